@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+namespace platform {
+
+// "Now", timers and delays of the whole application go through the current clock, so tests can
+// install a VirtualClock and run a 60-second countdown in no time. Callbacks run on the main thread.
+class Clock {
+public:
+    using TimerId = quint64;
+    virtual ~Clock() = default;
+
+    static Clock& current();
+    // Installs a clock (tests); nullptr restores the real one. The caller keeps ownership.
+    static void install(Clock* clock);
+
+    virtual QDateTime now() const = 0;
+    // Runs fn once after ms milliseconds. The id cancels it.
+    virtual TimerId schedule(qint64 ms, std::function<void()> fn) = 0;
+    virtual void cancel(TimerId id) = 0;
+};
+
+class RealClock : public Clock {
+public:
+    QDateTime now() const override;
+    TimerId schedule(qint64 ms, std::function<void()> fn) override;
+    void cancel(TimerId id) override;
+
+private:
+    TimerId next_ = 1;
+    std::map<TimerId, QObject*> timers_;
+};
+
+// Time stands still until a test advances it; due callbacks then run in order of their time.
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(QDateTime start = QDateTime::fromSecsSinceEpoch(1780000000));
+    QDateTime now() const override { return now_; }
+    TimerId schedule(qint64 ms, std::function<void()> fn) override;
+    void cancel(TimerId id) override;
+
+    // Moves time forward by ms, running every callback that falls due on the way (also those
+    // scheduled by the callbacks themselves).
+    void advance(qint64 ms);
+    // Runs everything that is due now without moving time.
+    void runDue() { advance(0); }
+    int pendingCount() const { return int(pending_.size()); }
+
+private:
+    struct Pending {
+        qint64 due;
+        TimerId id;
+        std::function<void()> fn;
+    };
+    QDateTime now_;
+    qint64 nowMs_ = 0;
+    TimerId next_ = 1;
+    std::map<std::pair<qint64, TimerId>, std::function<void()>> pending_;
+};
+
+// Runs fn after ms on the current clock, unless `context` has been destroyed by then.
+Clock::TimerId after(qint64 ms, const QObject* context, std::function<void()> fn);
+
+// A repeating or single-shot timer on the current clock; stops when destroyed.
+class Timer : public QObject {
+    Q_OBJECT
+public:
+    explicit Timer(QObject* parent = nullptr);
+    ~Timer() override;
+    void start(qint64 intervalMs, bool repeats = true);
+    void stop();
+    bool isActive() const { return id_ != 0; }
+    qint64 interval() const { return interval_; }
+
+signals:
+    void fired();
+
+private:
+    void arm();
+    qint64 interval_ = 0;
+    bool repeats_ = true;
+    Clock::TimerId id_ = 0;
+};
+
+}  // namespace platform

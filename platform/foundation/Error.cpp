@@ -1,0 +1,34 @@
+#include "platform/foundation/Error.h"
+
+namespace platform {
+
+bool Error::isURLError() const { return domain == kURLErrorDomain; }
+
+QString Error::localizedDescription() const {
+    if (!isURLError()) return domain;
+    switch (code) {
+        case URLError::NotConnectedToInternet:
+            return QStringLiteral("似乎已断开与互联网的连接。");
+        case URLError::TimedOut:
+            return QStringLiteral("请求超时。");
+        case URLError::CannotConnectToHost:
+            return QStringLiteral("未能连接到服务器。");
+        case URLError::CannotFindHost:
+            return QStringLiteral("未能找到使用指定主机名的服务器。");
+        case URLError::Cancelled:
+            return QStringLiteral("已取消");
+        case URLError::NetworkConnectionLost:
+            return QStringLiteral("网络连接已中断。");
+        case URLError::BadURL:
+        case URLError::UnsupportedURL:
+            return QStringLiteral("不支持的URL");
+        default:
+            return QStringLiteral("发生了未知错误。");
+    }
+}
+
+QString Error::debugString() const {
+    return QStringLiteral("Error Domain=%1 Code=%2").arg(domain.isNull() ? "(null)" : domain).arg(code);
+}
+
+}  // namespace platform

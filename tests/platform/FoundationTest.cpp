@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+
+using namespace platform;
+
+TEST(VirtualClock, RunsDueCallbacksInOrderAndMovesNow) {
+    VirtualClock clock;
+    Clock::install(&clock);
+    const QDateTime start = clock.now();
+    QStringList order;
+    after(2000, nullptr, [&] { order << "b@" + QString::number(start.msecsTo(clock.now())); });
+    after(1000, nullptr, [&] {
+        order << "a";
+        after(500, nullptr, [&] { order << "c@" + QString::number(start.msecsTo(clock.now())); });
+    });
+    clock.advance(999);
+    EXPECT_TRUE(order.isEmpty());
+    clock.advance(2000);
+    EXPECT_EQ(order, (QStringList{"a", "c@1500", "b@2000"}));
+    EXPECT_EQ(start.msecsTo(clock.now()), 2999);
+    Clock::install(nullptr);
+}
+
+TEST(VirtualClock, TimerRepeatsStopsAndDiesWithItsOwner) {
+    VirtualClock clock;
+    Clock::install(&clock);
+    int fired = 0;
+    auto* timer = new Timer();
+    QObject::connect(timer, &Timer::fired, [&] {
+        if (++fired == 3) timer->stop();
+    });
+    timer->start(1000);
+    clock.advance(10000);
+    EXPECT_EQ(fired, 3);
+
+    auto* owner = new QObject();
+    bool ran = false;
+    after(100, owner, [&] { ran = true; });
+    delete owner;
+    clock.advance(200);
+    EXPECT_FALSE(ran);
+    delete timer;
+    Clock::install(nullptr);
+}
+
+TEST(UserDefaults, StoresRemovesAndKeepsTheFileOwnerOnly) {
+    auto& d = UserDefaults::standard();
+    d.setValue("SESSION_ID", "abc");
+    d.synchronize();
+    EXPECT_EQ(d.string("SESSION_ID"), "abc");
+    EXPECT_EQ(QFileInfo(d.filePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    d.setValue("SESSION_ID", QString());
+    EXPECT_FALSE(d.contains("SESSION_ID"));
+    EXPECT_TRUE(d.string("SESSION_ID").isNull());
+    UserDefaults::resetStandard();
+}
+
+TEST(Log, MasksSecrets) {
+    EXPECT_EQ(masked("abcdef1234"), "ab******34");
+    EXPECT_EQ(masked("abc"), "***");
+    EXPECT_EQ(masked(QString()), "(null)");
+}
+
+TEST(Error, LocalizedDescriptionIsTheDomainOrTheURLSentence) {
+    EXPECT_EQ(Error("网络访问异常", 1).localizedDescription(), "网络访问异常");
+    EXPECT_EQ(Error(kURLErrorDomain, URLError::NotConnectedToInternet).localizedDescription(),
+              "似乎已断开与互联网的连接。");
+}

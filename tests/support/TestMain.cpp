@@ -1,0 +1,21 @@
+// One main for every test binary: an offscreen application in a temporary home folder, so no
+// test reads or writes the real user's settings, data or caches.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "tests/support/TestEnv.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toUtf8());
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QTemporaryDir home;
+    zt::test::useHome(home.path());
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("campus");
+    QApplication::setApplicationVersion("2.1.3");
+    return RUN_ALL_TESTS();
+}
