@@ -1,0 +1,358 @@
+#include "standin/Server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "standin/ServerImpl.h"
+#include "standin/Sessions.h"
+
+namespace standin {
+
+namespace {
+
+// Headers httplib adds to a request for its own bookkeeping; they never came from the client.
+bool isPseudoHeader(const std::string& name) {
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+           name == "LOCAL_PORT";
+}
+
+QMap<QString, QString> parseUrlEncoded(const QByteArray& text) {
+    QMap<QString, QString> fields;
+    for (const QByteArray& pair : text.split('&')) {
+        if (pair.isEmpty()) continue;
+        const qsizetype eq = pair.indexOf('=');
+        QByteArray name = eq < 0 ? pair : pair.left(eq);
+        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        name.replace('+', ' ');
+        value.replace('+', ' ');
+        fields.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
+                      QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+    }
+    return fields;
+}
+
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+QJsonObject toJson(const QMap<QString, QString>& map) {
+    QJsonObject o;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) o.insert(it.key(), it.value());
+    return o;
+}
+
+bool isSecretField(const QString& name) {
+    return name.contains(QLatin1String("password"), Qt::CaseInsensitive);
+}
+
+QString describe(const QMap<QString, QString>& fields) {
+    QStringList parts;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        parts << it.key() + '=' + (isSecretField(it.key()) ? masked(it.value()) : it.value());
+    return '{' + parts.join(QLatin1String(", ")) + '}';
+}
+
+// The op a request counts under: its route's name, else the last segment of its path.
+QString opForPath(const QString& path) {
+    const QString last = path.section('/', -1);
+    return last.isEmpty() ? path : last;
+}
+
+Methods methodBit(const std::string& m) {
+    if (m == "GET" || m == "HEAD") return GET;
+    if (m == "POST") return POST;
+    if (m == "PUT") return PUT;
+    if (m == "DELETE") return DELETE;
+    return 0;
+}
+
+void applyReply(httplib::Response& res, const Reply& reply) {
+    res.status = reply.httpStatus;
+    for (const auto& [name, value] : reply.headers)
+        res.set_header(name.toStdString(), value.toStdString());
+    res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+}
+
+int portOf(const sockaddr_storage& a) {
+    if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+    if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+    return -1;
+}
+
+}  // namespace
+
+QString masked(const QString& secret) {
+    if (secret.size() <= 4) return QString(secret.size(), '*');
+    return secret.left(2) + QString(secret.size() - 4, '*') + secret.right(2);
+}
+
+void dropConnection(const httplib::Request& req) {
+    // httplib does not hand its socket to handlers; find it among our descriptors by the two
+    // ends of the connection.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (...) {
+            continue;
+        }
+        sockaddr_storage peer{}, local{};
+        socklen_t peerLen = sizeof peer, localLen = sizeof local;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
+        if (portOf(peer) == req.remote_port && portOf(local) == req.local_port) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+// --- dispatch ---------------------------------------------------------------------------------
+
+std::optional<Script> Server::Impl::takeScript(const QString& op) {
+    std::lock_guard lock(stateMutex);
+    auto it = scripts.find(op);
+    if (it == scripts.end() || it->empty()) return std::nullopt;
+    Script s = it->front();
+    if (--it->front().times <= 0) it->pop_front();
+    if (it->empty()) scripts.erase(it);
+    return s;
+}
+
+void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res) {
+    const QString path = qs(req.path);
+    if (path.startsWith(QLatin1String("/__control/"))) {
+        control(req, res);
+        return;
+    }
+
+    const Registry::Route* route = registry.find(path);
+    Context ctx{self, db};
+    ctx.op = route ? route->op : opForPath(path);
+    ctx.method = qs(req.method);
+    ctx.path = path;
+    const std::string::size_type q = req.target.find('?');
+    if (q != std::string::npos)
+        ctx.query = parseUrlEncoded(QByteArray::fromStdString(req.target.substr(q + 1)));
+    for (const auto& [name, value] : req.headers) {
+        if (isPseudoHeader(name)) continue;
+        const QString key = qs(name);
+        const QString prior = ctx.headers.value(key);
+        ctx.headers.insert(key, prior.isEmpty() ? qs(value) : prior + ", " + qs(value));
+    }
+    ctx.sid = ctx.header(QStringLiteral("SID"));
+    const std::string contentType = req.get_header_value("Content-Type");
+    if (contentType.rfind("application/x-www-form-urlencoded", 0) == 0)
+        ctx.form = parseUrlEncoded(QByteArray::fromStdString(req.body));
+    for (const auto& [name, part] : req.files) {
+        if (part.filename.empty())
+            ctx.form.insert(qs(name), qs(part.content));
+        else
+            ctx.files.append(FilePart{qs(name), qs(part.filename), qs(part.content_type),
+                                      QByteArray::fromStdString(part.content)});
+    }
+
+    QJsonArray fileList;
+    for (const FilePart& f : ctx.files)
+        fileList.append(QJsonObject{{"name", f.name},
+                                    {"filename", f.filename},
+                                    {"contentType", f.contentType},
+                                    {"size", f.content.size()}});
+    {
+        std::lock_guard lock(stateMutex);
+        requests.append(QJsonObject{{"op", ctx.op},
+                                    {"method", ctx.method},
+                                    {"path", ctx.path},
+                                    {"query", toJson(ctx.query)},
+                                    {"form", toJson(ctx.form)},
+                                    {"headers", toJson(ctx.headers)},
+                                    {"files", fileList}});
+    }
+
+    QString line = QStringLiteral("%1 %2 %3 op=%4")
+                       .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), ctx.method,
+                            path, ctx.op);
+    if (!ctx.query.isEmpty()) line += " query=" + describe(ctx.query);
+    if (!ctx.form.isEmpty()) line += " form=" + describe(ctx.form);
+    for (const FilePart& f : ctx.files)
+        line +=
+            QStringLiteral(" file=%1:%2(%3 bytes)").arg(f.name, f.filename).arg(f.content.size());
+    if (!ctx.sid.isEmpty()) line += " SID=" + masked(ctx.sid);
+
+    if (std::optional<Script> script = takeScript(ctx.op)) {
+        if (script->delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(script->delayMs));
+        if (script->close) {
+            writeLog(line + " -> scripted: connection dropped");
+            dropConnection(req);
+            return;
+        }
+        Reply reply = Reply::text(script->status, script->body, script->contentType);
+        applyReply(res, reply);
+        writeLog(line + QStringLiteral(" -> scripted %1").arg(script->status));
+        return;
+    }
+
+    if (!route) {
+        applyReply(res, Reply::empty(404));
+        writeLog(line + " -> 404 no such operation");
+        return;
+    }
+    if (!(route->methods & methodBit(req.method))) {
+        applyReply(res, Reply::empty(405));
+        writeLog(line + " -> 405");
+        return;
+    }
+
+    Reply reply;
+    {
+        std::lock_guard lock(opMutex);
+        try {
+            if (!ctx.sid.isEmpty()) ctx.session = sessions::find(db, ctx.sid);
+            reply = route->handler(ctx);
+        } catch (const std::exception& e) {
+            reply = Reply::empty(500);
+            line += QStringLiteral(" [failed: %1]").arg(QString::fromUtf8(e.what()));
+        }
+    }
+    applyReply(res, reply);
+    writeLog(line + QStringLiteral(" -> %1").arg(reply.httpStatus));
+}
+
+void Server::Impl::writeLog(const QString& line) {
+    std::lock_guard lock(logMutex);
+    if (!logFile.isOpen()) return;
+    logFile.write(line.toUtf8() + '\n');
+    logFile.flush();
+}
+
+// --- Server -----------------------------------------------------------------------------------
+
+Server::Server(Options options) : d(std::make_unique<Impl>(*this, std::move(options))) {}
+
+Server::~Server() = default;
+
+bool Server::start(QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (d->options.dataDir.isEmpty()) return fail(QStringLiteral("--data DIR is required"));
+    if (!QDir().mkpath(d->options.dataDir))
+        return fail(QStringLiteral("cannot create %1").arg(d->options.dataDir));
+
+    d->logFile.setFileName(QDir(d->options.dataDir).filePath(QStringLiteral("standin.log")));
+    if (!d->logFile.open(QIODevice::Append | QIODevice::Text))
+        return fail(QStringLiteral("cannot open %1").arg(d->logFile.fileName()));
+
+    for (const auto& [name, fn] : areas()) fn(d->registry);
+    d->knobs = d->registry.knobs();
+    for (const auto& [key, text] : d->options.knobs) {
+        // A value that reads as JSON (a number, true, a quoted text) is taken as such; anything
+        // else is a text.
+        const QJsonDocument doc = QJsonDocument::fromJson(("[" + text + "]").toUtf8());
+        const QJsonValue value =
+            doc.isArray() && doc.array().size() == 1 ? doc.array().first() : QJsonValue(text);
+        QString why;
+        if (!setKnob(key, value, &why)) return fail(why);
+    }
+
+    QString dbError;
+    const QString dbPath = QDir(d->options.dataDir).filePath(QStringLiteral("standin.db"));
+    if (!d->db.open(dbPath, &dbError))
+        return fail(QStringLiteral("cannot open %1: %2").arg(dbPath, dbError));
+    try {
+        for (const QString& sql : d->registry.schemas()) d->db.exec(sql);
+        for (const auto& seed : d->registry.seeds()) seed(*this, d->db);
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("database: %1").arg(QString::fromUtf8(e.what())));
+    }
+
+    // Scripted delays hold a worker each; keep enough of them that a slow reply never stalls
+    // the others.
+    d->http.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        d->dispatch(req, res);
+    };
+    d->http.Get(".*", handler);
+    d->http.Post(".*", handler);
+    d->http.Put(".*", handler);
+    d->http.Delete(".*", handler);
+
+    const std::string host = d->options.host.toStdString();
+    if (d->options.port == 0) {
+        d->port = d->http.bind_to_any_port(host);
+        if (d->port <= 0) return fail(QStringLiteral("cannot listen on %1").arg(d->options.host));
+    } else {
+        if (!d->http.bind_to_port(host, d->options.port))
+            return fail(
+                QStringLiteral("cannot listen on %1:%2").arg(d->options.host).arg(d->options.port));
+        d->port = d->options.port;
+    }
+    d->writeLog(QStringLiteral("%1 listening on %2:%3")
+                    .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), d->options.host)
+                    .arg(d->port));
+    return true;
+}
+
+void Server::run() {
+    d->http.listen_after_bind();
+}
+
+void Server::stop() {
+    d->http.stop();
+}
+
+int Server::port() const {
+    return d->port;
+}
+
+const Options& Server::options() const {
+    return d->options;
+}
+
+QString Server::apiBase() const {
+    return QStringLiteral("http://%1:%2/api").arg(d->options.announce).arg(d->port);
+}
+
+QString Server::webBase() const {
+    return QStringLiteral("http://%1:%2").arg(d->options.webHost).arg(d->port);
+}
+
+QJsonValue Server::knob(const QString& key) const {
+    std::lock_guard lock(d->stateMutex);
+    return d->knobs.value(key);
+}
+
+bool Server::setKnob(const QString& key, const QJsonValue& value, QString* error) {
+    std::lock_guard lock(d->stateMutex);
+    if (!d->knobs.contains(key)) {
+        if (error)
+            *error = QStringLiteral("unknown knob \"%1\" (known: %2)")
+                         .arg(key, d->knobs.keys().join(QLatin1String(", ")));
+        return false;
+    }
+    d->knobs.insert(key, value);
+    return true;
+}
+
+void Server::log(const QString& line) {
+    d->writeLog(QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + ' ' + line);
+}
+
+Db& Server::db() {
+    return d->db;
+}
+
+}  // namespace standin

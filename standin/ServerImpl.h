@@ -1,0 +1,60 @@
+#pragma once
+
+// The server's inner state, shared by Server.cpp (dispatch) and Control.cpp (control API).
+
+#include <httplib.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QMap>
+#include <deque>
+#include <mutex>
+
+#include "standin/Db.h"
+#include "standin/Registry.h"
+#include "standin/Server.h"
+
+namespace standin {
+
+// A reply scripted through the control API, used for the next `times` requests of its op in
+// place of the operation's own answer.
+struct Script {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType;
+    int delayMs = 0;
+    bool close = false;  // drop the connection without any reply
+    int times = 1;
+};
+
+struct Server::Impl {
+    explicit Impl(Server& owner, Options o) : self(owner), options(std::move(o)) {}
+
+    Server& self;
+    Options options;
+    Registry registry;
+    Db db;
+    httplib::Server http;
+    int port = 0;
+
+    // Handlers run one at a time: operations read-modify-write the database freely.
+    std::mutex opMutex;
+
+    mutable std::mutex stateMutex;  // guards the members below
+    QMap<QString, QJsonValue> knobs;
+    QMap<QString, std::deque<Script>> scripts;
+    QJsonArray requests;
+
+    std::mutex logMutex;
+    QFile logFile;
+
+    void dispatch(const httplib::Request& req, httplib::Response& res);
+    void control(const httplib::Request& req, httplib::Response& res);
+    std::optional<Script> takeScript(const QString& op);
+    void writeLog(const QString& line);
+};
+
+// Shuts the connection a request arrived on, so the client gets no reply at all.
+void dropConnection(const httplib::Request& req);
+
+}  // namespace standin
