@@ -1,0 +1,242 @@
+#include "platform/db/DatabaseQueue.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+namespace {
+
+// The worker's own state, kept alive by the worker thread as well, so the thread can wind down
+// safely even when the last queue on a file is dropped from inside one of its jobs.
+struct WorkerLoop {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    bool stopping = false;
+
+    static void run(const std::shared_ptr<WorkerLoop>& self) {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(self->mutex);
+                self->wake.wait(lock, [&] { return self->stopping || !self->jobs.empty(); });
+                if (self->jobs.empty()) return;  // stopping, nothing left
+                job = std::move(self->jobs.front());
+                self->jobs.pop_front();
+            }
+            job();
+        }
+    }
+};
+
+}  // namespace
+
+// One per database file: the connection and the worker thread that alone uses it.
+struct DatabaseQueue::Shared : std::enable_shared_from_this<DatabaseQueue::Shared> {
+    QString path;
+    sqlite3* handle = nullptr;
+    Database db{nullptr};
+    std::shared_ptr<WorkerLoop> loop = std::make_shared<WorkerLoop>();
+    std::thread worker;
+    std::thread::id workerId;
+    int savepointDepth = 0;
+
+    Shared(QString p, sqlite3* h) : path(std::move(p)), handle(h), db(h) {
+        worker = std::thread([loop = loop] { WorkerLoop::run(loop); });
+        workerId = worker.get_id();
+    }
+    ~Shared();
+
+    bool onWorker() const { return std::this_thread::get_id() == workerId; }
+
+    // Runs fn on the worker and waits; inline when already on the worker (a nested call).
+    void sync(const std::function<void()>& fn) {
+        if (onWorker()) {
+            fn();
+            return;
+        }
+        std::packaged_task<void()> task(fn);
+        std::future<void> done = task.get_future();
+        {
+            std::lock_guard lock(loop->mutex);
+            // The job holds the connection alive until it has returned.
+            loop->jobs.emplace_back([&task, self = shared_from_this()] { task(); });
+        }
+        loop->wake.notify_one();
+        done.get();  // rethrows what the job threw
+    }
+};
+
+namespace {
+
+std::mutex registryMutex;
+// Open files by canonical path, so a second queue on a file joins the first one's worker.
+std::map<QString, std::weak_ptr<DatabaseQueue::Shared>>& registry() {
+    static std::map<QString, std::weak_ptr<DatabaseQueue::Shared>> r;
+    return r;
+}
+
+// Makes the missing folders of `dir`, each owner-only; folders that exist are left as they are.
+bool makePrivateFolders(const QString& dir) {
+    if (QFileInfo(dir).isDir()) return true;
+    const QString parent = QFileInfo(dir).absolutePath();
+    if (parent != dir && !makePrivateFolders(parent)) return false;
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return false;
+    ::chmod(native.constData(), 0700);  // whatever the umask made of it
+    return true;
+}
+
+}  // namespace
+
+DatabaseQueue::Shared::~Shared() {
+    {
+        std::lock_guard lock(loop->mutex);
+        loop->stopping = true;
+    }
+    loop->wake.notify_one();
+    if (worker.joinable()) {
+        // Dropped by the worker itself (the last handle went away inside a job): it cannot join
+        // itself, and finishes on its own since it holds its loop.
+        if (onWorker())
+            worker.detach();
+        else
+            worker.join();
+    }
+    sqlite3_close_v2(handle);
+    std::lock_guard lock(registryMutex);
+    auto it = registry().find(path);
+    if (it != registry().end() && it->second.expired()) registry().erase(it);
+}
+
+std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const QString& path, QString* error) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return std::unique_ptr<DatabaseQueue>();
+    };
+    if (path.isEmpty()) return fail(QStringLiteral("no database path"));
+
+    std::lock_guard lock(registryMutex);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!makePrivateFolders(QFileInfo(absolute).absolutePath()))
+        return fail(QStringLiteral("cannot create the folder of %1").arg(absolute));
+    // Make the file ourselves so it never exists with wider permissions, even for a moment.
+    const int fd =
+        ::open(QFile::encodeName(absolute).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(QStringLiteral("cannot create %1").arg(absolute));
+    ::fchmod(fd, 0600);
+    ::close(fd);
+
+    // The same file under another name (a link, "..") must still find the same queue.
+    const QString key = QFileInfo(absolute).canonicalFilePath();
+    if (auto it = registry().find(key); it != registry().end()) {
+        if (auto shared = it->second.lock())
+            return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(shared)));
+    }
+    const QByteArray native = QFile::encodeName(key);
+
+    sqlite3* handle = nullptr;
+    const int code = sqlite3_open_v2(native.constData(), &handle,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        const QString why = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                   : QString::fromUtf8(sqlite3_errstr(code));
+        sqlite3_close_v2(handle);
+        return fail(why);
+    }
+    // Opening is lazy: read the schema now so a file that is not a database fails here.
+    char* err = nullptr;
+    if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) !=
+        SQLITE_OK) {
+        const QString why = err ? QString::fromUtf8(err) : QStringLiteral("cannot read database");
+        sqlite3_free(err);
+        sqlite3_close_v2(handle);
+        return fail(why);
+    }
+
+    auto shared = std::make_shared<Shared>(key, handle);
+    registry()[key] = shared;
+    return std::unique_ptr<DatabaseQueue>(new DatabaseQueue(std::move(shared)));
+}
+
+DatabaseQueue::DatabaseQueue(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+DatabaseQueue::~DatabaseQueue() = default;
+
+QString DatabaseQueue::path() const {
+    return shared_->path;
+}
+
+void DatabaseQueue::inDatabase(const std::function<void(Database&)>& fn) {
+    Shared* s = shared_.get();
+    s->sync([s, &fn] { fn(s->db); });
+}
+
+bool DatabaseQueue::inTransaction(const std::function<void(Database&, bool& rollback)>& fn) {
+    Shared* s = shared_.get();
+    bool committed = false;
+    s->sync([s, &fn, &committed] {
+        Database& db = s->db;
+        // Already inside a transaction (a nested call from a job): use a savepoint.
+        const bool nested = db.inTransaction();
+        const QString savepoint = QStringLiteral("queue_savepoint_%1").arg(s->savepointDepth + 1);
+        if (!db.execRaw(nested ? QStringLiteral("SAVEPOINT ") + savepoint
+                               : QStringLiteral("BEGIN IMMEDIATE")))
+            return;
+        if (nested) ++s->savepointDepth;
+
+        // Undoing keeps the job's own message: that is the failure the caller wants to read.
+        auto undo = [&] {
+            const QString message = db.lastErrorMessage();
+            const int code = db.lastErrorCode();
+            if (nested) {
+                --s->savepointDepth;
+                db.execRaw(QStringLiteral("ROLLBACK TO ") + savepoint);
+                db.execRaw(QStringLiteral("RELEASE ") + savepoint);
+            } else if (db.inTransaction()) {
+                db.execRaw(QStringLiteral("ROLLBACK"));
+            }
+            db.setError(code, message);
+        };
+
+        bool rollback = false;
+        try {
+            fn(db, rollback);
+        } catch (...) {
+            undo();
+            throw;
+        }
+        if (rollback) {
+            undo();
+            return;
+        }
+        if (nested) {
+            --s->savepointDepth;
+            committed = db.execRaw(QStringLiteral("RELEASE ") + savepoint);
+            return;
+        }
+        if (!db.inTransaction()) {
+            db.setError(SQLITE_MISUSE, QStringLiteral("the transaction was ended inside the job"));
+            return;
+        }
+        committed = db.execRaw(QStringLiteral("COMMIT"));
+        if (!committed) undo();
+    });
+    return committed;
+}
+
+}  // namespace platform
