@@ -1,0 +1,295 @@
+#include "platform/ui/AlertController.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "platform/ui/Font.h"
+
+namespace platform {
+namespace {
+
+const QColor kTint(0, 122, 255);
+const QColor kDestructive(255, 59, 48);
+const QColor kLine(0, 0, 0, 45);
+
+// The dimmed window under an alert: it takes every touch, so the screens behind get none.
+class Backdrop : public QWidget {
+public:
+    explicit Backdrop(std::function<void()> relayout) : relayout_(std::move(relayout)) {
+        setObjectName(QStringLiteral("alertBackdrop"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 102));
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void resizeEvent(QResizeEvent*) override { relayout_(); }
+
+private:
+    std::function<void()> relayout_;
+};
+
+// A white rounded card.
+class Card : public QWidget {
+public:
+    explicit Card(QWidget* parent, bool paints = true) : QWidget(parent), paints_(paints) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!paints_) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 13, 13);
+        p.fillPath(path, QColor(248, 248, 248));
+    }
+
+private:
+    bool paints_;
+};
+
+class ActionButton : public QAbstractButton {
+public:
+    ActionButton(const AlertAction& action, bool sheet, bool lineLeft, QWidget* parent)
+        : QAbstractButton(parent), style_(action.style), sheet_(sheet), lineLeft_(lineLeft) {
+        setText(action.title);
+        setAccessibleName(action.title);
+        setObjectName(QStringLiteral("alertAction"));
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+        const qreal size = sheet ? 20 : 17;
+        setFont(action.style == AlertAction::Style::Cancel ? boldSystemFont(size)
+                                                           : systemFont(size));
+        setFixedHeight(sheet ? 57 : 44);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return QSize(100, sheet_ ? 57 : 44); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (isDown()) p.fillRect(rect(), QColor(0, 0, 0, 20));
+        p.fillRect(QRectF(0, 0, width(), 0.5), kLine);
+        if (lineLeft_) p.fillRect(QRectF(0, 0, 0.5, height()), kLine);
+        p.setPen(style_ == AlertAction::Style::Destructive ? kDestructive : kTint);
+        p.setFont(font());
+        p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignCenter,
+                   QFontMetrics(font()).elidedText(text(), Qt::ElideMiddle, width() - 16));
+    }
+
+private:
+    AlertAction::Style style_;
+    bool sheet_;
+    bool lineLeft_;
+};
+
+QLabel* makeLabel(const QString& text, const QFont& font, QColor color, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    // Texts from a server or a person: never read as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(font);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+int heightFor(QWidget* w, int width) {
+    w->setFixedWidth(width);
+    if (w->layout()) w->layout()->activate();
+    int h = w->hasHeightForWidth() ? w->heightForWidth(width) : -1;
+    if (h < 0) h = w->sizeHint().height();
+    return h;
+}
+
+}  // namespace
+
+AlertController::AlertController(const QString& title, const QString& message, Style style,
+                                 QObject* parent)
+    : ViewController(parent), alertTitle_(title), message_(message), style_(style) {
+    setModalPresentationStyle(PresentationStyle::OverFullScreen);
+}
+
+AlertController* AlertController::alertControllerWithTitle(const QString& title,
+                                                           const QString& message, Style style) {
+    return new AlertController(title, message, style);
+}
+
+void AlertController::setMessage(const QString& message) {
+    message_ = message;
+}
+
+void AlertController::addAction(const QString& title, AlertAction::Style style,
+                                std::function<void()> handler) {
+    actions_.append(AlertAction{title, style, std::move(handler)});
+}
+
+QList<AlertAction> AlertController::actionsInDisplayOrder() const {
+    QList<AlertAction> cancel, others;
+    for (const auto& a : actions_)
+        (a.style == AlertAction::Style::Cancel ? cancel : others).append(a);
+    if (style_ == Style::Alert && actions_.size() == 2) return cancel + others;
+    return others + cancel;
+}
+
+QStringList AlertController::actionTitles() const {
+    QStringList out;
+    for (const auto& a : actionsInDisplayOrder()) out.append(a.title);
+    return out;
+}
+
+void AlertController::addTextField(std::function<void(QLineEdit*)> configure) {
+    if (style_ != Style::Alert) return;  // sheets have no text fields
+    fieldConfigs_.append(std::move(configure));
+}
+
+QList<QLineEdit*> AlertController::textFields() const {
+    QList<QLineEdit*> out;
+    for (const auto& f : fields_)
+        if (f) out.append(f);
+    return out;
+}
+
+bool AlertController::triggerAction(const QString& title) {
+    for (const auto& a : actions_) {
+        if (a.title == title) {
+            run(a);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AlertController::run(const AlertAction& action) {
+    if (done_) return;
+    done_ = true;
+    // The alert closes first (it is deleted later, so the text fields can still be read) and
+    // then the handler runs: it may present another screen or even replace the window's root.
+    auto handler = action.handler;
+    QPointer<AlertController> self(this);
+    if (presentingViewController()) dismissViewController(true);
+    if (handler) handler();
+    Q_UNUSED(self);
+}
+
+void AlertController::loadView() {
+    // A sheet's groups draw their own white; the space between them stays clear.
+    auto* card = new Card(nullptr, style_ == Style::Alert);
+    QPointer<QWidget> cardGuard(card);
+    auto* backdrop = new Backdrop([this, cardGuard]() {
+        if (!cardGuard || !isViewLoaded()) return;
+        QWidget* v = view();
+        if (style_ == Style::Alert) {
+            const int w = 270;
+            const int h = heightFor(cardGuard, w);
+            cardGuard->setGeometry((v->width() - w) / 2, qRound(v->height() * 0.5 - h / 2.0), w, h);
+        } else {
+            const int w = v->width() - 16;
+            const int h = heightFor(cardGuard, w);
+            cardGuard->setGeometry(8, v->height() - 8 - h, w, h);
+        }
+    });
+    card->setParent(backdrop);
+    buildCard(card);
+    setView(backdrop);
+}
+
+QWidget* AlertController::buildCard(QWidget* card) {
+    card->setObjectName(QStringLiteral("alertCard"));
+    auto* outer = new QVBoxLayout(card);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    const bool sheet = style_ == Style::ActionSheet;
+
+    QWidget* group = sheet ? new Card(card) : card;
+    auto* layout = sheet ? new QVBoxLayout(group) : outer;
+    if (sheet) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    const bool hasTitle = !alertTitle_.isEmpty();
+    const bool hasMessage = !message_.isEmpty();
+    if (hasTitle || hasMessage || !fieldConfigs_.isEmpty()) {
+        auto* head = new QWidget(group);
+        auto* hl = new QVBoxLayout(head);
+        hl->setContentsMargins(16, sheet ? 14 : 20, 16, sheet ? 14 : 20);
+        hl->setSpacing(4);
+        if (hasTitle) {
+            auto* t = makeLabel(alertTitle_, sheet ? boldSystemFont(13) : boldSystemFont(17),
+                                sheet ? QColor(143, 143, 143) : QColor(0, 0, 0), head);
+            t->setObjectName(QStringLiteral("alertTitle"));
+            hl->addWidget(t);
+        }
+        if (hasMessage) {
+            auto* m = makeLabel(message_, systemFont(13),
+                                sheet ? QColor(143, 143, 143) : QColor(0, 0, 0), head);
+            m->setObjectName(QStringLiteral("alertMessage"));
+            hl->addWidget(m);
+        }
+        for (const auto& configure : fieldConfigs_) {
+            auto* f = new QLineEdit(head);
+            f->setFont(systemFont(13));
+            f->setFixedHeight(26);
+            f->setStyleSheet(QStringLiteral(
+                "QLineEdit{background:white;border:0.5px solid rgba(0,0,0,0.25);padding:0 4px;}"));
+            if (configure) configure(f);
+            fields_.append(f);
+            hl->addSpacing(6);
+            hl->addWidget(f);
+        }
+        layout->addWidget(head);
+    }
+
+    const QList<AlertAction> ordered = actionsInDisplayOrder();
+    auto connectAction = [this](QAbstractButton* b, const AlertAction& a) {
+        connect(b, &QAbstractButton::clicked, this, [this, a]() { run(a); });
+    };
+    if (!sheet && ordered.size() == 2) {
+        auto* row = new QWidget(group);
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        rl->setSpacing(0);
+        for (int i = 0; i < 2; ++i) {
+            auto* b = new ActionButton(ordered[i], false, i == 1, row);
+            connectAction(b, ordered[i]);
+            rl->addWidget(b);
+        }
+        layout->addWidget(row);
+    } else {
+        for (const auto& a : ordered) {
+            if (sheet && a.style == AlertAction::Style::Cancel) continue;
+            auto* b = new ActionButton(a, sheet, false, group);
+            connectAction(b, a);
+            layout->addWidget(b);
+        }
+    }
+    if (sheet) {
+        outer->addWidget(group);
+        for (const auto& a : ordered) {
+            if (a.style != AlertAction::Style::Cancel) continue;
+            outer->addSpacing(8);
+            auto* cancelCard = new Card(card);
+            auto* cl = new QVBoxLayout(cancelCard);
+            cl->setContentsMargins(0, 0, 0, 0);
+            auto* b = new ActionButton(a, true, false, cancelCard);
+            connectAction(b, a);
+            cl->addWidget(b);
+            outer->addWidget(cancelCard);
+        }
+    }
+    return card;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#include "platform/ui/Font.h"
+
+#include <QApplication>
+
+namespace platform {
+
+QString systemFontFamily() {
+    return QStringLiteral("Noto Sans CJK SC");
+}
+
+QFont systemFont(qreal size) {
+    QFont f(systemFontFamily());
+    // Sizes are points of the phone's logical screen, which map one to one to pixels here.
+    f.setPixelSize(qMax(1, qRound(size)));
+    f.setStyleStrategy(QFont::PreferAntialias);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont boldSystemFont(qreal size) {
+    QFont f = systemFont(size);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+void installDefaultFont() {
+    QApplication::setFont(systemFont(15));
+}
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace platform {
+
+// The family every screen draws its text in: it covers Chinese, Latin and digits.
+QString systemFontFamily();
+// The platform's "system font" of a size in points (one point is one device-independent pixel).
+QFont systemFont(qreal size);
+QFont boldSystemFont(qreal size);
+// Makes the system family the application's default font (call once, after QApplication).
+void installDefaultFont();
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/ui/Image.h"
+
+#include <QtWidgets/qdrawutil.h>
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace platform {
+namespace {
+// Pictures are kept at twice their size in points, so they stay sharp on a 2x render.
+constexpr qreal kSvgScale = 2.0;
+
+QHash<QString, QPixmap>& cache() {
+    static QHash<QString, QPixmap> c;
+    return c;
+}
+
+QPixmap load(const QString& name) {
+    const QString base = QStringLiteral(":/images/") + name;
+    if (QFile::exists(base + QStringLiteral("@2x.png"))) {
+        QPixmap p(base + QStringLiteral("@2x.png"));
+        p.setDevicePixelRatio(2.0);
+        return p;
+    }
+    if (QFile::exists(base + QStringLiteral(".png"))) return QPixmap(base + QStringLiteral(".png"));
+    if (QFile::exists(base + QStringLiteral(".svg"))) {
+        QSvgRenderer svg(base + QStringLiteral(".svg"));
+        if (!svg.isValid()) return {};
+        const QSize points = svg.defaultSize();
+        QImage img(points * kSvgScale, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p);
+        p.end();
+        QPixmap pm = QPixmap::fromImage(img);
+        pm.setDevicePixelRatio(kSvgScale);
+        return pm;
+    }
+    if (QFile::exists(name)) return QPixmap(name);
+    return {};
+}
+}  // namespace
+
+Image::Image(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
+
+Image::Image(const QImage& image, qreal scale) : pixmap_(QPixmap::fromImage(image)) {
+    pixmap_.setDevicePixelRatio(scale);
+}
+
+Image Image::named(const QString& name) {
+    if (name.isEmpty()) return {};
+    auto it = cache().find(name);
+    if (it == cache().end()) it = cache().insert(name, load(name));
+    Image img(*it);
+    img.name_ = name;
+    return img;
+}
+
+Image Image::withColor(const QColor& color, QSizeF size) {
+    QImage img(size.toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    img.fill(color);
+    return Image(img, 1.0);
+}
+
+QSizeF Image::size() const {
+    if (pixmap_.isNull()) return {0, 0};
+    return QSizeF(pixmap_.size()) / pixmap_.devicePixelRatio();
+}
+
+Image Image::stretchable(int leftCap, int topCap) const {
+    Image copy = *this;
+    copy.stretchable_ = true;
+    copy.leftCap_ = qMax(0, leftCap);
+    copy.topCap_ = qMax(0, topCap);
+    return copy;
+}
+
+QMarginsF Image::capInsets() const {
+    if (!stretchable_) return {};
+    const QSizeF s = size();
+    // The stretching part is one point wide and high, right after the left and top caps.
+    const qreal right = leftCap_ > 0 ? qMax<qreal>(0, s.width() - leftCap_ - 1) : 0;
+    const qreal bottom = topCap_ > 0 ? qMax<qreal>(0, s.height() - topCap_ - 1) : 0;
+    return QMarginsF(leftCap_, topCap_, right, bottom);
+}
+
+void Image::draw(QPainter* painter, const QRectF& target) const {
+    if (pixmap_.isNull() || target.isEmpty()) return;
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!stretchable_) {
+        painter->drawPixmap(target, pixmap_, QRectF(QPointF(0, 0), QSizeF(pixmap_.size())));
+    } else {
+        const QMarginsF caps = capInsets();
+        // Caps larger than the target shrink proportionally, as the phone platform does.
+        qreal sx = 1, sy = 1;
+        if (caps.left() + caps.right() > target.width())
+            sx = target.width() / qMax<qreal>(1, caps.left() + caps.right());
+        if (caps.top() + caps.bottom() > target.height())
+            sy = target.height() / qMax<qreal>(1, caps.top() + caps.bottom());
+        const QMargins targetMargins(qRound(caps.left() * sx), qRound(caps.top() * sy),
+                                     qRound(caps.right() * sx), qRound(caps.bottom() * sy));
+        const QMargins sourceMargins(qRound(caps.left()), qRound(caps.top()), qRound(caps.right()),
+                                     qRound(caps.bottom()));
+        const QSizeF s = size();
+        qDrawBorderPixmap(painter, target.toRect(), targetMargins, pixmap_,
+                          QRect(0, 0, qRound(s.width()), qRound(s.height())), sourceMargins);
+    }
+    painter->restore();
+}
+
+Image Image::tinted(const QColor& color) const {
+    if (pixmap_.isNull()) return {};
+    QImage img = pixmap_.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(img.rect(), color);
+    p.end();
+    Image out(img, pixmap_.devicePixelRatio());
+    out.name_ = name_;
+    out.stretchable_ = stretchable_;
+    out.leftCap_ = leftCap_;
+    out.topCap_ = topCap_;
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QMarginsF>
+#include <QPixmap>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+namespace platform {
+
+// A picture with a size in points, as the phone platform has it: the bitmap may hold more
+// pixels than points (scale), and the image may be stretchable with caps that keep their shape.
+class Image {
+public:
+    Image() = default;
+    explicit Image(QPixmap pixmap);
+    explicit Image(const QImage& image, qreal scale = 1.0);
+
+    // A picture of the application's resources: ":/images/<name>.png", "@2x.png" or ".svg".
+    // A null image when there is none.
+    static Image named(const QString& name);
+    // A picture of `size` points filled with one colour (a bitmap of scale 1).
+    static Image withColor(const QColor& color, QSizeF size = QSizeF(1, 1));
+
+    bool isNull() const { return pixmap_.isNull(); }
+    QSizeF size() const;
+    qreal scale() const { return pixmap_.isNull() ? 1.0 : pixmap_.devicePixelRatio(); }
+    const QPixmap& pixmap() const { return pixmap_; }
+    QImage toImage() const { return pixmap_.toImage(); }
+    QString name() const { return name_; }
+
+    // Stretchable copy: the `left` and `top` caps keep their shape, the one column after the left
+    // cap and the one row after the top cap stretch, and the right and bottom parts keep theirs.
+    Image stretchable(int leftCap, int topCap) const;
+    bool isStretchable() const { return stretchable_; }
+    int leftCapWidth() const { return leftCap_; }
+    int topCapHeight() const { return topCap_; }
+    QMarginsF capInsets() const;
+
+    // Draws the whole image into target: stretched by its caps when stretchable, scaled otherwise.
+    void draw(QPainter* painter, const QRectF& target) const;
+    // The same picture with every opaque pixel in `color` (one-colour icons shown in a tint).
+    Image tinted(const QColor& color) const;
+
+    bool operator==(const Image& o) const { return pixmap_.cacheKey() == o.pixmap_.cacheKey(); }
+
+private:
+    QPixmap pixmap_;
+    QString name_;
+    bool stretchable_ = false;
+    int leftCap_ = 0;
+    int topCap_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/ui/NavigationController.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "platform/ui/NavigationBar.h"
+
+namespace platform {
+namespace {
+// How far to the right, mostly horizontally, a drag must go to count as the back swipe.
+constexpr qreal kBackSwipeDistance = 60;
+}  // namespace
+
+NavigationController::NavigationController(ViewController* root, QObject* parent)
+    : ViewController(parent) {
+    if (root) {
+        addChildViewController(root);
+        stack_.append(root);
+    }
+}
+
+void NavigationController::loadView() {
+    auto* v = new QWidget();
+    v->setAutoFillBackground(true);
+    QPalette pal = v->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    v->setPalette(pal);
+    auto* layout = new QVBoxLayout(v);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar_ = new NavigationBar(v);
+    content_ = new QStackedWidget(v);
+    content_->setObjectName(QStringLiteral("navigationContent"));
+    layout->addWidget(bar_);
+    layout->addWidget(content_, 1);
+    bar_->setVisible(!barHidden_);
+    connect(bar_, &NavigationBar::backTapped, this, [this]() { popViewController(true); });
+    setView(v);
+    qApp->installEventFilter(this);
+    showTop();
+    updateBar();
+}
+
+NavigationBar* NavigationController::navigationBar() {
+    view();
+    return bar_;
+}
+
+QList<ViewController*> NavigationController::viewControllers() const {
+    QList<ViewController*> out;
+    for (const auto& v : stack_)
+        if (v) out.append(v);
+    return out;
+}
+
+ViewController* NavigationController::topViewController() const {
+    for (int i = stack_.size() - 1; i >= 0; --i)
+        if (stack_[i]) return stack_[i];
+    return nullptr;
+}
+
+ViewController* NavigationController::visibleViewController() const {
+    if (presentedViewController()) return presentedViewController();
+    return topViewController();
+}
+
+QList<ViewController*> NavigationController::visibleChildViewControllers() const {
+    if (ViewController* top = topViewController()) return {top};
+    return {};
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
+    Q_UNUSED(animated);
+    barHidden_ = hidden;
+    if (bar_) bar_->setVisible(!hidden);
+}
+
+void NavigationController::showTop() {
+    if (!content_) return;
+    ViewController* top = topViewController();
+    if (!top) return;
+    QWidget* v = top->view();
+    if (content_->indexOf(v) < 0) content_->addWidget(v);
+    content_->setCurrentWidget(v);
+}
+
+void NavigationController::updateBar() {
+    if (!bar_) return;
+    ViewController* top = topViewController();
+    QString backTitle;  // null: no back button
+    if (stack_.size() > 1) {
+        ViewController* prev = stack_.size() > 1 ? stack_[stack_.size() - 2].data() : nullptr;
+        const QString t =
+            prev ? (prev->navigationItem()->title().isNull() ? prev->title()
+                                                             : prev->navigationItem()->title())
+                 : QString();
+        backTitle = (!t.isEmpty() && t.size() <= 6) ? t : QStringLiteral("返回");
+    }
+    if (top) bar_->setItem(top->navigationItem(), top->title(), backTitle);
+    if (top) {
+        disconnect(top, &ViewController::titleChanged, this, nullptr);
+        connect(top, &ViewController::titleChanged, this, [this]() { updateBar(); });
+    }
+}
+
+void NavigationController::replaceTop(ViewController* from, ViewController* to, bool animated,
+                                      const QList<ViewController*>& removed) {
+    const bool live = isShowing();
+    // Every screen that comes to the top finds the bar shown; it may hide it again itself.
+    setNavigationBarHidden(false, animated);
+    if (live && from) from->beginAppearanceTransition(false, animated);
+    if (live && to) to->beginAppearanceTransition(true, animated);
+    showTop();
+    updateBar();
+    if (live && from) from->endAppearanceTransition();
+    if (live && to) to->endAppearanceTransition();
+    for (ViewController* r : removed) {
+        if (r->isViewLoaded() && content_) {
+            content_->removeWidget(r->view());
+            r->view()->hide();
+        }
+        r->removeFromParentViewController();
+        r->deleteLater();
+    }
+    emit stackChanged();
+}
+
+void NavigationController::pushViewController(ViewController* vc, bool animated) {
+    if (!vc || stack_.contains(vc)) return;
+    ViewController* from = topViewController();
+    addChildViewController(vc);
+    stack_.append(vc);
+    if (!isViewLoaded()) {
+        emit stackChanged();
+        return;
+    }
+    vc->view();
+    replaceTop(from, vc, animated, {});
+}
+
+ViewController* NavigationController::popViewController(bool animated) {
+    stack_.removeAll(nullptr);
+    if (stack_.size() < 2) return nullptr;
+    ViewController* from = stack_.takeLast();
+    ViewController* to = topViewController();
+    if (!isViewLoaded()) {
+        from->removeFromParentViewController();
+        from->deleteLater();
+        emit stackChanged();
+        return from;
+    }
+    replaceTop(from, to, animated, {from});
+    return from;
+}
+
+QList<ViewController*> NavigationController::popToRootViewController(bool animated) {
+    stack_.removeAll(nullptr);
+    QList<ViewController*> removed;
+    if (stack_.size() < 2) return removed;
+    ViewController* from = stack_.last();
+    while (stack_.size() > 1) removed.prepend(stack_.takeLast());
+    if (!isViewLoaded()) {
+        for (ViewController* r : removed) {
+            r->removeFromParentViewController();
+            r->deleteLater();
+        }
+        emit stackChanged();
+        return removed;
+    }
+    replaceTop(from, stack_.first(), animated, removed);
+    return removed;
+}
+
+bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
+    if (!backSwipe_ || !content_ || !watched->isWidgetType()) return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonPress) {
+        if (swipeTracking_) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (stack_.size() > 1 && isShowing() && !presentedViewController() &&
+            (w == content_ || content_->isAncestorOf(w)) && me->button() == Qt::LeftButton) {
+            swipeTracking_ = true;
+            swipeStart_ = me->globalPosition();
+        }
+        return false;
+    }
+    if (!swipeTracking_) return false;
+    swipeTracking_ = false;
+    const QPointF d = me->globalPosition() - swipeStart_;
+    if (d.x() >= kBackSwipeDistance && std::abs(d.y()) < d.x() * 0.5 && stack_.size() > 1)
+        popViewController(true);
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/ui/ScreenFactory.h"
+
+#include <QHash>
+
+#include "platform/foundation/Log.h"
+
+namespace platform {
+namespace {
+QHash<QString, ScreenFactory::Maker>& scenes() {
+    static QHash<QString, ScreenFactory::Maker> m;
+    return m;
+}
+QHash<QString, ScreenFactory::Maker>& classes() {
+    static QHash<QString, ScreenFactory::Maker> m;
+    return m;
+}
+QString sceneKey(const QString& storyboard, const QString& id) {
+    return storyboard + '\n' + id;
+}
+}  // namespace
+
+void ScreenFactory::registerScene(const QString& storyboard, const QString& identifier,
+                                  Maker maker) {
+    scenes().insert(sceneKey(storyboard, identifier), std::move(maker));
+}
+
+ViewController* ScreenFactory::instantiateScene(const QString& storyboard,
+                                                const QString& identifier) {
+    auto it = scenes().constFind(sceneKey(storyboard, identifier));
+    if (it == scenes().constEnd()) {
+        log(QStringLiteral("Storyboard (%1) doesn't contain a view controller with identifier '%2'")
+                .arg(storyboard, identifier));
+        return nullptr;
+    }
+    return (*it)();
+}
+
+ViewController* ScreenFactory::instantiateInitial(const QString& storyboard) {
+    return instantiateScene(storyboard, QString());
+}
+
+void ScreenFactory::registerClass(const QString& className, Maker maker) {
+    classes().insert(className, std::move(maker));
+}
+
+ViewController* ScreenFactory::create(const QString& className) {
+    auto it = classes().constFind(className);
+    return it == classes().constEnd() ? nullptr : (*it)();
+}
+
+bool ScreenFactory::hasClass(const QString& className) {
+    return classes().contains(className);
+}
+
+}  // namespace platform

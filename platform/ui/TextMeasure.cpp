@@ -1,0 +1,117 @@
+#include "platform/ui/TextMeasure.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
+#include <cfloat>
+
+#include "platform/ui/Font.h"
+
+namespace platform {
+namespace {
+
+struct Laid {
+    QList<QTextLine> lines;
+    QSizeF size;
+    bool truncated = false;
+};
+
+QString normalized(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    t.replace(QChar('\n'), QChar::LineSeparator);
+    t.replace(QChar('\r'), QChar::LineSeparator);
+    return t;
+}
+
+Laid layOut(QTextLayout& layout, qreal width, int maxLines) {
+    Laid laid;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const qreal w = width > 0 ? width : FLT_MAX;
+    layout.beginLayout();
+    qreal y = 0;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        if (maxLines > 0 && laid.lines.size() == maxLines) {
+            laid.truncated = true;
+            break;
+        }
+        line.setLeadingIncluded(true);
+        line.setLineWidth(w);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        laid.lines.append(line);
+        laid.size.setWidth(qMax(laid.size.width(), line.naturalTextWidth()));
+    }
+    layout.endLayout();
+    laid.size.setHeight(y);
+    return laid;
+}
+
+}  // namespace
+
+QSizeF measureText(const TextRun& run, qreal width, int maxLines) {
+    if (run.text.isEmpty()) return {0, 0};
+    QTextLayout layout(normalized(run.text), run.font);
+    layout.setFormats(run.formats);
+    return layOut(layout, width, maxLines).size;
+}
+
+QSizeF measureText(const QString& text, const QFont& font, qreal width, int maxLines) {
+    return measureText(TextRun{text, font, {}}, width, maxLines);
+}
+
+void drawText(QPainter* painter, const QRectF& rect, const TextRun& run, const QColor& color,
+              Qt::Alignment alignment, int maxLines) {
+    if (run.text.isEmpty()) return;
+    const QString text = normalized(run.text);
+    QTextLayout layout(text, run.font);
+    layout.setFormats(run.formats);
+    Laid laid = layOut(layout, rect.width(), maxLines);
+
+    qreal top = rect.top();
+    if (alignment & Qt::AlignVCenter)
+        top += (rect.height() - laid.size.height()) / 2;
+    else if (alignment & Qt::AlignBottom)
+        top += rect.height() - laid.size.height();
+
+    painter->save();
+    painter->setPen(color);
+    painter->setFont(run.font);
+    for (int i = 0; i < laid.lines.size(); ++i) {
+        QTextLine line = laid.lines[i];
+        const bool last = i == laid.lines.size() - 1;
+        qreal lineWidth = line.naturalTextWidth();
+        QString elided;
+        if (last && laid.truncated) {
+            QFontMetricsF fm(run.font);
+            elided = fm.elidedText(text.mid(line.textStart()).replace(QChar::LineSeparator, ' '),
+                                   Qt::ElideRight, rect.width());
+            lineWidth = fm.horizontalAdvance(elided);
+        }
+        qreal x = rect.left();
+        if (alignment & Qt::AlignHCenter)
+            x += (rect.width() - lineWidth) / 2;
+        else if (alignment & Qt::AlignRight)
+            x += rect.width() - lineWidth;
+        const QPointF origin(x, top);
+        if (!elided.isEmpty()) {
+            painter->drawText(QPointF(x, top + line.y() + line.ascent()), elided);
+        } else {
+            // QTextLine draws relative to the line's own x, which is 0 as laid out.
+            line.draw(painter, origin);
+        }
+    }
+    painter->restore();
+}
+
+QSizeF sizeWithWidth(const QString& text, qreal width, qreal fontSize) {
+    return measureText(text, systemFont(fontSize), width);
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QTextLayout>
+
+class QPainter;
+
+namespace platform {
+
+// One way of laying text out, shared by the measuring used for row heights and by the labels
+// that show the text: lines break at word boundaries (anywhere inside a word longer than the
+// width), "\n" starts a new line, and the height is that of all lines.
+//
+// Text is always plain: `formats` colour or restyle ranges of it, nothing is read as markup.
+struct TextRun {
+    QString text;
+    QFont font;
+    QList<QTextLayout::FormatRange> formats;
+};
+
+// The bounding size of the text within `width` (unlimited height when maxLines is 0).
+QSizeF measureText(const TextRun& run, qreal width, int maxLines = 0);
+QSizeF measureText(const QString& text, const QFont& font, qreal width, int maxLines = 0);
+
+// Draws the text inside rect, as measureText lays it out; with maxLines > 0 the last line
+// shown ends in "…" when the text goes on.
+void drawText(QPainter* painter, const QRectF& rect, const TextRun& run, const QColor& color,
+              Qt::Alignment alignment, int maxLines = 0);
+
+// The size of the text drawn in the system font of `fontSize` within `width`, height unlimited.
+// Rows compute their heights with it, so they are as tall as the labels that show the text.
+QSizeF sizeWithWidth(const QString& text, qreal width, qreal fontSize);
+
+}  // namespace platform

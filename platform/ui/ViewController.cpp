@@ -1,0 +1,226 @@
+#include "platform/ui/ViewController.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+
+namespace platform {
+
+ViewController::ViewController(QObject* parent) : QObject(parent) {}
+
+ViewController::~ViewController() {
+    if (view_) delete view_.data();
+}
+
+QWidget* ViewController::view() {
+    if (!view_ && !loading_) {
+        loading_ = true;
+        loadView();
+        if (!view_) setView(new QWidget());
+        loading_ = false;
+        viewDidLoad();
+        emit viewDidLoadSignal();
+    }
+    return view_.data();
+}
+
+void ViewController::loadView() {
+    auto* v = new QWidget();
+    v->setAutoFillBackground(true);
+    QPalette pal = v->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    v->setPalette(pal);
+    setView(v);
+}
+
+void ViewController::setView(QWidget* view) {
+    view_ = view;
+    if (view && view->objectName().isEmpty())
+        view->setObjectName(QString::fromLatin1(metaObject()->className()));
+    if (view) view->setProperty("zt_view_controller", QVariant::fromValue<QObject*>(this));
+}
+
+void ViewController::setTitle(const QString& title) {
+    title_ = title;
+    emit titleChanged(title);
+    if (navigationItem_) emit navigationItem_->changed();
+}
+
+NavigationItem* ViewController::navigationItem() {
+    if (!navigationItem_) navigationItem_ = new NavigationItem(this);
+    return navigationItem_;
+}
+
+TabBarItem* ViewController::tabBarItem() {
+    if (!tabBarItem_) {
+        tabBarItem_ = new TabBarItem(this);
+        tabBarItem_->setTitle(title_);
+    }
+    return tabBarItem_;
+}
+
+QList<ViewController*> ViewController::childViewControllers() const {
+    QList<ViewController*> out;
+    for (const auto& c : children_)
+        if (c) out.append(c);
+    return out;
+}
+
+void ViewController::addChildViewController(ViewController* child) {
+    if (!child || child->parent_ == this) return;
+    child->removeFromParentViewController();
+    child->parent_ = this;
+    child->setParent(this);
+    children_.append(child);
+}
+
+void ViewController::removeFromParentViewController() {
+    if (!parent_) return;
+    parent_->children_.removeAll(this);
+    parent_ = nullptr;
+}
+
+NavigationController* ViewController::navigationController() const {
+    for (const ViewController* v = this; v; v = v->parent_.data())
+        if (auto* nav = qobject_cast<NavigationController*>(const_cast<ViewController*>(v)))
+            return nav;
+    return nullptr;
+}
+
+TabBarController* ViewController::tabBarController() const {
+    for (const ViewController* v = this; v; v = v->parent_.data())
+        if (auto* tab = qobject_cast<TabBarController*>(const_cast<ViewController*>(v))) return tab;
+    return nullptr;
+}
+
+Window* ViewController::window() const {
+    if (!view_) return nullptr;
+    return qobject_cast<Window*>(view_->window());
+}
+
+ViewController* ViewController::presentationContext() {
+    ViewController* ctx = this;
+    while (ctx->parent_) ctx = ctx->parent_;
+    return ctx;
+}
+
+ViewController* ViewController::presentingViewController() const {
+    const ViewController* ctx = this;
+    while (ctx->parent_) ctx = ctx->parent_;
+    return ctx->presenting_.data();
+}
+
+void ViewController::presentViewController(ViewController* vc, bool animated,
+                                           std::function<void()> completion) {
+    if (!vc || vc == this) return;
+    ViewController* ctx = presentationContext();
+    if (ctx->presented_) {
+        log(QStringLiteral("Attempt to present %1 on %2 which is already presenting %3")
+                .arg(QString::fromLatin1(vc->metaObject()->className()),
+                     QString::fromLatin1(ctx->metaObject()->className()),
+                     QString::fromLatin1(ctx->presented_->metaObject()->className())));
+        if (!vc->parent()) vc->deleteLater();
+        return;
+    }
+    Window* win = ctx->window();
+    if (!win) win = Window::keyWindow();
+    if (!win) {
+        log(QStringLiteral("Attempt to present %1 without a window")
+                .arg(QString::fromLatin1(vc->metaObject()->className())));
+        if (!vc->parent()) vc->deleteLater();
+        return;
+    }
+    vc->removeFromParentViewController();
+    vc->setParent(ctx);
+    vc->presenting_ = ctx;
+    ctx->presented_ = vc;
+
+    const bool covers = vc->modalPresentationStyle() == PresentationStyle::FullScreen;
+    if (covers) ctx->beginAppearanceTransition(false, animated);
+    QWidget* v = vc->view();
+    win->addLayer(v, vc->presentationLayer());
+    v->show();
+    vc->beginAppearanceTransition(true, animated);
+    if (covers) {
+        if (ctx->isViewLoaded()) ctx->view()->hide();
+        ctx->endAppearanceTransition();
+    }
+    vc->endAppearanceTransition();
+    if (completion) completion();
+}
+
+void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
+    ViewController* ctx = presentationContext();
+    ViewController* target = nullptr;
+    if (ctx->presented_)
+        target = ctx->presented_;
+    else if (ctx->presenting_)
+        target = ctx;
+    if (!target) return;
+    dismissPresented(target, animated, std::move(completion));
+}
+
+void ViewController::dismissPresented(ViewController* target, bool animated,
+                                      std::function<void()> completion) {
+    QPointer<ViewController> ctx = target->presenting_;
+    QList<QPointer<ViewController>> chain;
+    for (ViewController* p = target; p; p = p->presented_) chain.append(p);
+
+    const bool uncovers = target->modalPresentationStyle() == PresentationStyle::FullScreen;
+    for (int i = chain.size() - 1; i >= 0; --i)
+        if (chain[i]) chain[i]->beginAppearanceTransition(false, animated);
+    if (uncovers && ctx) {
+        if (ctx->isViewLoaded()) ctx->view()->show();
+        ctx->beginAppearanceTransition(true, animated);
+    }
+    for (int i = chain.size() - 1; i >= 0; --i) {
+        if (!chain[i]) continue;
+        if (chain[i]->isViewLoaded()) chain[i]->view()->hide();
+        chain[i]->endAppearanceTransition();
+        chain[i]->detachFromWindow();
+    }
+    if (uncovers && ctx) ctx->endAppearanceTransition();
+    if (ctx) ctx->presented_ = nullptr;
+    target->presenting_ = nullptr;
+    target->deleteLater();
+    if (completion) completion();
+}
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
+    if (appearing) {
+        if (isShowing()) return;
+        view();
+        appearance_ = Appearance::Appearing;
+        lastAnimated_ = animated;
+        viewWillAppear(animated);
+    } else {
+        if (!isShowing()) return;
+        appearance_ = Appearance::Disappearing;
+        lastAnimated_ = animated;
+        viewWillDisappear(animated);
+    }
+    emit appearanceChanged(appearance_);
+    for (ViewController* c : visibleChildViewControllers())
+        c->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition() {
+    if (appearance_ == Appearance::Appearing) {
+        appearance_ = Appearance::Appeared;
+        for (ViewController* c : visibleChildViewControllers()) c->endAppearanceTransition();
+        viewDidAppear(lastAnimated_);
+    } else if (appearance_ == Appearance::Disappearing) {
+        appearance_ = Appearance::Disappeared;
+        for (ViewController* c : visibleChildViewControllers()) c->endAppearanceTransition();
+        viewDidDisappear(lastAnimated_);
+    } else {
+        return;
+    }
+    emit appearanceChanged(appearance_);
+}
+
+void ViewController::detachFromWindow() {
+    if (Window* w = window()) w->removeLayer(view_);
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Window.h"
+
+namespace platform {
+
+class NavigationController;
+class TabBarController;
+
+// A screen: an object with a view made on first use. `viewDidLoad` runs once, right after the
+// view is made; the appearance calls run as the screen comes into sight and leaves it (pushed,
+// popped, selected in the tab bar, covered or uncovered by a full-screen presentation, the
+// window's root replaced). The screen owns its view: deleting the screen deletes the view.
+class ViewController : public QObject {
+    Q_OBJECT
+public:
+    enum class PresentationStyle {
+        FullScreen,      // covers the presenting screens, which disappear
+        OverFullScreen,  // lies over them; they stay in sight (alerts, sheets)
+    };
+    enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+
+    explicit ViewController(QObject* parent = nullptr);
+    ~ViewController() override;
+
+    QWidget* view();
+    bool isViewLoaded() const { return view_ != nullptr; }
+
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    NavigationItem* navigationItem();
+    TabBarItem* tabBarItem();
+
+    // Containment: navigation and tab bar controllers hold their screens as children.
+    ViewController* parentViewController() const { return parent_.data(); }
+    QList<ViewController*> childViewControllers() const;
+    void addChildViewController(ViewController* child);
+    void removeFromParentViewController();
+    // The nearest enclosing navigation / tab bar controller (this one included), or null.
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
+    Window* window() const;
+
+    // Modal presentation. The screen is presented from the top of this screen's containment
+    // (the window's root or a presented screen), which keeps it; nothing is presented over a
+    // screen that already presents one. The completion runs once the presentation is done.
+    void presentViewController(ViewController* vc, bool animated,
+                               std::function<void()> completion = {});
+    // Closes what this screen (or its container) presents, or the presentation this screen is
+    // part of, with everything presented above it. Closed screens are deleted later.
+    void dismissViewController(bool animated, std::function<void()> completion = {});
+    ViewController* presentingViewController() const;
+    ViewController* presentedViewController() const { return presented_.data(); }
+    PresentationStyle modalPresentationStyle() const { return presentationStyle_; }
+    void setModalPresentationStyle(PresentationStyle s) { presentationStyle_ = s; }
+    // The window layer this screen's view takes when presented.
+    virtual Window::Layer presentationLayer() const { return Window::Layer::Modal; }
+
+    Appearance appearance() const { return appearance_; }
+    // Whether the screen is in sight (appeared or appearing).
+    bool isShowing() const {
+        return appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing;
+    }
+
+    // Used by containers and the window to drive the appearance calls; nested calls are
+    // forwarded to the visible children.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+    // Takes the view out of the window's layers (the screen is going away).
+    void detachFromWindow();
+
+signals:
+    void titleChanged(const QString& title);
+    void viewDidLoadSignal();
+    void appearanceChanged(platform::ViewController::Appearance appearance);
+
+protected:
+    // Makes the view; the default is a plain white view. Overrides call setView.
+    virtual void loadView();
+    void setView(QWidget* view);
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
+    // Children that are in sight whenever this screen is (the top of a stack, the selected tab).
+    virtual QList<ViewController*> visibleChildViewControllers() const { return {}; }
+
+private:
+    ViewController* presentationContext();
+    void dismissPresented(ViewController* target, bool animated, std::function<void()> completion);
+
+    QPointer<QWidget> view_;
+    QString title_;
+    NavigationItem* navigationItem_ = nullptr;
+    TabBarItem* tabBarItem_ = nullptr;
+    QPointer<ViewController> parent_;
+    QList<QPointer<ViewController>> children_;
+    QPointer<ViewController> presenting_;
+    QPointer<ViewController> presented_;
+    PresentationStyle presentationStyle_ = PresentationStyle::FullScreen;
+    Appearance appearance_ = Appearance::Disappeared;
+    bool lastAnimated_ = false;
+    bool loading_ = false;
+};
+
+}  // namespace platform

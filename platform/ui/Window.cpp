@@ -1,0 +1,122 @@
+#include "platform/ui/Window.h"
+
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "platform/ui/ViewController.h"
+
+namespace platform {
+namespace {
+QPointer<Window> g_key;
+const char* kLayerProperty = "zt_window_layer";
+}  // namespace
+
+Window::Window(QSize logicalSize, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("window"));
+    setFixedSize(logicalSize);
+    setAttribute(Qt::WA_StyledBackground, true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+}
+
+Window::~Window() {
+    // Screens own their views; delete the screens first so no view is deleted twice.
+    if (root_) delete root_.data();
+}
+
+Window* Window::keyWindow() {
+    return g_key.data();
+}
+
+void Window::makeKeyAndVisible() {
+    g_key = this;
+    show();
+}
+
+void Window::setRootViewController(ViewController* root) {
+    if (root == root_) return;
+    QPointer<ViewController> old = root_;
+    if (old) {
+        // Everything presented over the old root hides now and is deleted with it later.
+        QList<ViewController*> chain;
+        for (ViewController* p = old->presentedViewController(); p;
+             p = p->presentedViewController())
+            chain.prepend(p);
+        for (ViewController* p : chain) p->beginAppearanceTransition(false, false);
+        old->beginAppearanceTransition(false, false);
+        for (ViewController* p : chain) {
+            if (p->isViewLoaded()) p->view()->hide();
+            p->endAppearanceTransition();
+        }
+        if (old->isViewLoaded()) old->view()->hide();
+        old->endAppearanceTransition();
+        old->detachFromWindow();
+        old->deleteLater();
+    }
+    root_ = root;
+    if (root) {
+        root->setParent(this);
+        QWidget* v = root->view();
+        addLayer(v, Layer::Root);
+        v->show();
+        root->beginAppearanceTransition(true, false);
+        root->endAppearanceTransition();
+    }
+    emit rootViewControllerChanged();
+}
+
+QList<ViewController*> Window::presentedViewControllers() const {
+    QList<ViewController*> out;
+    if (!root_) return out;
+    for (ViewController* p = root_->presentedViewController(); p; p = p->presentedViewController())
+        out.append(p);
+    return out;
+}
+
+ViewController* Window::topViewController() const {
+    ViewController* top = root_;
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    return top;
+}
+
+void Window::addLayer(QWidget* widget, Layer layer) {
+    if (!widget) return;
+    widget->setProperty(kLayerProperty, int(layer));
+    if (widget->parentWidget() != this) widget->setParent(this);
+    widget->setGeometry(rect());
+    layers_.removeAll(widget);
+    layers_.append(widget);
+    restack();
+}
+
+void Window::removeLayer(QWidget* widget) {
+    layers_.removeAll(widget);
+    if (widget && widget->parentWidget() == this) widget->hide();
+}
+
+QList<QWidget*> Window::layers(Layer layer) const {
+    QList<QWidget*> out;
+    for (const auto& w : layers_)
+        if (w && w->property(kLayerProperty).toInt() == int(layer)) out.append(w);
+    return out;
+}
+
+void Window::restack() {
+    layers_.removeAll(nullptr);
+    QList<QWidget*> ordered;
+    for (const auto& w : layers_) ordered.append(w);
+    std::stable_sort(ordered.begin(), ordered.end(), [](QWidget* a, QWidget* b) {
+        return a->property(kLayerProperty).toInt() < b->property(kLayerProperty).toInt();
+    });
+    for (QWidget* w : ordered) w->raise();
+}
+
+void Window::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    for (const auto& w : layers_)
+        if (w) w->setGeometry(rect());
+}
+
+}  // namespace platform

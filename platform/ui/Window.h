@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+class ViewController;
+
+// The phone's one window: a fixed logical size, the root screen, and the layers stacked over it
+// in this order: modal presentations, alerts and action sheets, overlays, the heads-up display.
+// Nothing opens a second OS window and nothing blocks in a nested event loop.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    enum class Layer { Root = 0, Modal = 1, Alert = 2, Overlay = 3, HUD = 4 };
+
+    explicit Window(QSize logicalSize = QSize(375, 667), QWidget* parent = nullptr);
+    ~Window() override;
+
+    // The window that receives the application's alerts and heads-up display.
+    static Window* keyWindow();
+    void makeKeyAndVisible();
+
+    // Replaces the content at once, without animation. The old root and everything presented
+    // over it go away with deleteLater, so a switch asked for from inside one of the old
+    // screens' own callbacks is safe.
+    void setRootViewController(ViewController* root);
+    ViewController* rootViewController() const { return root_; }
+    // The screens presented over the root, bottom first.
+    QList<ViewController*> presentedViewControllers() const;
+    // The screen at the top: the last presented one, or the root.
+    ViewController* topViewController() const;
+
+    // Layers: a widget that covers the whole window at the given level (resized with it).
+    void addLayer(QWidget* widget, Layer layer);
+    void removeLayer(QWidget* widget);
+    QList<QWidget*> layers(Layer layer) const;
+
+signals:
+    void rootViewControllerChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void restack();
+    QPointer<ViewController> root_;
+    QList<QPointer<QWidget>> layers_;
+};
+
+}  // namespace platform
