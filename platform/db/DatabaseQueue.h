@@ -15,7 +15,8 @@ namespace platform {
 //
 // A job may call inDatabase / inTransaction on the same queue again: the nested call runs at once
 // on the worker instead of waiting for itself. A nested transaction is a savepoint, so its
-// rollback undoes only its own part.
+// rollback undoes only its own part. A job must not wait on the queue of another file whose jobs
+// in turn wait on this one: two workers waiting on each other cannot be told apart from work.
 //
 // An exception thrown by a job rolls back its transaction and is rethrown to the caller.
 class DatabaseQueue {
@@ -39,7 +40,7 @@ public:
     // begin or commit (the job does not run when it cannot begin).
     bool inTransaction(const std::function<void(Database&, bool& rollback)>& fn);
 
-    struct Shared;
+    struct Shared;  // the worker and connection of one file (internal)
 
 private:
     explicit DatabaseQueue(std::shared_ptr<Shared> shared);
