@@ -1,0 +1,413 @@
+// The JSON model mapper: key mapping both ways, presence rules at every depth, lenient
+// conversions, and the written form reading back unchanged.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonDocument>
+
+#include "platform/json/JsonModel.h"
+#include "platform/json/JsonSchema.h"
+
+using namespace platform;
+
+namespace {
+
+// A small reply family shaped like the application's: an envelope, an item list with a nested
+// author, a derived model that redeclares an inherited field.
+struct Envelope : JsonModel {
+    PLATFORM_JSON_MODEL(Envelope)
+    QString msg;
+    qint32 status = 0;
+};
+
+struct Author : JsonModel {
+    PLATFORM_JSON_MODEL(Author)
+    QString iD;
+    QString nickname;
+    quint64 gender = 0;
+};
+
+struct Topic : JsonModel {
+    PLATFORM_JSON_MODEL(Topic)
+    QString iD;
+    QString content;  // optional
+    qint64 likeNumber = 0;
+    bool isLike = false;
+    QStringList imagePath;
+    std::shared_ptr<Author> author;
+    double height = 0;  // computed by the application
+};
+
+struct Page : Envelope {
+    PLATFORM_JSON_MODEL(Page)
+    qint64 pageIndex = 0;
+    std::optional<ModelList<Topic>> topicItems;
+    std::shared_ptr<Author> owner;  // optional
+    std::optional<bool> requirePayment;
+    std::optional<QDateTime> since;
+    QImage picture;
+};
+
+// Redeclares the inherited `msg` as required.
+struct StrictEnvelope : Envelope {
+    PLATFORM_JSON_MODEL(StrictEnvelope)
+};
+
+// Keys equal to the property names.
+struct Portal : JsonModel {
+    PLATFORM_JSON_MODEL(Portal)
+    QString UserName;
+    QString PasswordX;
+    std::optional<qint64> count;
+};
+
+const JsonSchema& Envelope::jsonSchema() {
+    using namespace json;
+    static const JsonSchema s(
+        JsonModel::jsonSchema(), KeyMapper::firstLetterUpperCased(),
+        {optional("msg", &Envelope::msg), required("status", &Envelope::status)});
+    return s;
+}
+
+const JsonSchema& Author::jsonSchema() {
+    using namespace json;
+    static const JsonSchema s(JsonModel::jsonSchema(), KeyMapper::firstLetterUpperCased(),
+                              {
+                                  required("iD", &Author::iD),
+                                  required("nickname", &Author::nickname),
+                                  required("gender", &Author::gender),
+                              });
+    return s;
+}
+
+const JsonSchema& Topic::jsonSchema() {
+    using namespace json;
+    static const JsonSchema s(JsonModel::jsonSchema(), KeyMapper::firstLetterUpperCased(),
+                              {
+                                  required("iD", &Topic::iD),
+                                  optional("content", &Topic::content),
+                                  required("likeNumber", &Topic::likeNumber),
+                                  required("isLike", &Topic::isLike),
+                                  required("imagePath", &Topic::imagePath),
+                                  required("author", &Topic::author),
+                                  ignored("height"),
+                              });
+    return s;
+}
+
+const JsonSchema& Page::jsonSchema() {
+    using namespace json;
+    static const JsonSchema s(Envelope::jsonSchema(),
+                              {
+                                  required("pageIndex", &Page::pageIndex),
+                                  optional("topicItems", &Page::topicItems),
+                                  optional("owner", &Page::owner),
+                                  optional("requirePayment", &Page::requirePayment, numberAsBool),
+                                  optional("since", &Page::since),
+                                  ignored("picture"),
+                              });
+    return s;
+}
+
+const JsonSchema& StrictEnvelope::jsonSchema() {
+    using namespace json;
+    static const JsonSchema s(Envelope::jsonSchema(), {required("msg", &Envelope::msg)});
+    return s;
+}
+
+const JsonSchema& Portal::jsonSchema() {
+    using namespace json;
+    static const JsonSchema s(JsonModel::jsonSchema(),
+                              {
+                                  required("UserName", &Portal::UserName),
+                                  required("PasswordX", &Portal::PasswordX),
+                              });
+    return s;
+}
+
+QJsonObject object(const char* json) {
+    return QJsonDocument::fromJson(json).object();
+}
+
+const char* kPage = R"({
+  "Status": 0,
+  "PageIndex": 3,
+  "TopicItems": [
+    {"ID": "t1", "Content": "hi", "LikeNumber": 2, "IsLike": true, "ImagePath": ["a.jpg", "b.jpg"],
+     "Author": {"ID": "u1", "Nickname": "小明", "Gender": 1}},
+    {"ID": "t2", "LikeNumber": 0, "IsLike": false, "ImagePath": [],
+     "Author": {"ID": "u2", "Nickname": "", "Gender": 2}}
+  ],
+  "RequirePayment": 1,
+  "Since": "2015-09-01T08:00:00+08:00"
+})";
+
+}  // namespace
+
+TEST(JsonKeyMapper, FirstLetterUpperCasedBothWaysAndIdentity) {
+    const auto upper = KeyMapper::firstLetterUpperCased();
+    const std::pair<QString, QString> cases[] = {
+        {"iD", "ID"}, {"sessionID", "SessionID"}, {"qrCodeUrl", "QrCodeUrl"}, {"status", "Status"},
+        {"", ""},
+    };
+    for (const auto& [property, key] : cases) {
+        EXPECT_EQ(upper.jsonKey(property), key);
+        EXPECT_EQ(upper.propertyName(key), property);
+    }
+    const auto same = KeyMapper::identity();
+    EXPECT_EQ(same.jsonKey("PasswordX"), "PasswordX");
+    EXPECT_EQ(same.propertyName("UserName"), "UserName");
+}
+
+TEST(JsonModel, ReadsNestedRepliesWithMappedKeysAndWritesThemBackUnchanged) {
+    Error error;
+    auto page = fromJson<Page>(kPage, &error);
+    ASSERT_TRUE(page) << error.userInfo.value(kJsonModelMessageKey).toString().toStdString();
+    EXPECT_EQ(page->status, 0);
+    EXPECT_TRUE(page->msg.isNull());
+    EXPECT_EQ(page->pageIndex, 3);
+    ASSERT_TRUE(page->topicItems);
+    ASSERT_EQ(page->topicItems->size(), 2);
+    const auto& first = page->topicItems->at(0);
+    EXPECT_EQ(first->iD, "t1");
+    EXPECT_EQ(first->content, "hi");
+    EXPECT_TRUE(first->isLike);
+    EXPECT_EQ(first->imagePath, (QStringList{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(first->author->nickname, "小明");
+    EXPECT_EQ(first->author->gender, 1u);
+    const auto& second = page->topicItems->at(1);
+    EXPECT_TRUE(second->content.isNull());            // absent
+    EXPECT_FALSE(second->author->nickname.isNull());  // "" is present
+    EXPECT_TRUE(second->author->nickname.isEmpty());
+    EXPECT_EQ(page->since->toMSecsSinceEpoch(),
+              QDateTime::fromString("2015-09-01T00:00:00Z", Qt::ISODate).toMSecsSinceEpoch());
+
+    // The written form has exactly the keys read (no absent optional), and reads back equal.
+    const QJsonObject written = page->toJsonObject();
+    const QJsonObject original = object(kPage);
+    EXPECT_EQ(written.keys(), original.keys());
+    EXPECT_EQ(written.value("TopicItems"), original.value("TopicItems"));
+    EXPECT_EQ(written.value("RequirePayment"), QJsonValue(1));
+    EXPECT_EQ(written.value("Since").toString(), "2015-09-01T08:00:00+08:00");
+    EXPECT_FALSE(written.value("TopicItems")[1].toObject().contains("Content"));
+
+    auto again = fromJsonString<Page>(page->toJsonString(), &error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->toJsonObject(), written);
+    EXPECT_FALSE(page->toJsonString().contains('\n'));  // compact
+
+    const QVariantMap map = toMap(page);
+    EXPECT_EQ(map.value("TopicItems").toList().at(0).toMap().value("ID").toString(), "t1");
+    auto fromItsMap = fromMap<Page>(map, &error);
+    ASSERT_TRUE(fromItsMap);
+    EXPECT_EQ(fromItsMap->toJsonObject(), written);
+}
+
+TEST(JsonModel, MissingRequiredKeyAtAnyDepthFailsTheWholeReplyNamingTheKeyPath) {
+    struct Case {
+        const char* json;
+        qint64 code;
+        const char* keyPath;
+    };
+    const Case cases[] = {
+        {R"({"PageIndex":1})", JsonModelError::MissingKey, "Status"},
+        {R"({"Status":null,"PageIndex":1})", JsonModelError::MissingKey, "Status"},
+        {R"({"Status":0,"PageIndex":1,"TopicItems":[
+            {"ID":"t1","LikeNumber":0,"IsLike":false,"ImagePath":[],"Author":{"ID":"u","Nickname":"n","Gender":0}},
+            {"ID":"t2","LikeNumber":0,"IsLike":false,"ImagePath":[],"Author":{"ID":"u","Gender":0}}]})",
+         JsonModelError::MissingKey, "TopicItems[1].Author.Nickname"},
+        {R"({"Status":0,"PageIndex":1,"TopicItems":[
+            {"ID":"t1","LikeNumber":0,"IsLike":false,"ImagePath":[]}]})",
+         JsonModelError::MissingKey, "TopicItems[0].Author"},
+        // An optional array that is present must parse element by element.
+        {R"({"Status":0,"PageIndex":1,"TopicItems":[3]})", JsonModelError::TypeMismatch,
+         "TopicItems[0]"},
+        {R"({"Status":0,"PageIndex":1,"TopicItems":[{"ID":"t","LikeNumber":0,"IsLike":false,
+            "ImagePath":["a",{}],"Author":{"ID":"u","Nickname":"n","Gender":0}}]})",
+         JsonModelError::TypeMismatch, "TopicItems[0].ImagePath[1]"},
+        {R"({"Status":{},"PageIndex":1})", JsonModelError::TypeMismatch, "Status"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Error error;
+        EXPECT_EQ(fromJson<Page>(c.json, &error), nullptr);
+        EXPECT_EQ(error.domain, kJsonModelErrorDomain);
+        EXPECT_EQ(error.code, c.code);
+        EXPECT_EQ(error.userInfo.value(kJsonModelKeyPathKey).toString(), c.keyPath);
+        EXPECT_TRUE(error.userInfo.value(kJsonModelMessageKey).toString().contains(c.keyPath));
+    }
+}
+
+TEST(JsonModel, BodyThatIsNoJsonObjectFails) {
+    for (const char* body : {"", "not json", "[1,2]", "3", "\"text\"", "null", "{\"Status\":"}) {
+        SCOPED_TRACE(body);
+        Error error;
+        EXPECT_EQ(fromJson<Envelope>(QByteArray(body), &error), nullptr);
+        EXPECT_EQ(error.domain, kJsonModelErrorDomain);
+        EXPECT_EQ(error.code, JsonModelError::InvalidData);
+    }
+    EXPECT_EQ(fromJson<Envelope>("[1]"), nullptr);  // the error is optional
+}
+
+TEST(JsonModel, OptionalNestedModelThatDoesNotParseIsAbsent) {
+    for (const char* owner : {R"({"ID":"u"})", R"("someone")", "[]", "null", "12"}) {
+        SCOPED_TRACE(owner);
+        const QByteArray json = QByteArray(R"({"Status":0,"PageIndex":1,"Owner":)") + owner + "}";
+        Error error;
+        auto page = fromJson<Page>(json, &error);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->owner, nullptr);
+        EXPECT_FALSE(page->toJsonObject().contains("Owner"));
+    }
+    auto page = fromJson<Page>(
+        R"({"Status":0,"PageIndex":1,"Owner":{"ID":"u","Nickname":"n","Gender":0}})");
+    ASSERT_TRUE(page && page->owner);
+    EXPECT_EQ(page->owner->iD, "u");
+}
+
+TEST(JsonModel, IgnoredFieldsAreNeverReadNorWritten) {
+    auto page = fromJson<Page>(
+        R"({"Status":0,"PageIndex":1,"Picture":"x","TopicItems":[{"ID":"t","LikeNumber":0,
+            "IsLike":false,"ImagePath":[],"Height":55,"Author":{"ID":"u","Nickname":"n","Gender":0}}]})");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->topicItems->at(0)->height, 0.0);
+    EXPECT_TRUE(page->picture.isNull());
+
+    page->picture = QImage(2, 2, QImage::Format_RGB32);
+    page->topicItems->at(0)->height = 7;
+    const QJsonObject written = page->toJsonObject();
+    EXPECT_FALSE(written.contains("Picture"));
+    EXPECT_FALSE(written.value("TopicItems")[0].toObject().contains("Height"));
+    EXPECT_FALSE(written.value("TopicItems")[0].toObject().contains("height"));
+}
+
+TEST(JsonModel, NumberAsBoolReadsNumbersAndBooleansAndWritesANumber) {
+    struct Case {
+        const char* value;
+        std::optional<bool> expected;
+    };
+    const Case cases[] = {{"1", true},      {"0", false},    {"2", true},           {"true", true},
+                          {"false", false}, {"\"1\"", true}, {"null", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray json =
+            QByteArray(R"({"Status":0,"PageIndex":1,"RequirePayment":)") + c.value + "}";
+        auto page = fromJson<Page>(json);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->requirePayment, c.expected);
+        const QJsonValue written = page->toJsonObject().value("RequirePayment");
+        if (c.expected) {
+            EXPECT_TRUE(written.isDouble());
+            EXPECT_EQ(written.toInt(), *c.expected ? 1 : 0);
+        } else {
+            EXPECT_TRUE(written.isUndefined());
+        }
+    }
+    auto page = fromJson<Page>(R"({"Status":0,"PageIndex":1})");
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->requirePayment.has_value());
+    // A plain boolean writes as a JSON boolean.
+    auto topic = fromJson<Topic>(R"({"ID":"t","LikeNumber":0,"IsLike":1,"ImagePath":[],
+                                     "Author":{"ID":"u","Nickname":"n","Gender":0}})");
+    ASSERT_TRUE(topic);
+    EXPECT_EQ(topic->toJsonObject().value("IsLike"), QJsonValue(true));
+}
+
+TEST(JsonModel, IdentityMapperUsesPropertyNamesAsKeys) {
+    auto portal = fromJson<Portal>(R"({"UserName":"u1","PasswordX":"p1"})");
+    ASSERT_TRUE(portal);
+    EXPECT_EQ(portal->UserName, "u1");
+    EXPECT_EQ(portal->PasswordX, "p1");
+    EXPECT_EQ(portal->toJsonObject(), object(R"({"UserName":"u1","PasswordX":"p1"})"));
+    Error error;
+    EXPECT_EQ(fromJson<Portal>(R"({"userName":"u1","PasswordX":"p1"})", &error), nullptr);
+    EXPECT_EQ(error.userInfo.value(kJsonModelKeyPathKey).toString(), "UserName");
+}
+
+TEST(JsonModel, RedeclaredFieldReplacesTheBaseDeclaration) {
+    EXPECT_TRUE(fromJson<Envelope>(R"({"Status":1})"));
+    Error error;
+    EXPECT_EQ(fromJson<StrictEnvelope>(R"({"Status":1})", &error), nullptr);
+    EXPECT_EQ(error.userInfo.value(kJsonModelKeyPathKey).toString(), "Msg");
+    auto strict = fromJson<StrictEnvelope>(R"({"Status":1,"Msg":"m"})");
+    ASSERT_TRUE(strict);
+    EXPECT_EQ(strict->msg, "m");
+    // Still one "msg" field, in the base's place.
+    ASSERT_EQ(StrictEnvelope::jsonSchema().entries().size(), 2u);
+    EXPECT_EQ(StrictEnvelope::jsonSchema().entries()[0].key, "Msg");
+}
+
+TEST(JsonModel, ConvertsLenientlyBetweenNumbersAndTexts) {
+    auto author = fromJson<Author>(R"({"ID":12,"Nickname":12.5,"Gender":"2"})");
+    ASSERT_TRUE(author);
+    EXPECT_EQ(author->iD, "12");
+    EXPECT_EQ(author->nickname, "12.5");
+    EXPECT_EQ(author->gender, 2u);
+
+    // Whole numbers keep every digit, from numbers and from texts.
+    auto big = fromJson<Author>(
+        R"({"ID":9007199254740993,"Nickname":"n","Gender":"18446744073709551615"})");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->iD, "9007199254740993");
+    EXPECT_EQ(big->gender, 18446744073709551615ull);
+    auto topic = fromJson<Topic>(R"({"ID":"t","LikeNumber":9007199254740993,"IsLike":"true",
+        "ImagePath":[1,"b"],"Author":{"ID":"u","Nickname":"n","Gender":0}})");
+    ASSERT_TRUE(topic);
+    EXPECT_EQ(topic->likeNumber, 9007199254740993LL);
+    EXPECT_TRUE(topic->isLike);
+    EXPECT_EQ(topic->imagePath, (QStringList{"1", "b"}));
+
+    const char* failing[] = {
+        R"({"Status":"abc"})",       // no number
+        R"({"Status":3000000000})",  // beyond 32 bits
+        R"({"Status":[1]})",
+        R"({"Status":0,"Msg":{}})",  // an object for a text
+    };
+    for (const char* json : failing) {
+        SCOPED_TRACE(json);
+        Error error;
+        EXPECT_EQ(fromJson<Envelope>(json, &error), nullptr);
+        EXPECT_EQ(error.code, JsonModelError::TypeMismatch);
+    }
+    Error error;
+    EXPECT_EQ(fromJson<Author>(R"({"ID":"u","Nickname":"n","Gender":-1})", &error), nullptr);
+    EXPECT_EQ(error.code, JsonModelError::TypeMismatch);
+}
+
+TEST(JsonModel, ReadsDatesInTheAcceptedForms) {
+    const qint64 utc =
+        QDateTime::fromString("2015-09-01T00:00:00Z", Qt::ISODate).toMSecsSinceEpoch();
+    const qint64 local =
+        QDateTime(QDate(2015, 9, 1), QTime(8, 0), Qt::LocalTime).toMSecsSinceEpoch();
+    const std::pair<const char*, qint64> cases[] = {
+        {"\"2015-09-01T08:00:00+08:00\"", utc},
+        {"\"2015-09-01T08:00:00+0800\"", utc},
+        {"\"2015-09-01T00:00:00Z\"", utc},
+        {"\"2015-09-01T00:00:00.250Z\"", utc + 250},
+        {"\"2015-09-01T08:00:00\"", local},
+        {"\"2015-09-01 08:00:00\"", local},
+        {"1441065600", utc},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value);
+        auto page =
+            fromJson<Page>(QByteArray(R"({"Status":0,"PageIndex":1,"Since":)") + value + "}");
+        ASSERT_TRUE(page && page->since);
+        EXPECT_EQ(page->since->toMSecsSinceEpoch(), expected);
+        // The written text reads back to the same instant.
+        auto again = fromJsonObject<Page>(page->toJsonObject());
+        ASSERT_TRUE(again && again->since);
+        EXPECT_EQ(again->since->toMSecsSinceEpoch(), expected);
+    }
+    Error error;
+    EXPECT_EQ(fromJson<Page>(R"({"Status":0,"PageIndex":1,"Since":"yesterday"})", &error), nullptr);
+    EXPECT_EQ(error.userInfo.value(kJsonModelKeyPathKey).toString(), "Since");
+}
+
+TEST(JsonModel, ModelsAreSharedMutableObjects) {
+    auto page = fromJson<Page>(kPage);
+    ASSERT_TRUE(page);
+    std::shared_ptr<Topic> held = page->topicItems->at(0);
+    held->likeNumber += 1;
+    EXPECT_EQ(page->toJsonObject().value("TopicItems")[0]["LikeNumber"].toInt(), 3);
+}
