@@ -44,7 +44,8 @@ QByteArray guessContentType(const QByteArray& body) {
 
 }  // namespace
 
-void Server::Impl::control(const httplib::Request& req, httplib::Response& res) {
+void Server::Impl::control(const httplib::Request& req, httplib::Response& res,
+                           const std::string& rawBody) {
     if (!fromLoopback(req)) {
         refuse(res, 403, QStringLiteral("the control API answers loopback peers only"));
         return;
@@ -53,10 +54,10 @@ void Server::Impl::control(const httplib::Request& req, httplib::Response& res) 
     const bool post = req.method == "POST";
 
     QJsonObject body;
-    if (post && !req.body.empty()) {
+    if (post && !rawBody.empty()) {
         QJsonParseError error;
         const QJsonDocument doc =
-            QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &error);
+            QJsonDocument::fromJson(QByteArray::fromStdString(rawBody), &error);
         if (!doc.isObject()) {
             refuse(res, 400,
                    QStringLiteral("the body must be a JSON object: %1").arg(error.errorString()));

@@ -130,10 +130,11 @@ std::optional<Script> Server::Impl::takeScript(const QString& op) {
     return s;
 }
 
-void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res) {
+void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
+                            const std::string& body, const httplib::MultipartFormDataItems& parts) {
     const QString path = qs(req.path);
     if (path.startsWith(QLatin1String("/__control/"))) {
-        control(req, res);
+        control(req, res, body);
         return;
     }
 
@@ -154,12 +155,12 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res)
     ctx.sid = ctx.header(QStringLiteral("SID"));
     const std::string contentType = req.get_header_value("Content-Type");
     if (contentType.rfind("application/x-www-form-urlencoded", 0) == 0)
-        ctx.form = parseUrlEncoded(QByteArray::fromStdString(req.body));
-    for (const auto& [name, part] : req.files) {
+        ctx.form = parseUrlEncoded(QByteArray::fromStdString(body));
+    for (const httplib::MultipartFormData& part : parts) {
         if (part.filename.empty())
-            ctx.form.insert(qs(name), qs(part.content));
+            ctx.form.insert(qs(part.name), qs(part.content));
         else
-            ctx.files.append(FilePart{qs(name), qs(part.filename), qs(part.content_type),
+            ctx.files.append(FilePart{qs(part.name), qs(part.filename), qs(part.content_type),
                                       QByteArray::fromStdString(part.content)});
     }
 
@@ -282,13 +283,37 @@ bool Server::start(QString* error) {
     // Scripted delays hold a worker each; keep enough of them that a slow reply never stalls
     // the others.
     d->http.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        d->dispatch(req, res);
+    auto plain = [this](const httplib::Request& req, httplib::Response& res) {
+        httplib::MultipartFormDataItems parts;
+        for (const auto& [name, part] : req.files) parts.push_back(part);
+        d->dispatch(req, res, req.body, parts);
     };
-    d->http.Get(".*", handler);
-    d->http.Post(".*", handler);
-    d->http.Put(".*", handler);
-    d->http.Delete(".*", handler);
+    auto withBody = [this](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) {
+        std::string body;
+        httplib::MultipartFormDataItems parts;
+        if (req.is_multipart_form_data()) {
+            reader(
+                [&](const httplib::MultipartFormData& header) {
+                    parts.push_back(header);
+                    return true;
+                },
+                [&](const char* data, size_t size) {
+                    parts.back().content.append(data, size);
+                    return true;
+                });
+        } else {
+            reader([&](const char* data, size_t size) {
+                body.append(data, size);
+                return true;
+            });
+        }
+        d->dispatch(req, res, body, parts);
+    };
+    d->http.Get(".*", plain);
+    d->http.Delete(".*", plain);
+    d->http.Post(".*", withBody);
+    d->http.Put(".*", withBody);
 
     const std::string host = d->options.host.toStdString();
     if (d->options.port == 0) {

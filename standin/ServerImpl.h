@@ -48,8 +48,11 @@ struct Server::Impl {
     std::mutex logMutex;
     QFile logFile;
 
-    void dispatch(const httplib::Request& req, httplib::Response& res);
-    void control(const httplib::Request& req, httplib::Response& res);
+    // The body comes apart from the request: POST and PUT bodies are read by us, not by
+    // httplib, which would refuse url-encoded bodies over 8 KB.
+    void dispatch(const httplib::Request& req, httplib::Response& res, const std::string& body,
+                  const httplib::MultipartFormDataItems& parts);
+    void control(const httplib::Request& req, httplib::Response& res, const std::string& body);
     std::optional<Script> takeScript(const QString& op);
     void writeLog(const QString& line);
 };
