@@ -1,0 +1,222 @@
+// The stand-in service as tests and runs rely on it: the Version and Init replies, sessions
+// resumed by "SID", scripted replies and the record of received requests.
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "tests/support/StandIn.h"
+
+using zt::test::StandIn;
+
+namespace {
+
+QJsonObject objectOf(const httplib::Result& r) {
+    return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
+}
+
+httplib::Result init(httplib::Client& c, const std::string& sid = {},
+                     const httplib::Params& form = {}) {
+    httplib::Headers headers;
+    if (!sid.empty()) headers.emplace("SID", sid);
+    return c.Post("/api/Init", headers, form);
+}
+
+}  // namespace
+
+TEST(StandIn, VersionAndInitAnswerWithTheirKeys) {
+    StandIn s;
+    ASSERT_TRUE(s.isRunning());
+    httplib::Client c("127.0.0.1", s.port());
+
+    httplib::Result v = c.Get("/api/Version?Version=2.1");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->status, 200);
+    QJsonObject version = objectOf(v);
+    EXPECT_EQ(version.value("BaseAddress").toString(), s.baseUrl() + "/api");
+    EXPECT_DOUBLE_EQ(version.value("LastVersion").toDouble(), 2.1);
+    EXPECT_DOUBLE_EQ(version.value("MinVersion").toDouble(), 1.0);
+    EXPECT_TRUE(version.value("UpdateAddress").isString());
+
+    s.set("lastVersion", 3.5);
+    EXPECT_DOUBLE_EQ(objectOf(c.Get("/api/Version?Version=2")).value("LastVersion").toDouble(),
+                     3.5);
+    EXPECT_NONFATAL_FAILURE(s.set("noSuchKnob", 1), "unknown knob");
+
+    httplib::Result i = init(c);
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->status, 200);
+    EXPECT_NE(i->get_header_value("Content-Type").find("application/json"), std::string::npos);
+    const QJsonObject context = objectOf(i);
+    for (const char* key :
+         {"SessionID", "Logon", "SchoolSSID", "UnicomSSID", "AboutAddress", "AgreementAddress",
+          "SchoolWIFIGuideAddress", "UnicomWIFIGuideAddress", "Status", "Msg"})
+        EXPECT_TRUE(context.contains(key)) << key;
+    EXPECT_EQ(context.value("Status").toInt(-1), 0);
+    EXPECT_FALSE(context.value("SessionID").toString().isEmpty());
+    EXPECT_FALSE(context.value("Logon").toBool(true));
+    EXPECT_FALSE(context.contains("Account"));
+    EXPECT_EQ(context.value("AboutAddress").toString(),
+              QStringLiteral("http://www.campus.test:%1/web/about").arg(s.port()));
+
+    // Operations answer only their own methods.
+    httplib::Result wrongMethod = c.Get("/api/Init");
+    ASSERT_TRUE(wrongMethod);
+    EXPECT_EQ(wrongMethod->status, 405);
+}
+
+TEST(StandIn, CommandLineNamesTheHostsAndSetsKnobs) {
+    StandIn s({}, {"--announce", "api.campus.test", "--web-host", "pages.campus.test", "--set",
+                   "minVersion=2", "--set", "schoolSSID=SCHOOL-X"});
+    ASSERT_TRUE(s.isRunning());
+    httplib::Client c("127.0.0.1", s.port());
+    const QJsonObject version = objectOf(c.Get("/api/Version?Version=2.1"));
+    EXPECT_EQ(version.value("BaseAddress").toString(),
+              QStringLiteral("http://api.campus.test:%1/api").arg(s.port()));
+    EXPECT_DOUBLE_EQ(version.value("MinVersion").toDouble(), 2.0);
+    const QJsonObject context = objectOf(init(c));
+    EXPECT_EQ(context.value("SchoolSSID").toString(), "SCHOOL-X");
+    EXPECT_TRUE(context.value("UnicomWIFIGuideAddress")
+                    .toString()
+                    .startsWith(QStringLiteral("http://pages.campus.test:%1/").arg(s.port())));
+}
+
+TEST(StandIn, InitResumesTheSessionItsSidNames) {
+    QTemporaryDir data;
+    std::string sid;
+    {
+        StandIn s(data.path());
+        ASSERT_TRUE(s.isRunning());
+        httplib::Client c("127.0.0.1", s.port());
+        sid = objectOf(init(c)).value("SessionID").toString().toStdString();
+        ASSERT_FALSE(sid.empty());
+
+        EXPECT_EQ(objectOf(init(c, sid)).value("SessionID").toString().toStdString(), sid);
+        // An id the service never handed out gets a new session, not that id.
+        const std::string fresh =
+            objectOf(init(c, "made-up")).value("SessionID").toString().toStdString();
+        EXPECT_NE(fresh, "made-up");
+        EXPECT_NE(fresh, sid);
+
+        s.signIn(QString::fromStdString(sid), StandIn::kSamplePhone);
+        EXPECT_NONFATAL_FAILURE(s.signIn("other", "19900000000"), "no account");
+    }
+    // Restarted on the same folder: the session and the sample account are still there.
+    StandIn s(data.path());
+    ASSERT_TRUE(s.isRunning());
+    httplib::Client c("127.0.0.1", s.port());
+    const QJsonObject context = objectOf(init(c, sid));
+    EXPECT_EQ(context.value("SessionID").toString().toStdString(), sid);
+    EXPECT_TRUE(context.value("Logon").toBool());
+    const QJsonObject account = context.value("Account").toObject();
+    EXPECT_EQ(account.value("MobilePhone").toString(), StandIn::kSamplePhone);
+    EXPECT_FALSE(account.value("AccountID").toString().isEmpty());
+    EXPECT_EQ(account.value("Status").toInt(-1), 0);  // the account reads as a reply of its own
+    EXPECT_EQ(account.value("RequirePayment").toInt(-1), 0);
+}
+
+TEST(StandIn, ScriptedRepliesReplaceTheNextAnswersOfTheirOperation) {
+    StandIn s;
+    ASSERT_TRUE(s.isRunning());
+    httplib::Client c("127.0.0.1", s.port());
+    c.set_read_timeout(10);
+
+    s.script("Init", 500, R"({"Status":7,"Msg":"服务器错误"})");
+    httplib::Result failed = init(c);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(QString::fromStdString(failed->body), R"({"Status":7,"Msg":"服务器错误"})");
+    httplib::Result next = init(c);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200) << "a script serves one request unless told otherwise";
+
+    // An operation the service does not implement can be scripted too, for several requests.
+    s.script("Login", 502, "<html>bad gateway</html>", 0, false, 2);
+    for (int n = 0; n < 2; ++n) {
+        httplib::Result r = c.Post("/api/Login", httplib::Params{{"Identity", "x"}});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 502);
+        EXPECT_EQ(r->body, "<html>bad gateway</html>");
+    }
+    httplib::Result unscripted = c.Post("/api/Login", httplib::Params{});
+    ASSERT_TRUE(unscripted);
+    EXPECT_EQ(unscripted->status, 404);
+
+    s.script("Version", 200, "{}", 400);
+    QElapsedTimer clock;
+    clock.start();
+    httplib::Result slow = c.Get("/api/Version?Version=1");
+    ASSERT_TRUE(slow);
+    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_EQ(slow->body, "{}");
+
+    s.script("Init", 200, QString(), 0, /*close=*/true);
+    httplib::Result dropped = init(c);
+    EXPECT_FALSE(dropped) << "a closed connection gives no reply at all";
+    EXPECT_EQ(objectOf(init(c)).value("Status").toInt(-1), 0);
+}
+
+TEST(StandIn, RecordsRequestsWithTheirFieldsAndLogsNoSecrets) {
+    StandIn s;
+    ASSERT_TRUE(s.isRunning());
+    httplib::Client c("127.0.0.1", s.port());
+
+    ASSERT_TRUE(init(c, "sid-0123456789abcdef", {{"JPustID", "push 1&2"}}));
+    ASSERT_TRUE(c.Get("/api/Version?Version=2.1"));
+    ASSERT_TRUE(
+        c.Post("/api/Login", httplib::Params{{"Identity", StandIn::kSamplePhone},
+                                             {"PasswordX", "e10adc3949ba59abbe56e057f20f883e"}}));
+    httplib::MultipartFormDataItems parts{{"Content", "你好", "", ""},
+                                          {"Photo", "12345", "a.jpg", "image/jpeg"}};
+    ASSERT_TRUE(c.Post("/api/PostTopic", parts));
+
+    // A long url-encoded body is read whole, as the real service does.
+    httplib::Result feedback =
+        c.Post("/api/Feedback", httplib::Params{{"Content", std::string(20000, 'a')}});
+    ASSERT_TRUE(feedback);
+    EXPECT_EQ(feedback->status, 404);
+    EXPECT_EQ(s.requests("Feedback")
+                  .first()
+                  .toObject()
+                  .value("form")
+                  .toObject()
+                  .value("Content")
+                  .toString()
+                  .size(),
+              20000);
+
+    EXPECT_EQ(s.requests().size(), 5);
+    ASSERT_EQ(s.countOf("Init"), 1);
+    const QJsonObject initRequest = s.requests("Init").first().toObject();
+    EXPECT_EQ(initRequest.value("method").toString(), "POST");
+    EXPECT_EQ(initRequest.value("path").toString(), "/api/Init");
+    EXPECT_EQ(initRequest.value("form").toObject().value("JPustID").toString(), "push 1&2");
+    EXPECT_EQ(initRequest.value("headers").toObject().value("SID").toString(),
+              "sid-0123456789abcdef");
+
+    EXPECT_EQ(s.requests("Version").first().toObject().value("query").toObject().value("Version"),
+              "2.1");
+
+    const QJsonObject topic = s.requests("PostTopic").first().toObject();
+    EXPECT_EQ(topic.value("form").toObject().value("Content").toString(), "你好");
+    const QJsonObject file = topic.value("files").toArray().first().toObject();
+    EXPECT_EQ(file.value("name").toString(), "Photo");
+    EXPECT_EQ(file.value("filename").toString(), "a.jpg");
+    EXPECT_EQ(file.value("contentType").toString(), "image/jpeg");
+    EXPECT_EQ(file.value("size").toInt(), 5);
+
+    const QString log = s.logText();
+    EXPECT_TRUE(log.contains("POST /api/Init")) << log.toStdString();
+    EXPECT_TRUE(log.contains("JPustID=push 1&2"));
+    EXPECT_FALSE(log.contains("sid-0123456789abcdef")) << "the session id is masked";
+    EXPECT_FALSE(log.contains("e10adc3949ba59abbe56e057f20f883e")) << "passwords are masked";
+
+    s.resetRequests();
+    EXPECT_EQ(s.countOf("Init"), 0);
+    EXPECT_TRUE(s.requests().isEmpty());
+}

@@ -1,0 +1,127 @@
+#include "tests/support/StandIn.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace zt::test {
+
+StandIn::StandIn(const QString& dataDir, const QStringList& extraArgs) {
+    if (dataDir.isEmpty()) {
+        tempDir_ = std::make_unique<QTemporaryDir>();
+        dataDir_ = tempDir_->path();
+    } else {
+        dataDir_ = dataDir;
+    }
+    const QString binary = QStringLiteral(ZT_STANDIN_BINARY);
+    if (binary.isEmpty()) {
+        ADD_FAILURE() << "the standin binary is not built";
+        return;
+    }
+    // Its banner and errors show in the test's output; stdout carries the port.
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(binary, QStringList{"--data", dataDir_, "--port", "0"} + extraArgs);
+    if (!process_.waitForStarted(10000)) {
+        ADD_FAILURE() << "standin did not start: " << process_.errorString().toStdString();
+        return;
+    }
+    QDeadlineTimer deadline(10000);
+    QByteArray out;
+    while (!deadline.hasExpired()) {
+        if (!process_.canReadLine() && !process_.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+        while (process_.canReadLine()) {
+            const QByteArray line = process_.readLine().trimmed();
+            if (line.startsWith("PORT ")) {
+                port_ = line.mid(5).toInt();
+                return;
+            }
+            out += line + '\n';
+        }
+    }
+    ADD_FAILURE() << "standin did not report its port; it said: " << out.toStdString();
+}
+
+StandIn::~StandIn() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(2000);
+    }
+}
+
+bool StandIn::isRunning() const {
+    return port_ > 0 && process_.state() == QProcess::Running;
+}
+
+QString StandIn::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+QString StandIn::apiHost() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port_);
+}
+
+QByteArray StandIn::control(const char* method, const QString& path, const QByteArray& body) const {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const std::string target = path.toStdString();
+    const httplib::Result result =
+        std::string(method) == "GET" ? client.Get(target)
+                                     : client.Post(target, body.toStdString(), "application/json");
+    if (!result) {
+        ADD_FAILURE() << "standin control " << target
+                      << " failed: " << httplib::to_string(result.error());
+        return QByteArray();
+    }
+    if (result->status != 200) {
+        ADD_FAILURE() << "standin control " << target << " answered " << result->status << ": "
+                      << result->body;
+        return QByteArray();
+    }
+    return QByteArray::fromStdString(result->body);
+}
+
+void StandIn::script(const QString& op, int status, const QString& body, int delayMs, bool close,
+                     int times) {
+    const QJsonObject request{{"op", op},           {"status", status}, {"body", body},
+                              {"delayMs", delayMs}, {"close", close},   {"times", times}};
+    control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
+}
+
+QJsonArray StandIn::requests(const QString& op) const {
+    QString path = QStringLiteral("/__control/requests");
+    if (!op.isEmpty()) path += "?op=" + QString::fromLatin1(QUrl::toPercentEncoding(op));
+    return QJsonDocument::fromJson(control("GET", path, QByteArray())).array();
+}
+
+void StandIn::resetRequests() {
+    control("POST", "/__control/reset-requests", QByteArray());
+}
+
+void StandIn::set(const QString& key, const QJsonValue& value) {
+    control(
+        "POST", "/__control/set",
+        QJsonDocument(QJsonObject{{"key", key}, {"value", value}}).toJson(QJsonDocument::Compact));
+}
+
+void StandIn::signIn(const QString& sid, const QString& phone) {
+    control("POST", "/__control/session",
+            QJsonDocument(QJsonObject{{"sid", sid}, {"account", phone}})
+                .toJson(QJsonDocument::Compact));
+}
+
+QString StandIn::logText() const {
+    QFile f(QDir(dataDir_).filePath(QStringLiteral("standin.log")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace zt::test
