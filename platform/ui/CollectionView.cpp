@@ -1,0 +1,246 @@
+#include "platform/ui/CollectionView.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "platform/foundation/Log.h"
+
+namespace platform {
+namespace {
+// Room for rounding when items of a quarter of the width are lined up.
+constexpr qreal kEpsilon = 0.001;
+}  // namespace
+
+QSizeF CollectionViewDelegate::sizeForItem(CollectionView* collectionView, const IndexPath&) {
+    return collectionView->flowLayout().itemSize;
+}
+
+CollectionView::CollectionView(QWidget* parent) : ScrollView(parent) {}
+
+CollectionView::~CollectionView() = default;
+
+void CollectionView::setFlowLayout(const FlowLayout& layout) {
+    layout_ = layout;
+    measure();
+    layoutContent();
+}
+
+void CollectionView::registerCell(const QString& reuseIdentifier, CellFactory factory) {
+    factories_.insert(reuseIdentifier, std::move(factory));
+}
+
+CollectionViewCell* CollectionView::dequeueReusableCell(const QString& reuseIdentifier,
+                                                        const IndexPath&) {
+    auto it = pool_.find(reuseIdentifier);
+    if (it != pool_.end() && !it->isEmpty()) {
+        CollectionViewCell* cell = it->takeLast();
+        cell->prepareForReuse();
+        return cell;
+    }
+    auto f = factories_.find(reuseIdentifier);
+    if (f == factories_.end()) {
+        log(QStringLiteral("CollectionView: no cell registered for \"%1\"").arg(reuseIdentifier));
+        return nullptr;
+    }
+    return (*f)(reuseIdentifier);
+}
+
+int CollectionView::numberOfItems(int section) const {
+    return section >= 0 && section < int(frames_.size()) ? int(frames_[section].size()) : 0;
+}
+
+QRectF CollectionView::frameForItem(const IndexPath& ip) const {
+    if (ip.section < 0 || ip.section >= int(frames_.size())) return {};
+    const auto& f = frames_[ip.section];
+    return ip.row >= 0 && ip.row < int(f.size()) ? f[ip.row] : QRectF();
+}
+
+void CollectionView::measure() {
+    frames_.clear();
+    measuredWidth_ = width();
+    qreal y = 0;
+    const int sections = dataSource_ ? std::max(0, dataSource_->numberOfSections(this)) : 0;
+    frames_.resize(sections);
+    const EdgeInsets& in = layout_.sectionInset;
+    const qreal avail = width() - in.left - in.right;
+    for (int s = 0; s < sections; ++s) {
+        const int n = std::max(0, dataSource_->numberOfItems(this, s));
+        std::vector<QSizeF> sizes(n);
+        for (int i = 0; i < n; ++i)
+            sizes[i] = delegate_ ? delegate_->sizeForItem(this, {s, i}) : layout_.itemSize;
+        auto& frames = frames_[s];
+        frames.resize(n);
+        qreal lineTop = y + in.top;
+        qreal bottom = lineTop;
+        int i = 0;
+        while (i < n) {
+            // Take as many items as fit with the minimum spacing.
+            int end = i;
+            qreal used = 0;
+            while (end < n) {
+                const qreal add =
+                    sizes[end].width() + (end > i ? layout_.minimumInteritemSpacing : 0);
+                if (end > i && used + add > avail + kEpsilon) break;
+                used += add;
+                ++end;
+            }
+            qreal lineH = 0, sumW = 0;
+            for (int k = i; k < end; ++k) {
+                lineH = std::max(lineH, sizes[k].height());
+                sumW += sizes[k].width();
+            }
+            const int count = end - i;
+            qreal x = in.left;
+            qreal gap = 0;
+            if (count == 1)
+                x = in.left + (avail - sumW) / 2;
+            else
+                gap = (avail - sumW) / (count - 1);
+            for (int k = i; k < end; ++k) {
+                frames[k] = QRectF(x, lineTop + (lineH - sizes[k].height()) / 2, sizes[k].width(),
+                                   sizes[k].height());
+                x += sizes[k].width() + gap;
+            }
+            bottom = lineTop + lineH;
+            lineTop = bottom + layout_.minimumLineSpacing;
+            i = end;
+        }
+        y = bottom + in.bottom;
+    }
+    setContentSize({0, y});
+}
+
+void CollectionView::enqueue(CollectionViewCell* cell) {
+    cell->hide();
+    cell->setSelected(false);
+    if (cell->reuseIdentifier().isEmpty()) {
+        cell->deleteLater();
+        return;
+    }
+    pool_[cell->reuseIdentifier()].append(cell);
+}
+
+void CollectionView::layoutContent() {
+    ScrollView::layoutContent();
+    if (laying_) return;
+    laying_ = true;
+    const QRectF viewRect(contentOffset(), size());
+    QList<IndexPath> needed;
+    for (int s = 0; s < int(frames_.size()); ++s) {
+        for (int i = 0; i < int(frames_[s].size()); ++i) {
+            if (frames_[s][i].intersects(viewRect)) needed.append({s, i});
+        }
+    }
+    const QSet<IndexPath> neededSet(needed.begin(), needed.end());
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        if (!neededSet.contains(it.key())) {
+            enqueue(it.value());
+            it = visible_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const IndexPath& ip : needed) {
+        CollectionViewCell* cell = visible_.value(ip);
+        if (!cell) {
+            cell = dataSource_->cellForItem(this, ip);
+            if (!cell) {
+                log(QStringLiteral("CollectionView: no cell for item %1 of section %2")
+                        .arg(ip.row)
+                        .arg(ip.section));
+                cell = new CollectionViewCell();
+            }
+            if (cell->parentWidget() != contentView()) {
+                ++createdCells_;
+                cell->setParent(contentView());
+            }
+            visible_.insert(ip, cell);
+        }
+        const QRect g = frameForItem(ip).toRect();
+        if (cell->geometry() != g) cell->setGeometry(g);
+        if (cell->isHidden()) cell->show();
+    }
+    laying_ = false;
+}
+
+void CollectionView::recount() {
+    int total = 0;
+    for (const auto& f : frames_) total += int(f.size());
+    reloadEmptyDataSet(total);
+}
+
+void CollectionView::reloadData() {
+    for (CollectionViewCell* cell : std::as_const(visible_)) enqueue(cell);
+    visible_.clear();
+    measure();
+    layoutContent();
+    recount();
+}
+
+void CollectionView::insertItems(const QList<IndexPath>& indexPaths) {
+    QList<IndexPath> sorted = indexPaths;
+    std::sort(sorted.begin(), sorted.end());
+    QMap<IndexPath, CollectionViewCell*> moved;
+    for (auto it = visible_.begin(); it != visible_.end(); ++it) {
+        IndexPath ip = it.key();
+        int shift = 0;
+        for (const IndexPath& ins : sorted) {
+            if (ins.section == ip.section && ins.row <= ip.row + shift) ++shift;
+        }
+        moved.insert({ip.section, ip.row + shift}, it.value());
+    }
+    visible_ = moved;
+    measure();
+    layoutContent();
+    recount();
+}
+
+void CollectionView::deleteItems(const QList<IndexPath>& indexPaths) {
+    const QSet<IndexPath> gone(indexPaths.begin(), indexPaths.end());
+    QMap<IndexPath, CollectionViewCell*> moved;
+    for (auto it = visible_.begin(); it != visible_.end(); ++it) {
+        const IndexPath ip = it.key();
+        if (gone.contains(ip)) {
+            enqueue(it.value());
+            continue;
+        }
+        int shift = 0;
+        for (const IndexPath& del : gone) {
+            if (del.section == ip.section && del.row < ip.row) ++shift;
+        }
+        moved.insert({ip.section, ip.row - shift}, it.value());
+    }
+    visible_ = moved;
+    measure();
+    layoutContent();
+    recount();
+}
+
+std::optional<IndexPath> CollectionView::indexPathForItemAt(QPointF p) const {
+    for (int s = 0; s < int(frames_.size()); ++s) {
+        for (int i = 0; i < int(frames_[s].size()); ++i) {
+            if (frames_[s][i].contains(p)) return IndexPath{s, i};
+        }
+    }
+    return std::nullopt;
+}
+
+CollectionViewCell* CollectionView::cellForItem(const IndexPath& ip) const {
+    return visible_.value(ip);
+}
+
+QList<CollectionViewCell*> CollectionView::visibleCells() const {
+    return visible_.values();
+}
+
+void CollectionView::tapAt(QPointF contentPoint) {
+    auto ip = indexPathForItemAt(contentPoint);
+    if (ip && delegate_) delegate_->didSelectItem(this, *ip);
+}
+
+void CollectionView::resizeEvent(QResizeEvent* event) {
+    if (width() != measuredWidth_ && dataSource_) measure();
+    ScrollView::resizeEvent(event);
+}
+
+}  // namespace platform

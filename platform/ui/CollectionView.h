@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/ScrollView.h"
+
+namespace platform {
+
+class CollectionView;
+
+class CollectionViewDataSource {
+public:
+    virtual ~CollectionViewDataSource() = default;
+    virtual int numberOfSections(CollectionView* collectionView) {
+        Q_UNUSED(collectionView);
+        return 1;
+    }
+    virtual int numberOfItems(CollectionView* collectionView, int section) = 0;
+    virtual CollectionViewCell* cellForItem(CollectionView* collectionView,
+                                            const IndexPath& indexPath) = 0;
+};
+
+class CollectionViewDelegate {
+public:
+    virtual ~CollectionViewDelegate() = default;
+    // The flow layout's itemSize unless overridden.
+    virtual QSizeF sizeForItem(CollectionView* collectionView, const IndexPath& indexPath);
+    virtual void didSelectItem(CollectionView* collectionView, const IndexPath& indexPath) {
+        Q_UNUSED(collectionView);
+        Q_UNUSED(indexPath);
+    }
+};
+
+// The platform's flow layout, vertical flow: items fill a line from the left, a line holds as
+// many items as fit with at least the minimum spacing between them, and the room left over is
+// spread between the items of the line (a line of one item is centred). Lines are at least
+// minimumLineSpacing apart; items of different heights are centred in their line.
+struct FlowLayout {
+    QSizeF itemSize{50, 50};
+    qreal minimumInteritemSpacing = 10;
+    qreal minimumLineSpacing = 10;
+    EdgeInsets sectionInset;
+};
+
+// A grid of reusable item widgets laid out by a FlowLayout.
+class CollectionView : public ScrollView {
+    Q_OBJECT
+public:
+    explicit CollectionView(QWidget* parent = nullptr);
+    ~CollectionView() override;
+
+    void setDataSource(CollectionViewDataSource* dataSource) { dataSource_ = dataSource; }
+    void setDelegate(CollectionViewDelegate* delegate) { delegate_ = delegate; }
+    CollectionViewDataSource* dataSource() const { return dataSource_; }
+    CollectionViewDelegate* delegate() const { return delegate_; }
+
+    const FlowLayout& flowLayout() const { return layout_; }
+    void setFlowLayout(const FlowLayout& layout);
+
+    using CellFactory = std::function<CollectionViewCell*(const QString& reuseIdentifier)>;
+    void registerCell(const QString& reuseIdentifier, CellFactory factory);
+    template <typename T>
+    void registerCellClass(const QString& reuseIdentifier) {
+        registerCell(reuseIdentifier, [](const QString& id) { return new T(id); });
+    }
+    // A pooled cell, else a new one of the registered factory (nullptr, logged, when none).
+    CollectionViewCell* dequeueReusableCell(const QString& reuseIdentifier,
+                                            const IndexPath& indexPath);
+
+    void reloadData();
+    // The data source must already count the new items; the items after them move along.
+    void insertItems(const QList<IndexPath>& indexPaths);
+    // The data source must already leave the items out.
+    void deleteItems(const QList<IndexPath>& indexPaths);
+
+    int numberOfSections() const { return int(frames_.size()); }
+    int numberOfItems(int section) const;
+    QRectF frameForItem(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForItemAt(QPointF contentPoint) const;
+    CollectionViewCell* cellForItem(const IndexPath& indexPath) const;
+    QList<CollectionViewCell*> visibleCells() const;
+    int createdCellCount() const { return createdCells_; }
+
+protected:
+    void layoutContent() override;
+    void tapAt(QPointF contentPoint) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void measure();
+    void enqueue(CollectionViewCell* cell);
+    void recount();
+
+    CollectionViewDataSource* dataSource_ = nullptr;
+    CollectionViewDelegate* delegate_ = nullptr;
+    FlowLayout layout_;
+    QHash<QString, CellFactory> factories_;
+    QHash<QString, QList<CollectionViewCell*>> pool_;
+    QMap<IndexPath, CollectionViewCell*> visible_;
+    std::vector<std::vector<QRectF>> frames_;
+    bool laying_ = false;
+    int measuredWidth_ = -1;
+    int createdCells_ = 0;
+};
+
+}  // namespace platform

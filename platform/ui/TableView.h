@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace platform {
+
+class TableView;
+
+// What a table shows. The table asks only for the rows in view (and a few beyond).
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSections(TableView* tableView) {
+        Q_UNUSED(tableView);
+        return 1;
+    }
+    virtual int numberOfRows(TableView* tableView, int section) = 0;
+    // Usually tableView->dequeueReusableCell(identifier, indexPath), filled for the row.
+    virtual TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) = 0;
+};
+
+// How a table's rows measure and what a tap on one does. All optional.
+class TableViewDelegate {
+public:
+    virtual ~TableViewDelegate() = default;
+    // The table's rowHeight() unless overridden.
+    virtual qreal heightForRow(TableView* tableView, const IndexPath& indexPath);
+    virtual void didSelectRow(TableView* tableView, const IndexPath& indexPath) {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+    }
+};
+
+// A vertical list of rows that reuses row widgets by reuse identifier, as the phone platform
+// does: only the rows in view have widgets, and a row that scrolls out of sight gives its widget
+// to the next row that asks for the same identifier. A header view may sit above the rows.
+class TableView : public ScrollView {
+    Q_OBJECT
+public:
+    enum class SeparatorStyle { None, SingleLine };
+    enum class RowAnimation { None, Fade, Automatic };
+
+    explicit TableView(QWidget* parent = nullptr);
+    ~TableView() override;
+
+    // Neither is owned.
+    void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
+    TableViewDataSource* dataSource() const { return dataSource_; }
+    void setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
+    TableViewDelegate* delegate() const { return delegate_; }
+
+    // Registers how to make a new cell for an identifier.
+    using CellFactory = std::function<TableViewCell*(const QString& reuseIdentifier)>;
+    void registerCell(const QString& reuseIdentifier, CellFactory factory);
+    template <typename T>
+    void registerCellClass(const QString& reuseIdentifier) {
+        registerCell(reuseIdentifier, [](const QString& id) { return new T(id); });
+    }
+    // A cell that left the view, else nullptr.
+    TableViewCell* dequeueReusableCell(const QString& reuseIdentifier);
+    // A cell that left the view, else a new one from the registered factory (nullptr, logged,
+    // when the identifier was never registered).
+    TableViewCell* dequeueReusableCell(const QString& reuseIdentifier, const IndexPath& indexPath);
+
+    qreal rowHeight() const { return rowHeight_; }
+    void setRowHeight(qreal height) { rowHeight_ = height; }
+
+    // Asks the data source again for everything.
+    void reloadData();
+    // Re-measures every row and asks again for the given rows when they are in view. The
+    // animation is a hint: rows change in place.
+    void reloadRows(const QList<IndexPath>& indexPaths,
+                    RowAnimation animation = RowAnimation::Automatic);
+    // Reloads rows first..end of a section.
+    void reloadRowsFrom(const IndexPath& first, RowAnimation animation = RowAnimation::Automatic);
+
+    // The table takes ownership; a replaced header is deleted. nullptr clears it. The header's
+    // own height is kept; its width follows the table. Setting the same header again re-reads
+    // its height.
+    void setTableHeaderView(QWidget* header);
+    QWidget* tableHeaderView() const { return header_; }
+
+    SeparatorStyle separatorStyle() const { return separatorStyle_; }
+    void setSeparatorStyle(SeparatorStyle style);
+    void setSeparatorColor(const QColor& color);
+
+    bool allowsSelection() const { return allowsSelection_; }
+    void setAllowsSelection(bool on) { allowsSelection_ = on; }
+    void selectRow(const IndexPath& indexPath);
+    void deselectRow(const IndexPath& indexPath);
+    std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+
+    // A table that does not scroll and is always as tall as its content (for a list inside a
+    // screen that scrolls as a whole).
+    void setSizesToFitContent(bool on);
+    bool sizesToFitContent() const { return fitContent_; }
+    QSize sizeHint() const override;
+
+    int numberOfSections() const { return int(sections_.size()); }
+    int numberOfRows(int section) const;
+    QRectF rectForRow(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForRowAt(QPointF contentPoint) const;
+    // The widget of a row in view, else nullptr.
+    TableViewCell* cellForRow(const IndexPath& indexPath) const;
+    QList<TableViewCell*> visibleCells() const;
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    void scrollToRow(const IndexPath& indexPath);
+
+    // Widgets made since the table was created (reused ones are not counted again).
+    int createdCellCount() const { return createdCells_; }
+
+protected:
+    void layoutContent() override;
+    void tapAt(QPointF contentPoint) override;
+
+private:
+    struct Section {
+        std::vector<qreal> tops;  // top of each row in content coordinates, plus the end
+    };
+    void measure();
+    void enqueue(TableViewCell* cell);
+    void placeCell(TableViewCell* cell, const IndexPath& indexPath);
+    TableViewCell* makeCell(const IndexPath& indexPath);
+    void applyLook(TableViewCell* cell, const IndexPath& indexPath);
+    qreal headerHeight() const;
+
+    TableViewDataSource* dataSource_ = nullptr;
+    TableViewDelegate* delegate_ = nullptr;
+    QHash<QString, CellFactory> factories_;
+    QHash<QString, QList<TableViewCell*>> pool_;
+    QMap<IndexPath, TableViewCell*> visible_;
+    std::vector<Section> sections_;
+    QPointer<QWidget> header_;
+    qreal rowHeight_ = 44;
+    SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
+    QColor separatorColor_ = QColor(200, 199, 204);
+    bool allowsSelection_ = true;
+    std::optional<IndexPath> selected_;
+    bool fitContent_ = false;
+    bool laying_ = false;
+    int createdCells_ = 0;
+};
+
+}  // namespace platform

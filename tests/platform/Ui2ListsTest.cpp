@@ -1,0 +1,492 @@
+// Lists with reused rows, the refresh header and load-more footer, grids, the empty-list
+// placeholder and the carousel, driven by drags and taps as a person would.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/ui/ZTCarouselView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/EmptyDataSet.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+#include "tests/support/TestEnv.h"
+
+using namespace platform;
+
+namespace {
+
+// A finger on a widget: press, move in steps, release (through the window, as real input).
+void drag(QWidget* w, QPoint from, QPoint to, bool release = true) {
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(w, from + (to - from) * i / steps);
+    }
+    if (release) QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+
+class TextCell : public TableViewCell {
+public:
+    explicit TextCell(const QString& id) : TableViewCell(id) {
+        label = new QLabel(contentView());
+        label->setGeometry(15, 0, 300, 44);
+    }
+    void prepareForReuse() override { ++reuses; }
+    QLabel* label;
+    int reuses = 0;
+};
+
+struct Rows : TableViewDataSource, TableViewDelegate {
+    int count = 0;
+    std::function<qreal(int)> height;
+    QList<IndexPath> selected;
+    int numberOfRows(TableView*, int) override { return count; }
+    TableViewCell* cellForRow(TableView* t, const IndexPath& ip) override {
+        auto* cell = static_cast<TextCell*>(t->dequeueReusableCell("ROW", ip));
+        cell->label->setText(QString("row %1").arg(ip.row));
+        return cell;
+    }
+    qreal heightForRow(TableView* t, const IndexPath& ip) override {
+        return height ? height(ip.row) : TableViewDelegate::heightForRow(t, ip);
+    }
+    void didSelectRow(TableView*, const IndexPath& ip) override { selected << ip; }
+};
+
+struct ListFixture : ::testing::Test {
+    Rows rows;
+    TableView table;
+    void SetUp() override {
+        table.resize(375, 667);
+        table.registerCellClass<TextCell>("ROW");
+        table.setDataSource(&rows);
+        table.setDelegate(&rows);
+        table.show();
+        QTest::qWaitForWindowExposed(&table);
+    }
+    QString shownText(int row) {
+        auto* c = static_cast<TextCell*>(table.cellForRow({0, row}));
+        return c ? c->label->text() : QString();
+    }
+};
+
+}  // namespace
+
+TEST_F(ListFixture, TenThousandRowsMakeOnlyTheWidgetsInView) {
+    rows.count = 10000;
+    table.reloadData();
+    EXPECT_EQ(table.contentSize().height(), 440000);
+    // 667 / 44 rounds up to 16 rows in view.
+    EXPECT_LE(table.createdCellCount(), 17);
+    for (qreal y = 0; y <= table.maxOffsetY(); y += 300) table.setContentOffset({0, y});
+    table.setContentOffset({0, table.maxOffsetY()});
+    EXPECT_LE(table.createdCellCount(), 18);
+    EXPECT_EQ(shownText(9999), "row 9999");
+    EXPECT_EQ(table.cellForRow({0, 0}), nullptr);
+    int reuses = 0;
+    for (auto* c : table.visibleCells()) reuses += static_cast<TextCell*>(c)->reuses;
+    EXPECT_GT(reuses, 0);
+    // Every row in view has its own widget, in order and without gaps.
+    auto visible = table.indexPathsForVisibleRows();
+    ASSERT_FALSE(visible.isEmpty());
+    EXPECT_EQ(visible.last().row, 9999);
+    EXPECT_EQ(visible.size(), visible.last().row - visible.first().row + 1);
+}
+
+TEST_F(ListFixture, HeaderIsSetReplacedAndClearedAndRowsFollowIt) {
+    rows.count = 3;
+    rows.height = [](int r) { return 30.0 + 10 * r; };  // 30, 40, 50
+    QSignalSpy sizes(&table, &ScrollView::contentSizeChanged);
+    table.reloadData();
+    EXPECT_EQ(table.contentSize().height(), 120);
+    auto* header = new QWidget();
+    header->resize(10, 60);
+    table.setTableHeaderView(header);
+    EXPECT_EQ(header->geometry(), QRect(0, 0, 375, 60));
+    EXPECT_EQ(table.rectForRow({0, 1}), QRectF(0, 90, 375, 40));
+    EXPECT_EQ(table.cellForRow({0, 1})->geometry().top(), 90);
+    // A grown header installed again pushes the rows down.
+    header->resize(375, 100);
+    table.setTableHeaderView(header);
+    EXPECT_EQ(table.contentSize().height(), 220);
+    QPointer<QWidget> old = header;
+    auto* other = new QWidget();
+    other->resize(375, 0);
+    table.setTableHeaderView(other);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(table.rectForRow({0, 0}).top(), 0);
+    table.setTableHeaderView(nullptr);
+    EXPECT_EQ(table.tableHeaderView(), nullptr);
+    EXPECT_EQ(table.contentSize().height(), 120);
+    EXPECT_GE(sizes.count(), 4);
+}
+
+TEST_F(ListFixture, ReloadFromARowAsksAgainOnlyForThoseRows) {
+    rows.count = 5;
+    table.reloadData();
+    auto* first = table.cellForRow({0, 0});
+    auto* third = table.cellForRow({0, 2});
+    rows.count = 6;
+    table.reloadRowsFrom({0, 2});
+    EXPECT_EQ(table.cellForRow({0, 0}), first);
+    EXPECT_EQ(shownText(5), "row 5");
+    EXPECT_EQ(shownText(2), "row 2");
+    EXPECT_EQ(table.numberOfRows(0), 6);
+    Q_UNUSED(third);
+}
+
+TEST_F(ListFixture, ATapOnARowSelectsItADragDoesNot) {
+    rows.count = 20;
+    table.reloadData();
+    // The press lands on the row's label and reaches the table through its parents.
+    QWidget* label = static_cast<TextCell*>(table.cellForRow({0, 3}))->label;
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(rows.selected.size(), 1);
+    EXPECT_EQ(rows.selected[0], (IndexPath{0, 3}));
+    EXPECT_TRUE(table.cellForRow({0, 3})->isSelected());
+    drag(&table, {100, 400}, {100, 200});
+    EXPECT_EQ(rows.selected.size(), 1);
+    EXPECT_EQ(table.contentOffset().y(), 200);
+    table.setAllowsSelection(false);
+    QTest::mouseClick(&table, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(rows.selected.size(), 1);
+}
+
+TEST_F(ListFixture, SizedToContentItNeitherScrollsNorHidesRows) {
+    rows.count = 30;
+    table.setSizesToFitContent(true);
+    table.reloadData();
+    EXPECT_EQ(table.height(), 30 * 44);
+    EXPECT_EQ(table.visibleCells().size(), 30);
+    drag(&table, {100, 400}, {100, 100});
+    EXPECT_EQ(table.contentOffset().y(), 0);
+}
+
+namespace {
+// A header with a look of its own, as screens derive theirs.
+class TextHeader : public RefreshHeader {
+public:
+    QLabel* label = nullptr;
+    int ends = 0;
+    bool delayedEnd = false;
+    void prepare() override {
+        resize(width(), 50);
+        label = new QLabel(this);
+        RefreshHeader::prepare();
+    }
+    void setState(State s) override {
+        if (s == state()) return;
+        RefreshHeader::setState(s);
+        if (s == Idle) label->setText("下拉刷新");
+        if (s == Pulling) label->setText("可以松开了");
+        if (s == Refreshing) label->setText("努力刷新中...");
+    }
+    void endRefreshing() override {
+        ++ends;
+        if (!delayedEnd) return RefreshHeader::endRefreshing();
+        after(500, this, [this] { RefreshHeader::endRefreshing(); });
+    }
+};
+}  // namespace
+
+TEST_F(ListFixture, PullPastTheHeaderHeightAndReleaseRefreshes) {
+    rows.count = 20;
+    table.reloadData();
+    int actions = 0;
+    auto* header = RefreshHeader::create<TextHeader>([&] { ++actions; });
+    table.setRefreshHeader(header);
+    EXPECT_EQ(header->height(), 50);
+
+    // A short pull stays idle; past 50 points it is pulling; back under, idle again.
+    QTest::mousePress(&table, Qt::LeftButton, {}, {100, 100});
+    QTest::mouseMove(&table, {100, 130});
+    EXPECT_EQ(header->state(), RefreshHeader::Idle);
+    EXPECT_EQ(header->geometry().bottom() + 1, 30);  // the header follows the content
+    QTest::mouseMove(&table, {100, 160});
+    EXPECT_EQ(header->state(), RefreshHeader::Pulling);
+    EXPECT_EQ(header->label->text(), "可以松开了");
+    QTest::mouseMove(&table, {100, 140});
+    EXPECT_EQ(header->state(), RefreshHeader::Idle);
+    QTest::mouseMove(&table, {100, 151});
+    EXPECT_EQ(header->state(), RefreshHeader::Pulling);
+    QTest::mouseRelease(&table, Qt::LeftButton, {}, {100, 151});
+
+    EXPECT_EQ(header->state(), RefreshHeader::Refreshing);
+    EXPECT_EQ(header->label->text(), "努力刷新中...");
+    EXPECT_EQ(table.contentInset().top, 50);
+    EXPECT_EQ(table.contentOffset().y(), -50);
+    EXPECT_EQ(actions, 0);  // the action runs on the next turn of the event loop
+    zt::test::spin(10);
+    EXPECT_EQ(actions, 1);
+
+    header->endRefreshing();
+    EXPECT_EQ(header->state(), RefreshHeader::Idle);
+    EXPECT_EQ(table.contentInset().top, 0);
+    EXPECT_EQ(table.contentOffset().y(), 0);
+
+    // Released short of the height: no refresh.
+    drag(&table, {100, 100}, {100, 140});
+    zt::test::spin(10);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(table.contentOffset().y(), 0);
+}
+
+TEST_F(ListFixture, RefreshFromCodeAndAnEndTakenOverBySubclass) {
+    VirtualClock clock;
+    Clock::install(&clock);
+    rows.count = 3;
+    table.reloadData();
+    int actions = 0;
+    auto* header = RefreshHeader::create<TextHeader>([&] { ++actions; });
+    header->delayedEnd = true;
+    table.setRefreshHeader(header);
+    header->beginRefreshing();
+    zt::test::spin(10);
+    EXPECT_EQ(actions, 1);
+    EXPECT_TRUE(header->isRefreshing());
+    header->endRefreshing();
+    clock.advance(499);
+    EXPECT_EQ(header->state(), RefreshHeader::Refreshing);
+    clock.advance(1);
+    EXPECT_EQ(header->state(), RefreshHeader::Idle);
+    EXPECT_EQ(header->label->text(), "下拉刷新");
+    EXPECT_EQ(table.contentOffset().y(), 0);
+    // Ended twice within the delay: the base ends once more, nothing changes.
+    header->beginRefreshing();
+    header->endRefreshing();
+    header->endRefreshing();
+    clock.advance(500);
+    EXPECT_EQ(header->state(), RefreshHeader::Idle);
+    EXPECT_EQ(table.contentInset().top, 0);
+    Clock::install(nullptr);
+}
+
+TEST_F(ListFixture, FooterLoadsAtTheEndAndByTapWithItsTexts) {
+    rows.count = 30;  // 1320 points, taller than the view
+    table.reloadData();
+    int loads = 0;
+    auto* footer = new LoadMoreFooter([&] { ++loads; });
+    table.setLoadMoreFooter(footer);
+    EXPECT_EQ(table.contentInset().bottom, 44);
+    EXPECT_EQ(footer->text(), "点击或上拉加载更多");
+
+    // Scrolling short of the end does nothing; reaching the footer loads once.
+    table.setContentOffset({0, 1320 - 667});
+    EXPECT_EQ(footer->state(), LoadMoreFooter::Idle);
+    table.setContentOffset({0, 1320 - 667 + 44});
+    EXPECT_EQ(footer->state(), LoadMoreFooter::Refreshing);
+    EXPECT_EQ(footer->text(), "正在加载更多的数据...");
+    table.setContentOffset({0, 1320 - 667 + 20});
+    table.setContentOffset({0, 1320 - 667 + 44});
+    zt::test::spin(10);
+    EXPECT_EQ(loads, 1);
+
+    // More rows came: idle again, below the new rows.
+    rows.count = 40;
+    table.reloadData();
+    footer->endRefreshing();
+    EXPECT_EQ(footer->text(), "点击或上拉加载更多");
+    EXPECT_EQ(footer->geometry().top(), 40 * 44 - int(table.contentOffset().y()));
+
+    // A tap on the footer loads.
+    table.setContentOffset({0, table.maxOffsetY()});
+    QTest::mouseClick(&table, Qt::LeftButton, {}, footer->geometry().center());
+    EXPECT_EQ(footer->state(), LoadMoreFooter::Refreshing);
+    zt::test::spin(10);
+    EXPECT_EQ(loads, 2);
+
+    // All loaded: neither scrolling nor tapping loads, until reset.
+    footer->endRefreshingWithNoMoreData();
+    EXPECT_EQ(footer->text(), "已经全部加载完毕");
+    table.setContentOffset({0, 0});
+    table.setContentOffset({0, table.maxOffsetY()});
+    QTest::mouseClick(&table, Qt::LeftButton, {}, footer->geometry().center());
+    zt::test::spin(10);
+    EXPECT_EQ(loads, 2);
+    footer->resetNoMoreData();
+    EXPECT_EQ(footer->text(), "点击或上拉加载更多");
+    QTest::mouseClick(&table, Qt::LeftButton, {}, footer->geometry().center());
+    zt::test::spin(10);
+    EXPECT_EQ(loads, 3);
+}
+
+TEST_F(ListFixture, AShortListLoadsMoreOnADragUpNotOnADragDown) {
+    rows.count = 3;
+    table.reloadData();
+    int loads = 0;
+    table.setLoadMoreFooter(new LoadMoreFooter([&] { ++loads; }));
+    drag(&table, {100, 300}, {100, 400});
+    zt::test::spin(10);
+    EXPECT_EQ(loads, 0);
+    drag(&table, {100, 400}, {100, 300});
+    zt::test::spin(10);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(table.contentOffset().y(), 0);  // settled back
+}
+
+namespace {
+struct Placeholder : EmptyDataSetSource {
+    QString titleForEmptyDataSet(ScrollView*) override { return "加载数据中...."; }
+};
+}  // namespace
+
+TEST_F(ListFixture, PlaceholderShowsOnlyWhileTheListIsEmpty) {
+    Placeholder placeholder;
+    table.setEmptyDataSetSource(&placeholder);
+    table.reloadData();
+    ASSERT_NE(table.emptyDataSetView(), nullptr);
+    EXPECT_TRUE(table.emptyDataSetView()->isVisible());
+    EXPECT_EQ(table.emptyDataSetView()->titleLabel()->text(), "加载数据中....");
+    EXPECT_FALSE(table.emptyDataSetView()->detailLabel()->isVisible());
+    rows.count = 1;
+    table.reloadData();
+    EXPECT_FALSE(table.emptyDataSetView()->isVisible());
+}
+
+namespace {
+struct Grid : CollectionViewDataSource, CollectionViewDelegate {
+    QStringList items;
+    QList<int> taps;
+    int numberOfItems(CollectionView*, int) override { return int(items.size()); }
+    CollectionViewCell* cellForItem(CollectionView* c, const IndexPath& ip) override {
+        auto* cell = c->dequeueReusableCell("ITEM", ip);
+        cell->setObjectName(items[ip.item()]);
+        return cell;
+    }
+    void didSelectItem(CollectionView*, const IndexPath& ip) override { taps << ip.item(); }
+};
+
+struct FlowCase {
+    const char* name;
+    qreal width, itemW, spacing;
+    int count;
+    QList<qreal> xs;  // left edges of the items, line by line
+    QList<qreal> ys;
+};
+}  // namespace
+
+class FlowLayoutTest : public ::testing::TestWithParam<FlowCase> {};
+
+TEST_P(FlowLayoutTest, PlacesItemsAsThePlatformFlowLayout) {
+    const FlowCase& c = GetParam();
+    Grid grid;
+    for (int i = 0; i < c.count; ++i) grid.items << QString::number(i);
+    CollectionView view;
+    view.resize(int(c.width), 600);
+    view.registerCellClass<CollectionViewCell>("ITEM");
+    view.setDataSource(&grid);
+    view.setFlowLayout({QSizeF(c.itemW, 40), c.spacing, 10, {}});
+    view.reloadData();
+    ASSERT_EQ(view.numberOfItems(0), c.count);
+    for (int i = 0; i < c.count; ++i) {
+        EXPECT_NEAR(view.frameForItem({0, i}).x(), c.xs[i], 0.01) << c.name << " item " << i;
+        EXPECT_NEAR(view.frameForItem({0, i}).y(), c.ys[i], 0.01) << c.name << " item " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowLayoutTest,
+    ::testing::Values(
+        // Quarter-width items without spacing: four a line, exactly.
+        FlowCase{
+            "quarters", 375, 93.75, 0, 5, {0, 93.75, 187.5, 281.25, 140.625}, {0, 0, 0, 0, 50}},
+        // One item alone in its line is centred.
+        FlowCase{"single", 300, 50, 10, 1, {125}, {0}},
+        // Two items spread to the edges; the spare room goes between them.
+        FlowCase{"spread", 300, 100, 10, 2, {0, 200}, {0, 0}},
+        // Three fit (3 x 90 + 2 x 10 = 290), the fourth wraps and is centred.
+        FlowCase{"wrap", 300, 90, 10, 4, {0, 105, 210, 105}, {0, 0, 0, 50}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CollectionView, InsertAndDeleteKeepTheOtherItemsAndTapsReportTheItem) {
+    Grid grid;
+    grid.items = {"a", "b", "c"};
+    CollectionView view;
+    view.resize(300, 400);
+    view.registerCellClass<CollectionViewCell>("ITEM");
+    view.setDataSource(&grid);
+    view.setDelegate(&grid);
+    view.setFlowLayout({QSizeF(90, 90), 10, 10, {}});
+    view.show();
+    QTest::qWaitForWindowExposed(&view);
+    view.reloadData();
+    auto* b = view.cellForItem({0, 1});
+    grid.items.insert(1, "x");
+    grid.items.insert(2, "y");
+    view.insertItems({{0, 1}, {0, 2}});
+    EXPECT_EQ(view.cellForItem({0, 3}), b);
+    EXPECT_EQ(view.cellForItem({0, 1})->objectName(), "x");
+    EXPECT_EQ(view.frameForItem({0, 3}).topLeft(), QPointF(0, 100));  // first of two in line 2
+    grid.items.removeAt(0);
+    view.deleteItems({{0, 0}});
+    EXPECT_EQ(view.cellForItem({0, 2}), b);
+    EXPECT_EQ(view.numberOfItems(0), 4);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.frameForItem({0, 2}).center().toPoint());
+    EXPECT_EQ(grid.taps, QList<int>{2});
+}
+
+namespace {
+struct Slides : CarouselDataSource, CarouselDelegate {
+    int count = 3;
+    QList<int> taps;
+    int numberOfItems(CarouselView*) override { return count; }
+    QWidget* viewForItem(CarouselView*, int index, QWidget* reusing) override {
+        auto* l = reusing ? static_cast<QLabel*>(reusing) : new QLabel();
+        l->setText(QString("slide %1").arg(index));
+        return l;
+    }
+    void didSelectItem(CarouselView*, int index) override { taps << index; }
+};
+}  // namespace
+
+TEST(Carousel, DefaultSetUpAdvancesEveryThreeSecondsAndGoesRound) {
+    VirtualClock clock;
+    Clock::install(&clock);
+    Slides slides;
+    std::unique_ptr<ZTCarouselView> carousel(ZTCarouselView::defaultConfigCarouselView());
+    carousel->resize(375, 135);
+    carousel->setDataSource(&slides);
+    carousel->setDelegate(&slides);
+    carousel->show();
+    carousel->reloadData();
+    EXPECT_EQ(carousel->autoScrollInterval(), 3.0);
+    // The dots: bottom edge, 18 high, as wide as three dots, centred.
+    const QRect pc = carousel->pageControl()->geometry();
+    EXPECT_EQ(pc.height(), 18);
+    EXPECT_EQ(pc.bottom() + 1, 135);
+    EXPECT_EQ(pc.width(), int(PageControl::widthForNumberOfPages(3)));
+    EXPECT_NEAR(pc.center().x(), 187, 1);
+
+    clock.advance(2999);
+    EXPECT_EQ(carousel->currentIndex(), 0);
+    clock.advance(1);
+    EXPECT_EQ(carousel->currentIndex(), 1);
+    EXPECT_EQ(carousel->pageControl()->currentPage(), 1);
+    EXPECT_EQ(static_cast<QLabel*>(carousel->itemView(1))->text(), "slide 1");
+    EXPECT_EQ(carousel->itemView(1)->geometry(), QRect(0, 0, 375, 135));
+    clock.advance(6000);
+    EXPECT_EQ(carousel->currentIndex(), 0);
+
+    // A swipe to the left turns to the next page; a tap selects the page shown.
+    drag(carousel.get(), {300, 60}, {100, 60});
+    EXPECT_EQ(carousel->currentIndex(), 1);
+    drag(carousel.get(), {100, 60}, {300, 60});
+    drag(carousel.get(), {100, 60}, {300, 60});
+    EXPECT_EQ(carousel->currentIndex(), 2);
+    QTest::mouseClick(carousel.get(), Qt::LeftButton, {}, {50, 50});
+    EXPECT_EQ(slides.taps, QList<int>{2});
+
+    // One slide: no dots, no turning.
+    slides.count = 1;
+    carousel->reloadData();
+    clock.advance(9000);
+    EXPECT_EQ(carousel->currentIndex(), 0);
+    EXPECT_FALSE(carousel->pageControl()->isVisible());
+    carousel.reset();
+    Clock::install(nullptr);
+}
