@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <csignal>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,9 @@
 namespace zt::test {
 
 StandIn::StandIn(const QString& dataDir, const QStringList& extraArgs) {
+    // A control call to a service that has just dropped the connection must fail, not end
+    // the test process.
+    std::signal(SIGPIPE, SIG_IGN);
     if (dataDir.isEmpty()) {
         tempDir_ = std::make_unique<QTemporaryDir>();
         dataDir_ = tempDir_->path();

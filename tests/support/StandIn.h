@@ -35,7 +35,9 @@ public:
     QString dataDir() const { return dataDir_; }
 
     // The next `times` requests of `op` (any path) get this reply instead of the operation's:
-    // HTTP status and raw body after delayMs, or, with close, a dropped connection.
+    // HTTP status and raw body after delayMs, or, with close, a dropped connection. Qt's HTTP
+    // client sends a request again once when its connection drops before any reply, so one
+    // failed request of the application takes close with times 2 (and is recorded twice).
     void script(const QString& op, int status, const QString& body = QString(), int delayMs = 0,
                 bool close = false, int times = 1);
     // The requests received so far (all, or those of one op), oldest first:
