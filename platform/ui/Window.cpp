@@ -67,6 +67,10 @@ void Window::setRootViewController(ViewController* root) {
     emit rootViewControllerChanged();
 }
 
+ViewController* Window::rootViewController() const {
+    return root_.data();
+}
+
 QList<ViewController*> Window::presentedViewControllers() const {
     QList<ViewController*> out;
     if (!root_) return out;

@@ -27,7 +27,7 @@ public:
     // over it go away with deleteLater, so a switch asked for from inside one of the old
     // screens' own callbacks is safe.
     void setRootViewController(ViewController* root);
-    ViewController* rootViewController() const { return root_; }
+    ViewController* rootViewController() const;
     // The screens presented over the root, bottom first.
     QList<ViewController*> presentedViewControllers() const;
     // The screen at the top: the last presented one, or the root.

@@ -1,0 +1,188 @@
+#include "platform/ui/Button.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/TextMeasure.h"
+
+namespace platform {
+
+Button::Button(QWidget* parent) : QAbstractButton(parent) {
+    setFont(systemFont(15));
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    titleColors_.insert(Normal, QColor(255, 255, 255));
+    connect(this, &QAbstractButton::pressed, this, [this]() { update(); });
+    connect(this, &QAbstractButton::released, this, [this]() { update(); });
+}
+
+template <typename T>
+T Button::lookup(const QHash<int, T>& values) const {
+    auto it = values.constFind(currentState());
+    if (it != values.constEnd()) return *it;
+    return values.value(Normal);
+}
+
+void Button::setTitle(const QString& title, State state) {
+    titles_.insert(state, title);
+    if (state == Normal) {
+        setText(title);
+        setAccessibleName(title);
+    }
+    updateGeometry();
+    update();
+}
+
+void Button::setTitleColor(const QColor& color, State state) {
+    titleColors_.insert(state, color);
+    update();
+}
+
+void Button::setImage(const Image& image, State state) {
+    images_.insert(state, image);
+    if (state == Normal && text().isEmpty() && accessibleName().isEmpty())
+        setAccessibleName(image.name());
+    updateGeometry();
+    update();
+}
+
+void Button::setBackgroundImage(const Image& image, State state) {
+    backgrounds_.insert(state, image);
+    update();
+}
+
+void Button::setTitleFont(const QFont& font) {
+    setFont(font);
+    updateGeometry();
+    update();
+}
+
+void Button::setContentEdgeInsets(const QMarginsF& m) {
+    contentInsets_ = m;
+    updateGeometry();
+    update();
+}
+
+void Button::setImageEdgeInsets(const QMarginsF& m) {
+    imageInsets_ = m;
+    update();
+}
+
+void Button::setTitleEdgeInsets(const QMarginsF& m) {
+    titleInsets_ = m;
+    update();
+}
+
+void Button::setSelected(bool selected) {
+    selected_ = selected;
+    update();
+}
+
+Button::State Button::currentState() const {
+    if (!isEnabled()) return Disabled;
+    if (isDown()) return Highlighted;
+    if (selected_) return Selected;
+    return Normal;
+}
+
+QString Button::currentTitle() const {
+    return lookup(titles_);
+}
+QColor Button::currentTitleColor() const {
+    return lookup(titleColors_);
+}
+Image Button::currentImage() const {
+    return lookup(images_);
+}
+Image Button::currentBackgroundImage() const {
+    return lookup(backgrounds_);
+}
+
+QSizeF Button::titleSize() const {
+    const QString t = currentTitle();
+    if (t.isEmpty()) return {0, 0};
+    return measureText(t, font(), 0, 1);
+}
+
+QRectF Button::imageRect() const {
+    const Image img = currentImage();
+    if (img.isNull()) return {};
+    const QRectF content = QRectF(rect()) - contentInsets_;
+    const QSizeF is = img.size();
+    const QSizeF ts = titleSize();
+    const qreal total = is.width() + ts.width();
+    const qreal x =
+        content.center().x() - total / 2 + (imageInsets_.left() - imageInsets_.right()) / 2;
+    const qreal y =
+        content.center().y() - is.height() / 2 + (imageInsets_.top() - imageInsets_.bottom()) / 2;
+    return QRectF(x, y, is.width(), is.height());
+}
+
+QRectF Button::titleRect() const {
+    const QSizeF ts = titleSize();
+    if (ts.isEmpty()) return {};
+    const QRectF content = QRectF(rect()) - contentInsets_;
+    const Image img = currentImage();
+    const qreal iw = img.isNull() ? 0 : img.size().width();
+    const qreal total = iw + ts.width();
+    const qreal x =
+        content.center().x() - total / 2 + iw + (titleInsets_.left() - titleInsets_.right()) / 2;
+    const qreal y =
+        content.center().y() - ts.height() / 2 + (titleInsets_.top() - titleInsets_.bottom()) / 2;
+    return QRectF(x, y, ts.width(), ts.height());
+}
+
+bool Button::pointInside(const QPointF& point) const {
+    return QRectF(rect()).contains(point);
+}
+
+bool Button::hitButton(const QPoint& pos) const {
+    return pointInside(pos);
+}
+
+QSize Button::sizeHint() const {
+    const QSizeF ts = titleSize();
+    const Image img = currentImage();
+    const QSizeF is = img.isNull() ? QSizeF(0, 0) : img.size();
+    const qreal w = ts.width() + is.width() + contentInsets_.left() + contentInsets_.right();
+    const qreal h =
+        std::max(ts.height(), is.height()) + contentInsets_.top() + contentInsets_.bottom();
+    return QSize(int(std::ceil(w)), int(std::ceil(h)));
+}
+
+void Button::changeEvent(QEvent* e) {
+    QAbstractButton::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) update();
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Image bg = currentBackgroundImage();
+    if (!bg.isNull()) bg.draw(&p, rect());
+    const Image img = currentImage();
+    // A button without a highlighted picture of its own dims while it is held.
+    const bool dim =
+        isDown() && !images_.contains(Highlighted) && !backgrounds_.contains(Highlighted);
+    if (dim) p.setOpacity(0.6);
+    if (!img.isNull()) img.draw(&p, imageRect());
+    const QString t = currentTitle();
+    if (!t.isEmpty()) {
+        QRectF tr = titleRect();
+        const QRectF content = QRectF(rect()) - contentInsets_;
+        // A title wider than the button ends in "…".
+        QString shown = t;
+        if (tr.width() > content.width() + 0.5) {
+            shown = QFontMetricsF(font()).elidedText(t, Qt::ElideRight, content.width());
+            tr.setLeft(content.left());
+            tr.setWidth(content.width());
+        }
+        p.setPen(currentTitleColor());
+        p.setFont(font());
+        p.drawText(tr.adjusted(0, 0, 1, 0), Qt::AlignCenter, shown);
+    }
+}
+
+}  // namespace platform

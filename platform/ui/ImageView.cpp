@@ -1,0 +1,60 @@
+#include "platform/ui/ImageView.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace platform {
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
+
+ImageView::ImageView(const Image& image, QWidget* parent) : QWidget(parent), image_(image) {}
+
+void ImageView::setImage(const Image& image) {
+    image_ = image;
+    updateGeometry();
+    update();
+    emit imageChanged();
+}
+
+void ImageView::setContentMode(ContentMode mode) {
+    mode_ = mode;
+    update();
+}
+
+QRectF ImageView::imageRect() const {
+    if (image_.isNull()) return {};
+    const QSizeF is = image_.size();
+    const QRectF r(rect());
+    if (is.isEmpty()) return {};
+    switch (mode_) {
+        case ContentMode::ScaleToFill:
+            return r;
+        case ContentMode::Center:
+            return QRectF(r.center().x() - is.width() / 2, r.center().y() - is.height() / 2,
+                          is.width(), is.height());
+        case ContentMode::AspectFit:
+        case ContentMode::AspectFill: {
+            const qreal sx = r.width() / is.width(), sy = r.height() / is.height();
+            const qreal s = mode_ == ContentMode::AspectFit ? std::min(sx, sy) : std::max(sx, sy);
+            const QSizeF d = is * s;
+            return QRectF(r.center().x() - d.width() / 2, r.center().y() - d.height() / 2,
+                          d.width(), d.height());
+        }
+    }
+    return r;
+}
+
+QSize ImageView::sizeHint() const {
+    const QSizeF s = image_.size();
+    return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+}
+
+void ImageView::paintEvent(QPaintEvent*) {
+    if (image_.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setClipRect(rect());
+    image_.draw(&p, imageRect());
+}
+
+}  // namespace platform

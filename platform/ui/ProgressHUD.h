@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/Image.h"
+
+namespace platform {
+
+// The application's one heads-up display, in the key window's top layer. A new message replaces
+// whatever it shows. Its look settings (offset, colours, images) stay in force until changed.
+// Error and success messages close by themselves after displayDurationMs of their text; the
+// progress display stays until dismissed or replaced.
+class ProgressHUD : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { None, Error, Success, Progress };
+    enum class MaskType {
+        None,   // touches reach the screen behind
+        Black,  // a black layer of 50% opacity over the window takes every touch
+    };
+
+    static ProgressHUD& shared();
+
+    // min(0.5 + 0.06 x length in UTF-16 code units, 5) seconds, in milliseconds.
+    static qint64 displayDurationMs(const QString& text);
+
+    // Look settings.
+    void setOffsetFromCenter(QPointF offset) { offset_ = offset; }
+    void resetOffsetFromCenter() { offset_ = {}; }
+    QPointF offsetFromCenter() const { return offset_; }
+    void setBackgroundColor(const QColor& c) { background_ = c; }
+    QColor backgroundColor() const { return background_; }
+    void setForegroundColor(const QColor& c) { foreground_ = c; }
+    QColor foregroundColor() const { return foreground_; }
+    // A null error image makes error messages text only.
+    void setErrorImage(const Image& image) { errorImage_ = image; }
+    Image errorImage() const { return errorImage_; }
+    void setSuccessImage(const Image& image) { successImage_ = image; }
+    Image successImage() const { return successImage_; }
+    // Back to the settings of a fresh display (tests).
+    void resetLook();
+
+    void showError(const QString& text);
+    void showSuccess(const QString& text);
+    void showProgress(const QString& status, MaskType mask = MaskType::Black);
+    void dismiss();
+
+    bool isVisible() const { return kind_ != Kind::None; }
+    Kind kind() const { return kind_; }
+    QString text() const { return text_; }
+    MaskType maskType() const { return mask_; }
+    // The image shown with the message (tinted in the foreground colour), null for none.
+    Image shownImage() const { return shownImage_; }
+    // Where the display stands in the window, in points.
+    QRectF frame() const;
+    QWidget* widget() const { return layer_.data(); }
+
+signals:
+    void changed();
+
+private:
+    ProgressHUD() = default;
+    void show(Kind kind, const QString& text, const Image& image, MaskType mask, bool autoClose);
+    void place();
+    friend class HudLayer;
+
+    QPointF offset_;
+    QColor background_ = QColor(255, 255, 255);
+    QColor foreground_ = QColor(0, 0, 0);
+    Image errorImage_;
+    Image successImage_;
+    bool customErrorImage_ = false;
+
+    Kind kind_ = Kind::None;
+    QString text_;
+    Image shownImage_;
+    MaskType mask_ = MaskType::None;
+    quint64 generation_ = 0;
+    QPointer<QWidget> layer_;
+    QPointer<Timer> spinner_;
+    int spinnerStep_ = 0;
+};
+
+}  // namespace platform
