@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -155,6 +157,43 @@ QSize Button::sizeHint() const {
 void Button::changeEvent(QEvent* e) {
     QAbstractButton::changeEvent(e);
     if (e->type() == QEvent::EnabledChange) update();
+    if (e->type() == QEvent::ParentChange && exceeds_) setTouchAreaMayExceedBounds(true);
+}
+
+void Button::setTouchAreaMayExceedBounds(bool exceeds) {
+    exceeds_ = exceeds;
+    if (watchedParent_ && (!exceeds || watchedParent_ != parentWidget())) {
+        watchedParent_->removeEventFilter(this);
+        watchedParent_ = nullptr;
+    }
+    if (exceeds && parentWidget() && !watchedParent_) {
+        watchedParent_ = parentWidget();
+        watchedParent_->installEventFilter(this);
+    }
+}
+
+bool Button::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != watchedParent_ || !exceeds_) return QAbstractButton::eventFilter(watched, event);
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseMove && type != QEvent::MouseButtonDblClick)
+        return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    const QPointF local = mapFromParent(me->position());
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        if (!isVisible() || !isEnabled() || geometry().contains(me->position().toPoint()) ||
+            !pointInside(local))
+            return false;
+        redirecting_ = true;
+    } else if (!redirecting_) {
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease) redirecting_ = false;
+    QMouseEvent forwarded(type == QEvent::MouseButtonDblClick ? QEvent::MouseButtonPress : type,
+                          local, me->scenePosition(), me->globalPosition(), me->button(),
+                          me->buttons(), me->modifiers(), me->pointingDevice());
+    QCoreApplication::sendEvent(this, &forwarded);
+    return true;
 }
 
 void Button::paintEvent(QPaintEvent*) {

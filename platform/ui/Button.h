@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHash>
 #include <QMarginsF>
+#include <QPointer>
 
 #include "platform/ui/Image.h"
 
@@ -60,6 +61,10 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     bool hitButton(const QPoint& pos) const override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // For a pointInside that reaches beyond the bounds: touches that land on the parent just
+    // outside the button are handed to the button.
+    void setTouchAreaMayExceedBounds(bool exceeds);
 
 private:
     template <typename T>
@@ -72,6 +77,9 @@ private:
     QHash<int, Image> backgrounds_;
     QMarginsF contentInsets_, imageInsets_, titleInsets_;
     bool selected_ = false;
+    bool exceeds_ = false;
+    bool redirecting_ = false;
+    QPointer<QWidget> watchedParent_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QWidget>
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Image.h"

@@ -139,6 +139,10 @@ void TabBarController::loadView() {
     connect(bar_, &TabBar::tapped, this, [this](int i) { setSelectedIndex(i); });
     setView(v);
     refreshItems();
+    if (ViewController* s = selectedViewController()) {
+        content_->addWidget(s->view());
+        content_->setCurrentWidget(s->view());
+    }
 }
 
 TabBar* TabBarController::tabBar() {
