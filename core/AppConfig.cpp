@@ -1,0 +1,22 @@
+#include "core/AppConfig.h"
+
+#include "platform/foundation/Config.h"
+
+void registerAppConfigDefaults() {
+    platform::Config::shared().setDefaults({
+        // Host (and port) of the version request "http://<host>/api/Version".
+        {QStringLiteral("api/host"), QStringLiteral("127.0.0.1:8088")},
+        // The application's page in the store, opened when an update is needed.
+        {QStringLiteral("store/url"), QStringLiteral("http://127.0.0.1:8088/store/campus")},
+        // Domain of the session cookie given to in-app web pages.
+        {QStringLiteral("web/cookieDomain"), QStringLiteral(".campus.test")},
+        // Application key of the usage-analytics client (24 hexadecimal digits).
+        {QStringLiteral("analytics/key"), QStringLiteral("000000000000000000000000")},
+        // Phone number of the store-review account.
+        {QStringLiteral("review/phone"), QStringLiteral("17749125530")},
+        // The logical phone screen in points, "<width>x<height>".
+        {QStringLiteral("screen/size"), QStringLiteral("375x667")},
+        // Name of the WiFi network the phone stands on, for machines whose system cannot tell.
+        {QStringLiteral("wifi/ssid"), QString()},
+    });
+}
