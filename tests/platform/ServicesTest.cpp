@@ -107,6 +107,10 @@ struct SSIDCase {
     QVariantMap expected;
 };
 
+void PrintTo(const SSIDCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SSIDProviderSources : public ::testing::TestWithParam<SSIDCase> {};
 
 TEST_P(SSIDProviderSources, AnswersFromTheFirstSourceThatKnows) {
