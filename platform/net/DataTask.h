@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Error.h"
+#include "platform/net/HTTPRequest.h"
+#include "platform/net/HTTPResponse.h"
+#include "platform/net/ResponseSerializer.h"
+
+class QNetworkReply;
+
+namespace platform {
+
+// One HTTP request in flight, made by HTTPSessionManager. The task keeps itself alive until its
+// callback has run; a holder of the pointer can still read it afterwards. Main thread only.
+class DataTask : public std::enable_shared_from_this<DataTask> {
+public:
+    // Numbered as the phone platform numbers its task states.
+    enum class State { Running = 0, Suspended = 1, Canceling = 2, Completed = 3 };
+
+    using Success = std::function<void(const std::shared_ptr<DataTask>&, const QByteArray& body)>;
+    using Failure = std::function<void(const std::shared_ptr<DataTask>&, const Error& error)>;
+
+    ~DataTask();
+    DataTask(const DataTask&) = delete;
+    DataTask& operator=(const DataTask&) = delete;
+
+    quint64 taskIdentifier() const { return identifier_; }
+    // Running until the callback is about to run (then Completed); Canceling from cancel() on.
+    State state() const { return state_; }
+    // Stops a task that has not completed: its failure callback then gets -999 (cancelled) in
+    // kURLErrorDomain. Does nothing once the task has completed or is already being cancelled.
+    void cancel();
+
+    const HTTPRequest& originalRequest() const { return request_; }
+    // The reply's status and headers; status 0 while no reply has arrived.
+    const HTTPResponse& response() const { return response_; }
+    // The error the failure callback got, once completed.
+    const std::optional<Error>& error() const { return error_; }
+
+private:
+    friend class HTTPSessionManager;
+    DataTask(HTTPRequest request, qint64 timeoutMs, std::shared_ptr<ResponseSerializer> serializer,
+             Success success, Failure failure);
+    // Sends the request, or fails it (later, on the main thread) with `failure` without sending.
+    void start(std::optional<Error> failure);
+    void armTimeout();
+    void disarmTimeout();
+    void onTimeout();
+    void onFinished();
+    void complete(QByteArray body, std::optional<Error> error);
+    void deliver();
+
+    quint64 identifier_;
+    HTTPRequest request_;
+    HTTPResponse response_;
+    qint64 timeoutMs_;
+    std::shared_ptr<ResponseSerializer> serializer_;
+    Success success_;
+    Failure failure_;
+
+    State state_ = State::Running;
+    QPointer<QNetworkReply> reply_;
+    bool cancelled_ = false;
+    bool timedOut_ = false;
+    bool outcomeReady_ = false;
+    QByteArray body_;
+    std::optional<Error> error_;
+    Clock* timerClock_ = nullptr;
+    Clock::TimerId timerId_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+#include "platform/net/DataTask.h"
+#include "platform/net/ResponseSerializer.h"
+
+namespace platform {
+
+// A file part of a multipart upload.
+struct MultipartFile {
+    QString name;      // the form field name
+    QString fileName;  // the file name the server sees
+    QString mimeType;  // "image/png", "image/jpeg", ...
+    QByteArray data;
+};
+
+// The HTTP client: a small bundle of request settings (headers, time-out, reply serializer)
+// from which requests are made. It is cheap to make and may be dropped as soon as a request
+// has been made: each task keeps what it needs. Requests are made and callbacks run on the main
+// thread; a callback never runs inside the call that made the request.
+//
+// Parameters are a flat map of names to texts or numbers. GET puts them into the query string,
+// POST and PUT into an application/x-www-form-urlencoded body, in both cases in ascending order
+// of their names (see FormEncoding.h).
+class HTTPSessionManager {
+public:
+    static constexpr qint64 kDefaultTimeoutMs = 60000;
+
+    HTTPSessionManager();
+
+    // Sets a header of every request made from now on; a null value removes it.
+    void setValueForHTTPHeaderField(const QString& value, const QString& field);
+    QString valueForHTTPHeaderField(const QString& field) const;
+
+    // The time-out of a request: it fails with -1001 when no byte has moved for this long.
+    // Measured on the platform clock. 0 or less means none.
+    void setTimeoutInterval(qint64 ms) { timeoutMs_ = ms; }
+    qint64 timeoutInterval() const { return timeoutMs_; }
+
+    // The plain HTTPResponseSerializer unless replaced.
+    void setResponseSerializer(std::shared_ptr<ResponseSerializer> serializer);
+    const std::shared_ptr<ResponseSerializer>& responseSerializer() const { return serializer_; }
+
+    std::shared_ptr<DataTask> GET(const QString& url, const QVariantMap& parameters,
+                                  DataTask::Success success, DataTask::Failure failure) const;
+    std::shared_ptr<DataTask> POST(const QString& url, const QVariantMap& parameters,
+                                   DataTask::Success success, DataTask::Failure failure) const;
+    std::shared_ptr<DataTask> PUT(const QString& url, const QVariantMap& parameters,
+                                  DataTask::Success success, DataTask::Failure failure) const;
+    // multipart/form-data: the parameters as fields (in the same order as a form), then the
+    // files in the order given.
+    std::shared_ptr<DataTask> POST(const QString& url, const QVariantMap& parameters,
+                                   const QList<MultipartFile>& files, DataTask::Success success,
+                                   DataTask::Failure failure) const;
+
+private:
+    std::shared_ptr<DataTask> makeTask(const QByteArray& method, const QString& url,
+                                       const QByteArray& query, const QByteArray& contentType,
+                                       const QByteArray& body, DataTask::Success success,
+                                       DataTask::Failure failure) const;
+
+    QList<QPair<QString, QString>> headers_;
+    qint64 timeoutMs_ = kDefaultTimeoutMs;
+    std::shared_ptr<ResponseSerializer> serializer_;
+};
+
+}  // namespace platform
