@@ -55,8 +55,10 @@ StandIn::StandIn(const QString& dataDir, const QStringList& extraArgs) {
 
 StandIn::~StandIn() {
     if (process_.state() == QProcess::NotRunning) return;
+    // A clean stop waits out the client's kept-alive connections (seconds); SQLite's commits are
+    // atomic, so a kill after a short grace loses nothing a test relies on.
     process_.terminate();
-    if (!process_.waitForFinished(5000)) {
+    if (!process_.waitForFinished(300)) {
         process_.kill();
         process_.waitForFinished(2000);
     }

@@ -1,0 +1,54 @@
+#include "core/api/ZTBaseApiService.h"
+
+#include "core/Constant.h"
+#include "core/model/ZTVersion.h"
+
+using platform::Error;
+using platform::HTTPSessionManager;
+
+QString ZTBaseApiService::url(const QString& operation) {
+    auto version = Constant::globalVersion();
+    const QString base = version ? version->baseAddress : QString();
+    return QStringLiteral("%1/%2").arg(base, operation);
+}
+
+HTTPSessionManager ZTBaseApiService::defaultManager() {
+    HTTPSessionManager manager;
+    manager.setResponseSerializer(ZTHTTPResponseSerializer::serializer());
+    const QString sid = Constant::sessionID();
+    if (!sid.isNull()) manager.setValueForHTTPHeaderField(sid, QStringLiteral("SID"));
+    return manager;
+}
+
+void ZTBaseApiService::printFailedReplyBody(const Error& error) {
+    const QByteArray body = error.userInfo.value(platform::kFailingResponseDataKey).toByteArray();
+    platform::log(QString::fromUtf8(body));
+}
+
+Error ZTBaseApiService::networkError(const Error& error) {
+    printFailedReplyBody(error);
+    return Error(QStringLiteral("网络访问异常"), 1,
+                 {{QStringLiteral("OrignalValue"), QVariant::fromValue(error)}});
+}
+
+std::shared_ptr<platform::DataTask> ZTBaseApiService::send(const ZTOperationRequest& request,
+                                                           platform::DataTask::Success success,
+                                                           platform::DataTask::Failure failure) {
+    HTTPSessionManager manager = defaultManager();
+    if (request.serializer) manager.setResponseSerializer(request.serializer);
+    const QString address = request.absolute ? request.name : url(request.name);
+    switch (request.method) {
+        case ZTHTTPMethod::GET:
+            return manager.GET(address, request.parameters, std::move(success), std::move(failure));
+        case ZTHTTPMethod::PUT:
+            return manager.PUT(address, request.parameters, std::move(success), std::move(failure));
+        case ZTHTTPMethod::POST:
+            if (!request.files.isEmpty()) {
+                return manager.POST(address, request.parameters, request.files, std::move(success),
+                                    std::move(failure));
+            }
+            return manager.POST(address, request.parameters, std::move(success),
+                                std::move(failure));
+    }
+    return nullptr;
+}

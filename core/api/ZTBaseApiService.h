@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+#include "core/api/ZTHTTPResponseSerializer.h"
+#include "core/api/ZTTaskDisposable.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Log.h"
+#include "platform/json/JsonModel.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/reactive/Signal.h"
+
+// How an operation hands its request over as a signal. Every operation of the service classes
+// is one of these combinations (see ZTBaseApiService::operation).
+struct ZTOperationTerms {
+    enum class Start { OnFirstSubscription, AtOnce };
+    enum class Failures { PassedOn, Wrapped };
+    // Error: a body that does not parse fails the signal. Unchecked: it is delivered as an
+    // absent (null) value. Logged: the parse error is logged and the absent value delivered.
+    enum class Parse { Error, Unchecked, Logged };
+
+    Start start = Start::OnFirstSubscription;
+    bool completes = true;
+    bool cancellable = false;
+    Failures failures = Failures::PassedOn;
+    Parse parse = Parse::Error;
+};
+
+enum class ZTHTTPMethod { GET, POST, PUT };
+
+// One request of an operation.
+struct ZTOperationRequest {
+    ZTHTTPMethod method = ZTHTTPMethod::POST;
+    // The operation name (the URL is ZTBaseApiService::url(name)) or, with `absolute`, the URL.
+    QString name;
+    bool absolute = false;
+    QVariantMap parameters;
+    // Multipart file parts; a POST with parts goes out as multipart/form-data.
+    QList<platform::MultipartFile> files;
+    // Replaces the reply serializer of defaultManager() (the version request uses the plain one).
+    std::shared_ptr<platform::ResponseSerializer> serializer;
+};
+
+// Base of the service classes: builds operation URLs and HTTP clients for the service's JSON API.
+class ZTBaseApiService {
+public:
+    // The base address of the version record, "/", the operation name; nothing is escaped.
+    static QString url(const QString& operation);
+    // A new client for one request: the JSON API's reply serializer and the header "SID" with the
+    // stored session id (no header when none is stored).
+    static platform::HTTPSessionManager defaultManager();
+    // Logs the body of a rejected reply kept in the error.
+    static void printFailedReplyBody(const platform::Error& error);
+    // The error users see for any failure of an operation with wrapped failures.
+    static platform::Error networkError(const platform::Error& error);
+
+    // Sends `request` with a client of defaultManager() as the signal terms say and reads a 2xx
+    // body into M. The hooks let an operation look at the reply (logging, a status test) and
+    // handle a failure (an offline fallback) before the signal's subscribers do:
+    //  - onBody(body, model, subscriber): return false to take over delivery of this reply;
+    //  - onFailure(error, subscriber): return false to take over delivery of this failure.
+    template <typename M>
+    struct Hooks {
+        std::function<bool(const QByteArray&, const std::shared_ptr<M>&,
+                           const platform::Subscriber<std::shared_ptr<M>>&)>
+            onBody;
+        std::function<bool(const platform::Error&, const platform::Subscriber<std::shared_ptr<M>>&)>
+            onFailure;
+    };
+
+    template <typename M>
+    static platform::Signal<std::shared_ptr<M>> operation(ZTOperationRequest request,
+                                                          ZTOperationTerms terms,
+                                                          Hooks<M> hooks = {});
+
+    // Sends a request now with the usual client; the building block of operation().
+    static std::shared_ptr<platform::DataTask> send(const ZTOperationRequest& request,
+                                                    platform::DataTask::Success success,
+                                                    platform::DataTask::Failure failure);
+};
+
+template <typename M>
+platform::Signal<std::shared_ptr<M>> ZTBaseApiService::operation(ZTOperationRequest request,
+                                                                 ZTOperationTerms terms,
+                                                                 Hooks<M> hooks) {
+    using Ptr = std::shared_ptr<M>;
+    using Sub = platform::Subscriber<Ptr>;
+    auto source = platform::Signal<Ptr>::create([request, terms, hooks](Sub sub) {
+        auto task = send(
+            request,
+            [sub, terms, hooks](const std::shared_ptr<platform::DataTask>&,
+                                const QByteArray& body) {
+                platform::Error parseError;
+                Ptr model = platform::fromJson<M>(body, &parseError);
+                if (!model && terms.parse == ZTOperationTerms::Parse::Error) {
+                    platform::log(parseError.debugString());
+                    sub.sendError(parseError);
+                    return;
+                }
+                if (!model && terms.parse == ZTOperationTerms::Parse::Logged) {
+                    platform::log(parseError.debugString());
+                }
+                if (hooks.onBody && !hooks.onBody(body, model, sub)) return;
+                sub.sendNext(model);
+                if (terms.completes) sub.sendCompleted();
+            },
+            [sub, terms, hooks](const std::shared_ptr<platform::DataTask>&,
+                                const platform::Error& error) {
+                if (hooks.onFailure && !hooks.onFailure(error, sub)) return;
+                sub.sendError(terms.failures == ZTOperationTerms::Failures::Wrapped
+                                  ? networkError(error)
+                                  : error);
+            });
+        return terms.cancellable ? ZTTaskDisposable::disposableWithSessionTask(task)
+                                 : platform::Disposable();
+    });
+    return terms.start == ZTOperationTerms::Start::AtOnce ? source.replay() : source.replayLazily();
+}

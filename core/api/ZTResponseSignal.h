@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "core/model/ZTBaseResponseModel.h"
+#include "platform/reactive/Signal.h"
+
+// The response check screens chain after an operation: a non-zero status with a message (or
+// without any) becomes an error whose domain is the message; a zero status, or a non-zero one
+// with the empty message, passes as the value.
+struct ZTResponseSignal {
+    template <typename M>
+    static platform::Signal<std::shared_ptr<M>> responseModelSignal(
+        const std::shared_ptr<M>& model) {
+        if (auto e = check(model.get())) return platform::Signal<std::shared_ptr<M>>::error(*e);
+        return platform::Signal<std::shared_ptr<M>>::value(model);
+    }
+    // The error the check makes of a model, or none when it passes. An absent model (a reply that
+    // did not parse) fails with unreadableReplyText().
+    static std::optional<platform::Error> check(const ZTBaseResponseModel* model);
+    static QString unreadableReplyText() { return QStringLiteral("服务器返回的数据无法识别"); }
+};
