@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QNetworkCookie>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <atomic>
 #include <optional>
 #include <thread>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/HTTPResponseSerializer.h"
@@ -225,6 +228,27 @@ TEST_F(HttpClient, HeadersReachTheServerAndCanBeRemoved) {
     EXPECT_EQ(task->originalRequest().url, QUrl(server.url("/echo")));
     EXPECT_EQ(task->originalRequest().body, "a=1");
     EXPECT_EQ(task->originalRequest().headerValue("sid"), "new-sid");
+}
+
+TEST_F(HttpClient, RequestLogNeverShowsTheSessionIdOrTheQuery) {
+    echoServer();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    setLogFile(path);
+    HTTPSessionManager manager;
+    manager.setValueForHTTPHeaderField("session-0123456789", "SID");
+    Outcome outcome;
+    manager.GET(server.url("/echo"), {{"PasswordX", "e10adc3949ba59abbe56e057f20f883e"}},
+                outcome.success(), outcome.failure());
+    ASSERT_TRUE(outcome.wait());
+    setLogFile(QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray log = file.readAll();
+    EXPECT_TRUE(log.contains("GET " + server.url("/echo").toUtf8())) << log.toStdString();
+    EXPECT_TRUE(log.contains(masked("session-0123456789").toUtf8())) << log.toStdString();
+    EXPECT_FALSE(log.contains("session-0123456789"));
+    EXPECT_FALSE(log.contains("e10adc3949ba59abbe56e057f20f883e"));
 }
 
 TEST_F(HttpClient, MultipartSendsSortedFieldsThenFilesWithNamesAndTypes) {
