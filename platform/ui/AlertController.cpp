@@ -59,8 +59,13 @@ private:
 
 class ActionButton : public QAbstractButton {
 public:
-    ActionButton(const AlertAction& action, bool sheet, bool lineLeft, QWidget* parent)
-        : QAbstractButton(parent), style_(action.style), sheet_(sheet), lineLeft_(lineLeft) {
+    ActionButton(const AlertAction& action, bool sheet, bool lineLeft, QWidget* parent,
+                 bool lineTop = true)
+        : QAbstractButton(parent),
+          style_(action.style),
+          sheet_(sheet),
+          lineLeft_(lineLeft),
+          lineTop_(lineTop) {
         setText(action.title);
         setAccessibleName(action.title);
         setObjectName(QStringLiteral("alertAction"));
@@ -78,7 +83,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         if (isDown()) p.fillRect(rect(), QColor(0, 0, 0, 20));
-        p.fillRect(QRectF(0, 0, width(), 0.5), kLine);
+        if (lineTop_) p.fillRect(QRectF(0, 0, width(), 0.5), kLine);
         if (lineLeft_) p.fillRect(QRectF(0, 0, 0.5, height()), kLine);
         p.setPen(style_ == AlertAction::Style::Destructive ? kDestructive : kTint);
         p.setFont(font());
@@ -90,6 +95,7 @@ private:
     AlertAction::Style style_;
     bool sheet_;
     bool lineLeft_;
+    bool lineTop_;
 };
 
 QLabel* makeLabel(const QString& text, const QFont& font, QColor color, QWidget* parent) {
@@ -268,9 +274,12 @@ QWidget* AlertController::buildCard(QWidget* card) {
         }
         layout->addWidget(row);
     } else {
+        bool first = true;
         for (const auto& a : ordered) {
             if (sheet && a.style == AlertAction::Style::Cancel) continue;
-            auto* b = new ActionButton(a, sheet, false, group);
+            // A line parts each button from what stands above it inside the same card.
+            auto* b = new ActionButton(a, sheet, false, group, !first || layout->count() > 0);
+            first = false;
             connectAction(b, a);
             layout->addWidget(b);
         }
@@ -283,7 +292,7 @@ QWidget* AlertController::buildCard(QWidget* card) {
             auto* cancelCard = new Card(card);
             auto* cl = new QVBoxLayout(cancelCard);
             cl->setContentsMargins(0, 0, 0, 0);
-            auto* b = new ActionButton(a, true, false, cancelCard);
+            auto* b = new ActionButton(a, true, false, cancelCard, false);
             connectAction(b, a);
             cl->addWidget(b);
             outer->addWidget(cancelCard);

@@ -102,11 +102,12 @@ void Image::draw(QPainter* painter, const QRectF& target) const {
             sy = target.height() / qMax<qreal>(1, caps.top() + caps.bottom());
         const QMargins targetMargins(qRound(caps.left() * sx), qRound(caps.top() * sy),
                                      qRound(caps.right() * sx), qRound(caps.bottom() * sy));
-        const QMargins sourceMargins(qRound(caps.left()), qRound(caps.top()), qRound(caps.right()),
-                                     qRound(caps.bottom()));
-        const QSizeF s = size();
-        qDrawBorderPixmap(painter, target.toRect(), targetMargins, pixmap_,
-                          QRect(0, 0, qRound(s.width()), qRound(s.height())), sourceMargins);
+        // The source side is in the bitmap's pixels.
+        const qreal dpr = pixmap_.devicePixelRatio();
+        const QMargins sourceMargins(qRound(caps.left() * dpr), qRound(caps.top() * dpr),
+                                     qRound(caps.right() * dpr), qRound(caps.bottom() * dpr));
+        qDrawBorderPixmap(painter, target.toRect(), targetMargins, pixmap_, pixmap_.rect(),
+                          sourceMargins);
     }
     painter->restore();
 }

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include "core/Constant.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -75,6 +76,7 @@ Driver::Driver(Options options) : options_(options) {
     if (options_.makeWindow) {
         ownWindow_ = new platform::Window(options_.screen);
         ownWindow_->makeKeyAndVisible();
+        Constant::setKeyWindow(ownWindow_);
         settle();
     }
 }

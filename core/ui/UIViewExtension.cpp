@@ -1,0 +1,54 @@
+#include "core/ui/UIViewExtension.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include "core/Constant.h"
+
+namespace {
+
+// The line draws half a point at the bottom of a one-point strip, so on a 2x screen it is one
+// device pixel; it follows its parent's size.
+class Separator : public QWidget {
+public:
+    explicit Separator(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("separator"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        parent->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Constant::separtorColor());
+    }
+
+private:
+    void place() {
+        QWidget* parent = parentWidget();
+        setGeometry(0, parent->height() - 1, parent->width(), 1);
+        raise();
+    }
+};
+
+}  // namespace
+
+void UIViewExtension::setY(QWidget* view, double y) {
+    view->move(view->x(), qRound(y));
+}
+
+double UIViewExtension::getY(const QWidget* view) {
+    return view->y();
+}
+
+QWidget* UIViewExtension::appendSeparator(QWidget* view) {
+    auto* line = new Separator(view);
+    line->show();
+    return line;
+}

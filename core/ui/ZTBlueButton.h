@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+
+// The blue button of a screen's main action: stretchable "btn" pictures per state, white title.
+class ZTBlueButton : public platform::Button {
+    Q_OBJECT
+public:
+    explicit ZTBlueButton(QWidget* parent = nullptr);
+};

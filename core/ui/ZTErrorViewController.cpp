@@ -1,0 +1,23 @@
+#include "core/ui/ZTErrorViewController.h"
+
+#include <QVBoxLayout>
+
+#include "platform/ui/ImageView.h"
+
+ZTErrorViewController::ZTErrorViewController(QObject* parent) : platform::ViewController(parent) {}
+
+platform::ImageView* ZTErrorViewController::imageView() {
+    if (!imageView_) {
+        imageView_ =
+            new platform::ImageView(platform::Image::named(QStringLiteral("webErrorImage")));
+        imageView_->setObjectName(QStringLiteral("webErrorImage"));
+        imageView_->setContentMode(platform::ImageView::ContentMode::AspectFit);
+    }
+    return imageView_;
+}
+
+void ZTErrorViewController::viewDidLoad() {
+    auto* layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(imageView());
+}

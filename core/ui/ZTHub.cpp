@@ -1,0 +1,50 @@
+#include "core/ui/ZTHub.h"
+
+#include <QPointer>
+
+#include "core/Constant.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/ProgressHUD.h"
+
+namespace {
+platform::ProgressHUD& hud() {
+    return platform::ProgressHUD::shared();
+}
+}  // namespace
+
+void ZTHub::toast(const QString& text) {
+    const QString shown = text.isNull() ? QStringLiteral("") : text;
+    hud().setOffsetFromCenter(QPointF(0, 0.4 * Constant::screenHeight()));
+    hud().setErrorImage(platform::Image());
+    hud().setBackgroundColor(QColor::fromRgbF(0.5, 0.5, 0.5));
+    hud().setForegroundColor(Qt::white);
+    hud().showError(shown);
+}
+
+void ZTHub::progress(const QString& status) {
+    hud().setForegroundColor(Qt::white);
+    hud().setBackgroundColor(QColor::fromRgbF(2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0));
+    hud().resetOffsetFromCenter();
+    hud().showProgress(status, platform::ProgressHUD::MaskType::Black);
+}
+
+void ZTHub::dismiss() {
+    hud().dismiss();
+}
+
+void ZTHub::success(const QString& text, qint64 delayClose) {
+    success(text, delayClose, {});
+}
+
+void ZTHub::success(const QString& text, qint64 delayClose, std::function<void()> compelete,
+                    const QObject* context) {
+    hud().showSuccess(text);
+    // Never cancelled: it hides whatever the display shows when the delay ends.
+    QPointer<const QObject> guard(context);
+    const bool bound = context != nullptr;
+    platform::Clock::current().schedule(delayClose * 1000,
+                                        [compelete = std::move(compelete), guard, bound]() {
+                                            hud().dismiss();
+                                            if (compelete && (!bound || guard)) compelete();
+                                        });
+}

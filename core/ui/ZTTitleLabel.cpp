@@ -1,0 +1,7 @@
+#include "core/ui/ZTTitleLabel.h"
+
+#include "platform/ui/Font.h"
+
+ZTTitleLabel::ZTTitleLabel(QWidget* parent) : platform::Label(parent) {
+    setFont(platform::systemFont(15));
+}

@@ -1,0 +1,298 @@
+// Screens, navigation, modal presentation, the tab bar and root switching, driven through the
+// window as a person would.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/ui/ZTAlertController.h"
+#include "core/ui/ZTHub.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "tests/support/Driver.h"
+
+using platform::NavigationController;
+using platform::TabBarController;
+using platform::ViewController;
+
+namespace {
+
+// A screen that writes its life-cycle calls into a shared journal and offers one button.
+class Probe : public ViewController {
+public:
+    Probe(QString name, QStringList* journal, QObject* parent = nullptr)
+        : ViewController(parent), name_(std::move(name)), journal_(journal) {
+        setTitle(name_);
+    }
+    QPushButton* button = nullptr;
+    std::function<void()> onTap;
+    std::function<void()> onAppear;
+    std::function<void()> onDisappear;
+
+protected:
+    void viewDidLoad() override {
+        log("load");
+        auto* layout = new QVBoxLayout(view());
+        button = new QPushButton(name_ + "-button", view());
+        layout->addWidget(button);
+        layout->addStretch();
+        connect(button, &QPushButton::clicked, this, [this]() {
+            if (onTap) onTap();
+        });
+    }
+    void viewWillAppear(bool) override { log("willAppear"); }
+    void viewDidAppear(bool) override {
+        log("didAppear");
+        if (onAppear) onAppear();
+    }
+    void viewWillDisappear(bool) override { log("willDisappear"); }
+    void viewDidDisappear(bool) override {
+        log("didDisappear");
+        if (onDisappear) onDisappear();
+    }
+
+private:
+    void log(const char* what) {
+        if (journal_) journal_->append(name_ + ":" + what);
+    }
+    QString name_;
+    QStringList* journal_;
+};
+
+TEST(UiNavigation, PushAndPopRunTheLifeCycleInOrderAndDeletePoppedScreens) {
+    zt::test::Driver d;
+    QStringList j;
+    auto* a = new Probe("A", &j);
+    auto* nav = d.showInNavigation(a);
+    EXPECT_EQ(j, QStringList({"A:load", "A:willAppear", "A:didAppear"}));
+    EXPECT_EQ(nav->navigationBar()->titleText(), "A");
+    EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
+
+    j.clear();
+    QPointer<Probe> b = new Probe("B", &j);
+    nav->pushViewController(b, true);
+    d.settle();
+    EXPECT_EQ(j, QStringList({"B:load", "A:willDisappear", "B:willAppear", "A:didDisappear",
+                              "B:didAppear"}));
+    EXPECT_EQ(d.navigationStackNames().size(), 2);
+    EXPECT_EQ(d.topViewController(), b.data());
+    EXPECT_EQ(b->navigationController(), nav);
+    ASSERT_NE(d.find("B-button"), nullptr);
+    EXPECT_EQ(d.find("A-button"), nullptr) << "the covered screen is out of sight";
+
+    j.clear();
+    ASSERT_NE(nav->navigationBar()->backButton(), nullptr);
+    d.tap(nav->navigationBar()->backButton());
+    EXPECT_EQ(j, QStringList({"B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear"}));
+    EXPECT_TRUE(b.isNull()) << "a popped screen is deleted once the event loop turns";
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_EQ(nav->popViewController(false), nullptr) << "the root is never popped";
+}
+
+TEST(UiNavigation, PopToRootAndBackSwipe) {
+    zt::test::Driver d;
+    auto* nav = d.showInNavigation(new Probe("A", nullptr));
+    nav->pushViewController(new Probe("B", nullptr), false);
+    nav->pushViewController(new Probe("C", nullptr), false);
+    EXPECT_EQ(nav->viewControllers().size(), 3);
+    d.swipeBack();
+    EXPECT_EQ(nav->viewControllers().size(), 2) << "a swipe to the right from anywhere goes back";
+    // A short or vertical drag is no back swipe.
+    d.swipe(QPoint(100, 300), QPoint(130, 300));
+    d.swipe(QPoint(100, 200), QPoint(180, 400));
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    nav->pushViewController(new Probe("D", nullptr), false);
+    const auto removed = nav->popToRootViewController(true);
+    EXPECT_EQ(removed.size(), 2);
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+    d.settle();
+    EXPECT_TRUE(d.find("A-button"));
+}
+
+TEST(UiNavigation, BarIsShownAgainForEachScreenThatComesToTheTop) {
+    zt::test::Driver d;
+    auto* a = new Probe("A", nullptr);
+    auto* nav = d.showInNavigation(a);
+    auto* web = new Probe("Web", nullptr);
+    web->onAppear = [web]() { web->navigationController()->setNavigationBarHidden(true, false); };
+    nav->pushViewController(web, false);
+    EXPECT_TRUE(nav->isNavigationBarHidden());
+    nav->popViewController(false);
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_TRUE(nav->navigationBar()->isVisible());
+}
+
+TEST(UiNavigation, BarItemsShowTextAndRunTheirAction) {
+    zt::test::Driver d;
+    auto* a = new Probe("A", nullptr);
+    d.showInNavigation(a);
+    int submitted = 0;
+    auto* item = new platform::BarButtonItem(QStringLiteral("提交"));
+    item->setAction(a, [&]() { ++submitted; });
+    a->navigationItem()->setRightBarButtonItem(item);
+    d.settle();
+    ASSERT_TRUE(d.tap(QStringLiteral("提交")));
+    EXPECT_EQ(submitted, 1);
+    a->navigationItem()->setTitle(QStringLiteral("个人资料"));
+    EXPECT_EQ(a->navigationController()->navigationBar()->titleText(), QStringLiteral("个人资料"));
+}
+
+TEST(UiNavigation, ModalPresentationCoversAndUncoversWithCompletions) {
+    zt::test::Driver d;
+    QStringList j;
+    auto* a = new Probe("A", &j);
+    auto* nav = d.showInNavigation(a);
+    j.clear();
+    auto* m = new Probe("M", &j);
+    bool presented = false;
+    a->presentViewController(new NavigationController(m), true, [&]() { presented = true; });
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(j, QStringList({"A:willDisappear", "M:load", "M:willAppear", "A:didDisappear",
+                              "M:didAppear"}));
+    EXPECT_EQ(nav->presentedViewController(), m->navigationController());
+    EXPECT_EQ(m->presentingViewController(), nav);
+    EXPECT_EQ(d.topViewController(), m);
+    EXPECT_EQ(d.navigationController(), m->navigationController());
+
+    // A second presentation over a screen that already presents one is refused.
+    a->presentViewController(new Probe("X", &j), false);
+    EXPECT_EQ(d.topViewController(), m);
+
+    j.clear();
+    bool dismissed = false;
+    QPointer<Probe> gone = m;
+    m->dismissViewController(true, [&]() { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(j, QStringList({"M:willDisappear", "A:willAppear", "M:didDisappear", "A:didAppear"}));
+    d.settle();
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(d.topViewController(), a);
+}
+
+TEST(UiNavigation, AnAlertDoesNotMakeTheScreenDisappear) {
+    zt::test::Driver d;
+    QStringList j;
+    auto* a = new Probe("A", &j);
+    d.showInNavigation(a);
+    j.clear();
+    a->presentViewController(ZTAlertController::errorMessage("x"), true);
+    EXPECT_TRUE(j.isEmpty());
+    ASSERT_TRUE(d.tapAlertAction(QStringLiteral("确定")));
+    EXPECT_TRUE(j.isEmpty());
+    EXPECT_EQ(d.alert(), nullptr);
+}
+
+// A tab root that shows the tab bar while it is in sight, and a pushed screen that hides it.
+TEST(UiNavigation, TabBarHiddenByAPushedScreenAndShownAgainByTheTabRoot) {
+    zt::test::Driver d;
+    auto* tabs = new TabBarController();
+    auto* home = new Probe("首页", nullptr);
+    auto* me = new Probe("我的", nullptr);
+    home->onAppear = [home]() { home->tabBarController()->setTabBarHidden(false, true); };
+    home->onDisappear = [home]() { home->tabBarController()->setTabBarHidden(true, true); };
+    auto* homeNav = new NavigationController(home);
+    homeNav->tabBarItem()->setTitle(QStringLiteral("首页"));
+    auto* meNav = new NavigationController(me);
+    meNav->tabBarItem()->setTitle(QStringLiteral("我的"));
+    tabs->setViewControllers({homeNav, meNav});
+    d.show(tabs);
+    EXPECT_EQ(d.tabBarController(), tabs);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    ASSERT_EQ(tabs->tabBar()->count(), 2);
+
+    homeNav->pushViewController(new Probe("detail", nullptr), true);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    d.swipeBack();
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
+
+    d.tap(tabs->tabBar()->button(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(d.topViewController(), me);
+    EXPECT_TRUE(me->isShowing());
+    EXPECT_FALSE(home->isShowing());
+}
+
+// The old root's own button asks for the switch; the old root and what it presents must go
+// away without being touched after they are deleted.
+TEST(UiNavigation, RootSwitchFromInsideTheOldRootsCallbacks) {
+    zt::test::Driver d;
+    auto* a = new Probe("old", nullptr);
+    QPointer<NavigationController> oldNav = d.showInNavigation(a);
+    QPointer<ViewController> modal = new Probe("modal", nullptr);
+    a->presentViewController(modal, false);
+    auto* m = static_cast<Probe*>(modal.data());
+    m->onTap = [&]() { d.window()->setRootViewController(new Probe("new", nullptr)); };
+    ASSERT_TRUE(d.tap(QStringLiteral("modal-button")));
+    d.settle();
+    EXPECT_TRUE(oldNav.isNull());
+    EXPECT_TRUE(modal.isNull());
+    ASSERT_TRUE(d.find(QStringLiteral("new-button")));
+
+    // From an alert's handler and from a HUD completion, too.
+    auto* n = static_cast<Probe*>(d.window()->rootViewController());
+    auto* alert = new platform::AlertController("t", "m");
+    alert->addAction("switch", platform::AlertAction::Style::Default,
+                     [&]() { d.window()->setRootViewController(new Probe("third", nullptr)); });
+    n->presentViewController(alert, false);
+    ASSERT_TRUE(d.tapAlertAction("switch"));
+    ASSERT_TRUE(d.find(QStringLiteral("third-button")));
+    auto* third = d.window()->rootViewController();
+    ZTHub::success(
+        "ok", 1, [&]() { d.window()->setRootViewController(new Probe("fourth", nullptr)); }, third);
+    d.advance(1000);
+    EXPECT_TRUE(d.find(QStringLiteral("fourth-button")));
+    EXPECT_EQ(d.alert(), nullptr);
+}
+
+TEST(UiNavigation, LifeCycleEventsFollowTheApplicationState) {
+    struct Recorder : platform::ApplicationDelegate {
+        QStringList calls;
+        bool didFinishLaunching(const QVariantMap&) override {
+            calls << "launch";
+            return true;
+        }
+        void willResignActive() override { calls << "resign"; }
+        void didEnterBackground() override { calls << "background"; }
+        void willEnterForeground() override { calls << "foreground"; }
+        void didBecomeActive() override { calls << "active"; }
+        void willTerminate() override { calls << "terminate"; }
+    } rec;
+    auto& app = platform::Application::shared();
+    app.reset();
+    app.setDelegate(&rec);
+    app.launch();
+    app.simulateState(Qt::ApplicationInactive);
+    app.simulateState(Qt::ApplicationActive);
+    app.simulateState(Qt::ApplicationSuspended);
+    app.simulateState(Qt::ApplicationActive);
+    app.terminate();
+    EXPECT_EQ(rec.calls, QStringList({"launch", "active", "resign", "active", "resign",
+                                      "background", "foreground", "active", "terminate"}));
+    app.reset();
+}
+
+TEST(UiNavigation, ScreensByStoryboardIdentifierAndByClassName) {
+    platform::ScreenFactory::registerScene("Main", "index",
+                                           []() { return new Probe("index", nullptr); });
+    platform::ScreenFactory::registerClass("ProbeScreen",
+                                           []() { return new Probe("byName", nullptr); });
+    std::unique_ptr<ViewController> a(platform::ScreenFactory::instantiateScene("Main", "index"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->title(), "index");
+    std::unique_ptr<ViewController> b(platform::ScreenFactory::create("ProbeScreen"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->title(), "byName");
+    EXPECT_EQ(platform::ScreenFactory::create("NoSuchScreen"), nullptr);
+    EXPECT_EQ(platform::ScreenFactory::instantiateScene("Main", "nothing"), nullptr);
+}
+
+}  // namespace
