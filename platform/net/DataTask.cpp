@@ -113,6 +113,9 @@ void DataTask::start(std::optional<Error> failure) {
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, progress);
     armTimeout();
+    // Qt finishes replies from the event loop, but a reply that was already over would not
+    // signal again.
+    if (reply->isFinished()) onFinished();
 }
 
 void DataTask::armTimeout() {

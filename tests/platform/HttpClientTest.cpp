@@ -564,6 +564,10 @@ TEST_F(HttpClient, CookiesTravelBothWaysThroughTheSharedStore) {
 
 TEST(HTTPCookieStorage, ReplacesTheSameNameDomainAndPathAndReportsChanges) {
     HTTPCookieStorage& store = HTTPCookieStorage::shared();
+    // The store is shared by the whole process: each run of this test uses domains of its own.
+    static int run = 0;
+    const QString campus = QStringLiteral("campus%1.test").arg(++run);
+    const QString elsewhere = QStringLiteral("elsewhere%1.test").arg(run);
     QSignalSpy added(&store, &HTTPCookieStorage::cookieAdded);
     QSignalSpy removed(&store, &HTTPCookieStorage::cookieRemoved);
     auto cookie = [](const QByteArray& value, const QString& domain, const QString& path) {
@@ -572,28 +576,28 @@ TEST(HTTPCookieStorage, ReplacesTheSameNameDomainAndPathAndReportsChanges) {
         c.setPath(path);
         return c;
     };
-    store.setCookie(cookie("one", ".campus.test", "/"));
-    store.setCookie(cookie("two", ".campus.test", "/"));
-    store.setCookie(cookie("other-path", ".campus.test", "/pay"));
-    store.setCookie(cookie("other-domain", ".elsewhere.test", "/"));
+    store.setCookie(cookie("one", "." + campus, "/"));
+    store.setCookie(cookie("two", "." + campus, "/"));
+    store.setCookie(cookie("other-path", "." + campus, "/pay"));
+    store.setCookie(cookie("other-domain", "." + elsewhere, "/"));
 
-    // Only this test's cookies: the store is shared by the whole process.
     const auto ours = [&] {
         QStringList values;
         for (const QNetworkCookie& c : store.cookies()) {
-            if (c.domain().endsWith(".test")) values << QString::fromUtf8(c.value());
+            if (c.domain() == "." + campus || c.domain() == "." + elsewhere) {
+                values << QString::fromUtf8(c.value());
+            }
         }
         values.sort();
         return values;
     };
-    const QStringList values = ours();
-    EXPECT_EQ(values, (QStringList{"other-domain", "other-path", "two"}));
+    EXPECT_EQ(ours(), (QStringList{"other-domain", "other-path", "two"}));
     EXPECT_EQ(added.count(), 4);
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.at(0).at(0).value<QNetworkCookie>().value(), "one");
 
     // A leading-dot domain covers the domain and every host under it.
-    const auto forHost = [&](const QString& url) {
+    const auto forURL = [&](const QString& url) {
         QStringList v;
         for (const QNetworkCookie& c : store.cookiesForURL(QUrl(url))) {
             v << QString::fromUtf8(c.value());
@@ -601,12 +605,12 @@ TEST(HTTPCookieStorage, ReplacesTheSameNameDomainAndPathAndReportsChanges) {
         v.sort();
         return v;
     };
-    EXPECT_EQ(forHost("http://api.campus.test/Init"), QStringList{"two"});
-    EXPECT_EQ(forHost("http://campus.test/pay/Require"), (QStringList{"other-path", "two"}));
-    EXPECT_TRUE(forHost("http://campus.example/").isEmpty());
+    EXPECT_EQ(forURL("http://api." + campus + "/Init"), QStringList{"two"});
+    EXPECT_EQ(forURL("http://" + campus + "/pay/Require"), (QStringList{"other-path", "two"}));
+    EXPECT_TRUE(forURL("http://campus.example/").isEmpty());
 
     // An expired cookie removes its namesake.
-    QNetworkCookie expired = cookie("", ".campus.test", "/pay");
+    QNetworkCookie expired = cookie("", "." + campus, "/pay");
     expired.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(-1));
     store.setCookie(expired);
     EXPECT_EQ(removed.count(), 2);
