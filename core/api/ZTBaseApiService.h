@@ -61,10 +61,13 @@ public:
     // Sends `request` with a client of defaultManager() as the signal terms say and reads a 2xx
     // body into M. The hooks let an operation look at the reply (logging, a status test) and
     // handle a failure (an offline fallback) before the signal's subscribers do:
+    //  - onStart(request): runs as the request is about to go out (at the first subscription, or
+    //    at once), and may complete it with what is only known then;
     //  - onBody(body, model, subscriber): return false to take over delivery of this reply;
     //  - onFailure(error, subscriber): return false to take over delivery of this failure.
     template <typename M>
     struct Hooks {
+        std::function<void(ZTOperationRequest&)> onStart;
         std::function<bool(const QByteArray&, const std::shared_ptr<M>&,
                            const platform::Subscriber<std::shared_ptr<M>>&)>
             onBody;
@@ -90,8 +93,10 @@ platform::Signal<std::shared_ptr<M>> ZTBaseApiService::operation(ZTOperationRequ
     using Ptr = std::shared_ptr<M>;
     using Sub = platform::Subscriber<Ptr>;
     auto source = platform::Signal<Ptr>::create([request, terms, hooks](Sub sub) {
+        ZTOperationRequest sent = request;
+        if (hooks.onStart) hooks.onStart(sent);
         auto task = send(
-            request,
+            sent,
             [sub, terms, hooks](const std::shared_ptr<platform::DataTask>&,
                                 const QByteArray& body) {
                 platform::Error parseError;

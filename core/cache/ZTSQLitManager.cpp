@@ -1,0 +1,197 @@
+#include "core/cache/ZTSQLitManager.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+
+using platform::Database;
+
+namespace {
+
+bool isOneRowTableWithoutLog(const QString& table) {
+    return table == QStringLiteral("T_Verson") || table == QStringLiteral("T_Lancher");
+}
+
+QByteArray compactJson(const QVariantMap& dictionary) {
+    return QJsonDocument(QJsonObject::fromVariantMap(dictionary)).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+const QList<ZTSQLitManager::Table>& ZTSQLitManager::cacheTables() {
+    static const QList<Table> tables{
+        {QStringLiteral("T_Verson"), QStringLiteral("verson")},
+        {QStringLiteral("T_Lancher"), QStringLiteral("lancher")},
+        {QStringLiteral("T_UserInfo"), QStringLiteral("userInfo")},
+        {QStringLiteral("T_Home_slider"), QStringLiteral("slider")},
+        {QStringLiteral("T_WebExtension"), QStringLiteral("webExtension")},
+        {QStringLiteral("T_NewList"), QStringLiteral("newList")},
+        {QStringLiteral("T_Life_slider"), QStringLiteral("slider")},
+        {QStringLiteral("T_ExtensionList"), QStringLiteral("extensionList")},
+        {kTopicListTable, QStringLiteral("topicList")},
+    };
+    return tables;
+}
+
+QString ZTSQLitManager::jsonColumnOf(const QString& table) {
+    for (const Table& t : cacheTables()) {
+        if (t.name == table) return t.jsonColumn;
+    }
+    return QString();
+}
+
+ZTSQLitManager& ZTSQLitManager::sharemanager() {
+    static ZTSQLitManager manager;  // made once, thread-safe
+    return manager;
+}
+
+ZTSQLitManager::ZTSQLitManager() {
+    path_ = platform::paths::dataDir() + QStringLiteral("/my.db");
+    platform::log(QStringLiteral("path = %1").arg(path_));
+    QString error;
+    queue_ = platform::DatabaseQueue::open(path_, &error);
+    if (!queue_) {
+        platform::log(QStringLiteral("打开数据库失败: %1").arg(error));
+        return;
+    }
+    // The cache holds the signed-in account's records: owner-only, also for a file an older
+    // run left behind.
+    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool ZTSQLitManager::creatTable(const QString& resourceName) {
+    if (!queue_) return false;
+    QFile file(QStringLiteral(":/sql/") + resourceName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        platform::log(QStringLiteral("创表失败"));
+        return false;
+    }
+    const QString script = QString::fromUtf8(file.readAll());
+    const bool ok = queue_->inTransaction([&](Database& db, bool& rollback) {
+        if (!db.executeStatements(script)) {
+            platform::log(db.lastErrorMessage());
+            rollback = true;
+        }
+    });
+    platform::log(ok ? QStringLiteral("创表成功") : QStringLiteral("创表失败"));
+    return ok;
+}
+
+bool ZTSQLitManager::saveDateWithObject(const platform::JsonModel& object, const QString& tableName,
+                                        quint64 primaryKey, const QString& tableSecondKey,
+                                        const QVariant&) {
+    const QString column = jsonColumnOf(tableName);
+    if (column.isNull() || column != tableSecondKey) {
+        platform::log(QStringLiteral("插入失败"));
+        return false;
+    }
+    if (tableName == kTopicListTable) {
+        return saveJson(compactJson(object.toMap()), tableName, primaryKey, tableSecondKey);
+    }
+    const QString sql = QStringLiteral(
+                            "INSERT OR REPLACE INTO \"%1\" (ID,\"%2\",userID) "
+                            "VALUES (?,?,?);")
+                            .arg(tableName, column);
+    return saveDate(object.toMap(), tableName, sql);
+}
+
+bool ZTSQLitManager::saveJson(const QByteArray& json, const QString& tableName, quint64 primaryKey,
+                              const QString& tableSecondKey) {
+    const QString column = jsonColumnOf(tableName);
+    if (!queue_ || column.isNull() || column != tableSecondKey) return false;
+    QString sql;
+    QVariantList args;
+    if (tableName == kTopicListTable) {
+        sql = QStringLiteral(
+                  "INSERT OR REPLACE INTO \"%1\" (pageIndex,\"%2\",userID) "
+                  "VALUES (?,?,?);")
+                  .arg(tableName, column);
+        args = {qint64(primaryKey), json, QStringLiteral("0")};
+    } else {
+        sql = QStringLiteral("INSERT OR REPLACE INTO \"%1\" (ID,\"%2\",userID) VALUES (?,?,?);")
+                  .arg(tableName, column);
+        args = {QStringLiteral("0"), json, QStringLiteral("0")};
+    }
+    const bool ok = queue_->inTransaction([&](Database& db, bool& rollback) {
+        if (!db.executeUpdate(sql, args)) rollback = true;
+    });
+    if (!ok && !isOneRowTableWithoutLog(tableName)) platform::log(QStringLiteral("插入失败"));
+    return ok;
+}
+
+bool ZTSQLitManager::saveDate(const QVariantMap& dictionary, const QString& tableName,
+                              const QString& sql) {
+    if (!queue_ || jsonColumnOf(tableName).isNull()) return false;
+    const QByteArray json = compactJson(dictionary);
+    const bool ok = queue_->inTransaction([&](Database& db, bool& rollback) {
+        if (!db.executeUpdate(sql, {QStringLiteral("0"), json, QStringLiteral("0")}))
+            rollback = true;
+    });
+    if (!ok && !isOneRowTableWithoutLog(tableName)) platform::log(QStringLiteral("插入失败"));
+    return ok;
+}
+
+std::optional<QByteArray> ZTSQLitManager::readJson(const QString& tableName, quint64 pageIndex,
+                                                   const QString& keyName) {
+    const QString column = jsonColumnOf(tableName);
+    if (column.isNull() || column != keyName) return std::nullopt;
+    QString sql;
+    QVariantList args;
+    if (tableName == kTopicListTable) {
+        // The nearest page at or above the asked one, in page order.
+        sql = QStringLiteral(
+                  "SELECT \"%1\" FROM \"%2\" WHERE pageIndex >= ? "
+                  "ORDER BY pageIndex LIMIT 1;")
+                  .arg(column, tableName);
+        args << qint64(pageIndex);
+    } else {
+        sql = QStringLiteral("SELECT \"%1\" FROM \"%2\";").arg(column, tableName);
+    }
+    std::optional<QByteArray> bytes;
+    recordSet(
+        sql,
+        [&](Rows rows) {
+            if (!rows || rows->isEmpty()) return;
+            const QVariant value = rows->first().value(column);
+            if (value.isNull()) return;
+            bytes = value.toByteArray();
+        },
+        args);
+    return bytes;
+}
+
+void ZTSQLitManager::recordSet(const QString& sql, const std::function<void(Rows)>& finish,
+                               const QVariantList& args) {
+    Rows rows;
+    if (queue_) {
+        queue_->inDatabase([&](Database& db) {
+            platform::ResultSet result = db.executeQuery(sql, args);
+            if (result.ok()) rows = result.rows();
+        });
+    }
+    if (finish) finish(rows);
+}
+
+int ZTSQLitManager::clearCache() {
+    if (!queue_) return 0;
+    const QDateTime limit =
+        platform::Clock::current().now().addMSecs(qint64(dbCacheTime_ * 1000.0)).toLocalTime();
+    const QString text = QLocale(QStringLiteral("en")).toString(limit, "yyyy-MM-dd HH:mm:ss");
+    int deleted = 0;
+    const bool ok = queue_->inTransaction([&](Database& db, bool& rollback) {
+        if (!db.executeUpdate(QStringLiteral("DELETE FROM T_Square_topicList WHERE createTime < ?"),
+                              {text})) {
+            rollback = true;
+            return;
+        }
+        deleted = db.changes();
+    });
+    if (!ok) return 0;
+    platform::log(QStringLiteral("清除了%1条数据").arg(deleted));
+    return deleted;
+}

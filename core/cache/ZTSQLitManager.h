@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/db/DatabaseQueue.h"
+#include "platform/json/JsonModel.h"
+
+// The reply cache: the last known reply of a few operations in "my.db" (the application's
+// data folder, owner-only), so the start-up records, the Home and Life tabs and the Square feed
+// can show their last content offline. Every statement runs on the one database queue; the
+// calls wait for it, so they are made on the main thread and never overlap.
+//
+// The cache knows its nine tables and their JSON columns (cacheTables()); table and column
+// names only ever come from that list, never from a caller's text, and values are always bound.
+class ZTSQLitManager {
+public:
+    // The table of the feed pages, keyed by page; every other table holds one row keyed "0".
+    static inline const QString kTopicListTable = QStringLiteral("T_Square_topicList");
+
+    struct Table {
+        QString name;
+        QString jsonColumn;
+    };
+    static const QList<Table>& cacheTables();
+    // The JSON column of a cache table; null when `table` is not one of them.
+    static QString jsonColumnOf(const QString& table);
+
+    static ZTSQLitManager& sharemanager();
+
+    // Runs the schema script ":/sql/<resourceName>" in one transaction. Safe to run again: it
+    // only creates what is missing.
+    bool creatTable(const QString& resourceName);
+
+    // Stores a reply model's written form as the table's one row (the feed: the row of page
+    // `primaryKey`), replacing the row stored before. `tableSecondKey` must be the table's
+    // JSON column. The creation time is filled by the database; `creatTime` is not used.
+    bool saveDateWithObject(const platform::JsonModel& object, const QString& tableName,
+                            quint64 primaryKey, const QString& tableSecondKey,
+                            const QVariant& creatTime = QVariant());
+
+    // The cached model of the table, or nullptr when nothing readable is stored (no table yet,
+    // no row, a value that does not parse into M). For the feed: the lowest stored page at or
+    // above `pageIndex`.
+    template <class M>
+    std::shared_ptr<M> readDateFromDateBaseWithObject(const QString& tableName, quint64 pageIndex,
+                                                      const QString& keyName) {
+        const std::optional<QByteArray> bytes = readJson(tableName, pageIndex, keyName);
+        if (!bytes) return nullptr;
+        return platform::fromJson<M>(*bytes);
+    }
+    // The store above for a model already written as JSON bytes (the feed and the benchmarks).
+    bool saveJson(const QByteArray& json, const QString& tableName, quint64 primaryKey,
+                  const QString& tableSecondKey);
+    // The stored JSON bytes of the row the read above takes.
+    std::optional<QByteArray> readJson(const QString& tableName, quint64 pageIndex,
+                                       const QString& keyName);
+
+    // Runs one statement of the application's own on the queue and hands `finish` its rows
+    // (column name -> value, in the database's order; an empty list when none), or nullopt when
+    // the statement failed. Values travel as bound arguments.
+    using Rows = std::optional<QList<QVariantMap>>;
+    void recordSet(const QString& sql, const std::function<void(Rows)>& finish,
+                   const QVariantList& args = {});
+
+    // Deletes the feed pages stored more than five days ago; answers how many went.
+    int clearCache();
+
+    double dbCacheTime() const { return dbCacheTime_; }
+    // Null when the database could not be opened: then nothing is stored and every read is
+    // absent.
+    platform::DatabaseQueue* queue() const { return queue_.get(); }
+    QString path() const { return path_; }
+
+private:
+    ZTSQLitManager();
+    // Inserts the dictionary's compact JSON as the single row of a one-row table with `sql`, the
+    // store statement made by saveDateWithObject ("INSERT OR REPLACE ... VALUES (?,?,?)"),
+    // bound to ("0", JSON bytes, "0"). Rolled back and logged when it fails.
+    bool saveDate(const QVariantMap& dictionary, const QString& tableName, const QString& sql);
+
+    std::unique_ptr<platform::DatabaseQueue> queue_;
+    double dbCacheTime_ = -432000.0;  // five days back, in seconds
+    QString path_;
+};
