@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "platform/ui/WebEngineSetup.h"
 #include "tests/support/TestEnv.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toUtf8());
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    platform::web::mapDomainToAddress("campus.test");  // web pages of the test domain on loopback
     QTemporaryDir home;
     zt::test::useHome(home.path());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

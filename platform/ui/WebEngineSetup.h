@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::web {
+
+// Makes the web engine resolve `domain` and every host under it to `address`, so that pages of
+// a service reached under its own domain (and the cookies set for that domain) work against a
+// server on this machine. Must run before the QApplication is made; later calls have no effect
+// on an engine already started. A leading dot of the domain is ignored.
+void mapDomainToAddress(const QString& domain,
+                        const QString& address = QStringLiteral("127.0.0.1"));
+
+}  // namespace platform::web

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QUrl>
+#include <functional>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+namespace platform {
+
+class ImageView;
+
+// Pictures from the network for image views and buttons, through ImageCache::shared(). The
+// placeholder shows at once (unless the picture is in memory); the picture replaces it when it
+// arrives, unless the view was given another address meanwhile (a reused row). `done` says
+// whether the picture loaded; it is not called for a load that a newer one replaced.
+using WebImageCompletion = std::function<void(bool loaded)>;
+
+void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder = Image(),
+                     WebImageCompletion done = {});
+void setImageWithURL(Button* button, const QUrl& url, Button::State state,
+                     const Image& placeholder = Image(), WebImageCompletion done = {});
+void setBackgroundImageWithURL(Button* button, const QUrl& url, Button::State state,
+                               const Image& placeholder = Image(), WebImageCompletion done = {});
+
+}  // namespace platform

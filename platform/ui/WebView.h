@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+#include "platform/foundation/Error.h"
+
+class QWebEngineView;
+class QWebEngineLoadingInfo;
+
+namespace platform {
+
+class WebView;
+class WebPage;
+
+// What a screen hears from its web view, all on the main thread.
+class WebViewDelegate {
+public:
+    enum class NavigationType {
+        LinkClicked,
+        FormSubmitted,
+        BackForward,
+        Reload,
+        FormResubmitted,
+        Other
+    };
+    virtual ~WebViewDelegate() = default;
+    // Asked for every request the view is about to load (the first one included); false refuses.
+    virtual bool shouldStartLoad(WebView* webView, const QUrl& url, NavigationType type) {
+        Q_UNUSED(webView);
+        Q_UNUSED(url);
+        Q_UNUSED(type);
+        return true;
+    }
+    virtual void didStartLoad(WebView* webView) { Q_UNUSED(webView); }
+    virtual void didFinishLoad(WebView* webView) { Q_UNUSED(webView); }
+    // The error carries the phone platform's URL error codes (-1009: no internet connection).
+    virtual void didFailLoad(WebView* webView, const Error& error) {
+        Q_UNUSED(webView);
+        Q_UNUSED(error);
+    }
+};
+
+// The embedded web view, on Qt WebEngine. It loads a request with extra headers, lets its
+// delegate allow or refuse each navigation, evaluates scripts, walks back in its history and
+// reports start, progress, finish and failure. While the platform's reachability monitor says the
+// network is down, loads fail at once with -1009 and nothing is sent. Cookies of the shared HTTP
+// cookie store reach the engine's cookie store (see WebView::installCookieMirror).
+class WebView : public QWidget {
+    Q_OBJECT
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    explicit WebView(QWidget* parent = nullptr);
+    ~WebView() override;
+
+    void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
+    WebViewDelegate* delegate() const { return delegate_; }
+
+    // A GET of url with the given extra headers on this request only.
+    void loadRequest(const QUrl& url, const Headers& headers = {});
+    void stopLoading();
+    void reload();
+    bool canGoBack() const;
+    void goBack();
+    bool isLoading() const { return loading_; }
+    QUrl url() const;
+    QString title() const;
+    // Load progress of the current page, 0 to 1.
+    float estimatedProgress() const { return progress_; }
+
+    // Runs script in the page and hands its result to done on the main thread (an invalid
+    // QVariant when it failed); dropped when the view is gone first.
+    void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done);
+
+    // Kept for screens that ask for it; the engine lays pages out at the view's width anyway.
+    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+
+    QWebEngineView* engineView() const { return view_; }
+
+    // Mirrors the shared HTTP cookie store into the web engine's cookie store (what is there now
+    // and every later change). Done once, by the first web view; safe to call again.
+    static void installCookieMirror();
+
+signals:
+    void progressChanged(float progress);
+    void titleChanged(const QString& title);
+
+private:
+    friend class WebPage;
+    bool allowNavigation(const QUrl& url, int type, bool isMainFrame);
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void failOffline(const QUrl& url);
+
+    WebViewDelegate* delegate_ = nullptr;
+    QWebEngineView* view_;
+    WebPage* page_;
+    bool loading_ = false;
+    float progress_ = 0;
+    bool scalesPageToFit_ = false;
+    bool vetoed_ = false;
+};
+
+}  // namespace platform

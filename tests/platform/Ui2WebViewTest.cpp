@@ -1,0 +1,163 @@
+// The web view on Qt WebEngine against loopback pages: headers, the navigation veto, the title,
+// history, failures with the platform's codes, and the cookie store mirror.
+#include <gtest/gtest.h>
+
+#include <QNetworkCookie>
+
+#include "platform/net/HTTPCookieStorage.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/WebView.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestEnv.h"
+
+using namespace platform;
+
+namespace {
+
+struct Recorder : WebViewDelegate {
+    QStringList events;
+    QList<QUrl> asked;
+    QList<qint64> failures;
+    std::function<bool(const QUrl&)> allow;
+    bool shouldStartLoad(WebView*, const QUrl& url, NavigationType) override {
+        asked << url;
+        const bool ok = !allow || allow(url);
+        events << (ok ? "ask" : "refuse");
+        return ok;
+    }
+    void didStartLoad(WebView*) override { events << "start"; }
+    void didFinishLoad(WebView*) override { events << "finish"; }
+    void didFailLoad(WebView*, const Error& e) override {
+        events << "fail";
+        failures << e.code;
+    }
+    int count(const QString& e) const { return int(events.count(e)); }
+};
+
+struct WebViewTest : ::testing::Test {
+    zt::test::LoopbackServer server;
+    Recorder recorder;
+    std::unique_ptr<WebView> web;
+    void SetUp() override {
+        auto page = [](const std::string& title, const std::string& body) {
+            return "<html><head><meta charset='utf-8'><title>" + title + "</title></head><body>" +
+                   body + "</body></html>";
+        };
+        server.server().Get("/page", [page](const httplib::Request&, httplib::Response& res) {
+            res.set_content(page("校园新闻", "<a id='next' href='/second'>next</a>"),
+                            "text/html; charset=utf-8");
+        });
+        server.server().Get("/second", [page](const httplib::Request&, httplib::Response& res) {
+            res.set_content(page("second", "<p>2</p>"), "text/html; charset=utf-8");
+        });
+        server.server().Get("/untitled", [page](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html><body>no title</body></html>", "text/html");
+        });
+        server.server().Get("/blocked", [page](const httplib::Request&, httplib::Response& res) {
+            res.set_content(page("blocked", ""), "text/html");
+        });
+        server.start();
+        web = std::make_unique<WebView>();
+        web->resize(375, 600);
+        web->setDelegate(&recorder);
+        web->show();
+    }
+    void TearDown() override {
+        ReachabilityMonitor::shared().setForcedNotReachable(false);
+        web.reset();
+    }
+    bool waitForEvent(const QString& e, int n = 1) {
+        return zt::test::waitFor([&] { return recorder.count(e) >= n; }, 20000);
+    }
+    QString title() {
+        std::optional<QString> t;
+        web->evaluateJavaScript("document.title", [&](const QVariant& v) { t = v.toString(); });
+        zt::test::waitFor([&] { return t.has_value(); }, 10000);
+        return t.value_or("<none>");
+    }
+    std::vector<std::string> paths() {
+        std::vector<std::string> p;
+        for (const auto& r : server.requests()) {
+            if (r.path != "/favicon.ico") p.push_back(r.path);
+        }
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST_F(WebViewTest, LoadsWithTheExtraHeaderReadsTheTitleAndGoesBack) {
+    web->loadRequest(QUrl(server.url("/page")), {{"SID", "session-1"}});
+    ASSERT_TRUE(waitForEvent("finish"));
+    EXPECT_EQ(recorder.events.mid(0, 3), (QStringList{"ask", "start", "finish"}));
+    EXPECT_EQ(recorder.asked.first(), QUrl(server.url("/page")));
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(server.requests().front().header("SID"), "session-1");
+    EXPECT_EQ(title(), "校园新闻");
+    EXPECT_EQ(web->estimatedProgress(), 1.0f);
+    EXPECT_FALSE(web->canGoBack());
+    web->goBack();  // nothing to go back to: stays
+
+    // A link: asked again, loaded without the header (it was for the first request only).
+    web->evaluateJavaScript("document.getElementById('next').click()", {});
+    ASSERT_TRUE(waitForEvent("finish", 2));
+    EXPECT_EQ(recorder.asked.last(), QUrl(server.url("/second")));
+    EXPECT_EQ(server.requests().back().header("SID"), "");
+    EXPECT_TRUE(web->canGoBack());
+    web->goBack();
+    ASSERT_TRUE(zt::test::waitFor([&] { return web->url() == QUrl(server.url("/page")); }, 10000));
+    ASSERT_TRUE(waitForEvent("finish", 3));
+    EXPECT_EQ(title(), "校园新闻");
+
+    web->loadRequest(QUrl(server.url("/untitled")));
+    ASSERT_TRUE(waitForEvent("finish", 4));
+    EXPECT_EQ(title(), "");
+}
+
+TEST_F(WebViewTest, ARefusedNavigationIsNeverRequested) {
+    recorder.allow = [](const QUrl& u) { return !u.path().contains("blocked"); };
+    web->loadRequest(QUrl(server.url("/page")));
+    ASSERT_TRUE(waitForEvent("finish"));
+    web->evaluateJavaScript("location.href = '/blocked'", {});
+    ASSERT_TRUE(waitForEvent("refuse"));
+    zt::test::spin(500);
+    EXPECT_EQ(paths(), std::vector<std::string>{"/page"});
+    EXPECT_EQ(recorder.count("fail"), 0);
+    EXPECT_EQ(recorder.count("start"), 1);  // a refused request never starts
+    EXPECT_EQ(web->url(), QUrl(server.url("/page")));
+
+    // The first request can be refused too.
+    web->loadRequest(QUrl(server.url("/blocked?first")));
+    ASSERT_TRUE(waitForEvent("refuse", 2));
+    zt::test::spin(300);
+    EXPECT_EQ(paths(), std::vector<std::string>{"/page"});
+}
+
+TEST_F(WebViewTest, FailuresCarryThePlatformCodes) {
+    ReachabilityMonitor::shared().setForcedNotReachable(true);
+    web->loadRequest(QUrl(server.url("/page")));
+    ASSERT_TRUE(waitForEvent("fail"));
+    EXPECT_EQ(recorder.failures, QList<qint64>{-1009});
+    EXPECT_EQ(recorder.events, (QStringList{"ask", "start", "fail"}));
+    zt::test::spin(300);
+    EXPECT_TRUE(paths().empty());
+    ReachabilityMonitor::shared().setForcedNotReachable(false);
+
+    web->loadRequest(QUrl(QString("http://127.0.0.1:%1/").arg(zt::test::closedLoopbackPort())));
+    ASSERT_TRUE(waitForEvent("fail", 2));
+    EXPECT_EQ(recorder.failures.last(), URLError::CannotConnectToHost);
+}
+
+TEST_F(WebViewTest, CookiesOfTheSharedStoreReachPagesOfTheirDomain) {
+    // The test main maps "campus.test" and its hosts to this machine.
+    QNetworkCookie sid("SID", "cookie-session");
+    sid.setDomain(".campus.test");
+    sid.setPath("/");
+    HTTPCookieStorage::shared().setCookie(sid);
+    web->loadRequest(QUrl(QString("http://www.campus.test:%1/page").arg(server.port())));
+    ASSERT_TRUE(waitForEvent("finish"));
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_NE(server.requests().front().header("Cookie").find("SID=cookie-session"),
+              std::string::npos)
+        << server.requests().front().header("Cookie");
+}
