@@ -1,0 +1,20 @@
+#include "core/ui/ZTFetchImage.h"
+
+#include "platform/foundation/Dispatch.h"
+
+void ZTFetchImage::sourceImageWithHandler(
+    const std::function<void(const platform::Image&)>& handler) const {
+    if (!handler) return;
+    handler(photoAsset ? photoAsset->fullScreenImage() : oringalImage);
+}
+
+void ZTFetchImage::thumbnailImageWtihSize(
+    QSizeF, std::function<void(const platform::Image&)> handler) const {
+    if (!handler) return;
+    if (photoAsset) {
+        handler(photoAsset->aspectRatioThumbnail());
+        return;
+    }
+    platform::dispatch::main(
+        [image = oringalImage, handler = std::move(handler)] { handler(image); });
+}

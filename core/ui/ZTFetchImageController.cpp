@@ -1,0 +1,99 @@
+#include "core/ui/ZTFetchImageController.h"
+
+#include <QPixmap>
+
+#include "core/ui/ZTAlbumPicker.h"
+#include "core/ui/ZTHub.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/AlertController.h"
+
+using platform::AlertAction;
+using platform::AlertController;
+
+ZTFetchImageController::ZTFetchImageController(QObject* parent) : QObject(parent) {}
+
+ZTFetchImageController::~ZTFetchImageController() = default;
+
+void ZTFetchImageController::setDelegate(ZTFetchImageControllerDelegate* delegate) {
+    delegate_ = delegate;
+    delegateObject_ = dynamic_cast<QObject*>(delegate);
+    delegateIsObject_ = delegateObject_ != nullptr;
+}
+
+ZTFetchImageControllerDelegate* ZTFetchImageController::delegate() const {
+    if (delegateIsObject_ && !delegateObject_) return nullptr;
+    return delegate_;
+}
+
+AlertController* ZTFetchImageController::selectPhotoSheet() {
+    auto* sheet = AlertController::alertControllerWithTitle(QString(), QString(),
+                                                            AlertController::Style::ActionSheet);
+    QPointer<ZTFetchImageController> self(this);
+    sheet->addAction(QStringLiteral("拍照"), AlertAction::Style::Default, [self] {
+        if (self) self->presentToImagePickControllerWithType(1);
+    });
+    sheet->addAction(QStringLiteral("从手机相册选择"), AlertAction::Style::Default, [self] {
+        if (self) self->presentToImagePickControllerWithType(0);
+    });
+    sheet->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel);
+    return sheet;
+}
+
+void ZTFetchImageController::presentToImagePickControllerWithType(int type) {
+    platform::ViewController* picker = nullptr;
+    if (type == 1) {
+        auto* camera = new platform::ImagePickerController();
+        camera->setBarStyle(platform::ImagePickerController::BarStyle::BlackTranslucent);
+        if (!platform::ImagePickerController::isSourceTypeAvailable(
+                platform::ImagePickerController::SourceType::Camera)) {
+            ZTHub::toast(QStringLiteral("不能使用拍照设备"));
+            delete camera;
+            return;
+        }
+        camera->setSourceType(platform::ImagePickerController::SourceType::Camera);
+        camera->setDelegate(this);
+        picker = camera;
+    } else if (type == 0) {
+        ZTAlbumPicker::install();
+        auto* album = new platform::AssetPickerController();
+        album->setDelegate(this);
+        album->setMaximumNumberOfSelection(int(maxSelectAsset_));
+        picker = album;
+    } else {
+        return;
+    }
+    if (ZTFetchImageControllerDelegate* d = delegate()) {
+        d->fetchImageControllerPickerDispath(picker);
+    } else {
+        delete picker;
+    }
+}
+
+void ZTFetchImageController::imagePickerDidFinishPicking(platform::ImagePickerController* picker,
+                                                         const QVariantMap& info) {
+    const platform::Image photo(
+        info.value(platform::ImagePickerController::kOriginalImageKey).value<QPixmap>());
+    QPointer<ZTFetchImageController> self(this);
+    // The photo goes out only once the camera screen has closed.
+    picker->dismissViewController(true, [self, photo] {
+        if (!self) return;
+        if (ZTFetchImageControllerDelegate* d = self->delegate())
+            d->fetchImageControllerFinishSelect({ZTFetchImage(std::nullopt, photo)});
+    });
+}
+
+void ZTFetchImageController::assetPickerDidFinishPicking(platform::AssetPickerController*,
+                                                         const QList<platform::Asset>& assets) {
+    if (ZTFetchImageControllerDelegate* d = delegate()) d->fetchImageControllerWillFinishSelect();
+    QList<ZTFetchImage> images;
+    images.reserve(assets.size());
+    // A photo that cannot be read keeps its place, without a picture.
+    for (const platform::Asset& asset : assets)
+        images.append(ZTFetchImage(std::nullopt, asset.fullScreenImage()));
+    platform::after(1000, this, [this, images] {
+        if (ZTFetchImageControllerDelegate* d = delegate())
+            d->fetchImageControllerFinishSelect(images);
+    });
+}
+
+void ZTFetchImageController::assetPickerDidMaximum(platform::AssetPickerController*) {}

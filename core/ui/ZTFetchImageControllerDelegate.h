@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+
+#include "core/ui/ZTFetchImage.h"
+
+namespace platform {
+class ViewController;
+}
+
+// What a screen that asks ZTFetchImageController for photos answers to.
+class ZTFetchImageControllerDelegate {
+public:
+    virtual ~ZTFetchImageControllerDelegate() = default;
+    // The chosen photos, in the order the picker gives them.
+    virtual void fetchImageControllerFinishSelect(const QList<ZTFetchImage>& images) = 0;
+    // A picker was made: present it (modally, over the screen).
+    virtual void fetchImageControllerPickerDispath(platform::ViewController* picker) = 0;
+    // Optional: the album choice was made and the photos are being converted.
+    virtual void fetchImageControllerWillFinishSelect() {}
+};

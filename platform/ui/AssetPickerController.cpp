@@ -1,0 +1,257 @@
+#include "platform/ui/AssetPickerController.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include "platform/foundation/Paths.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/EmptyDataSet.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+
+namespace platform {
+namespace {
+
+constexpr int kBarHeight = 64;
+constexpr int kColumns = 4;
+constexpr qreal kSpacing = 2;
+
+AssetPickerController::SelectionRule& ruleSlot() {
+    static AssetPickerController::SelectionRule rule = &AssetPickerController::defaultSelectionRule;
+    return rule;
+}
+
+// The round tick over a selected photo.
+class TickView : public QWidget {
+public:
+    explicit TickView(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(QColor(9, 187, 7));
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(6, 11.5), QPointF(9.5, 15), QPointF(16, 8)}));
+    }
+};
+
+// A photo of the grid: the thumbnail filling the cell, a tick in the corner when selected.
+class PhotoCell : public CollectionViewCell {
+public:
+    explicit PhotoCell(const QString& id) : CollectionViewCell(id) {
+        image = new ImageView(contentView());
+        image->setContentMode(ImageView::ContentMode::AspectFill);
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tick = new TickView(contentView());
+        tick->hide();
+    }
+    void setSelected(bool selected) override {
+        CollectionViewCell::setSelected(selected);
+        tick->setVisible(selected);
+        setAccessibleName(selected ? QStringLiteral("已选择") : QString());
+    }
+    void prepareForReuse() override { image->setImage(Image()); }
+    ImageView* image;
+    QWidget* tick;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        CollectionViewCell::resizeEvent(e);
+        image->setGeometry(rect());
+        tick->setGeometry(width() - 26, 4, 22, 22);
+    }
+};
+
+}  // namespace
+
+class AssetPickerController::Grid : public CollectionViewDataSource,
+                                    public CollectionViewDelegate,
+                                    public EmptyDataSetSource {
+public:
+    explicit Grid(AssetPickerController* picker) : picker_(picker) {}
+    int numberOfItems(CollectionView*, int) override { return int(picker_->assets_.size()); }
+    CollectionViewCell* cellForItem(CollectionView* view, const IndexPath& ip) override {
+        auto* cell = static_cast<PhotoCell*>(view->dequeueReusableCell("PHOTO", ip));
+        cell->image->setImage(picker_->assets_[ip.item()].aspectRatioThumbnail(200));
+        cell->setSelected(picker_->selected_.contains(ip.item()));
+        return cell;
+    }
+    QSizeF sizeForItem(CollectionView* view, const IndexPath&) override {
+        const qreal side = std::floor((view->width() - (kColumns + 1) * kSpacing) / kColumns);
+        return {side, side};
+    }
+    void didSelectItem(CollectionView*, const IndexPath& ip) override {
+        picker_->tapAsset(ip.item());
+    }
+    QString titleForEmptyDataSet(ScrollView*) override { return QStringLiteral("没有照片"); }
+
+private:
+    AssetPickerController* picker_;
+};
+
+AssetPickerController::AssetPickerController(QObject* parent)
+    : ViewController(parent), folder_(paths::picturesDir()) {
+    setTitle(QStringLiteral("所有照片"));
+}
+
+AssetPickerController::~AssetPickerController() {
+    delete gridSource_;
+}
+
+void AssetPickerController::setDelegate(AssetPickerControllerDelegate* delegate) {
+    delegate_ = delegate;
+    delegateObject_ = dynamic_cast<QObject*>(delegate);
+    delegateIsObject_ = delegateObject_ != nullptr;
+}
+
+AssetPickerControllerDelegate* AssetPickerController::delegate() const {
+    if (delegateIsObject_ && !delegateObject_) return nullptr;
+    return delegate_;
+}
+
+void AssetPickerController::setSelectionRule(SelectionRule rule) {
+    ruleSlot() =
+        rule ? std::move(rule) : SelectionRule(&AssetPickerController::defaultSelectionRule);
+}
+
+AssetPickerController::SelectionRule AssetPickerController::selectionRule() {
+    return ruleSlot();
+}
+
+bool AssetPickerController::defaultSelectionRule(AssetPickerController* picker,
+                                                 const Asset& asset) {
+    return picker->selectionFilterAccepts(asset) &&
+           picker->selectedCount() < picker->maximumNumberOfSelection();
+}
+
+QList<Asset> AssetPickerController::selectedAssets() const {
+    QList<Asset> out;
+    for (int i : selected_) out.append(assets_[i]);
+    return out;
+}
+
+void AssetPickerController::loadView() {
+    auto* root = new QWidget();
+    root->setAutoFillBackground(true);
+    QPalette pal = root->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    root->setPalette(pal);
+
+    auto* bar = new QWidget(root);
+    bar->setObjectName("assetPickerBar");
+    bar->setAutoFillBackground(true);
+    QPalette barPal = bar->palette();
+    barPal.setColor(QPalette::Window, QColor(34, 34, 34));
+    bar->setPalette(barPal);
+    bar->setGeometry(0, 0, 375, kBarHeight);
+
+    auto* cancelButton = new Button(bar);
+    cancelButton->setTitle(QStringLiteral("取消"));
+    connect(cancelButton, &QAbstractButton::clicked, this, [this] { cancel(); });
+    doneButton_ = new Button(bar);
+    doneButton_->setTitle(QStringLiteral("完成"));
+    doneButton_->setTitleColor(QColor(255, 255, 255, 110), Button::Disabled);
+    connect(doneButton_, &QAbstractButton::clicked, this, [this] { finishPicking(); });
+    titleLabel_ = new QLabel(title(), bar);
+    titleLabel_->setTextFormat(Qt::PlainText);
+    titleLabel_->setAlignment(Qt::AlignCenter);
+    titleLabel_->setFont(boldSystemFont(17));
+    QPalette tp = titleLabel_->palette();
+    tp.setColor(QPalette::WindowText, Qt::white);
+    titleLabel_->setPalette(tp);
+
+    grid_ = new CollectionView(root);
+    grid_->setObjectName("assetGrid");
+    grid_->registerCellClass<PhotoCell>("PHOTO");
+    grid_->setAlwaysBounceVertical(true);
+
+    // Lay the bar and the grid out whenever the view changes size.
+    struct Layout : QObject {
+        QWidget *root, *bar, *title;
+        Button *cancel, *done;
+        CollectionView* grid;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
+                const int w = root->width();
+                bar->setGeometry(0, 0, w, kBarHeight);
+                cancel->setGeometry(8, 20, 60, 44);
+                done->setGeometry(w - 88, 20, 80, 44);
+                title->setGeometry(70, 20, w - 160, 44);
+                grid->setGeometry(0, kBarHeight, w, std::max(0, root->height() - kBarHeight));
+            }
+            return false;
+        }
+    };
+    auto* layout = new Layout();
+    layout->setParent(root);
+    layout->root = root;
+    layout->bar = bar;
+    layout->title = titleLabel_;
+    layout->cancel = cancelButton;
+    layout->done = doneButton_;
+    layout->grid = grid_;
+    root->installEventFilter(layout);
+    root->resize(Asset::logicalScreenSize());
+    setView(root);
+}
+
+void AssetPickerController::viewDidLoad() {
+    assets_ = Asset::assetsInFolder(folder_);
+    gridSource_ = new Grid(this);
+    FlowLayout layout;
+    layout.minimumInteritemSpacing = kSpacing;
+    layout.minimumLineSpacing = kSpacing;
+    layout.sectionInset = {kSpacing, kSpacing, kSpacing, kSpacing};
+    grid_->setDataSource(gridSource_);
+    grid_->setDelegate(gridSource_);
+    grid_->setEmptyDataSetSource(gridSource_);
+    grid_->setFlowLayout(layout);
+    grid_->reloadData();
+    updateTitle();
+}
+
+void AssetPickerController::updateTitle() {
+    if (!doneButton_) return;
+    doneButton_->setTitle(selected_.isEmpty() ? QStringLiteral("完成")
+                                              : QStringLiteral("完成(%1)").arg(selected_.size()));
+    doneButton_->setEnabled(!selected_.isEmpty());
+}
+
+bool AssetPickerController::tapAsset(int index) {
+    if (index < 0 || index >= assets_.size()) return false;
+    if (selected_.contains(index)) {
+        selected_.removeAll(index);
+    } else if (ruleSlot()(this, assets_[index])) {
+        selected_.append(index);
+    }
+    const bool selected = selected_.contains(index);
+    if (grid_) {
+        if (CollectionViewCell* cell = grid_->cellForItem({0, index})) cell->setSelected(selected);
+    }
+    updateTitle();
+    return selected;
+}
+
+void AssetPickerController::finishPicking() {
+    if (closing_) return;
+    closing_ = true;
+    if (AssetPickerControllerDelegate* d = delegate())
+        d->assetPickerDidFinishPicking(this, selectedAssets());
+    dismissViewController(true);
+}
+
+void AssetPickerController::cancel() {
+    if (closing_) return;
+    closing_ = true;
+    if (AssetPickerControllerDelegate* d = delegate()) d->assetPickerDidCancel(this);
+    dismissViewController(true);
+}
+
+}  // namespace platform

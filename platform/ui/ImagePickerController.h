@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariantMap>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/ViewController.h"
+
+class QCamera;
+class QImageCapture;
+class QMediaCaptureSession;
+class QVideoSink;
+
+namespace platform {
+
+class ImagePickerController;
+class ImageView;
+
+class ImagePickerControllerDelegate {
+public:
+    virtual ~ImagePickerControllerDelegate() = default;
+    // info holds the photo under kOriginalImageKey (a QPixmap). The picker stays open: the
+    // delegate closes it.
+    virtual void imagePickerDidFinishPicking(ImagePickerController* picker,
+                                             const QVariantMap& info) = 0;
+    // The picker closes itself on cancel.
+    virtual void imagePickerDidCancel(ImagePickerController* picker) { Q_UNUSED(picker); }
+};
+
+// The camera screen: the camera's picture live, a shutter and "取消", through Qt Multimedia.
+// Only usable where a camera exists (isSourceTypeAvailable).
+class ImagePickerController : public ViewController {
+    Q_OBJECT
+public:
+    enum class SourceType { PhotoLibrary = 0, Camera = 1 };
+    enum class BarStyle { Default, BlackTranslucent };
+    static inline const QString kOriginalImageKey =
+        QStringLiteral("UIImagePickerControllerOriginalImage");
+
+    explicit ImagePickerController(QObject* parent = nullptr);
+    ~ImagePickerController() override;
+
+    static bool isSourceTypeAvailable(SourceType type);
+
+    SourceType sourceType() const { return source_; }
+    void setSourceType(SourceType type) { source_ = type; }
+    BarStyle barStyle() const { return barStyle_; }
+    void setBarStyle(BarStyle style) { barStyle_ = style; }
+
+    // The delegate is not owned; when it is also a QObject it is dropped once that is gone.
+    void setDelegate(ImagePickerControllerDelegate* delegate);
+    ImagePickerControllerDelegate* delegate() const;
+
+    // What the shutter does once the camera has taken the picture.
+    void deliverPhoto(const Image& photo);
+    void cancel();
+
+protected:
+    void loadView() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void shoot();
+
+    SourceType source_ = SourceType::PhotoLibrary;
+    BarStyle barStyle_ = BarStyle::Default;
+    ImagePickerControllerDelegate* delegate_ = nullptr;
+    QPointer<QObject> delegateObject_;
+    bool delegateIsObject_ = false;
+    QCamera* camera_ = nullptr;
+    QMediaCaptureSession* session_ = nullptr;
+    QImageCapture* capture_ = nullptr;
+    QVideoSink* sink_ = nullptr;
+    ImageView* preview_ = nullptr;
+};
+
+}  // namespace platform
