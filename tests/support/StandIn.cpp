@@ -7,6 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -129,6 +130,14 @@ void StandIn::signIn(const QString& sid, const QString& phone) {
 QString StandIn::logText() const {
     QFile f(QDir(dataDir_).filePath(QStringLiteral("standin.log")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString StandIn::lastCode(const QString& phone) const {
+    const QRegularExpression line(QStringLiteral("SMS code (\\d{6}) to %1\\b")
+                                      .arg(QRegularExpression::escape(phone)));
+    QString code;
+    for (auto it = line.globalMatch(logText()); it.hasNext();) code = it.next().captured(1);
+    return code;
 }
 
 }  // namespace zt::test

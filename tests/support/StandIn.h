@@ -51,6 +51,9 @@ public:
     void signIn(const QString& sid, const QString& phone);
     // The service's log so far.
     QString logText() const;
+    // The newest SMS code the service sent to `phone` (it writes them to its log); null when
+    // none was sent.
+    QString lastCode(const QString& phone) const;
 
 private:
     QByteArray control(const char* method, const QString& path, const QByteArray& body) const;
