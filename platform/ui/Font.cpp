@@ -10,6 +10,8 @@ QString systemFontFamily() {
 
 QFont systemFont(qreal size) {
     QFont f(systemFontFamily());
+    // Emoji come from the colour emoji font rather than an outline fallback.
+    f.setFamilies({systemFontFamily(), QStringLiteral("Noto Color Emoji")});
     // Sizes are points of the phone's logical screen, which map one to one to pixels here.
     f.setPixelSize(qMax(1, qRound(size)));
     f.setStyleStrategy(QFont::PreferAntialias);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LongPressGesture.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMeasure.h"
@@ -296,6 +298,31 @@ TEST(UiWidgets, ErrorScreenShowsOnlyThePictureFittedToTheView) {
     EXPECT_TRUE(err->title().isEmpty());
     d.swipeBack();
     EXPECT_EQ(d.navigationStack().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiWidgets, LongPressIsRecognisedAfterHoldingAndKeepsTheTap) {
+    zt::test::Driver d;
+    auto* screen = new platform::ViewController();
+    auto* b = new QPushButton("长按", screen->view());
+    b->setGeometry(50, 50, 120, 60);
+    d.show(screen);
+    auto* g = new platform::LongPressGesture(b);
+    int held = 0, taps = 0;
+    QObject::connect(g, &platform::LongPressGesture::recognized, [&]() { ++held; });
+    QObject::connect(b, &QPushButton::clicked, [&]() { ++taps; });
+    d.tap(b);
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(taps, 1);
+    d.longPress(b, 400);
+    EXPECT_EQ(held, 0) << "0.4 s is not long enough";
+    EXPECT_EQ(taps, 2);
+    d.longPress(b, 600);
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(taps, 2) << "the held press is no tap";
 }
 
 }  // namespace
