@@ -136,14 +136,14 @@ TEST(StandIn, ScriptedRepliesReplaceTheNextAnswersOfTheirOperation) {
     EXPECT_EQ(next->status, 200) << "a script serves one request unless told otherwise";
 
     // An operation the service does not implement can be scripted too, for several requests.
-    s.script("Login", 502, "<html>bad gateway</html>", 0, false, 2);
+    s.script("NotAnOperation", 502, "<html>bad gateway</html>", 0, false, 2);
     for (int n = 0; n < 2; ++n) {
-        httplib::Result r = c.Post("/api/Login", httplib::Params{{"Identity", "x"}});
+        httplib::Result r = c.Post("/api/NotAnOperation", httplib::Params{{"Identity", "x"}});
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status, 502);
         EXPECT_EQ(r->body, "<html>bad gateway</html>");
     }
-    httplib::Result unscripted = c.Post("/api/Login", httplib::Params{});
+    httplib::Result unscripted = c.Post("/api/NotAnOperation", httplib::Params{});
     ASSERT_TRUE(unscripted);
     EXPECT_EQ(unscripted->status, 404);
 

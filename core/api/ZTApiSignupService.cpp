@@ -1,0 +1,70 @@
+#include "core/api/ZTApiSignupService.h"
+
+#include "core/Constant.h"
+#include "core/model/ZTAccount.h"
+#include "core/ui/ZTHub.h"
+
+namespace {
+
+ZTOperationTerms signupTerms() {
+    ZTOperationTerms terms;
+    terms.cancellable = true;
+    terms.failures = ZTOperationTerms::Failures::PassedOn;
+    terms.parse = ZTOperationTerms::Parse::Unchecked;
+    return terms;
+}
+
+}  // namespace
+
+platform::Signal<std::shared_ptr<ZTBaseResponseModel>>
+ZTApiSignupService::apiValidIdentitySignalWithStudentNumber(const QString& studentNumber,
+                                                            const QString& identity) {
+    ZTOperationRequest request;
+    request.method = ZTHTTPMethod::POST;
+    request.name = QStringLiteral("ValidateIdentity");
+    request.parameters = {{QStringLiteral("StudentNo"), studentNumber},
+                          {QStringLiteral("IDCard"), identity}};
+    return operation<ZTBaseResponseModel>(request, signupTerms());
+}
+
+platform::Signal<std::shared_ptr<ZTBaseResponseModel>>
+ZTApiSignupService::apiRegisterCodeSignalWithPhone(const QString& phone) {
+    ZTOperationRequest request;
+    request.method = ZTHTTPMethod::POST;
+    request.name = QStringLiteral("SendCode");
+    request.parameters = {{QStringLiteral("PhoneNumber"), phone}, {QStringLiteral("Type"), 0}};
+    return operation<ZTBaseResponseModel>(request, signupTerms());
+}
+
+platform::Signal<std::shared_ptr<ZTSignupResponse>> ZTApiSignupService::apiRegisterWithSubmitModel(
+    const QVariantMap& submit) {
+    ZTOperationRequest request;
+    request.method = ZTHTTPMethod::POST;
+    request.name = QStringLiteral("Register");
+    request.parameters = submit;
+
+    using Ptr = std::shared_ptr<ZTSignupResponse>;
+    Hooks<ZTSignupResponse> hooks;
+    hooks.onBody = [](const QByteArray& body, const Ptr&, const platform::Subscriber<Ptr>& sub) {
+        // The account of the reply's top-level keys decides: its status, and on success it is
+        // the account of this run.
+        platform::Error parseError;
+        auto account = platform::fromJson<ZTAccount>(body, &parseError);
+        if (!account) {
+            // The screen waits for a value or an error: say that the reply was unreadable rather
+            // than leave it waiting.
+            platform::log(parseError.debugString());
+            sub.sendError(
+                platform::Error(unreadableRegisterReplyText(), parseError.code,
+                                {{QStringLiteral("orginal"), QVariant::fromValue(parseError)}}));
+            return false;
+        }
+        if (account->status != 0) {
+            ZTHub::toast(account->msg);
+            return false;
+        }
+        Constant::setGlobalAccount(account);
+        return true;
+    };
+    return operation<ZTSignupResponse>(request, signupTerms(), hooks);
+}

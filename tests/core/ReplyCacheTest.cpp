@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/cache/ZTSQLitManager.h"
+#include "core/cache/ZTSQLiteTool.h"
+#include "core/model/ZTNewsList.h"
+#include "core/model/ZTVersion.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+ZTSQLitManager& cache() {
+    return ZTSQLitManager::sharemanager();
+}
+
+// A feed page stand-in: any reply model stores and reads back the same way; the title tells
+// the pages apart.
+ZTNewsList page(const QString& title) {
+    ZTNewsList list;
+    auto news = std::make_shared<ZTNews>();
+    news->iD = "1";
+    news->title = title;
+    news->from = "教务处";
+    news->time = "2015-09-01 08:00";
+    news->url = "http://x/1";
+    list.items << news;
+    return list;
+}
+
+QString pageTitleAt(quint64 index) {
+    auto list = cache().readDateFromDateBaseWithObject<ZTNewsList>(ZTSQLitManager::kTopicListTable,
+                                                                   index, "topicList");
+    return list ? list->items.at(0)->title : QString();
+}
+
+int rowCount(const QString& table) {
+    int n = -1;
+    cache().recordSet(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table),
+                      [&](ZTSQLitManager::Rows rows) {
+                          if (rows) n = rows->first().value("n").toInt();
+                      });
+    return n;
+}
+
+class ReplyCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        logPath = zt::test::home() + "/cache.log";
+        platform::setLogFile(logPath);
+    }
+    void TearDown() override {
+        platform::setLogFile(QString());
+        platform::ReachabilityMonitor::shared().setForcedNotReachable(false);
+    }
+    QString logText() const {
+        QFile f(logPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString logPath;
+};
+
+}  // namespace
+
+TEST_F(ReplyCache, ReadsBeforeAnyTableExistsAreAbsent) {
+    EXPECT_EQ(cache().readDateFromDateBaseWithObject<ZTVersion>("T_Verson", 0, "verson"), nullptr);
+    EXPECT_TRUE(pageTitleAt(1).isNull());
+    ZTVersion v;
+    EXPECT_FALSE(cache().saveDateWithObject(v, "T_Verson", 0, "verson"));
+    EXPECT_EQ(cache().clearCache(), 0);
+    // The file exists all the same, readable by its owner only.
+    const QFile::Permissions perms = QFileInfo(cache().path()).permissions();
+    EXPECT_TRUE(perms & QFile::ReadOwner);
+    EXPECT_FALSE(perms &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+}
+
+TEST_F(ReplyCache, ASecondSaveReplacesTheRowAndTheSchemaRunsAgainWithoutLosingIt) {
+    ASSERT_TRUE(cache().creatTable("kovari.sql"));
+    ZTVersion v;
+    v.baseAddress = "http://first/api";
+    v.minVersion = 1.0;
+    ASSERT_TRUE(cache().saveDateWithObject(v, "T_Verson", 0, "verson"));
+    v.baseAddress = "http://second/api";
+    v.lastVersion = 2.5;
+    ASSERT_TRUE(cache().saveDateWithObject(v, "T_Verson", 7, "verson"));  // the page is not used
+    EXPECT_EQ(rowCount("T_Verson"), 1);
+
+    ASSERT_TRUE(cache().creatTable("kovari.sql"));
+    EXPECT_TRUE(logText().contains("创表成功"));
+    auto read = cache().readDateFromDateBaseWithObject<ZTVersion>("T_Verson", 0, "verson");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->baseAddress, "http://second/api");
+    EXPECT_DOUBLE_EQ(read->lastVersion, 2.5);
+    EXPECT_EQ(rowCount("T_Verson"), 1);
+}
+
+TEST_F(ReplyCache, TheFeedReadTakesTheLowestStoredPageAtOrAboveTheAskedOne) {
+    ASSERT_TRUE(cache().creatTable("kovari.sql"));
+    // Stored out of order; 10 and 12 would sort before 3 as texts.
+    for (int p : {12, 3, 10}) {
+        ASSERT_TRUE(cache().saveDateWithObject(page(QStringLiteral("第%1页").arg(p)),
+                                               ZTSQLitManager::kTopicListTable, p, "topicList"));
+    }
+    ASSERT_TRUE(cache().saveDateWithObject(page("新的第3页"), ZTSQLitManager::kTopicListTable, 3,
+                                           "topicList"));
+    EXPECT_EQ(rowCount("T_Square_topicList"), 3);
+    EXPECT_EQ(pageTitleAt(0), "新的第3页");
+    EXPECT_EQ(pageTitleAt(3), "新的第3页");
+    EXPECT_EQ(pageTitleAt(4), "第10页");
+    EXPECT_EQ(pageTitleAt(11), "第12页");
+    EXPECT_TRUE(pageTitleAt(13).isNull());
+}
+
+TEST_F(ReplyCache, PurgeDeletesFeedPagesOlderThanFiveDays) {
+    ASSERT_TRUE(cache().creatTable("kovari.sql"));
+    for (int p : {1, 2, 3}) {
+        ASSERT_TRUE(cache().saveDateWithObject(page(QString::number(p)),
+                                               ZTSQLitManager::kTopicListTable, p, "topicList"));
+    }
+    ZTVersion v;
+    v.baseAddress = "http://old/api";
+    ASSERT_TRUE(cache().saveDateWithObject(v, "T_Verson", 0, "verson"));
+    const auto daysAgo = [](int days) {
+        return QDateTime::currentDateTime().addDays(-days).toString("yyyy-MM-dd HH:mm:ss");
+    };
+    const auto age = [&](const QString& table, const QString& where, int days) {
+        cache().recordSet(QStringLiteral("UPDATE %1 SET createTime = ? WHERE %2").arg(table, where),
+                          [](ZTSQLitManager::Rows rows) { ASSERT_TRUE(rows); }, {daysAgo(days)});
+    };
+    age("T_Square_topicList", "pageIndex = 1", 6);
+    age("T_Square_topicList", "pageIndex = 2", 4);
+    age("T_Verson", "ID = '0'", 30);  // only feed pages are purged
+
+    EXPECT_EQ(cache().clearCache(), 1);
+    EXPECT_TRUE(logText().contains("清除了1条数据"));
+    EXPECT_EQ(pageTitleAt(1), "2");
+    EXPECT_EQ(rowCount("T_Square_topicList"), 2);
+    EXPECT_TRUE(cache().readDateFromDateBaseWithObject<ZTVersion>("T_Verson", 0, "verson"));
+}
+
+// Table and column names come only from the cache's own list.
+TEST_F(ReplyCache, RefusesTablesAndColumnsOutsideItsList) {
+    ASSERT_TRUE(cache().creatTable("kovari.sql"));
+    ZTVersion v;
+    v.baseAddress = "http://a/api";
+    ASSERT_TRUE(cache().saveDateWithObject(v, "T_Verson", 0, "verson"));
+    EXPECT_FALSE(
+        cache().saveDateWithObject(v, "T_Verson\"; DROP TABLE T_Lancher; --", 0, "verson"));
+    EXPECT_FALSE(cache().saveDateWithObject(v, "T_Verson", 0, "lancher"));
+    EXPECT_EQ(cache().readDateFromDateBaseWithObject<ZTVersion>("T_Verson", 0, "ID"), nullptr);
+    EXPECT_EQ(rowCount("T_Lancher"), 0);
+    EXPECT_EQ(rowCount("T_Verson"), 1);
+    // A stored value that is not the asked model reads as absent.
+    EXPECT_EQ(cache().readDateFromDateBaseWithObject<ZTNewsList>("T_Verson", 0, "verson"), nullptr);
+}
+
+TEST_F(ReplyCache, ReachabilityReportsSetTheFlagAndRunTheSchema) {
+    auto& tool = ZTSQLiteTool::shareTool();
+    auto& monitor = platform::ReachabilityMonitor::shared();
+    EXPECT_FALSE(tool.netFlag());
+    tool.testNet();
+    tool.testNet();  // the handler is replaced, not added
+    ASSERT_TRUE(zt::test::waitFor([&] { return tool.netFlag(); }));
+    EXPECT_EQ(rowCount("T_Verson"), 0);  // the schema ran on the connected report
+
+    monitor.setForcedNotReachable(true);
+    ASSERT_TRUE(zt::test::waitFor([&] { return !tool.netFlag(); }));
+    zt::test::spin(50);
+    EXPECT_EQ(logText().count("----没有网络-----"), 1);
+
+    tool.reachabilityStatusChanged(platform::ReachabilityMonitor::Status::Unknown);
+    EXPECT_FALSE(tool.netFlag());
+    tool.setNetFlag(true);
+    tool.reachabilityStatusChanged(platform::ReachabilityMonitor::Status::Unknown);
+    EXPECT_TRUE(tool.netFlag());
+    EXPECT_TRUE(logText().contains("未知网络"));
+}
