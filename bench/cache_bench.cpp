@@ -1,0 +1,182 @@
+// The reply cache's cost for one feed page of 100 topics: a write and a read through
+// ZTSQLitManager (its queue, transaction and table look-up) beside a bare sqlite3 insert and
+// select of the same bytes on a file of the same schema. The last lines print the ratios.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+
+#include "core/cache/ZTSQLitManager.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+// A feed page as the service writes it: 100 topics with their author and photos.
+QByteArray topicPage() {
+    QJsonArray topics;
+    for (int i = 0; i < 100; ++i) {
+        QJsonArray images;
+        for (int k = 0; k < i % 10; ++k)
+            images.append(
+                QStringLiteral("http://127.0.0.1:8088/files/image?id=%1").arg(i * 10 + k));
+        topics.append(QJsonObject{
+            {"ID", QString::number(5000 + i)},
+            {"Content",
+             QStringLiteral(
+                 "今天图书馆的自习室人好多，第%1次占不到座位了。有没有同学知道哪里还有空位？")
+                 .arg(i)},
+            {"CreateTime", "2015-10-12 14:00:00"},
+            {"LikeCount", i * 3 % 17},
+            {"CommentCount", i % 7},
+            {"IsLike", i % 2},
+            {"Images", images},
+            {"Account", QJsonObject{{"AccountID", QString::number(10000 + i)},
+                                    {"Nickname", QStringLiteral("同学%1").arg(i)},
+                                    {"AvatarUrl", "http://127.0.0.1:8088/files/image?id=1"},
+                                    {"Gender", i % 3}}},
+        });
+    }
+    return QJsonDocument(QJsonObject{{"Status", 0},
+                                     {"Msg", ""},
+                                     {"PageIndex", 1},
+                                     {"NewInfoNumber", 0},
+                                     {"TopicItems", topics}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QByteArray& page() {
+    static const QByteArray bytes = topicPage();
+    return bytes;
+}
+
+ZTSQLitManager& cache() {
+    static ZTSQLitManager& manager = [&]() -> ZTSQLitManager& {
+        ZTSQLitManager& m = ZTSQLitManager::sharemanager();
+        m.creatTable("kovari.sql");
+        return m;
+    }();
+    return manager;
+}
+
+void CacheWrite(benchmark::State& state) {
+    for (auto _ : state) {
+        bool ok = cache().saveJson(page(), ZTSQLitManager::kTopicListTable, 1, "topicList");
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetBytesProcessed(state.iterations() * page().size());
+}
+BENCHMARK(CacheWrite);
+
+void CacheRead(benchmark::State& state) {
+    cache().saveJson(page(), ZTSQLitManager::kTopicListTable, 1, "topicList");
+    for (auto _ : state) {
+        auto bytes = cache().readJson(ZTSQLitManager::kTopicListTable, 1, "topicList");
+        if (!bytes || bytes->size() != page().size()) state.SkipWithError("wrong page");
+    }
+    state.SetBytesProcessed(state.iterations() * page().size());
+}
+BENCHMARK(CacheRead);
+
+// The bare cost: one connection, one statement prepared, bound and stepped per iteration.
+struct Bare {
+    sqlite3* db = nullptr;
+    Bare() {
+        static QTemporaryDir dir;
+        sqlite3_open((dir.path() + "/bare.db").toUtf8().constData(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE IF NOT EXISTS T_Square_topicList (pageIndex INTEGER PRIMARY KEY "
+                     "NOT NULL, topicList BLOB, userID TEXT, createTime TEXT NOT NULL DEFAULT "
+                     "(datetime('now', 'localtime')));",
+                     nullptr, nullptr, nullptr);
+    }
+    ~Bare() { sqlite3_close(db); }
+    void insert(const QByteArray& bytes) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT OR REPLACE INTO T_Square_topicList (pageIndex, topicList, "
+                           "userID) VALUES (?, ?, ?)",
+                           -1, &s, nullptr);
+        sqlite3_bind_int64(s, 1, 1);
+        sqlite3_bind_blob(s, 2, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 3, "0", 1, SQLITE_STATIC);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+    }
+    QByteArray select() {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT topicList FROM T_Square_topicList WHERE pageIndex >= ? "
+                           "ORDER BY pageIndex LIMIT 1",
+                           -1, &s, nullptr);
+        sqlite3_bind_int64(s, 1, 1);
+        QByteArray out;
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            out = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 0)),
+                             sqlite3_column_bytes(s, 0));
+        }
+        sqlite3_finalize(s);
+        return out;
+    }
+};
+
+Bare& bare() {
+    static Bare b;
+    return b;
+}
+
+void BareWrite(benchmark::State& state) {
+    for (auto _ : state) bare().insert(page());
+    state.SetBytesProcessed(state.iterations() * page().size());
+}
+BENCHMARK(BareWrite);
+
+void BareRead(benchmark::State& state) {
+    bare().insert(page());
+    for (auto _ : state) {
+        QByteArray bytes = bare().select();
+        if (bytes.size() != page().size()) state.SkipWithError("wrong page");
+    }
+    state.SetBytesProcessed(state.iterations() * page().size());
+}
+BENCHMARK(BareRead);
+
+// Shows the runs as usual and keeps each one's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    zt::test::useHome(home.path());
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("campus");
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ratio = [&](const char* a, const char* b) {
+        if (!reporter.times.count(a) || !reporter.times.count(b) || reporter.times[b] <= 0) return;
+        std::printf("ratio %s / %s = %.2f (%zu-byte page of 100 topics)\n", a, b,
+                    reporter.times[a] / reporter.times[b], size_t(page().size()));
+    };
+    ratio("CacheWrite", "BareWrite");
+    ratio("CacheRead", "BareRead");
+    benchmark::Shutdown();
+    return 0;
+}
