@@ -1,0 +1,247 @@
+#include "app/AppDelegate.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+
+#include "app/MainStoryboard.h"
+#include "app/ZTRootViewController.h"
+#include "core/Constant.h"
+#include "core/cache/ZTSQLitManager.h"
+#include "core/cache/ZTSQLiteTool.h"
+#include "core/model/ZTAccount.h"
+#include "core/ui/UIImageCommon.h"
+#include "home/ZTWebViewController.h"
+#include "pay/ZTForidenWebViewController.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/PaymentClient.h"
+#include "platform/services/PushClient.h"
+#include "platform/services/WeChat.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/Window.h"
+
+namespace {
+// The scheme the payment client comes back to the application through.
+const QString kPaymentScheme = QStringLiteral("kovari");
+const QString kPageMode = QStringLiteral("2");
+}  // namespace
+
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
+
+AppDelegate::~AppDelegate() {
+    auto& app = platform::Application::shared();
+    if (app.delegate() == this) app.setDelegate(nullptr);
+    platform::PushClient::shared().setReceiver({});
+    delete window_.data();
+}
+
+AppDelegate* AppDelegate::shared() {
+    return dynamic_cast<AppDelegate*>(platform::Application::shared().delegate());
+}
+
+AppDelegate* AppDelegate::launch(const QVariantMap& launchOptions) {
+    registerMainStoryboard();
+    auto* delegate = new AppDelegate();
+    delegate->window_ = new platform::Window(
+        QSize(qRound(Constant::screenWidth()), qRound(Constant::screenHeight())));
+    Constant::setKeyWindow(delegate->window_);
+    auto& app = platform::Application::shared();
+    app.setDelegate(delegate);
+    app.launch(launchOptions);
+    if (delegate->window_) {
+        delegate->window_->setRootViewController(
+            platform::ScreenFactory::instantiateInitial(QStringLiteral("Main")));
+        delegate->window_->makeKeyAndVisible();
+    }
+    return delegate;
+}
+
+// --- root switches ----------------------------------------------------------------------------
+
+void AppDelegate::setRoot(platform::ViewController* root) {
+    if (!window_ || !root) return;
+    window_->setRootViewController(root);
+}
+
+void AppDelegate::setupIndexController() {
+    setRoot(
+        platform::ScreenFactory::instantiateScene(QStringLiteral("Main"), QStringLiteral("index")));
+}
+
+void AppDelegate::setupRootController() {
+    const auto account = Constant::globalAccount();
+    if (account && account->requirePayment())
+        setRoot(new platform::NavigationController(new ZTForidenWebViewController()));
+    else
+        setRoot(new ZTRootViewController());
+}
+
+void AppDelegate::setRootController() {
+    setRoot(new ZTRootViewController());
+}
+
+// --- launch -----------------------------------------------------------------------------------
+
+bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
+    // The small 3.5-inch screen keeps fewer pictures around.
+    if (Constant::screenHeight() == 480) {
+        platform::ImageCache::shared().setMemoryCostLimit(10485760);
+        platform::ImageCache::shared().setDiskSizeLimit(104857600);
+    }
+    setupCustomNavigation();
+    platform::WeChat::shared().registerApp(QString(), QStringLiteral("pelvorima"));
+    platform::Application::shared().setIconBadgeNumber(0);
+
+    QPointer<AppDelegate> self(this);
+    platform::PushClient::shared().setReceiver([self](const QVariantMap& payload) {
+        if (self) self->didReceiveRemoteNotification(payload, {});
+    });
+
+    // The registrations wait until the launch has returned and the first screen is up. They
+    // stay on the main thread: the reachability monitor and the clients are main-thread
+    // objects, and the watcher reports there anyway.
+    platform::dispatch::main(this, [self, options] {
+        if (!self) return;
+        auto& push = platform::PushClient::shared();
+        push.resetBadge();
+        self->analyticsTrack();
+        ZTSQLiteTool::shareTool().testNet();
+        push.registerForRemoteNotificationTypes(platform::PushClient::Badge |
+                                                platform::PushClient::Sound |
+                                                platform::PushClient::Alert);
+        push.setupWithLaunchOptions(options);
+    });
+    return true;
+}
+
+void AppDelegate::setupCustomNavigation() {
+    auto& look = platform::NavigationBar::appearance();
+    look.backgroundImage = UIImageCommon::imageWithColor(Constant::themeColor());
+    look.titleColor = QColor(255, 255, 255);
+    look.tintColor = QColor(255, 255, 255);
+}
+
+void AppDelegate::analyticsTrack() {
+    // The analytics client never learns who uses the application: no session id, no account.
+    platform::AnalyticsOptions options;
+    options.crashReporting = false;
+    options.appVersion = QCoreApplication::applicationVersion();
+    options.reportPolicy = 0;
+    options.channelID = QString();
+    options.encryption = true;
+    options.backgroundTask = true;
+    platform::Analytics::shared().startWithAppKey(
+        platform::Config::shared().string(QStringLiteral("analytics/key")), options);
+}
+
+// --- life cycle -------------------------------------------------------------------------------
+
+void AppDelegate::didEnterBackground() {
+    ZTSQLitManager::sharemanager().clearCache();
+}
+
+void AppDelegate::willEnterForeground() {
+    platform::Application::shared().setIconBadgeNumber(0);
+    platform::PushClient::shared().resetBadge();
+}
+
+void AppDelegate::willTerminate() {
+    platform::Application::shared().setIconBadgeNumber(0);
+    platform::PushClient::shared().resetBadge();
+}
+
+bool AppDelegate::openURL(const QUrl& url) {
+    // Only the payment client comes back through a URL; anything else is not ours to pass on.
+    if (url.scheme().compare(kPaymentScheme, Qt::CaseInsensitive) != 0) {
+        platform::log(
+            QStringLiteral("openURL: not a payment result, ignored: %1").arg(url.scheme()));
+        return false;
+    }
+    platform::PaymentClient::shared().processOrderWithPaymentResult(
+        url, [](const QVariantMap& result) {
+            platform::log(QStringLiteral("result = %1")
+                              .arg(QString::fromUtf8(QJsonDocument::fromVariant(result).toJson(
+                                  QJsonDocument::Indented))));
+        });
+    return true;
+}
+
+bool AppDelegate::shouldAllowExtensionPointIdentifier(const QString&) const {
+    return false;
+}
+
+// --- push notifications -----------------------------------------------------------------------
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
+    platform::PushClient::shared().registerDeviceToken(deviceToken);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload) {
+    platform::PushClient::shared().handleRemoteNotification(payload);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload,
+                                               std::function<void(FetchResult)> completion) {
+    platform::log(QStringLiteral("userInfo--%1")
+                      .arg(QString::fromUtf8(
+                          QJsonDocument::fromVariant(payload).toJson(QJsonDocument::Compact))));
+    mode_ = payload.value(QStringLiteral("Mode")).toString();
+    const QString address = payload.value(QStringLiteral("Address")).toString();
+
+    switch (platform::Application::shared().state()) {
+        case platform::Application::State::Inactive:
+            // The user opened the notification: the page replaces whatever was the root.
+            if (mode_ == kPageMode) openNotificationPage(address);
+            break;
+        case platform::Application::State::Active:
+            if (mode_ == kPageMode && window_) {
+                const QString message = payload.value(QStringLiteral("aps"))
+                                            .toMap()
+                                            .value(QStringLiteral("alert"))
+                                            .toString();
+                auto* alert = new platform::AlertController(QStringLiteral("温馨提示"), message);
+                QPointer<AppDelegate> self(this);
+                alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel,
+                                 [self] {
+                                     if (self) self->alertViewClickedButtonAtIndex(0);
+                                 });
+                alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default,
+                                 [self] {
+                                     if (self) self->alertViewClickedButtonAtIndex(1);
+                                 });
+                if (platform::ViewController* top = window_->topViewController())
+                    top->presentViewController(alert, true);
+                else
+                    delete alert;
+                notUrl_ = address;
+            }
+            break;
+        case platform::Application::State::Background:
+        case platform::Application::State::NotRunning:
+            break;
+    }
+
+    platform::PushClient::shared().handleRemoteNotification(payload);
+    if (completion) completion(FetchResult::NewData);
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(int buttonIndex) {
+    if (buttonIndex == 1 && mode_ == kPageMode) openNotificationPage(notUrl_);
+}
+
+void AppDelegate::openNotificationPage(const QString& address) {
+    // A push names the page; only web addresses are opened.
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        platform::log(QStringLiteral("push: not a web address, nothing opened"));
+        return;
+    }
+    setRoot(new ZTWebViewController(address, -1, QString()));
+}

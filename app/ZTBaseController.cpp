@@ -1,0 +1,5 @@
+#include "app/ZTBaseController.h"
+
+void ZTBaseController::dismissController() {
+    dismissViewController(true);
+}

@@ -1,0 +1,114 @@
+#include "app/ZTIndexController.h"
+
+#include <QEvent>
+
+#include "app/ZTBaseController.h"
+#include "core/Constant.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/UIImageCommon.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+
+namespace {
+
+constexpr int kButtonHeight = 44;
+constexpr int kButtonSideMargin = 30;
+
+// Stands in for a flow that is not part of this build: a titled screen whose "返回" closes it.
+ZTBaseController* plainFlowScreen(const QString& title) {
+    auto* screen = new ZTBaseController();
+    screen->setTitle(title);
+    screen->navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("返回"), screen, [screen] { screen->dismissController(); }));
+    return screen;
+}
+
+}  // namespace
+
+ZTIndexController::ZTIndexController(QObject* parent) : platform::ViewController(parent) {}
+
+void ZTIndexController::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    auto& app = platform::Application::shared();
+    app.setStatusBarHidden(true, true);
+    QWidget* root = view();
+
+    backImageView_ = new platform::ImageView(root);
+    backImageView_->setObjectName(QStringLiteral("backImageView"));
+    backImageView_->setContentMode(platform::ImageView::ContentMode::AspectFill);
+    backImageView_->setImage(platform::Image::named(QStringLiteral("backImage1")));
+
+    // A white strip where the status bar stood, as high as the bar is now.
+    statusStrip_ = new QWidget(root);
+    statusStrip_->setObjectName(QStringLiteral("statusStrip"));
+    statusStrip_->setAutoFillBackground(true);
+    QPalette pal = statusStrip_->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    statusStrip_->setPalette(pal);
+    statusStrip_->setFixedHeight(app.statusBarHeight());
+
+    auto makeButton = [root](const QString& title, const QString& image, const QColor& text) {
+        auto* b = new platform::Button(root);
+        b->setTitle(title);
+        b->setTitleFont(platform::systemFont(17));
+        b->setTitleColor(text);
+        b->setBackgroundImage(UIImageCommon::imageNamedWithCapInsets(image));
+        b->setBackgroundImage(UIImageCommon::imageNamedWithCapInsets(image + "_pre"),
+                              platform::Button::Highlighted);
+        b->setAccessibleName(title);
+        return b;
+    };
+    loginButton_ = makeButton(QStringLiteral("登录"), QStringLiteral("index_btn_fill"),
+                              Constant::themeColor());
+    loginButton_->setObjectName(QStringLiteral("loginButton"));
+    connect(loginButton_, &QAbstractButton::clicked, this, [this] { loginButtonClick(); });
+    registerButton_ = makeButton(QStringLiteral("注册"), QStringLiteral("index_btn_outline"),
+                                 QColor(255, 255, 255));
+    registerButton_->setObjectName(QStringLiteral("registerButton"));
+    connect(registerButton_, &QAbstractButton::clicked, this, [this] { registerButtonClick(); });
+
+    root->installEventFilter(this);
+    layout();
+}
+
+void ZTIndexController::layout() {
+    if (!isViewLoaded()) return;
+    const int w = view()->width();
+    const int h = view()->height();
+    backImageView_->setGeometry(0, 0, w, h);
+    statusStrip_->setGeometry(0, 0, w, statusStrip_->height());
+    const int bw = std::max(0, w - 2 * kButtonSideMargin);
+    registerButton_->setGeometry(kButtonSideMargin, h - 60 - kButtonHeight, bw, kButtonHeight);
+    loginButton_->setGeometry(kButtonSideMargin, registerButton_->y() - 16 - kButtonHeight, bw,
+                              kButtonHeight);
+}
+
+bool ZTIndexController::eventFilter(QObject* watched, QEvent* event) {
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) layout();
+    return platform::ViewController::eventFilter(watched, event);
+}
+
+void ZTIndexController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    platform::Application::shared().setStatusBarHidden(true);
+}
+
+void ZTIndexController::present(platform::ViewController* root) {
+    presentViewController(new platform::NavigationController(root), true);
+}
+
+void ZTIndexController::loginButtonClick() {
+    platform::ViewController* login = platform::ScreenFactory::instantiateScene(
+        QStringLiteral("Main"), QStringLiteral("segument_phonenumber"));
+    present(login ? login : plainFlowScreen(QStringLiteral("登录")));
+}
+
+void ZTIndexController::registerButtonClick() {
+    platform::ViewController* signUp =
+        platform::ScreenFactory::create(QStringLiteral("ZTVerificationPhoneNumController"));
+    present(signUp ? signUp : plainFlowScreen(QStringLiteral("注册")));
+}

@@ -1,0 +1,17 @@
+#include "home/ZTHomeController.h"
+
+#include <QVBoxLayout>
+
+#include "platform/ui/Label.h"
+
+ZTHomeController::ZTHomeController(QObject* parent) : platform::ViewController(parent) {}
+
+void ZTHomeController::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    auto* label = new platform::Label(title(), view());
+    label->setObjectName(QStringLiteral("placeholderTitle"));
+    label->setAlignment(Qt::AlignHCenter);
+    auto* layout = new QVBoxLayout(view());
+    layout->addWidget(label, 0, Qt::AlignCenter);
+    connect(this, &platform::ViewController::titleChanged, label, &platform::Label::setText);
+}

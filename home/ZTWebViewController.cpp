@@ -1,0 +1,201 @@
+#include "home/ZTWebViewController.h"
+
+#include <QEvent>
+#include <QUrl>
+
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/TabBarController.h"
+
+namespace {
+constexpr int kTopBarHeight = 64;
+constexpr int kProgressHeight = 3;
+
+void setActivityIndicator(bool on) {
+    platform::Application::shared().setNetworkActivityIndicatorVisible(on);
+}
+}  // namespace
+
+ZTWebViewController::ZTWebViewController(const QString& url, qint64 index, const QString& pageName,
+                                         QObject* parent)
+    : platform::ViewController(parent), url_(url), index_(index), pageName_(pageName) {
+    // The session cookie must be in the shared store before the page asks for anything.
+    ZTCommonUtil::configCookie();
+}
+
+ZTWebViewController::~ZTWebViewController() {
+    setActivityIndicator(false);
+    if (mainWebView_) mainWebView_->setDelegate(nullptr);
+}
+
+QString ZTWebViewController::getPageName() const {
+    if (index_ == -1) return pageName_;
+    const qint64 banner = index_ >= 0 && index_ <= 3 ? index_ : 4;
+    return QStringLiteral("点击的是第%1张轮播图").arg(banner);
+}
+
+bool ZTWebViewController::isServiceAddress(const QUrl& url) {
+    QString domain =
+        platform::Config::shared().string(QStringLiteral("web/cookieDomain")).toLower();
+    while (domain.startsWith('.')) domain.remove(0, 1);
+    if (domain.isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
+    const QString host = url.host().toLower();
+    return host == domain || host.endsWith('.' + domain);
+}
+
+void ZTWebViewController::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    QWidget* root = view();
+
+    navigationTopView_ = new QWidget(root);
+    navigationTopView_->setObjectName(QStringLiteral("navigationTopView"));
+    navigationTopView_->setAutoFillBackground(true);
+    QPalette pal = navigationTopView_->palette();
+    pal.setColor(QPalette::Window, Constant::themeColor());
+    navigationTopView_->setPalette(pal);
+
+    auto makeButton = [this](const QString& title) {
+        auto* b = new platform::Button(navigationTopView_);
+        b->setTitle(title);
+        b->setTitleColor(QColor(255, 255, 255));
+        b->resize(b->sizeHint());
+        return b;
+    };
+    backButton_ = makeButton(QStringLiteral("返回"));
+    connect(backButton_, &QAbstractButton::clicked, this, [this] { backAction(); });
+    closeButton_ = makeButton(QStringLiteral("关闭"));
+    connect(closeButton_, &QAbstractButton::clicked, this, [this] { exitBtn(); });
+
+    titleLabel_ = new platform::Label(navigationTopView_);
+    titleLabel_->setObjectName(QStringLiteral("webTitle"));
+    titleLabel_->setTextColor(QColor(255, 255, 255));
+
+    // The request: the address as given, with the session id as header "SID" when there is one
+    // and the address belongs to the service (the id is a credential; other sites never see it).
+    const QUrl address(url_);
+    platform::WebView::Headers headers;
+    const QString session = Constant::sessionID();
+    if (!session.isEmpty() && isServiceAddress(address))
+        headers.append({QByteArrayLiteral("SID"), session.toUtf8()});
+
+    mainWebView_ = new platform::WebView(root);
+    mainWebView_->setObjectName(QStringLiteral("mainWebView"));
+    mainWebView_->setDelegate(this);
+    mainWebView_->setScalesPageToFit(true);
+    if (address.isValid()) mainWebView_->loadRequest(address, headers);
+
+    progressView_ = new platform::ProgressView(root);
+    progressView_->setObjectName(QStringLiteral("webProgress"));
+    progressView_->setTintColor(QColor(255, 255, 0));
+    connect(mainWebView_, &platform::WebView::progressChanged, progressView_,
+            [this](float p) { progressView_->setProgress(p); });
+
+    root->installEventFilter(this);
+    layout();
+}
+
+void ZTWebViewController::layout() {
+    if (!isViewLoaded()) return;
+    const int w = view()->width();
+    const int h = view()->height();
+    navigationTopView_->setGeometry(0, 0, w, kTopBarHeight);
+    backButton_->move(5, kTopBarHeight - 7 - backButton_->height());
+    closeButton_->move(backButton_->geometry().right() + 1 + 5,
+                       kTopBarHeight - 7 - closeButton_->height());
+    const int titleX = closeButton_->x() + 80;
+    const int titleH = titleLabel_->sizeHint().height();
+    titleLabel_->setGeometry(titleX, kTopBarHeight - 13 - titleH, std::max(0, w - titleX - 10),
+                             titleH);
+    mainWebView_->setGeometry(0, kTopBarHeight, w, std::max(0, h - kTopBarHeight));
+    progressView_->setGeometry(0, kTopBarHeight - kProgressHeight, w, kProgressHeight);
+    if (errorImage_) errorImage_->setGeometry(0, kTopBarHeight, w, std::max(0, h - kTopBarHeight));
+    progressView_->raise();
+}
+
+bool ZTWebViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) layout();
+    return platform::ViewController::eventFilter(watched, event);
+}
+
+void ZTWebViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    if (auto* tabs = tabBarController()) tabs->setTabBarHidden(true, true);
+    platform::Analytics::shared().beginLogPageView(getPageName());
+}
+
+void ZTWebViewController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    setActivityIndicator(false);
+    platform::Analytics::shared().endLogPageView(getPageName());
+}
+
+void ZTWebViewController::backAction() {
+    if (mainWebView_ && mainWebView_->canGoBack()) mainWebView_->goBack();
+}
+
+void ZTWebViewController::exitBtn() {
+    closeSelf();
+}
+
+void ZTWebViewController::closeSelf() {
+    // Only a page on top of a navigation stack can leave it; as the window's root (a push
+    // message) there is nowhere to go back to.
+    auto* nav = navigationController();
+    if (!nav || nav->topViewController() != this) return;
+    if (nav->viewControllers().size() < 2) return;
+    nav->popViewController(true);
+}
+
+bool ZTWebViewController::shouldStartLoad(platform::WebView*, const QUrl& url, NavigationType) {
+    if (url.toString(QUrl::FullyEncoded).contains(QLatin1String("close"))) closeSelf();
+    return true;
+}
+
+void ZTWebViewController::didStartLoad(platform::WebView*) {
+    setActivityIndicator(true);
+}
+
+void ZTWebViewController::didFinishLoad(platform::WebView* webView) {
+    setActivityIndicator(false);
+    webView->evaluateJavaScript(QStringLiteral("document.title"), [this](const QVariant& title) {
+        if (titleLabel_) titleLabel_->setText(title.toString());
+    });
+    // Keep the engine from caching pages, images and offline applications for the pages that
+    // follow.
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.setValue(QStringLiteral("WebKitCacheModelPreferenceKey"), 0);
+    defaults.setValue(QStringLiteral("WebKitDiskImageCacheEnabled"), false);
+    defaults.setValue(QStringLiteral("WebKitOfflineWebApplicationCacheEnabled"), false);
+    defaults.synchronize();
+}
+
+void ZTWebViewController::didFailLoad(platform::WebView*, const platform::Error& error) {
+    setActivityIndicator(false);
+    platform::log(error.debugString());
+    if (error.code == platform::URLError::NotConnectedToInternet) creatErrorImage();
+    if (progressView_) progressView_->setProgress(0);
+}
+
+void ZTWebViewController::creatErrorImage() {
+    // One picture is enough: it stays for the life of the screen whatever loads later.
+    if (errorImage_) return;
+    errorImage_ =
+        new platform::ImageView(platform::Image::named(QStringLiteral("webErrorImage")), view());
+    errorImage_->setObjectName(QStringLiteral("webErrorImage"));
+    errorImage_->setContentMode(platform::ImageView::ContentMode::AspectFit);
+    errorImage_->show();
+    layout();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+// A run of the whole application against the stand-in service: its own stand-in, recording
+// fakes of the outside services, the configuration pointing at the stand-in, and a driver on the
+// window the application makes. quit() ends a run so that a test can start the next one.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "core/AppConfig.h"
+#include "core/Constant.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "tests/support/Driver.h"
+#include "tests/support/ServiceFakes.h"
+#include "tests/support/StandIn.h"
+
+namespace zt::test {
+
+class AppRun : public ::testing::Test {
+protected:
+    StandIn standin;
+    FakePushClient push;
+    FakeAnalytics analytics;
+    FakeURLOpener opener;
+    FakeWeChat wechat;
+    FakePaymentClient payment;
+    Installed<platform::PushClient> pushGuard{&push};
+    Installed<platform::Analytics> analyticsGuard{&analytics};
+    Installed<platform::URLOpener> openerGuard{&opener};
+    Installed<platform::WeChat> wechatGuard{&wechat};
+    Installed<platform::PaymentClient> paymentGuard{&payment};
+    std::unique_ptr<Driver> driver;
+    AppDelegate* app = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(standin.isRunning());
+        registerAppConfigDefaults();
+        platform::Config::shared().set(QStringLiteral("api/host"), standin.apiHost());
+    }
+    void TearDown() override {
+        quit();
+        platform::ReachabilityMonitor::shared().setForcedNotReachable(false);
+    }
+
+    // Starts the application as the platform would at process start.
+    void launch(const QVariantMap& options = {}) {
+        Driver::Options o;
+        o.makeWindow = false;
+        driver = std::make_unique<Driver>(o);
+        app = AppDelegate::launch(options);
+        driver->settle();
+    }
+    // Ends the run: window, delegate and the application's in-memory state go; what a process
+    // keeps on disk (user defaults, the cache database) stays for the next run.
+    void quit() {
+        if (!app) return;
+        delete app;
+        app = nullptr;
+        driver->settle();
+        platform::Application::shared().reset();
+        Constant::setGlobalAccount(nullptr);
+        Constant::setGlobalContext(nullptr);
+        Constant::setGlobalVersion(nullptr);
+        platform::UserDefaults::resetStandard();
+        driver.reset();
+    }
+
+    platform::ViewController* root() const {
+        return app && app->window() ? app->window()->rootViewController() : nullptr;
+    }
+    template <class T>
+    T* rootAs() const {
+        return qobject_cast<T*>(root());
+    }
+    template <class T>
+    bool waitForRoot(int timeoutMs = 10000) {
+        return driver->waitFor([this] { return rootAs<T>() != nullptr; }, timeoutMs);
+    }
+    bool waitForAlert(int timeoutMs = 10000) {
+        return driver->waitFor([this] { return driver->alert() != nullptr; }, timeoutMs);
+    }
+    // The ops of the requests the stand-in received, oldest first.
+    QStringList ops() const {
+        QStringList out;
+        for (const auto& r : standin.requests()) out << r.toObject().value("op").toString();
+        return out;
+    }
+    QString header(const QJsonObject& request, const QString& name) const {
+        const QJsonObject headers = request.value("headers").toObject();
+        for (auto it = headers.begin(); it != headers.end(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value().toString();
+        return QString();
+    }
+};
+
+}  // namespace zt::test

@@ -1,0 +1,325 @@
+// The start of the application against the stand-in service: Version, then Init, then the root
+// the session calls for; the update demand and offer; the launcher's error alert; the offline
+// start from the reply cache; the session id carried from one run to the next.
+#include <QJsonDocument>
+
+#include "app/ZTIndexController.h"
+#include "app/ZTLauncherController.h"
+#include "app/ZTRootViewController.h"
+#include "core/cache/ZTSQLitManager.h"
+#include "core/model/ZTAccount.h"
+#include "core/model/ZTContext.h"
+#include "core/model/ZTVersion.h"
+#include "home/ZTHomeController.h"
+#include "life/ZTLifeController.h"
+#include "me/ZTMyController.h"
+#include "pay/ZTForidenWebViewController.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/NavigationController.h"
+#include "square/ZTSqaureController.h"
+#include "tests/app/AppFixture.h"
+
+using namespace zt::test;
+
+namespace {
+
+QString initReply(bool logon, const QString& sid, const QJsonValue& account = QJsonValue()) {
+    QJsonObject o{{"SessionID", sid},
+                  {"Logon", logon},
+                  {"SchoolSSID", "CAMPUS-SCHOOL"},
+                  {"UnicomSSID", "CAMPUS-UNICOM"},
+                  {"AboutAddress", "http://www.campus.test/web/about"},
+                  {"AgreementAddress", "http://www.campus.test/web/agreement"},
+                  {"SchoolWIFIGuideAddress", "http://www.campus.test/web/guide/school"},
+                  {"UnicomWIFIGuideAddress", "http://www.campus.test/web/guide/unicom"},
+                  {"Status", 0},
+                  {"Msg", ""}};
+    if (!account.isUndefined() && !account.isNull()) o.insert("Account", account);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+const QJsonObject kAccount{
+    {"Status", 0}, {"AccountID", "10001"}, {"MobilePhone", "13800000001"}, {"Nickname", "小明"}};
+
+QString alertText(platform::AlertController* a) {
+    return a ? a->title() + "|" + a->message() + "|" + a->actionTitles().join(",") : "<none>";
+}
+
+}  // namespace
+
+TEST_F(AppRun, SignedOutSessionGoesVersionThenInitToTheIndexScreen) {
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    EXPECT_EQ(ops(), (QStringList{"Version", "Init"}));
+    const QJsonObject version = standin.requests("Version").first().toObject();
+    EXPECT_EQ(version.value("query").toObject().value("Version").toString(), "2.1");
+
+    // What the run keeps: the session id, the context and the version record.
+    ASSERT_TRUE(Constant::globalContext());
+    EXPECT_FALSE(Constant::globalContext()->logon);
+    EXPECT_FALSE(Constant::sessionID().isEmpty());
+    EXPECT_EQ(Constant::sessionID(), Constant::globalContext()->sessionID);
+    ASSERT_TRUE(Constant::globalVersion());
+    EXPECT_DOUBLE_EQ(Constant::globalVersion()->lastVersion, 2.1);
+    auto cached = ZTSQLitManager::sharemanager().readDateFromDateBaseWithObject<ZTVersion>(
+        "T_Verson", 0, "verson");
+    ASSERT_TRUE(cached);
+    EXPECT_DOUBLE_EQ(cached->minVersion, 1.0);
+
+    EXPECT_TRUE(platform::Application::shared().isStatusBarHidden());
+    EXPECT_FALSE(platform::Application::shared().isNetworkActivityIndicatorVisible());
+    EXPECT_TRUE(driver->find("登录"));
+    EXPECT_TRUE(driver->find("注册"));
+}
+
+TEST_F(AppRun, SignedInSessionShowsTheFourTabsOnHomeWithTheGlobalAccount) {
+    const QString sid = "launch-signed-in-session";
+    standin.signIn(sid, StandIn::kSamplePhone);
+    Constant::setSessionID(sid);
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTRootViewController>());
+
+    auto* tabs = rootAs<ZTRootViewController>();
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    QStringList titles, roots;
+    for (platform::ViewController* vc : tabs->viewControllers()) {
+        auto* nav = qobject_cast<platform::NavigationController*>(vc);
+        ASSERT_TRUE(nav);
+        titles << nav->tabBarItem()->title() + "/" + nav->topViewController()->title();
+        roots << nav->topViewController()->metaObject()->className();
+    }
+    EXPECT_EQ(titles, (QStringList{"首页/首页", "广场/广场", "生活/生活", "我的/我的"}));
+    EXPECT_EQ(roots, (QStringList{"ZTHomeController", "ZTSqaureController", "ZTLifeController",
+                                  "ZTMyController"}));
+    EXPECT_EQ(driver->topViewController()->metaObject()->className(), QString("ZTHomeController"));
+
+    ASSERT_TRUE(Constant::globalAccount());
+    EXPECT_EQ(Constant::globalAccount()->mobilePhone, StandIn::kSamplePhone);
+    EXPECT_TRUE(Constant::globalContext()->logon);
+    EXPECT_EQ(Constant::sessionID(), sid);
+    // The Me screen took the account when the tabs were made.
+    auto* me = qobject_cast<platform::NavigationController*>(tabs->viewControllers().at(3));
+    EXPECT_EQ(qobject_cast<ZTMyController*>(me->topViewController())->userModel(),
+              Constant::globalAccount());
+
+    // The Me item: "tab_my_pre" when selected, its title black and then the theme colour.
+    platform::TabBarItem* item = me->tabBarItem();
+    EXPECT_EQ(item->selectedImage().name(), platform::Image::named("tab_my_pre").name());
+    EXPECT_EQ(item->titleColor(false), QColor(0, 0, 0));
+    EXPECT_EQ(item->titleColor(true), QColor(3, 169, 245));
+}
+
+TEST_F(AppRun, AnAccountThatOwesTheFeeGetsThePaymentPage) {
+    const QString sid = "launch-paying-session";
+    standin.signIn(sid, StandIn::kPayingPhone);
+    Constant::setSessionID(sid);
+    launch();
+    ASSERT_TRUE(waitForRoot<platform::NavigationController>());
+    auto* nav = rootAs<platform::NavigationController>();
+    EXPECT_TRUE(qobject_cast<ZTForidenWebViewController*>(nav->topViewController()));
+    EXPECT_TRUE(Constant::globalAccount()->requirePayment());
+}
+
+TEST_F(AppRun, LogonFalseGivesTheIndexScreenEvenWithAnAccount) {
+    standin.script("Init", 200, initReply(false, "scripted-sid", kAccount));
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    EXPECT_EQ(Constant::sessionID(), "scripted-sid");
+    EXPECT_FALSE(Constant::globalAccount());
+}
+
+TEST_F(AppRun, LogonTrueWithoutAccountGivesTheTabsWithNoGlobalAccount) {
+    standin.script("Init", 200, initReply(true, "scripted-sid"));
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTRootViewController>());
+    EXPECT_FALSE(Constant::globalAccount());
+}
+
+TEST_F(AppRun, AnAppOlderThanMinVersionMustUpdateAndNeverSendsInit) {
+    standin.set("minVersion", 3.0);
+    standin.set("lastVersion", 3.5);
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(alertText(driver->alert()), "提示|当前APP版本太低，请升级到最新版本。|确认");
+    auto* launcher = rootAs<ZTLauncherController>();
+    ASSERT_TRUE(launcher);
+    EXPECT_FALSE(launcher->actView()->isAnimating());
+
+    ASSERT_TRUE(driver->tapAlertAction("确认"));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first().toString(), platform::Config::shared().string("store/url"));
+    driver->waitFor([] { return false; }, 300);
+    EXPECT_EQ(standin.countOf("Init"), 0);
+    EXPECT_TRUE(rootAs<ZTLauncherController>());
+}
+
+TEST_F(AppRun, AnAppOlderThanLastVersionIsOfferedTheUpdate) {
+    struct Case {
+        double lastVersion;
+        QString shown;
+    };
+    // app 2.1: equal to minVersion still gets the offer; two decimals, rounded.
+    for (const Case& c : {Case{2.234, "发现新版本v2.23 是否要去进行更新"},
+                          Case{3, "发现新版本v3.00 是否要去进行更新"}}) {
+        SCOPED_TRACE(c.lastVersion);
+        standin.set("minVersion", 2.1);
+        standin.set("lastVersion", c.lastVersion);
+        standin.resetRequests();
+        launch();
+        ASSERT_TRUE(waitForAlert());
+        auto* alert = driver->alert();
+        EXPECT_TRUE(alert->title().isEmpty());
+        EXPECT_EQ(alert->message(), c.shown);
+        EXPECT_EQ(alert->actionTitles(), (QStringList{"取消", "确认"}));
+        EXPECT_TRUE(rootAs<ZTLauncherController>()->actView()->isAnimating());
+        EXPECT_EQ(standin.countOf("Init"), 0);
+
+        // "取消" goes on with the session.
+        ASSERT_TRUE(driver->tapAlertAction("取消"));
+        ASSERT_TRUE(waitForRoot<ZTIndexController>());
+        EXPECT_EQ(standin.countOf("Init"), 1);
+        quit();
+    }
+}
+
+TEST_F(AppRun, TheUpdateOffersConfirmOpensTheStoreAndStops) {
+    standin.set("lastVersion", 2.5);
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    ASSERT_TRUE(driver->tapAlertAction("确认"));
+    EXPECT_EQ(opener.opened.size(), 1);
+    driver->waitFor([] { return false; }, 300);
+    EXPECT_EQ(standin.countOf("Init"), 0);
+    EXPECT_TRUE(rootAs<ZTLauncherController>()->actView()->isAnimating());
+}
+
+TEST_F(AppRun, AnAppAtLastVersionGoesStraightOn) {
+    standin.set("lastVersion", 2.1);
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    EXPECT_TRUE(driver->alerts().isEmpty());
+}
+
+TEST_F(AppRun, AFailedStartShowsTheErrorAlertWithoutButtons) {
+    struct Case {
+        const char* name;
+        std::function<void(StandIn&)> arrange;
+        QString reason;
+        int inits;
+    };
+    const QList<Case> cases = {
+        {"Version HTTP 500", [](StandIn& s) { s.script("Version", 500, "oops"); }, "请求失败 (500)",
+         0},
+        {"Version without MinVersion",
+         [](StandIn& s) { s.script("Version", 200, R"({"BaseAddress":"x","LastVersion":2})"); },
+         QString(), 0},
+        {"Init with the service's message",
+         [](StandIn& s) { s.script("Init", 500, R"({"Status":3,"Msg":"服务维护中"})"); }, "(null)",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin.resetRequests();
+        c.arrange(standin);
+        launch();
+        ASSERT_TRUE(waitForAlert());
+        auto* alert = driver->alert();
+        EXPECT_EQ(alert->title(), "提示");
+        const QString prefix = "无法连接到网络，请检查网络配置   原因:";
+        EXPECT_TRUE(alert->message().startsWith(prefix)) << alert->message().toStdString();
+        if (!c.reason.isNull()) EXPECT_EQ(alert->message(), prefix + c.reason);
+        EXPECT_TRUE(alert->actions().isEmpty());
+        EXPECT_FALSE(rootAs<ZTLauncherController>()->actView()->isAnimating());
+        driver->waitFor([] { return false; }, 200);
+        EXPECT_EQ(standin.countOf("Init"), c.inits);
+        EXPECT_TRUE(rootAs<ZTLauncherController>());
+        quit();
+    }
+}
+
+TEST_F(AppRun, OfflineStartUsesTheCachedRecordsOrStopsWithTheAlert) {
+    // A first run online stores the version record; a sign-in would store the context.
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    quit();
+    platform::ReachabilityMonitor::shared().setForcedNotReachable(true);
+    standin.resetRequests();
+
+    // Offline with a cached version but no cached context: Init's -1009 reaches the alert.
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(driver->alert()->message(),
+              "无法连接到网络，请检查网络配置   原因:似乎已断开与互联网的连接。");
+    EXPECT_TRUE(driver->alert()->actions().isEmpty());
+    quit();
+
+    // With a cached signed-in context: the tabs, with the cached session id stored again.
+    auto context = std::make_shared<ZTContext>();
+    ASSERT_TRUE(platform::fromJson<ZTContext>(initReply(true, "cached-sid", kAccount).toUtf8()));
+    context = platform::fromJson<ZTContext>(initReply(true, "cached-sid", kAccount).toUtf8());
+    ASSERT_TRUE(
+        ZTSQLitManager::sharemanager().saveDateWithObject(*context, "T_Lancher", 0, "lancher"));
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTRootViewController>());
+    EXPECT_EQ(Constant::sessionID(), "cached-sid");
+    EXPECT_EQ(Constant::globalAccount()->nickname, "小明");
+    EXPECT_EQ(standin.countOf("Version") + standin.countOf("Init"), 0);
+}
+
+TEST_F(AppRun, OfflineFirstStartWithoutAnyCacheStopsAtTheAlert) {
+    platform::ReachabilityMonitor::shared().setForcedNotReachable(true);
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(driver->alert()->message(),
+              "无法连接到网络，请检查网络配置   原因:似乎已断开与互联网的连接。");
+    EXPECT_EQ(standin.countOf("Init"), 0);
+}
+
+TEST_F(AppRun, TheSessionIdOfOneRunGoesWithTheFirstRequestsOfTheNext) {
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    const QString first = Constant::sessionID();
+    ASSERT_FALSE(first.isEmpty());
+    // The first run had no session yet.
+    EXPECT_TRUE(header(standin.requests("Init").first().toObject(), "SID").isEmpty());
+    quit();
+
+    standin.resetRequests();
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    ASSERT_EQ(ops(), (QStringList{"Version", "Init"}));
+    for (const auto& r : standin.requests()) EXPECT_EQ(header(r.toObject(), "SID"), first);
+    // The service resumed the same session.
+    EXPECT_EQ(Constant::sessionID(), first);
+}
+
+TEST_F(AppRun, RootSwitchesMakeFreshScreens) {
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+
+    auto account = std::make_shared<ZTAccount>();
+    account->setRequirePayment(true);
+    Constant::setGlobalAccount(account);
+    app->setupRootController();
+    ASSERT_TRUE(rootAs<platform::NavigationController>());
+    EXPECT_TRUE(qobject_cast<ZTForidenWebViewController*>(
+        rootAs<platform::NavigationController>()->topViewController()));
+
+    // setRootController ignores the fee; every switch makes new tabs that start on Home.
+    app->setRootController();
+    auto* first = rootAs<ZTRootViewController>();
+    ASSERT_TRUE(first);
+    QPointer<platform::ViewController> oldHome = first->viewControllers().first();
+    first->setSelectedIndex(2);
+    account->setRequirePayment(std::nullopt);
+    app->setupRootController();
+    driver->settle();
+    auto* second = rootAs<ZTRootViewController>();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->selectedIndex(), 0);
+    EXPECT_TRUE(oldHome.isNull());
+
+    Constant::setGlobalAccount(nullptr);
+    app->setupIndexController();
+    EXPECT_TRUE(rootAs<ZTIndexController>());
+}

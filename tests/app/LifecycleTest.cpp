@@ -1,0 +1,174 @@
+// The delegate's answers to the platform: the launch set-up, push notifications by application
+// state, the payment client's return URL, the badge, and the purge of old feed pages when the
+// application goes to the background.
+#include <QLocale>
+
+#include "app/ZTIndexController.h"
+#include "app/ZTRootViewController.h"
+#include "core/cache/ZTSQLitManager.h"
+#include "home/ZTWebViewController.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseQueue.h"
+#include "platform/ui/NavigationBar.h"
+#include "tests/app/AppFixture.h"
+
+using namespace zt::test;
+
+namespace {
+
+QVariantMap pagePush(const QString& mode, const QString& address) {
+    return {
+        {"Mode", mode}, {"Address", address}, {"aps", QVariantMap{{"alert", "图书馆今晚闭馆"}}}};
+}
+
+}  // namespace
+
+TEST_F(AppRun, LaunchRegistersWithTheOutsideServices) {
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    EXPECT_EQ(wechat.appIDs, QStringList{""});
+    EXPECT_EQ(wechat.descriptions, QStringList{"pelvorima"});
+    EXPECT_GE(push.badgeResets, 1);
+    EXPECT_EQ(push.registeredTypes, QList<int>{7});
+    EXPECT_EQ(push.launchOptions.size(), 1);
+    EXPECT_EQ(analytics.starts, 1);
+    EXPECT_EQ(analytics.appKey, platform::Config::shared().string("analytics/key"));
+    EXPECT_EQ(analytics.options.appVersion, "2.1.3");
+    EXPECT_FALSE(analytics.options.crashReporting);
+    EXPECT_EQ(platform::Application::shared().iconBadgeNumber(), 0);
+    // Every navigation bar: theme colour with white title and items.
+    EXPECT_EQ(platform::NavigationBar::appearance().titleColor, QColor(255, 255, 255));
+    EXPECT_EQ(platform::NavigationBar::appearance().tintColor, QColor(255, 255, 255));
+    EXPECT_EQ(platform::NavigationBar::appearance().backgroundImage.toImage().pixelColor(0, 0),
+              QColor(3, 169, 245));
+}
+
+TEST_F(AppRun, APushOpenedByTheUserMakesItsPageTheRoot) {
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    platform::Application::shared().simulateState(Qt::ApplicationInactive);
+
+    // Another mode opens nothing; neither does an address that is not a web page.
+    push.deliverNotification(pagePush("1", "http://www.campus.test/web/news/1"));
+    push.deliverNotification(pagePush("2", "file:///etc/passwd"));
+    driver->settle();
+    EXPECT_TRUE(rootAs<ZTIndexController>());
+
+    push.deliverNotification(pagePush("2", "http://www.campus.test/web/news/1"));
+    driver->settle();
+    auto* page = rootAs<ZTWebViewController>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url(), "http://www.campus.test/web/news/1");
+    EXPECT_EQ(page->index(), -1);
+    EXPECT_TRUE(page->pageName().isNull());
+    EXPECT_FALSE(page->navigationController());
+    // Every payload reaches the push client, shown or not.
+    EXPECT_EQ(push.handled.size(), 3);
+    EXPECT_EQ(app->mode(), "2");
+}
+
+TEST_F(AppRun, APushInFrontAsksFirst) {
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    ASSERT_EQ(platform::Application::shared().state(), platform::Application::State::Active);
+
+    push.deliverNotification(pagePush("2", "http://www.campus.test/web/news/2"));
+    driver->settle();
+    ASSERT_TRUE(driver->alert());
+    EXPECT_EQ(driver->alert()->title(), "温馨提示");
+    EXPECT_EQ(driver->alert()->message(), "图书馆今晚闭馆");
+    EXPECT_EQ(driver->alert()->actionTitles(), (QStringList{"取消", "确定"}));
+    EXPECT_EQ(app->notUrl(), "http://www.campus.test/web/news/2");
+
+    // "取消" keeps the screen.
+    ASSERT_TRUE(driver->tapAlertAction("取消"));
+    EXPECT_TRUE(rootAs<ZTIndexController>());
+    EXPECT_FALSE(driver->alert());
+
+    // "确定" opens the page as the root.
+    push.deliverNotification(pagePush("2", "http://www.campus.test/web/news/3"));
+    driver->settle();
+    ASSERT_TRUE(driver->tapAlertAction("确定"));
+    auto* page = rootAs<ZTWebViewController>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url(), "http://www.campus.test/web/news/3");
+
+    // A later push of another mode turns a pending alert's "确定" into nothing.
+    app->setupIndexController();
+    push.deliverNotification(pagePush("2", "http://www.campus.test/web/news/4"));
+    driver->settle();
+    ASSERT_TRUE(driver->alert());
+    push.deliverNotification(pagePush("1", "http://www.campus.test/web/news/5"));
+    ASSERT_TRUE(driver->tapAlertAction("确定"));
+    EXPECT_TRUE(rootAs<ZTIndexController>());
+}
+
+TEST_F(AppRun, APushInTheBackgroundOnlyReachesThePushClient) {
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    platform::Application::shared().simulateState(Qt::ApplicationSuspended);
+    push.deliverNotification(pagePush("2", "http://www.campus.test/web/news/1"));
+    driver->settle();
+    EXPECT_TRUE(rootAs<ZTIndexController>());
+    EXPECT_FALSE(driver->alert());
+    EXPECT_EQ(push.handled.size(), 1);
+}
+
+TEST_F(AppRun, ForegroundAndTerminationClearTheBadge) {
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    auto& application = platform::Application::shared();
+    const int resets = push.badgeResets;
+    application.simulateState(Qt::ApplicationSuspended);
+    application.setIconBadgeNumber(4);
+    application.simulateState(Qt::ApplicationActive);
+    EXPECT_EQ(application.iconBadgeNumber(), 0);
+    EXPECT_EQ(push.badgeResets, resets + 1);
+    application.setIconBadgeNumber(2);
+    application.terminate();
+    EXPECT_EQ(application.iconBadgeNumber(), 0);
+    EXPECT_EQ(push.badgeResets, resets + 2);
+}
+
+TEST_F(AppRun, OnlyPaymentResultURLsReachThePaymentClient) {
+    launch();
+    auto& application = platform::Application::shared();
+    EXPECT_FALSE(application.openURL(QUrl("http://evil.example/x")));
+    EXPECT_FALSE(application.openURL(QUrl("file:///tmp/x")));
+    EXPECT_TRUE(payment.resultURLs.isEmpty());
+    const QUrl result("kovari://safepay/?{\"memo\":{\"ResultStatus\":\"9000\"}}");
+    EXPECT_TRUE(application.openURL(result));
+    EXPECT_EQ(payment.resultURLs, QList<QUrl>{result});
+    ASSERT_EQ(payment.standbys.size(), 1);
+    payment.standbys.first()({{"resultStatus", "9000"}});  // only logged
+    EXPECT_FALSE(app->shouldAllowExtensionPointIdentifier("com.apple.keyboard-service"));
+}
+
+TEST_F(AppRun, EnteringTheBackgroundPurgesFeedPagesOlderThanFiveDays) {
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    auto& cache = ZTSQLitManager::sharemanager();
+    ASSERT_TRUE(cache.creatTable("kovari.sql"));
+    const QDateTime now = platform::Clock::current().now();
+    auto stamp = [&](int days) {
+        return QLocale("en").toString(now.addDays(-days).toLocalTime(), "yyyy-MM-dd HH:mm:ss");
+    };
+    cache.queue()->inDatabase([&](platform::Database& db) {
+        const QString insert =
+            "INSERT OR REPLACE INTO T_Square_topicList (pageIndex, topicList, userID, createTime) "
+            "VALUES (?, ?, '0', ?)";
+        ASSERT_TRUE(db.executeUpdate(insert, {1, QByteArray("{}"), stamp(6)}));
+        ASSERT_TRUE(db.executeUpdate(insert, {2, QByteArray("{}"), stamp(4)}));
+        ASSERT_TRUE(db.executeUpdate(insert, {3, QByteArray("{}"), stamp(0)}));
+    });
+
+    platform::Application::shared().simulateState(Qt::ApplicationSuspended);
+
+    QList<qint64> pages;
+    cache.recordSet("SELECT pageIndex FROM T_Square_topicList ORDER BY pageIndex",
+                    [&](ZTSQLitManager::Rows rows) {
+                        ASSERT_TRUE(rows);
+                        for (const auto& r : *rows) pages << r.value("pageIndex").toLongLong();
+                    });
+    EXPECT_EQ(pages, (QList<qint64>{2, 3}));
+}
