@@ -66,7 +66,7 @@ struct ListFixture : ::testing::Test {
         table.setDataSource(&rows);
         table.setDelegate(&rows);
         table.show();
-        QTest::qWaitForWindowExposed(&table);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     }
     QString shownText(int row) {
         auto* c = static_cast<TextCell*>(table.cellForRow({0, row}));
@@ -413,7 +413,7 @@ TEST(CollectionView, InsertAndDeleteKeepTheOtherItemsAndTapsReportTheItem) {
     view.setDelegate(&grid);
     view.setFlowLayout({QSizeF(90, 90), 10, 10, {}});
     view.show();
-    QTest::qWaitForWindowExposed(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.reloadData();
     auto* b = view.cellForItem({0, 1});
     grid.items.insert(1, "x");
