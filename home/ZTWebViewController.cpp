@@ -115,7 +115,8 @@ void ZTWebViewController::layout() {
     closeButton_->move(backButton_->geometry().right() + 1 + 5,
                        kTopBarHeight - 7 - closeButton_->height());
     const int titleX = closeButton_->x() + 80;
-    const int titleH = titleLabel_->sizeHint().height();
+    // One line of the label's font, whatever the title is now (it arrives after each load).
+    const int titleH = titleLabel_->fontMetrics().height();
     titleLabel_->setGeometry(titleX, kTopBarHeight - 13 - titleH, std::max(0, w - titleX - 10),
                              titleH);
     mainWebView_->setGeometry(0, kTopBarHeight, w, std::max(0, h - kTopBarHeight));

@@ -106,6 +106,10 @@ TEST_F(WebPage, TheSessionGoesToTheServiceDomainAndTheTitleShows) {
     EXPECT_TRUE(driver->find("返回"));
     EXPECT_TRUE(driver->find("关闭"));
     EXPECT_EQ(driver->find("校园新闻"), web->titleLabel());
+    const QRect title = web->titleLabel()->geometry();
+    EXPECT_GT(title.height(), 10);
+    EXPECT_EQ(title.y() + title.height(), 64 - 13);
+    driver->renderWindow("web_page");
 }
 
 TEST_F(WebPage, AnotherHostGetsNeitherHeaderNorCookie) {
