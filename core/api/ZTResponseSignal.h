@@ -5,6 +5,8 @@
 #include "core/model/ZTBaseResponseModel.h"
 #include "platform/reactive/Signal.h"
 
+class ZTOtherRecordItem;
+
 // The response check screens chain after an operation: a non-zero status with a message (or
 // without any) becomes an error whose domain is the message; a zero status, or a non-zero one
 // with the empty message, passes as the value.
@@ -18,5 +20,7 @@ struct ZTResponseSignal {
     // The error the check makes of a model, or none when it passes. An absent model (a reply that
     // did not parse) fails with unreadableReplyText().
     static std::optional<platform::Error> check(const ZTBaseResponseModel* model);
+    // An added education record carries an optional envelope: an absent "Status" counts as 0.
+    static std::optional<platform::Error> check(const ZTOtherRecordItem* model);
     static QString unreadableReplyText() { return QStringLiteral("服务器返回的数据无法识别"); }
 };

@@ -1,0 +1,31 @@
+#include "core/model/ZTTopicDetailCommentItem.h"
+
+#include "core/Constant.h"
+#include "core/model/ZTSquareText.h"
+#include "platform/json/JsonSchema.h"
+
+const platform::JsonSchema& ZTTopicDetailCommentItem::jsonSchema() {
+    using namespace platform::json;
+    using M = ZTTopicDetailCommentItem;
+    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
+                                        {
+                                            required("avatarUrl", &M::avatarUrl),
+                                            required("sourceAccountName", &M::sourceAccountName),
+                                            required("sourceAccountID", &M::sourceAccountID),
+                                            required("targetAccountName", &M::targetAccountName),
+                                            required("targetAccountID", &M::targetAccountID),
+                                            required("content", &M::content),
+                                            ignored("contentHeight"),
+                                            required("commentTime", &M::commentTime),
+                                        });
+    return s;
+}
+
+float ZTTopicDetailCommentItem::contentHeight() const {
+    return zt_square::textHeight(content, Constant::screenWidth() * 0.5) + 16;
+}
+
+float ZTTopicDetailCommentItem::heightForStringWidth() const {
+    const QString reply = QStringLiteral("回复 %1:%2").arg(targetAccountName, content);
+    return zt_square::textHeight(reply, Constant::screenWidth() * 0.5) + 16;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/model/ZTBaseDefaultKeynameModel.h"
+
+// One comment on a topic, or a reply to a commenter (target differs from source). The detail
+// screen builds one itself for a comment it has just sent.
+class ZTTopicDetailCommentItem : public ZTBaseDefaultKeynameModel {
+    PLATFORM_JSON_MODEL(ZTTopicDetailCommentItem)
+    QString avatarUrl;
+    QString sourceAccountName;
+    QString sourceAccountID;
+    QString targetAccountName;
+    QString targetAccountID;
+    QString content;
+    QString commentTime;  // shown as sent
+
+    // The comment's text in the 15 pt system font within half the screen width, plus 16.
+    float contentHeight() const;
+    // The same for the reply text "回复 <target>:<content>", which sizes a reply's row.
+    float heightForStringWidth() const;
+};
