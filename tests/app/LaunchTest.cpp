@@ -254,9 +254,9 @@ TEST_F(AppRun, OfflineStartUsesTheCachedRecordsOrStopsWithTheAlert) {
     quit();
 
     // With a cached signed-in context: the tabs, with the cached session id stored again.
-    auto context = std::make_shared<ZTContext>();
-    ASSERT_TRUE(platform::fromJson<ZTContext>(initReply(true, "cached-sid", kAccount).toUtf8()));
-    context = platform::fromJson<ZTContext>(initReply(true, "cached-sid", kAccount).toUtf8());
+    const auto context =
+        platform::fromJson<ZTContext>(initReply(true, "cached-sid", kAccount).toUtf8());
+    ASSERT_TRUE(context);
     ASSERT_TRUE(
         ZTSQLitManager::sharemanager().saveDateWithObject(*context, "T_Lancher", 0, "lancher"));
     launch();

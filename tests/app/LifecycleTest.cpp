@@ -1,14 +1,20 @@
 // The delegate's answers to the platform: the launch set-up, push notifications by application
 // state, the payment client's return URL, the badge, and the purge of old feed pages when the
 // application goes to the background.
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include "app/ZTIndexController.h"
+#include "app/ZTLauncherController.h"
 #include "app/ZTRootViewController.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "home/ZTWebViewController.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "tests/app/AppFixture.h"
 
@@ -171,4 +177,47 @@ TEST_F(AppRun, EnteringTheBackgroundPurgesFeedPagesOlderThanFiveDays) {
                         for (const auto& r : *rows) pages << r.value("pageIndex").toLongLong();
                     });
     EXPECT_EQ(pages, (QList<qint64>{2, 3}));
+}
+
+TEST_F(AppRun, TheSmallScreenKeepsFewerPicturesAndHasItsOwnStartPicture) {
+    auto& images = platform::ImageCache::shared();
+    const qint64 memory = images.memoryCostLimit();
+    const qint64 disk = images.diskSizeLimit();
+    standin.script("Version", 200, "{}", 3000);  // keeps the launcher up while we look
+
+    launch();
+    EXPECT_EQ(images.memoryCostLimit(), memory);
+    EXPECT_EQ(images.diskSizeLimit(), disk);
+    EXPECT_EQ(rootAs<ZTLauncherController>()->backImageView()->image().name(),
+              platform::Image::named("launch_background").name());
+    quit();
+
+    platform::Config::shared().set("screen/size", "320x480");
+    launch();
+    EXPECT_EQ(images.memoryCostLimit(), 10485760);
+    EXPECT_EQ(images.diskSizeLimit(), 104857600);
+    EXPECT_EQ(app->window()->size(), QSize(320, 480));
+    EXPECT_EQ(rootAs<ZTLauncherController>()->backImageView()->image().name(),
+              platform::Image::named("backimageview_4s").name());
+}
+
+TEST_F(AppRun, TheSessionIdIsNeverLoggedInClearNorGivenToAnalytics) {
+    QTemporaryDir dir;
+    const QString logPath = dir.filePath("app.log");
+    platform::setLogFile(logPath);
+    const QString sid = "secret-session-0123456789";
+    standin.signIn(sid, StandIn::kSamplePhone);
+    Constant::setSessionID(sid);
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTRootViewController>());
+    platform::setLogFile(QString());
+
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("HTTP POST"));  // the run did log
+    EXPECT_FALSE(text.contains(sid));
+    QStringList reported = analytics.calls;
+    reported << analytics.appKey << analytics.options.appVersion << analytics.options.channelID;
+    EXPECT_FALSE(reported.join('\n').contains(sid));
 }
