@@ -1,0 +1,60 @@
+#include "account/ZTForgetFinishController.h"
+
+#include <QVBoxLayout>
+
+#include "account/AccountRoots.h"
+#include "account/AccountUi.h"
+#include "core/Constant.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTTitleLabel.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+
+ZTForgetFinishController::ZTForgetFinishController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+// The scene: the success picture, one line and the button.
+void ZTForgetFinishController::loadView() {
+    auto* view = new QWidget();
+    auto* banner = new platform::ImageView(platform::Image::named(QStringLiteral("success")), view);
+    banner->setFixedSize(banner->sizeHint());
+    auto* done = new ZTTitleLabel(view);
+    done->setText(QStringLiteral("密码已重置，请使用新密码登录"));
+    auto* login = new ZTBlueButton(view);
+    login->setTitle(QStringLiteral("立即登录"));
+    connect(login, &QAbstractButton::clicked, this, [this]() { finishLoginClick(); });
+
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(30);
+    account::addCentred(column, banner);
+    column->addSpacing(20);
+    account::addCentred(column, done);
+    column->addSpacing(25);
+    account::addRow(column, login, 44, 20);
+    column->addStretch();
+    setView(view);
+}
+
+void ZTForgetFinishController::viewDidLoad() {
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    navigationItem()->setTitle(QStringLiteral("通过手机找回密码"));
+    navigationItem()->setHidesBackButton(true);
+}
+
+// There is no way back from here: the back swipe is off while this screen is on top.
+void ZTForgetFinishController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    if (auto* nav = navigationController()) nav->setBackSwipeEnabled(false);
+}
+
+void ZTForgetFinishController::viewWillDisappear(bool animated) {
+    Q_UNUSED(animated);
+    if (auto* nav = navigationController()) nav->setBackSwipeEnabled(true);
+}
+
+// Nobody is signed in afterwards: the stored session and the account are left as they are.
+void ZTForgetFinishController::finishLoginClick() {
+    account::setupIndexController();
+}

@@ -1,0 +1,102 @@
+#include "account/ZTForgetNewPasswordController.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "account/AccountUi.h"
+#include "account/ZTForgetFinishController.h"
+#include "account/ZTInputTextField.h"
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiForgetPasswordService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/ZTAlertController.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+const QString kLoginNowSegue = QStringLiteral("login_now_phone");
+}
+
+ZTForgetNewPasswordController::ZTForgetNewPasswordController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+// The scene: a hint, the password field and the submit button.
+void ZTForgetNewPasswordController::loadView() {
+    auto* view = new QWidget();
+    auto* hint = new platform::Label(QStringLiteral("请设置新的登录密码（6-8位）"), view);
+    hint->setFont(platform::systemFont(14));
+    hint->setTextColor(Constant::lightBlackColor());
+    passWordTextField_ = account::formField(QStringLiteral("请输入新密码"), view);
+    passWordTextField_->setObjectName(QStringLiteral("passWordTextField"));
+    passWordTextField_->setEchoMode(QLineEdit::Password);
+    auto* submit = new ZTBlueButton(view);
+    submit->setTitle(QStringLiteral("提交"));
+    connect(submit, &QAbstractButton::clicked, this, [this]() { submitBtn(); });
+
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(20);
+    account::addRow(column, hint, 20, 20);
+    column->addSpacing(10);
+    account::addRow(column, passWordTextField_, 44, 20);
+    column->addSpacing(25);
+    account::addRow(column, submit, 44, 20);
+    column->addStretch();
+    setView(view);
+}
+
+void ZTForgetNewPasswordController::viewDidLoad() {
+    setTitle(QStringLiteral("通过手机找回密码"));
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("上一步"), this, [this]() { leftNavigationBtn(); }));
+}
+
+void ZTForgetNewPasswordController::leftNavigationBtn() {
+    if (auto* nav = navigationController()) nav->popViewController(true);
+}
+
+void ZTForgetNewPasswordController::submitBtn() {
+    passWordTextField_->clearFocus();
+    const QString password = passWordTextField_->text();
+    if (!ZTValidationService::validPassword(password)) {
+        ZTHub::toast(ZTValidationService::validPasswordToast());
+        return;
+    }
+    ZTHub::progress(QStringLiteral("验证中..."));
+    ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneNumberStr_, verificationStr_,
+                                                            ZTCommonUtil::md5HexDigest(password))
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this,
+            [this](const std::shared_ptr<ZTBaseResponseModel>&) {
+                ZTHub::dismiss();
+                performSegueWithIdentifier(kLoginNowSegue);
+            },
+            [this](const platform::Error& error) {
+                ZTHub::dismiss();
+                presentViewController(ZTAlertController::errorMessage(error.localizedDescription()),
+                                      true);
+            });
+}
+
+bool ZTForgetNewPasswordController::shouldPerformSegueWithIdentifier(
+    const QString& identifier) const {
+    Q_UNUSED(identifier);
+    return false;
+}
+
+void ZTForgetNewPasswordController::performSegueWithIdentifier(const QString& identifier) {
+    if (identifier != kLoginNowSegue) return;
+    if (auto* nav = navigationController())
+        nav->pushViewController(new ZTForgetFinishController(), true);
+}

@@ -1,0 +1,308 @@
+#include "account/ZTForgetPhoneController.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "account/AccountUi.h"
+#include "account/ZTForgetNewPasswordController.h"
+#include "account/ZTInputTextField.h"
+#include "account/ZTValiCodeButton.h"
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiForgetPasswordService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/ZTAlertController.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+const QString kSubmitPhoneSegue = QStringLiteral("submit_phone");
+// The error code of a refused SMS code.
+constexpr qint64 kValidateCodeRefused = 102;
+
+}  // namespace
+
+ZTForgetPhoneController::ZTForgetPhoneController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+// The scene: the number (a field in the send state, a label in the resend state), the code field
+// with the resend button beside it, and the next button.
+void ZTForgetPhoneController::loadView() {
+    auto* view = new QWidget();
+    rootView_ = account::rootScrollView(view);
+    QWidget* content = rootView_->contentView();
+
+    phoneLable_ = new platform::Label(content);
+    phoneLable_->setObjectName(QStringLiteral("phoneLable"));
+    phoneLable_->setFont(platform::systemFont(18));
+    phoneLable_->setAlignment(Qt::AlignHCenter);
+    phoneNumberView_ = account::formField(QStringLiteral("请输入注册时的手机号码"), content);
+    phoneNumberView_->setObjectName(QStringLiteral("phoneNumberView"));
+    account::useNumberPad(phoneNumberView_);
+    sendCodeTextField_ = account::formField(QStringLiteral("请输入短信验证码"), content);
+    sendCodeTextField_->setObjectName(QStringLiteral("sendCodeTextField"));
+    account::useNumberPad(sendCodeTextField_);
+    resendButton_ = ZTValiCodeButton::sceneButton(content);
+    resendButton_->setObjectName(QStringLiteral("resendButton"));
+    resendButton_->setTitle(QStringLiteral("重新发送"));
+    resendButton_->setFixedSize(110, 44);
+    sendCodeTextField_->setFixedHeight(44);
+    nextButton_ = new ZTBlueButton(content);
+    nextButton_->setObjectName(QStringLiteral("nextButton"));
+    nextButton_->setTitle(QStringLiteral("下一步"));
+
+    for (QWidget* w :
+         {static_cast<QWidget*>(phoneLable_), static_cast<QWidget*>(sendCodeTextField_),
+          static_cast<QWidget*>(resendButton_)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
+
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(20);
+    account::addRow(column, phoneLable_, 44, 20);
+    column->addSpacing(20);
+    auto* codeRow = new QHBoxLayout();
+    codeRow->setContentsMargins(20, 0, 20, 0);
+    codeRow->setSpacing(10);
+    // In the send state the number field takes the code row's place.
+    auto* numberRow = new QWidget(content);
+    numberRow->setFixedHeight(44);
+    auto* stack = new QHBoxLayout(numberRow);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    sendCodeTextField_->setParent(numberRow);
+    resendButton_->setParent(numberRow);
+    phoneNumberView_->setParent(numberRow);
+    stack->addWidget(sendCodeTextField_, 1);
+    stack->addWidget(resendButton_);
+    phoneNumberView_->setGeometry(0, 0, 0, 44);
+    codeRow->addWidget(numberRow);
+    column->addLayout(codeRow);
+    column->addSpacing(25);
+    account::addRow(column, nextButton_, 44, 20);
+    column->addStretch();
+
+    // The number field lies over the code row, as wide as the row.
+    class Overlay : public QObject {
+    public:
+        Overlay(QWidget* row, QWidget* field) : QObject(row), field_(field) {
+            row->installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize)
+                field_->setGeometry(QRect(QPoint(0, 0), static_cast<QWidget*>(watched)->size()));
+            return false;
+        }
+
+    private:
+        QPointer<QWidget> field_;
+    };
+    new Overlay(numberRow, phoneNumberView_);
+
+    connect(resendButton_, &QAbstractButton::clicked, this, [this]() { resendButtonClick(); });
+    connect(nextButton_, &QAbstractButton::clicked, this, [this]() { nextBtn(); });
+    setView(view);
+}
+
+void ZTForgetPhoneController::viewDidLoad() {
+    setTitle(QStringLiteral("通过手机找回密码"));
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    phoneLable_->setText(QString());
+
+    fetchValidCodeButton_ = new ZTBlueButton(rootView_->contentView());
+    fetchValidCodeButton_->setObjectName(QStringLiteral("fetchValidCodeButton"));
+    fetchValidCodeButton_->setTitle(QStringLiteral("发送验证码"));
+    connect(fetchValidCodeButton_, &QAbstractButton::clicked, this,
+            [this]() { fetchValidCodeButtonClick(); });
+    // 20 points in from the left of the content, centred, 25 points below the code field.
+    class Place : public QObject {
+    public:
+        Place(QWidget* button, QWidget* anchor, QWidget* content)
+            : QObject(button), button_(button), anchor_(anchor), content_(content) {
+            anchor->installEventFilter(this);
+            content->installEventFilter(this);
+            place();
+        }
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Resize || event->type() == QEvent::Move) place();
+            return false;
+        }
+
+    private:
+        void place() {
+            if (!button_ || !anchor_ || !content_) return;
+            const QPoint bottom = anchor_->mapTo(content_, QPoint(0, anchor_->height()));
+            button_->setGeometry(20, bottom.y() + 25, content_->width() - 40, 44);
+        }
+        QPointer<QWidget> button_, anchor_, content_;
+    };
+    new Place(fetchValidCodeButton_, sendCodeTextField_->parentWidget(), rootView_->contentView());
+
+    // A count that still runs from an earlier visit (or from sign-up) brings back the resend
+    // state, with the number a first send stored. Without a stored number there is nothing to
+    // resend to: the screen then asks for the number again, while the count runs on unseen.
+    const bool resumed = resendButton_->shouldContinuesCountdown();
+    const QString lastNumber = Constant::getLastValidPhoneNumber();
+    if (resumed && !lastNumber.isEmpty()) {
+        phoneLable_->setText(lastNumber);
+        phoneNumberView_->setText(lastNumber);
+        resendCodeState();
+    } else {
+        sendCodeState();
+    }
+
+    navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("返回"), this, [this]() { leftNavigationBtn(); }));
+}
+
+void ZTForgetPhoneController::sendCodeState() {
+    resendState_ = false;
+    phoneNumberView_->show();
+    fetchValidCodeButton_->show();
+    phoneLable_->hide();
+    sendCodeTextField_->hide();
+    resendButton_->hide();
+    nextButton_->hide();
+}
+
+void ZTForgetPhoneController::resendCodeState() {
+    resendState_ = true;
+    phoneNumberView_->hide();
+    fetchValidCodeButton_->hide();
+    phoneLable_->show();
+    sendCodeTextField_->show();
+    resendButton_->show();
+    nextButton_->show();
+}
+
+void ZTForgetPhoneController::showErrorAlert(const platform::Error& error) {
+    ZTHub::dismiss();
+    presentViewController(ZTAlertController::errorMessage(error.localizedDescription()), true);
+}
+
+void ZTForgetPhoneController::fetchValidCodeButtonClick() {
+    account::endEditing(view());
+    const QString number = phoneNumberView_->text();
+    if (!ZTValidationService::validPhone(number)) {
+        platform::log(number);
+        ZTHub::toast(QStringLiteral("请保证输入的手机号码正确。"));
+        return;
+    }
+    phoneNumberView_->clearFocus();
+    auto* alert = platform::AlertController::alertControllerWithTitle(
+        QStringLiteral("请确定输入的是正确的手机号码"),
+        QStringLiteral("您输入的手机号码是") + QStringLiteral("\"") + number +
+            QStringLiteral("\"") + QStringLiteral(",我们将把验证码以短信的形式发送至该手机"));
+    alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
+    QPointer<ZTForgetPhoneController> weak(this);
+    alert->addAction(
+        QStringLiteral("确定"), platform::AlertAction::Style::Default, [weak, number]() {
+            if (!weak) return;
+            ZTHub::progress(QStringLiteral("发送消息中"));
+            Constant::setLastValidPhoneNumber(number);
+            ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(number)
+                .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+                    ZTHub::dismiss();
+                    return ZTResponseSignal::responseModelSignal(reply);
+                })
+                .subscribe(
+                    weak,
+                    [weak](const std::shared_ptr<ZTBaseResponseModel>&) {
+                        ZTHub::success(
+                            QStringLiteral("发送成功"), 1,
+                            [weak]() {
+                                if (!weak) return;
+                                weak->phoneLable_->setText(weak->phoneNumberView_->text());
+                                weak->resendCodeState();
+                                weak->resendButton_->startCountdown(60);
+                            },
+                            weak);
+                    },
+                    [weak](const platform::Error& error) {
+                        if (weak) weak->showErrorAlert(error);
+                    });
+        });
+    presentViewController(alert, true);
+}
+
+void ZTForgetPhoneController::resendButtonClick() {
+    sendCodeTextField_->clearFocus();
+    ZTHub::progress(QStringLiteral("发送消息中"));
+    QPointer<ZTForgetPhoneController> weak(this);
+    ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(phoneLable_->text())
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this,
+            [weak](const std::shared_ptr<ZTBaseResponseModel>&) {
+                ZTHub::success(
+                    QStringLiteral("发送成功"), 1,
+                    [weak]() {
+                        if (weak) weak->resendButton_->startCountdown(60);
+                    },
+                    weak);
+            },
+            [this](const platform::Error& error) { showErrorAlert(error); });
+}
+
+void ZTForgetPhoneController::nextBtn() {
+    account::endEditing(view());
+    const QString code = sendCodeTextField_->text();
+    if (!ZTValidationService::validRegisterCode(code)) {
+        ZTHub::toast(QStringLiteral("请保证输入的验证码是六位数字。"));
+        return;
+    }
+    ZTHub::progress(QStringLiteral("验证中..."));
+    ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneLable_->text(), code)
+        .subscribe(
+            this,
+            [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+                if (!reply) {
+                    ZTHub::dismiss();
+                    ZTHub::toast(ZTResponseSignal::unreadableReplyText());
+                    return;
+                }
+                // Any refusal fails, with or without a message.
+                if (reply->status != 0) {
+                    showErrorAlert(
+                        platform::Error(reply->msg.isNull() ? QStringLiteral("") : reply->msg,
+                                        kValidateCodeRefused));
+                    return;
+                }
+                ZTHub::dismiss();
+                performSegueWithIdentifier(kSubmitPhoneSegue);
+            },
+            [this](const platform::Error& error) { showErrorAlert(error); });
+}
+
+void ZTForgetPhoneController::leftNavigationBtn() {
+    if (auto* nav = navigationController()) nav->popToRootViewController(true);
+}
+
+bool ZTForgetPhoneController::shouldPerformSegueWithIdentifier(const QString& identifier) const {
+    Q_UNUSED(identifier);
+    return false;
+}
+
+void ZTForgetPhoneController::performSegueWithIdentifier(const QString& identifier) {
+    if (identifier != kSubmitPhoneSegue) return;
+    auto* next = new ZTForgetNewPasswordController();
+    next->setPhoneNumberStr(phoneLable_->text());
+    next->setVerificationStr(sendCodeTextField_->text());
+    if (auto* nav = navigationController()) nav->pushViewController(next, true);
+}

@@ -1,0 +1,93 @@
+#include "account/ZTLoginPhoneController.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "account/AccountUi.h"
+#include "account/ZTInputTextField.h"
+#include "account/ZTLoginAction.h"
+#include "account/ZTLoginStudentNumberController.h"
+#include "core/Constant.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/ZTBlueButton.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+
+ZTLoginPhoneController::ZTLoginPhoneController(QObject* parent) : platform::ViewController(parent) {
+    setTitle(QStringLiteral("手机号登录"));
+}
+
+// The scene: the two fields, the sign-in button and the link to the student-number sign-in.
+void ZTLoginPhoneController::loadView() {
+    auto* view = new QWidget();
+    view->setAutoFillBackground(true);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Window, Constant::grayBackgroundColor());
+    view->setPalette(p);
+
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    phoneTextField_ = account::formField(QStringLiteral("填写手机号码"), view);
+    phoneTextField_->setObjectName(QStringLiteral("phoneTextField"));
+    passwordTextField_ = account::formField(QStringLiteral("填写密码"), view);
+    passwordTextField_->setObjectName(QStringLiteral("passwordTextField"));
+    passwordTextField_->setEchoMode(QLineEdit::Password);
+    auto* login = new ZTBlueButton(view);
+    login->setTitle(QStringLiteral("登录"));
+    login->setObjectName(QStringLiteral("loginButton"));
+    loginButton_ = login;
+
+    auto* student = new platform::Button(view);
+    student->setTitle(QStringLiteral("学号登录"));
+    student->setTitleColor(Constant::themeColor());
+    student->setTitleFont(platform::systemFont(15));
+    student->setFixedSize(student->sizeHint());
+    studentNumberButton_ = student;
+
+    column->addSpacing(20);
+    account::addRow(column, phoneTextField_, 44, 20);
+    column->addSpacing(20);
+    account::addRow(column, passwordTextField_, 44, 20);
+    column->addSpacing(25);
+    account::addRow(column, login, 44, 20);
+    column->addSpacing(20);
+    auto* links = new QHBoxLayout();
+    links->setContentsMargins(20, 0, 20, 0);
+    links->addWidget(student);
+    links->addStretch();
+    column->addLayout(links);
+    column->addStretch();
+
+    connect(login, &QAbstractButton::clicked, this, [this]() { loginButtonClick(); });
+    connect(student, &QAbstractButton::clicked, this, [this]() { studentNumberButtonClick(); });
+    setView(view);
+}
+
+void ZTLoginPhoneController::viewDidLoad() {
+    phoneTextField_->setFont(platform::systemFont(15));
+    passwordTextField_->setFont(platform::systemFont(15));
+    account::useNumberPad(phoneTextField_);
+    navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("返回"), this, [this]() { dismissController(); }));
+}
+
+void ZTLoginPhoneController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    platform::Application::shared().setStatusBarHidden(false);
+}
+
+void ZTLoginPhoneController::loginButtonClick() {
+    ZTLoginAction::byPhone().run(this, phoneTextField_, passwordTextField_);
+}
+
+void ZTLoginPhoneController::studentNumberButtonClick() {
+    if (auto* nav = navigationController())
+        nav->pushViewController(new ZTLoginStudentNumberController(), true);
+}
+
+void ZTLoginPhoneController::dismissController() {
+    dismissViewController(true);
+}

@@ -1,0 +1,104 @@
+#include "account/ZTLoginStudentNumberController.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "account/AccountScenes.h"
+#include "account/AccountUi.h"
+#include "account/ZTInputTextField.h"
+#include "account/ZTLoginAction.h"
+#include "core/Constant.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/ZTBlueButton.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+
+platform::Button* linkButton(const QString& title, QWidget* parent) {
+    auto* b = new platform::Button(parent);
+    b->setTitle(title);
+    b->setTitleColor(Constant::themeColor());
+    b->setTitleFont(platform::systemFont(15));
+    b->setFixedSize(b->sizeHint());
+    return b;
+}
+
+}  // namespace
+
+ZTLoginStudentNumberController::ZTLoginStudentNumberController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+void ZTLoginStudentNumberController::viewDidLoad() {
+    setTitle(QStringLiteral("学号登录"));
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    setupViews();
+    steupNavi();
+    bindSignal();
+}
+
+void ZTLoginStudentNumberController::setupViews() {
+    rootView_ = account::rootScrollView(view());
+    QWidget* content = rootView_->contentView();
+
+    studentNumberTextField_ = account::formField(QStringLiteral("填写学号"), content);
+    studentNumberTextField_->setObjectName(QStringLiteral("studentNumberTextField"));
+    account::useNumberPad(studentNumberTextField_);
+    passwordTextField_ = account::formField(QStringLiteral("填写密码"), content);
+    passwordTextField_->setObjectName(QStringLiteral("passwordTextField"));
+    passwordTextField_->setEchoMode(QLineEdit::Password);
+    loginButton_ = new ZTBlueButton(content);
+    loginButton_->setTitle(QStringLiteral("登录"));
+    phoneNumberLoginNaviButton_ = linkButton(QStringLiteral("手机号码登录"), content);
+    forgetNaviButton_ = linkButton(QStringLiteral("忘记密码?"), content);
+
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(20);
+    account::addRow(column, studentNumberTextField_, 44, 20);
+    column->addSpacing(20);
+    account::addRow(column, passwordTextField_, 44, 20);
+    column->addSpacing(25);
+    account::addRow(column, loginButton_, 44, 20);
+    column->addSpacing(20);
+    auto* links = new QHBoxLayout();
+    links->setContentsMargins(20, 0, 20, 0);
+    links->addWidget(phoneNumberLoginNaviButton_);
+    links->addStretch();
+    links->addWidget(forgetNaviButton_);
+    column->addLayout(links);
+    column->addStretch();
+}
+
+void ZTLoginStudentNumberController::steupNavi() {
+    navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("返回"), this, [this]() { dismissController(); }));
+}
+
+void ZTLoginStudentNumberController::bindSignal() {
+    connect(loginButton_, &QAbstractButton::clicked, this, [this]() { loginButtonClick(); });
+    // The links hold the screen weakly: a tap that lands after it closed does nothing.
+    QPointer<ZTLoginStudentNumberController> weak(this);
+    connect(phoneNumberLoginNaviButton_, &QAbstractButton::clicked, this, [weak]() {
+        if (weak && weak->navigationController())
+            weak->navigationController()->popViewController(true);
+    });
+    connect(forgetNaviButton_, &QAbstractButton::clicked, this, [weak]() {
+        if (!weak || !weak->navigationController()) return;
+        account::registerAccountScenes();
+        if (auto* forget = platform::ScreenFactory::instantiateScene(QStringLiteral("Main"),
+                                                                     account::kForgetPasswordScene))
+            weak->navigationController()->pushViewController(forget, true);
+    });
+}
+
+void ZTLoginStudentNumberController::loginButtonClick() {
+    ZTLoginAction::byStudentNumber().run(this, studentNumberTextField_, passwordTextField_);
+}
+
+void ZTLoginStudentNumberController::dismissController() {
+    if (auto* nav = navigationController()) nav->popViewController(true);
+}

@@ -1,0 +1,132 @@
+#include "account/ZTModifyPasswordController.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "account/AccountRequest.h"
+#include "account/AccountRoots.h"
+#include "account/AccountUi.h"
+#include "account/ZTInputTextField.h"
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiInitService.h"
+#include "core/model/ZTBaseResponseModel.h"
+#include "core/model/ZTContext.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/ZTHub.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+ZTModifyPasswordController::ZTModifyPasswordController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+void ZTModifyPasswordController::viewDidLoad() {
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    creatUI();
+}
+
+void ZTModifyPasswordController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    navigationItem()->setTitle(QStringLiteral("修改密码"));
+    navigationItem()->setRightBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("提交"), this, [this]() { submitAction(); }));
+}
+
+void ZTModifyPasswordController::creatUI() {
+    auto* oldLabel = new platform::Label(QStringLiteral("原密码"), view());
+    oldLabel->setFont(platform::systemFont(16));
+    oldLabel->setFixedSize(100, 30);
+    oldPasswordTextF_ = account::roundedField(QStringLiteral("请输入旧的密码"), view());
+    oldPasswordTextF_->setObjectName(QStringLiteral("oldPasswordTextF"));
+    oldPasswordTextF_->setEchoMode(QLineEdit::Password);
+    auto* newLabel = new platform::Label(QStringLiteral("新密码"), view());
+    newLabel->setFont(platform::systemFont(16));
+    newLabel->setFixedSize(150, 30);
+    newPasswordTextF_ = account::roundedField(QStringLiteral("请输入新的密码"), view());
+    newPasswordTextF_->setObjectName(QStringLiteral("newPasswordTextF"));
+    newPasswordTextF_->setEchoMode(QLineEdit::Password);
+
+    auto* column = new QVBoxLayout(view());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(5);
+    account::addLeft(column, oldLabel, 15);
+    column->addSpacing(5);
+    account::addRow(column, oldPasswordTextF_, 44, 15);
+    column->addSpacing(5);
+    account::addLeft(column, newLabel, 15);
+    column->addSpacing(5);
+    account::addRow(column, newPasswordTextF_, 44, 15);
+    column->addStretch();
+
+    QPointer<ZTInputTextField> first(oldPasswordTextF_);
+    platform::dispatch::main(this, [first]() {
+        if (first) first->setFocus();
+    });
+}
+
+void ZTModifyPasswordController::submitAction() {
+    account::endEditing(view());
+    if (!ZTValidationService::validPassword(newPasswordTextF_->text())) {
+        ZTHub::toast(ZTValidationService::validPasswordToast());
+        return;
+    }
+    auto* alert = platform::AlertController::alertControllerWithTitle(
+        QStringLiteral("确认修改密码"), QStringLiteral("修改密码后，您只能通过新的密码进行登录。"));
+    alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
+    QPointer<ZTModifyPasswordController> weak(this);
+    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive, [weak]() {
+        if (weak) weak->sendUpdatePassword();
+    });
+    presentViewController(alert, true);
+}
+
+void ZTModifyPasswordController::sendUpdatePassword() {
+    // The old password is not checked: an empty field sends the MD5 text of the empty text.
+    const QVariantMap fields{
+        {QStringLiteral("OidPasswordX"), ZTCommonUtil::md5HexDigest(oldPasswordTextF_->text())},
+        {QStringLiteral("NewPasswordX"), ZTCommonUtil::md5HexDigest(newPasswordTextF_->text())}};
+    ZTHub::progress(QStringLiteral("请稍等..."));
+    QPointer<ZTModifyPasswordController> weak(this);
+    account::postForm(
+        QStringLiteral("UpdatePassword"), fields,
+        [weak](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            if (reply && reply->status != 0) {
+                ZTHub::toast(reply->msg);
+                return;
+            }
+            // A 2xx reply that is no envelope counts as accepted too.
+            ZTHub::success(
+                QStringLiteral("修改成功"), 1,
+                [weak]() {
+                    if (weak) weak->alterChangeSuccess();
+                },
+                weak);
+        },
+        [weak]() {
+            ZTHub::toast(QStringLiteral("网络访问失败。"));
+            platform::after(1000, weak, [weak]() {
+                if (weak) weak->errorMes();
+            });
+        });
+}
+
+void ZTModifyPasswordController::alterChangeSuccess() {
+    // An Init that fails leaves the student here; the password is changed all the same.
+    ZTApiInitService::apiInitSignal().subscribe(
+        this, [](const std::shared_ptr<ZTContext>& context) {
+            Constant::setGlobalContext(context);
+            Constant::setSessionID(context ? context->sessionID : QString());
+            account::setupIndexController();
+        });
+}
+
+void ZTModifyPasswordController::errorMes() {
+    oldPasswordTextF_->setText(QString());
+    newPasswordTextF_->setText(QString());
+    account::endEditing(view());
+}

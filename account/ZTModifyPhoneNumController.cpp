@@ -1,0 +1,110 @@
+#include "account/ZTModifyPhoneNumController.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "account/AccountRequest.h"
+#include "account/AccountUi.h"
+#include "account/ZTInputTextField.h"
+#include "account/ZTSureModifyPhouneNumController.h"
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/model/ZTBaseResponseModel.h"
+#include "core/ui/UIColorExtension.h"
+#include "core/ui/ZTHub.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+ZTModifyPhoneNumController::ZTModifyPhoneNumController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+void ZTModifyPhoneNumController::viewDidLoad() {
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    creatUI();
+    QPointer<ZTInputTextField> field(scanfTextF_);
+    platform::dispatch::main(this, [field]() {
+        if (field) field->setFocus();
+    });
+    auto* next = new platform::BarButtonItem(QStringLiteral("下一步"));
+    next->setAction(this, [this]() { submitAction(); });
+    navigationItem()->setRightBarButtonItem(next);
+}
+
+void ZTModifyPhoneNumController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    navigationItem()->setTitle(QStringLiteral("更换手机号码"));
+}
+
+void ZTModifyPhoneNumController::creatUI() {
+    const QColor grey = UIColorExtension::colorWithRGB(102, 102, 102);
+    auto* label = new platform::Label(QStringLiteral("新手机号码"), view());
+    label->setFont(platform::systemFont(12));
+    label->setTextColor(grey);
+    label->setFixedSize(100, 15);
+    scanfTextF_ = account::roundedField(QStringLiteral("请输入新的手机号码"), view());
+    scanfTextF_->setObjectName(QStringLiteral("scanfTextF"));
+    account::useNumberPad(scanfTextF_);
+    auto* hint =
+        new platform::Label(QStringLiteral("我们将会给您的手机发送一条验证短信。"), view());
+    hint->setFont(platform::systemFont(12));
+    hint->setTextColor(grey);
+    hint->setFixedSize(250, 15);
+
+    auto* column = new QVBoxLayout(view());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(5);
+    account::addLeft(column, label, 15);
+    column->addSpacing(5);
+    account::addRow(column, scanfTextF_, 44, 15);
+    column->addSpacing(10);
+    account::addLeft(column, hint, 15);
+    column->addStretch();
+}
+
+void ZTModifyPhoneNumController::submitAction() {
+    account::endEditing(view());
+    const QString number = scanfTextF_->text();
+    if (!ZTValidationService::validPhone(number)) {
+        ZTHub::toast(QStringLiteral("请输入正确的手机号码"));
+        return;
+    }
+    const QVariantMap fields{{QStringLiteral("PhoneNumber"), number},
+                             {QStringLiteral("Type"), QStringLiteral("0")}};
+    auto* alert = platform::AlertController::alertControllerWithTitle(
+        QStringLiteral("确认手机号码"),
+        QStringLiteral("我们将发送验证码短信到这个号码") + QStringLiteral("\n") + number);
+    alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
+    QPointer<ZTModifyPhoneNumController> weak(this);
+    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive,
+                     [weak, fields]() {
+                         if (weak) weak->sendCode(fields);
+                     });
+    presentViewController(alert, true);
+}
+
+void ZTModifyPhoneNumController::sendCode(const QVariantMap& fields) {
+    ZTHub::progress(QStringLiteral("正在发送信息到服务器..."));
+    QPointer<ZTModifyPhoneNumController> weak(this);
+    account::postForm(
+        QStringLiteral("SendCode"), fields,
+        [weak](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            if (reply && reply->status != 0) {
+                ZTHub::toast(reply->msg);
+                return;
+            }
+            if (!weak) return;
+            auto* next = new ZTSureModifyPhouneNumController();
+            next->setPhoneNum(weak->scanfTextF_->text());
+            if (auto* nav = weak->navigationController()) nav->pushViewController(next, true);
+        },
+        []() {
+            ZTHub::dismiss();
+            ZTHub::toast(QStringLiteral("网络访问失败。"));
+        });
+}

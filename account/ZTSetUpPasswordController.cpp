@@ -1,0 +1,98 @@
+#include "account/ZTSetUpPasswordController.h"
+
+#include <QVBoxLayout>
+
+#include "account/AccountUi.h"
+#include "account/ZTInputTextField.h"
+#include "account/ZTSignupFinishController.h"
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiSignupService.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
+#include "core/ui/ZTSubTitleLabel.h"
+#include "core/ui/ZTTitleLabel.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+
+ZTSetUpPasswordController::ZTSetUpPasswordController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+void ZTSetUpPasswordController::viewDidLoad() {
+    creatUI();
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    account::onBackgroundTap(view(), this, [this]() { gesAction(); });
+}
+
+void ZTSetUpPasswordController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    passwordTextField_->clear();
+}
+
+void ZTSetUpPasswordController::creatUI() {
+    navigationItem()->setTitle(QStringLiteral("注册"));
+    titleView_ = new ZTTitleLabel(view());
+    titleView_->setText(QStringLiteral("设置密码"));
+    subTileView_ = new ZTSubTitleLabel(view());
+    subTileView_->setText(QStringLiteral("最后一步,您需要设置一个6-8位的密码"));
+    bannerImageView_ =
+        new platform::ImageView(platform::Image::named(QStringLiteral("password")), view());
+    bannerImageView_->setFixedSize(bannerImageView_->sizeHint());
+    passwordTextField_ = account::formField(QStringLiteral("输入密码"), view());
+    passwordTextField_->setObjectName(QStringLiteral("passwordTextField"));
+    passwordTextField_->setEchoMode(QLineEdit::Password);
+    nextButton_ = new ZTBlueButton(view());
+    nextButton_->setTitle(QStringLiteral("下一步"));
+    connect(nextButton_, &QAbstractButton::clicked, this, [this]() { nextButtonClick(); });
+
+    const int sides = int(Constant::defaultLeading());
+    auto* column = new QVBoxLayout(view());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(20);
+    account::addCentred(column, titleView_);
+    column->addSpacing(10);
+    account::addCentred(column, subTileView_);
+    column->addSpacing(25);
+    account::addCentred(column, bannerImageView_);
+    column->addSpacing(20);
+    account::addRow(column, passwordTextField_, 44, sides);
+    column->addSpacing(10);
+    account::addRow(column, nextButton_, 44, sides);
+    column->addStretch();
+}
+
+void ZTSetUpPasswordController::gesAction() {
+    account::endEditing(view());
+}
+
+void ZTSetUpPasswordController::nextButtonClick() {
+    account::endEditing(view());
+    const QString password = passwordTextField_->text();
+    if (!ZTValidationService::validPassword(password)) {
+        ZTHub::toast(QStringLiteral("您需要设置一个6-8位的密码"));
+        return;
+    }
+    const QVariantMap form{{QStringLiteral("StudentNo"), studentNo_},
+                           {QStringLiteral("IDCard"), idCard_},
+                           {QStringLiteral("PhoneNumber"), phoneNum_},
+                           {QStringLiteral("Code"), code_},
+                           {QStringLiteral("PasswordX"), ZTCommonUtil::md5HexDigest(password)}};
+    ZTHub::progress(QStringLiteral("正在传递消息"));
+    // A refused registration shows the server's message itself and sends nothing here.
+    ZTApiSignupService::apiRegisterWithSubmitModel(form).subscribe(
+        this,
+        [this](const std::shared_ptr<ZTSignupResponse>&) {
+            ZTHub::dismiss();
+            auto* welcome = new platform::NavigationController(new ZTSignupFinishController());
+            if (auto* nav = navigationController())
+                nav->presentViewController(welcome, true);
+            else
+                presentViewController(welcome, true);
+        },
+        [](const platform::Error& error) {
+            ZTHub::dismiss();
+            ZTHub::toast(error.localizedDescription());
+        });
+}

@@ -1,0 +1,128 @@
+#include "account/ZTSureModifyPhouneNumController.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "account/AccountRequest.h"
+#include "account/AccountUi.h"
+#include "account/ZTInputTextField.h"
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/model/ZTAccount.h"
+#include "core/model/ZTBaseResponseModel.h"
+#include "core/ui/ZTHub.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+ZTSureModifyPhouneNumController::ZTSureModifyPhouneNumController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+QString ZTSureModifyPhouneNumController::maskedPhoneNumber(const QString& number) {
+    if (number.size() < 7) return number;
+    QString masked = number;
+    masked.replace(number.size() - 7, 5, QStringLiteral("*****"));
+    return masked;
+}
+
+void ZTSureModifyPhouneNumController::viewDidLoad() {
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    creatUI();
+}
+
+void ZTSureModifyPhouneNumController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    auto* submit = new platform::BarButtonItem(QStringLiteral("提交"));
+    submit->setAction(this, [this]() { submitAction(); });
+    navigationItem()->setRightBarButtonItem(submit);
+}
+
+void ZTSureModifyPhouneNumController::creatUI() {
+    auto* numberLabel = new platform::Label(QStringLiteral("新手机号"), view());
+    numberLabel->setFont(platform::systemFont(12));
+    numberLabel->setFixedSize(100, 15);
+    phoneTextF_ = account::roundedField(QString(), view());
+    phoneTextF_->setObjectName(QStringLiteral("phoneTextF"));
+    phoneTextF_->setText(phoneNum_);
+    // Shown, not edited.
+    phoneTextF_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    phoneTextF_->setFocusPolicy(Qt::NoFocus);
+    phoneTextF_->setReadOnly(true);
+    auto* codeLabel = new platform::Label(QStringLiteral("请填写收到的短信验证码"), view());
+    codeLabel->setFont(platform::systemFont(12));
+    codeLabel->setFixedSize(150, 15);
+    codeTextF_ = account::roundedField(QStringLiteral("请输入收到的短信验证码"), view());
+    codeTextF_->setObjectName(QStringLiteral("codeTextF"));
+    account::useNumberPad(codeTextF_);
+
+    auto* column = new QVBoxLayout(view());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(5);
+    account::addLeft(column, numberLabel, 15);
+    column->addSpacing(5);
+    account::addRow(column, phoneTextF_, 44, 15);
+    column->addSpacing(5);
+    account::addLeft(column, codeLabel, 15);
+    column->addSpacing(5);
+    account::addRow(column, codeTextF_, 44, 15);
+    column->addStretch();
+
+    QPointer<ZTInputTextField> field(codeTextF_);
+    platform::dispatch::main(this, [field]() {
+        if (field) field->setFocus();
+    });
+}
+
+void ZTSureModifyPhouneNumController::submitAction() {
+    account::endEditing(view());
+    if (!ZTValidationService::validRegisterCode(codeTextF_->text())) {
+        ZTHub::toast(QStringLiteral("请保证输入的验证码是六位数字。"));
+        return;
+    }
+    auto* alert = platform::AlertController::alertControllerWithTitle(
+        QStringLiteral("确认绑定手机"),
+        QStringLiteral("捆绑手机后，您只能通过新的手机号码进行登录。"));
+    alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
+    QPointer<ZTSureModifyPhouneNumController> weak(this);
+    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive, [weak]() {
+        if (weak) weak->sendChange();
+    });
+    presentViewController(alert, true);
+}
+
+void ZTSureModifyPhouneNumController::sendChange() {
+    const QVariantMap fields{{QStringLiteral("PhoneNumber"), phoneNum_},
+                             {QStringLiteral("Code"), codeTextF_->text()}};
+    ZTHub::progress(QStringLiteral("请稍等..."));
+    QPointer<ZTSureModifyPhouneNumController> weak(this);
+    const QString number = phoneNum_;
+    account::postForm(
+        QStringLiteral("ChangePhoneNumber"), fields,
+        [weak, number](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            if (reply && reply->status != 0) {
+                ZTHub::toast(reply->msg);
+                return;
+            }
+            // The number is bound: the account of this run shows it from now on.
+            if (const std::shared_ptr<ZTAccount> account = Constant::globalAccount()) {
+                account->mobilePhone = maskedPhoneNumber(number);
+                Constant::setGlobalAccount(account);
+            }
+            ZTHub::success(
+                QStringLiteral("修改成功"), 1,
+                [weak]() {
+                    if (weak && weak->navigationController())
+                        weak->navigationController()->popToRootViewController(true);
+                },
+                weak);
+        },
+        []() {
+            ZTHub::dismiss();
+            ZTHub::toast(QStringLiteral("网络访问失败，请访问你的网络。"));
+        });
+}

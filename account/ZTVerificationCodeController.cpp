@@ -1,0 +1,141 @@
+#include "account/ZTVerificationCodeController.h"
+
+#include <QVBoxLayout>
+
+#include "account/AccountUi.h"
+#include "account/ZTInputTextField.h"
+#include "account/ZTValiCodeButton.h"
+#include "account/ZTVerificationStudentController.h"
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiForgetPasswordService.h"
+#include "core/api/ZTApiSignupService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/ui/UIImageCommon.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+ZTVerificationCodeController::ZTVerificationCodeController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+void ZTVerificationCodeController::viewDidLoad() {
+    creatUI();
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    navigationItem()->setTitle(QStringLiteral("注册"));
+    // A new step 2 always counts afresh: the code of step 1 has just been sent.
+    resendCodeBtn_->startCountdown(60);
+    account::onBackgroundTap(view(), this, [this]() { gesAction(); });
+}
+
+void ZTVerificationCodeController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    codeTextField_->clear();
+}
+
+void ZTVerificationCodeController::creatUI() {
+    auto* title = new platform::Label(QStringLiteral("请输入手机号码"), view());
+    title->setFont(platform::systemFont(18));
+    auto* hint =
+        new platform::Label(QStringLiteral("我们已经向您的手机发送了一条短信验证码"), view());
+    hint->setFont(platform::systemFont(10));
+    hint->setTextColor(account::platformGrayColor());
+    auto* banner = new platform::ImageView(platform::Image::named(QStringLiteral("phone")), view());
+    banner->setFixedSize(banner->sizeHint());
+    auto* number = new platform::Label(phoneNum_, view());
+    number->setObjectName(QStringLiteral("phoneNumLabel"));
+    number->setFont(platform::systemFont(12));
+    number->setTextColor(account::platformGrayColor());
+    codeTextField_ = account::formField(QStringLiteral("请输入验证码"), view());
+    codeTextField_->setObjectName(QStringLiteral("codeTextField"));
+    account::useNumberPad(codeTextField_);
+
+    resendCodeBtn_ = new ZTValiCodeButton(view());
+    resendCodeBtn_->setObjectName(QStringLiteral("resendCodeBtn"));
+    resendCodeBtn_->setTitle(QStringLiteral("发送验证码"));
+    resendCodeBtn_->setBackgroundImage(
+        UIImageCommon::imageNamedWithCapInsets(QStringLiteral("btn_red")),
+        platform::Button::Normal);
+    resendCodeBtn_->setBackgroundImage(
+        UIImageCommon::imageNamedWithCapInsets(QStringLiteral("btn_disable")),
+        platform::Button::Disabled);
+    resendCodeBtn_->setTitleColor(Qt::white, platform::Button::Normal);
+    connect(resendCodeBtn_, &QAbstractButton::clicked, this, [this]() { resendCode(); });
+
+    auto* next = new ZTBlueButton(view());
+    next->setTitle(QStringLiteral("下一步"));
+    connect(next, &QAbstractButton::clicked, this, [this]() { nextAction(); });
+
+    auto* column = new QVBoxLayout(view());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(20);
+    account::addCentred(column, title);
+    column->addSpacing(10);
+    account::addCentred(column, hint);
+    column->addSpacing(10);
+    account::addCentred(column, banner);
+    column->addSpacing(10);
+    account::addCentred(column, number);
+    column->addSpacing(10);
+    account::addRow(column, codeTextField_, 44, 10);
+    column->addSpacing(10);
+    account::addRow(column, resendCodeBtn_, 44, 10);
+    column->addSpacing(10);
+    account::addRow(column, next, 44, 10);
+    column->addStretch();
+}
+
+void ZTVerificationCodeController::gesAction() {
+    account::endEditing(view());
+}
+
+void ZTVerificationCodeController::resendCode() {
+    ZTHub::progress(QStringLiteral("发送消息中"));
+    ZTApiSignupService::apiRegisterCodeSignalWithPhone(phoneNum_).subscribe(
+        this,
+        // Whatever the server answered, a code may be on its way: count again.
+        [this](const std::shared_ptr<ZTBaseResponseModel>&) {
+            ZTHub::dismiss();
+            resendCodeBtn_->startCountdown(60);
+        },
+        [](const platform::Error& error) {
+            ZTHub::dismiss();
+            ZTHub::toast(error.localizedDescription());
+        });
+}
+
+void ZTVerificationCodeController::nextAction() {
+    account::endEditing(view());
+    const QString code = codeTextField_->text();
+    if (!ZTValidationService::validRegisterCode(code)) {
+        ZTHub::toast(QStringLiteral("请输入正确的验证码"));
+        return;
+    }
+    ZTHub::progress(QStringLiteral("请稍等"));
+    ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneNum_, code)
+        .subscribe(
+            this,
+            [this, code](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+                ZTHub::dismiss();
+                if (!reply) {
+                    ZTHub::toast(ZTResponseSignal::unreadableReplyText());
+                    return;
+                }
+                if (reply->status != 0) {
+                    ZTHub::toast(reply->msg);
+                    return;
+                }
+                auto* next = new ZTVerificationStudentController();
+                next->setCode(code);
+                next->setPhoneNum(phoneNum_);
+                if (auto* nav = navigationController()) nav->pushViewController(next, true);
+            },
+            [](const platform::Error& error) {
+                ZTHub::dismiss();
+                ZTHub::toast(error.localizedDescription());
+            });
+}

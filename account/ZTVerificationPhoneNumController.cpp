@@ -1,0 +1,116 @@
+#include "account/ZTVerificationPhoneNumController.h"
+
+#include <QVBoxLayout>
+
+#include "account/AccountUi.h"
+#include "account/ZTInputTextField.h"
+#include "account/ZTVerificationCodeController.h"
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiSignupService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+ZTVerificationPhoneNumController::ZTVerificationPhoneNumController(QObject* parent)
+    : ZTBaseController(parent) {}
+
+void ZTVerificationPhoneNumController::viewDidLoad() {
+    creatUI();
+    navigationItem()->setTitle(QStringLiteral("注册"));
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("返回"), this, [this]() { dismissController(); }));
+    account::onBackgroundTap(view(), this, [this]() { gesAction(); });
+}
+
+void ZTVerificationPhoneNumController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    phoneTextField_->clear();
+    platform::Application::shared().setStatusBarHidden(false);
+}
+
+void ZTVerificationPhoneNumController::creatUI() {
+    auto* title = new platform::Label(QStringLiteral("请输入手机号码"), view());
+    title->setFont(platform::systemFont(18));
+    auto* hint = new platform::Label(QStringLiteral("手机号将作为您的登录凭据"), view());
+    hint->setFont(platform::systemFont(10));
+    hint->setTextColor(account::platformGrayColor());
+    auto* banner = new platform::ImageView(platform::Image::named(QStringLiteral("phone")), view());
+    banner->setFixedSize(banner->sizeHint());
+    phoneTextField_ = account::formField(QStringLiteral("输入手机号码"), view());
+    phoneTextField_->setObjectName(QStringLiteral("phoneTextField"));
+    account::useNumberPad(phoneTextField_);
+    auto* send = new ZTBlueButton(view());
+    send->setTitle(QStringLiteral("发送验证码"));
+    connect(send, &QAbstractButton::clicked, this, [this]() { nextAction(); });
+
+    auto* column = new QVBoxLayout(view());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(20);
+    account::addCentred(column, title);
+    column->addSpacing(10);
+    account::addCentred(column, hint);
+    column->addSpacing(10);
+    account::addCentred(column, banner);
+    column->addSpacing(30);
+    account::addRow(column, phoneTextField_, 44, 10);
+    column->addSpacing(10);
+    account::addRow(column, send, 44, 10);
+    column->addStretch();
+}
+
+void ZTVerificationPhoneNumController::gesAction() {
+    account::endEditing(view());
+}
+
+void ZTVerificationPhoneNumController::nextAction() {
+    account::endEditing(view());
+    if (!ZTValidationService::validPhone(phoneTextField_->text())) {
+        ZTHub::toast(QStringLiteral("请输入正确的手机号"));
+        return;
+    }
+    auto* alert = platform::AlertController::alertControllerWithTitle(
+        QStringLiteral("请确定输入的是正确的手机号码"),
+        QStringLiteral("您输入的手机号码是\"%1\",我们将把验证码以短信的形式发送至该手机")
+            .arg(phoneTextField_->text()));
+    alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
+    QPointer<ZTVerificationPhoneNumController> weak(this);
+    alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default, [weak]() {
+        if (weak) weak->sendCode();
+    });
+    presentViewController(alert, true);
+}
+
+void ZTVerificationPhoneNumController::sendCode() {
+    ZTHub::progress(QStringLiteral("发送消息中"));
+    const QString phone = phoneTextField_->text();
+    ZTApiSignupService::apiRegisterCodeSignalWithPhone(phone).subscribe(
+        this,
+        [this, phone](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            if (!reply) {
+                ZTHub::toast(ZTResponseSignal::unreadableReplyText());
+                return;
+            }
+            if (reply->status != 0) {
+                ZTHub::toast(reply->msg);
+                return;
+            }
+            auto* next = new ZTVerificationCodeController();
+            next->setPhoneNum(phone);
+            if (auto* nav = navigationController()) nav->pushViewController(next, true);
+        },
+        [](const platform::Error& error) {
+            ZTHub::dismiss();
+            ZTHub::toast(error.localizedDescription());
+        });
+}

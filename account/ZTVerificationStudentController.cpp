@@ -1,0 +1,176 @@
+#include "account/ZTVerificationStudentController.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include "account/AccountUi.h"
+#include "account/ZTInputTextField.h"
+#include "account/ZTSetUpPasswordController.h"
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiSignupService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
+#include "core/ui/ZTSubTitleLabel.h"
+#include "core/ui/ZTTitleLabel.h"
+#include "platform/foundation/Config.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+// The university the build serves, when the configuration names none.
+const QString kDefaultSchoolName = QStringLiteral("禾朗大学");
+
+}  // namespace
+
+ZTVerificationStudentController::ZTVerificationStudentController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+void ZTVerificationStudentController::viewDidLoad() {
+    creatUI();
+    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    account::onBackgroundTap(view(), this, [this]() { gesAction(); });
+}
+
+void ZTVerificationStudentController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    studentNumberTextField_->clear();
+    identityTextField_->clear();
+}
+
+void ZTVerificationStudentController::creatUI() {
+    auto* title = new ZTTitleLabel(view());
+    title->setText(QStringLiteral("认证您的学生身份"));
+    auto* subtitle = new ZTSubTitleLabel(view());
+    subtitle->setText(QStringLiteral("认证你的学生身份，找到学姐学妹，一起谈笑风声"));
+    auto* banner =
+        new platform::ImageView(platform::Image::named(QStringLiteral("identity")), view());
+    banner->setFixedSize(banner->sizeHint());
+
+    campusLabel_ = new ZTTitleLabel(view());
+    campusLabel_->setObjectName(QStringLiteral("campusLabel"));
+    const QString school = platform::Config::shared().string(kSchoolNameKey);
+    campusLabel_->setText(school.isEmpty() ? kDefaultSchoolName : school);
+    // Hidden on every screen above 450 points; a hidden label keeps its place.
+    QSizePolicy keep = campusLabel_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    campusLabel_->setSizePolicy(keep);
+    campusLabel_->setVisible(!(Constant::screenHeight() > 450));
+
+    studentNumberTextField_ = account::formField(QStringLiteral("填入学号"), view());
+    studentNumberTextField_->setObjectName(QStringLiteral("studentNumberTextField"));
+    account::useNumberPad(studentNumberTextField_);
+    identityTextField_ = account::formField(QStringLiteral("填写身份证的后6位"), view());
+    identityTextField_->setObjectName(QStringLiteral("identityTextField"));
+    studentNumberTextField_->installEventFilter(this);
+    identityTextField_->installEventFilter(this);
+
+    nextButton_ = new ZTBlueButton(view());
+    nextButton_->setTitle(QStringLiteral("认证"));
+    nextButton_->setTitleColor(Qt::white);
+    connect(nextButton_, &QAbstractButton::clicked, this, [this]() { nextBtn(); });
+
+    auto* skip = new platform::Button(view());
+    skip->setTitle(QStringLiteral("我不是学生,跳过"));
+    skip->setTitleColor(Qt::white);
+    // A plain button on a red ground with rounded corners.
+    skip->setBackgroundImage(platform::Image::named(QStringLiteral("btn_red")).stretchable(10, 20));
+    connect(skip, &QAbstractButton::clicked, this, [this]() { jumpAction(); });
+
+    auto* column = new QVBoxLayout(view());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(15);
+    account::addCentred(column, title);
+    column->addSpacing(8);
+    account::addCentred(column, subtitle);
+    column->addSpacing(10);
+    account::addCentred(column, banner);
+    column->addSpacing(26);
+    account::addCentred(column, campusLabel_);
+    column->addSpacing(14);
+    account::addRow(column, studentNumberTextField_, 44, 10);
+    column->addSpacing(10);
+    account::addRow(column, identityTextField_, 44, 10);
+    column->addSpacing(25);
+    account::addRow(column, nextButton_, 44, 10);
+    column->addSpacing(10);
+    account::addRow(column, skip, 44, 10);
+    column->addStretch();
+}
+
+bool ZTVerificationStudentController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) textFieldDidBeginEditing(watched);
+    if (event->type() == QEvent::FocusOut) textFieldDidEndEditing(watched);
+    return platform::ViewController::eventFilter(watched, event);
+}
+
+// The keyboard would cover the field being edited: the view stands higher meanwhile.
+void ZTVerificationStudentController::textFieldDidBeginEditing(QObject* field) {
+    if (field == studentNumberTextField_) moveView(-20);
+    if (field == identityTextField_) moveView(-70);
+}
+
+void ZTVerificationStudentController::textFieldDidEndEditing(QObject* field) {
+    if (field == studentNumberTextField_) moveView(20);
+    if (field == identityTextField_) moveView(70);
+}
+
+void ZTVerificationStudentController::moveView(int dy) {
+    QWidget* v = view();
+    v->move(v->x(), v->y() + dy);
+}
+
+void ZTVerificationStudentController::gesAction() {
+    account::endEditing(view());
+}
+
+void ZTVerificationStudentController::nextBtn() {
+    account::endEditing(view());
+    const QString studentNo = studentNumberTextField_->text();
+    const QString idCard = identityTextField_->text();
+    if (!ZTValidationService::validStudentNumber(studentNo)) {
+        ZTHub::toast(QStringLiteral("请输入正确的学号"));
+        return;
+    }
+    if (!ZTValidationService::validIdentity(idCard)) {
+        ZTHub::toast(QStringLiteral("请输入身份证后6位"));
+        return;
+    }
+    ZTHub::progress(QStringLiteral("认证中"));
+    ZTApiSignupService::apiValidIdentitySignalWithStudentNumber(studentNo, idCard)
+        .subscribe(
+            this,
+            [this, studentNo, idCard](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+                ZTHub::dismiss();
+                if (!reply) {
+                    ZTHub::toast(ZTResponseSignal::unreadableReplyText());
+                    return;
+                }
+                if (reply->status != 0) {
+                    ZTHub::toast(reply->msg);
+                    return;
+                }
+                auto* next = new ZTSetUpPasswordController();
+                next->setPhoneNum(phoneNum_);
+                next->setCode(code_);
+                next->setStudentNo(studentNo);
+                next->setIdCard(idCard);
+                if (auto* nav = navigationController()) nav->pushViewController(next, true);
+            },
+            [](const platform::Error& error) {
+                ZTHub::dismiss();
+                ZTHub::toast(error.localizedDescription());
+            });
+}
+
+void ZTVerificationStudentController::jumpAction() {
+    auto* next = new ZTSetUpPasswordController();
+    next->setPhoneNum(phoneNum_);
+    next->setCode(code_);
+    next->setStudentNo(QStringLiteral(""));
+    next->setIdCard(QStringLiteral(""));
+    if (auto* nav = navigationController()) nav->pushViewController(next, true);
+}

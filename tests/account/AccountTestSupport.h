@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+
+#include "tests/support/Driver.h"
+#include "tests/support/ServiceFakes.h"
+#include "tests/support/StandIn.h"
+
+class AppDelegate;
+class QLineEdit;
+
+namespace platform {
+class ViewController;
+}
+
+namespace zt::test {
+
+// The whole application against its own stand-in service, started as at process start and
+// signed out: the welcome screen (index) is the window's root. Outside services are recording
+// fakes; time is virtual, replies arrive in real time (waitFor).
+class AccountTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    platform::ViewController* root() const;
+    template <class T>
+    T* rootAs() const {
+        return qobject_cast<T*>(root());
+    }
+    template <class T>
+    bool waitForRoot(int timeoutMs = 10000) {
+        return d->waitFor([this] { return rootAs<T>() != nullptr; }, timeoutMs);
+    }
+    // Waits until the screen in sight at the top is of this class.
+    bool waitForTop(const char* className, int timeoutMs = 5000);
+
+    // From the welcome screen: its "登录" (the phone sign-in) or "注册" (sign-up step 1).
+    void openSignIn();
+    void openSignUp();
+    // Signs in through the phone sign-in from the welcome screen and waits for the tabs.
+    void signInFromIndex(const QString& phone, const QString& password);
+
+    // The field (by object name) emptied and filled as a person types.
+    QLineEdit* fill(const QString& objectName, const QString& text);
+    // Taps the visible widget with this text; fails the test when there is none.
+    void tap(const QString& text);
+    // Waits (real time) until the display shows this text.
+    bool waitForHud(const QString& text, int timeoutMs = 5000);
+    // Waits until the display shows no progress any more (the reply has arrived).
+    bool waitForReply(int timeoutMs = 5000);
+    // Waits until the topmost alert has this message.
+    bool waitForAlert(const QString& message, int timeoutMs = 5000);
+    // Spins the event loop for ms of real time (a reply that should not come).
+    void pause(int ms = 200);
+    // The newest code the stand-in sent to the phone.
+    QString code(const QString& phone) const { return standin->lastCode(phone); }
+    // The form of the last request of the op.
+    QJsonObject lastForm(const QString& op) const;
+    // The row the cache holds in "T_Lancher", or null.
+    static QByteArray cachedLauncherRow();
+
+    std::unique_ptr<StandIn> standin;
+    FakePushClient push;
+    FakeAnalytics analytics;
+    FakeURLOpener opener;
+    FakeWeChat wechat;
+    FakePaymentClient payment;
+    Installed<platform::PushClient> pushGuard{&push};
+    Installed<platform::Analytics> analyticsGuard{&analytics};
+    Installed<platform::URLOpener> openerGuard{&opener};
+    Installed<platform::WeChat> wechatGuard{&wechat};
+    Installed<platform::PaymentClient> paymentGuard{&payment};
+    std::unique_ptr<Driver> d;
+    AppDelegate* app = nullptr;
+};
+
+}  // namespace zt::test

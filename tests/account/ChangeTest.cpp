@@ -1,0 +1,234 @@
+// Change of password and of phone number by a signed-in student, against the stand-in.
+#include <QJsonObject>
+#include <QLineEdit>
+
+#include "account/ZTModifyPasswordController.h"
+#include "account/ZTModifyPhoneNumController.h"
+#include "account/ZTSureModifyPhouneNumController.h"
+#include "app/ZTIndexController.h"
+#include "app/ZTRootViewController.h"
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "core/api/ZTApiLoginService.h"
+#include "core/model/ZTAccount.h"
+#include "core/model/ZTContext.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/account/AccountTestSupport.h"
+
+namespace zt::test {
+namespace {
+
+// A signed-in run: the tabs, with the change screens pushed onto the Me tab's stack as its
+// settings list pushes them.
+class ChangeTest : public AccountTest {
+protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        signInFromIndex(StandIn::kSamplePhone, QStringLiteral("123456"));
+        auto* tabs = rootAs<ZTRootViewController>();
+        ASSERT_NE(tabs, nullptr);
+        tabs->setSelectedIndex(3);
+        d->settle();
+        nav = qobject_cast<platform::NavigationController*>(tabs->viewControllers().value(3));
+        ASSERT_NE(nav, nullptr);
+        root = nav->viewControllers().value(0);
+    }
+    void push(platform::ViewController* vc) {
+        nav->pushViewController(vc, false);
+        d->settle();
+    }
+    QLineEdit* field(const char* name) { return qobject_cast<QLineEdit*>(d->findByName(name)); }
+    void confirm(const QString& title) {
+        ASSERT_NE(d->alert(), nullptr);
+        EXPECT_EQ(d->alert()->title(), title);
+        EXPECT_EQ(d->alert()->actionTitles(), QStringList({"取消", "确认"}));
+        ASSERT_TRUE(d->tapAlertAction(QStringLiteral("确认")));
+    }
+
+    platform::ViewController* root = nullptr;
+    platform::NavigationController* nav = nullptr;
+};
+
+TEST_F(ChangeTest, ANewPasswordStartsANewSession) {
+    const QString oldSession = Constant::sessionID();
+    push(new ZTModifyPasswordController());
+    fill("oldPasswordTextF", "123456");
+    fill("newPasswordTextF", "654321");
+    tap(QStringLiteral("提交"));
+    ASSERT_NE(d->alert(), nullptr);
+    EXPECT_EQ(d->alert()->message(), "修改密码后，您只能通过新的密码进行登录。");
+    confirm(QStringLiteral("确认修改密码"));
+    EXPECT_EQ(d->hudText(), "请稍等...");
+    ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
+    const QJsonObject form =
+        standin->requests("UpdatePassword").last().toObject()["form"].toObject();
+    EXPECT_EQ(form["OidPasswordX"].toString(), ZTCommonUtil::md5HexDigest("123456"));
+    EXPECT_EQ(form["NewPasswordX"].toString(), ZTCommonUtil::md5HexDigest("654321"));
+    EXPECT_EQ(standin->countOf("Init"), 1);
+
+    d->advance(1000);
+    ASSERT_TRUE(d->waitFor([&] { return Constant::sessionID() != oldSession; }));
+    EXPECT_EQ(standin->countOf("Init"), 2);
+    ASSERT_NE(Constant::getGlobalContext(), nullptr);
+    EXPECT_EQ(Constant::getGlobalContext()->sessionID, Constant::sessionID());
+    EXPECT_FALSE(Constant::getGlobalContext()->logon);
+    EXPECT_TRUE(waitForRoot<ZTIndexController>());
+    // The account of the run is left as it was.
+    EXPECT_NE(Constant::globalAccount(), nullptr);
+}
+
+TEST_F(ChangeTest, AFailedPasswordRequestShowsTheFixedTextAndEmptiesTheFieldsASecondLater) {
+    push(new ZTModifyPasswordController());
+    standin->script("UpdatePassword", 500, R"({"Status": 9, "Msg": "服务器维护中"})");
+    fill("oldPasswordTextF", "123456");
+    fill("newPasswordTextF", "654321");
+    tap(QStringLiteral("提交"));
+    confirm(QStringLiteral("确认修改密码"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("网络访问失败。")));
+    d->advance(999);
+    EXPECT_EQ(field("newPasswordTextF")->text(), "654321");
+    d->advance(1);
+    EXPECT_EQ(field("oldPasswordTextF")->text(), "");
+    EXPECT_EQ(field("newPasswordTextF")->text(), "");
+}
+
+TEST_F(ChangeTest, ARefusalShowsItsMessageAndKeepsTheFields) {
+    push(new ZTModifyPasswordController());
+    fill("oldPasswordTextF", "000000");  // not the password
+    fill("newPasswordTextF", "654321");
+    tap(QStringLiteral("提交"));
+    confirm(QStringLiteral("确认修改密码"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("原密码错误")));
+    d->advance(2000);
+    EXPECT_EQ(field("oldPasswordTextF")->text(), "000000");
+    EXPECT_EQ(field("newPasswordTextF")->text(), "654321");
+    EXPECT_EQ(standin->countOf("Init"), 1);
+}
+
+TEST_F(ChangeTest, OnlyTheNewPasswordIsCheckedAndAnUnreadableReplyCountsAsDone) {
+    push(new ZTModifyPasswordController());
+    fill("newPasswordTextF", "12345");
+    tap(QStringLiteral("提交"));
+    EXPECT_EQ(d->hudText(), "请输入6-8位密码");
+    EXPECT_EQ(d->alert(), nullptr);
+
+    // An empty old password goes out as the MD5 text of the empty text.
+    standin->script("UpdatePassword", 200, "done", 0);
+    fill("newPasswordTextF", "12345678");
+    tap(QStringLiteral("提交"));
+    confirm(QStringLiteral("确认修改密码"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
+    EXPECT_EQ(standin->requests("UpdatePassword")
+                  .last()
+                  .toObject()["form"]
+                  .toObject()["OidPasswordX"]
+                  .toString(),
+              ZTCommonUtil::md5HexDigest(""));
+    d->advance(1000);
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Init") == 2; }));
+    EXPECT_TRUE(waitForRoot<ZTIndexController>());
+}
+
+TEST_F(ChangeTest, LeavingDuringTheSuccessDisplayStartsNoInit) {
+    push(new ZTModifyPasswordController());
+    fill("oldPasswordTextF", "123456");
+    fill("newPasswordTextF", "654321");
+    tap(QStringLiteral("提交"));
+    confirm(QStringLiteral("确认修改密码"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
+    nav->popViewController(false);
+    d->settle();
+    d->advance(1000);
+    d->waitFor([] { return false; }, 300);
+    EXPECT_EQ(standin->countOf("Init"), 1);
+    EXPECT_NE(rootAs<ZTRootViewController>(), nullptr);
+}
+
+TEST_F(ChangeTest, ANewPhoneNumberIsBoundAndShownMasked) {
+    push(new ZTModifyPhoneNumController());
+    fill("scanfTextF", "13912345678");
+    tap(QStringLiteral("下一步"));
+    ASSERT_NE(d->alert(), nullptr);
+    EXPECT_EQ(d->alert()->message(), "我们将发送验证码短信到这个号码\n13912345678");
+    confirm(QStringLiteral("确认手机号码"));
+    EXPECT_EQ(d->hudText(), "正在发送信息到服务器...");
+    ASSERT_TRUE(d->waitFor([&] { return nav->viewControllers().size() == 3; }));
+    EXPECT_EQ(standin->requests("SendCode").last().toObject()["form"].toObject()["Type"].toString(),
+              "0");
+    EXPECT_EQ(field("phoneTextF")->text(), "13912345678");
+
+    fill("codeTextF", "12345");
+    tap(QStringLiteral("提交"));
+    EXPECT_EQ(d->hudText(), "请保证输入的验证码是六位数字。");
+    EXPECT_EQ(d->alert(), nullptr);
+
+    fill("codeTextF", code("13912345678"));
+    tap(QStringLiteral("提交"));
+    ASSERT_NE(d->alert(), nullptr);
+    EXPECT_EQ(d->alert()->message(), "捆绑手机后，您只能通过新的手机号码进行登录。");
+    confirm(QStringLiteral("确认绑定手机"));
+    EXPECT_EQ(d->hudText(), "请稍等...");
+    ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
+    EXPECT_EQ(Constant::globalAccount()->mobilePhone, "1391*****78");
+    EXPECT_EQ(nav->viewControllers().size(), 3);
+    d->advance(1000);
+    d->settle();
+    EXPECT_EQ(nav->viewControllers().size(), 1);
+
+    // The service binds the new number: it signs in with it.
+    std::shared_ptr<ZTAccount> again;
+    ZTApiLoginService::apiLoginSignalWithIdentity("13912345678",
+                                                  ZTCommonUtil::md5HexDigest("123456"), 0)
+        .subscribe([&](const std::shared_ptr<ZTAccount>& a) { again = a; });
+    ASSERT_TRUE(d->waitFor([&] { return again != nullptr; }));
+    EXPECT_EQ(again->status, 0);
+}
+
+TEST_F(ChangeTest, ThePhoneStepsRefuseBadInputAndShowTheirFixedFailureTexts) {
+    push(new ZTModifyPhoneNumController());
+    fill("scanfTextF", "12912345678");
+    tap(QStringLiteral("下一步"));
+    EXPECT_EQ(d->hudText(), "请输入正确的手机号码");
+    EXPECT_EQ(d->alert(), nullptr);
+
+    standin->script("SendCode", 502, R"({"Status": 9, "Msg": "网关错误"})");
+    fill("scanfTextF", "13912345678");
+    tap(QStringLiteral("下一步"));
+    confirm(QStringLiteral("确认手机号码"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("网络访问失败。")));
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+
+    // A refusal shows the server's message.
+    fill("scanfTextF", StandIn::kSamplePhone);
+    tap(QStringLiteral("下一步"));
+    confirm(QStringLiteral("确认手机号码"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("该手机号已注册")));
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+
+    // Step 2: an HTTP error shows the fixed text, never the server's message.
+    auto* step2 = new ZTSureModifyPhouneNumController();
+    step2->setPhoneNum(QStringLiteral("13912345678"));
+    push(step2);
+    standin->script("ChangePhoneNumber", 500, R"({"Status": 9, "Msg": "服务器维护中"})");
+    fill("codeTextF", "123456");
+    tap(QStringLiteral("提交"));
+    confirm(QStringLiteral("确认绑定手机"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("网络访问失败，请访问你的网络。")));
+    EXPECT_EQ(field("codeTextF")->text(), "123456");
+    EXPECT_EQ(Constant::globalAccount()->mobilePhone, StandIn::kSamplePhone);
+
+    // A wrong code: the server's message.
+    tap(QStringLiteral("提交"));
+    confirm(QStringLiteral("确认绑定手机"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("验证码错误")));
+    EXPECT_EQ(nav->topViewController(), step2);
+}
+
+TEST(PhoneNumberMask, KeepsTheFirstFourAndTheLastTwoDigits) {
+    EXPECT_EQ(ZTSureModifyPhouneNumController::maskedPhoneNumber("13912345678"), "1391*****78");
+    EXPECT_EQ(ZTSureModifyPhouneNumController::maskedPhoneNumber("1234567"), "*****67");
+}
+
+}  // namespace
+}  // namespace zt::test
