@@ -21,7 +21,7 @@
 namespace {
 
 // The university the build serves, when the configuration names none.
-const QString kDefaultSchoolName = QStringLiteral("禾朗大学");
+const QString kDefaultSchoolName = QStringLiteral("示例大学");
 
 }  // namespace
 

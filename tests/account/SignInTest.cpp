@@ -1,7 +1,9 @@
 // Sign-in by phone number and by student number against the stand-in: what the user sees, what
 // reaches the server, and what is stored only after the one-second success display.
+#include <QFile>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "account/ZTLoginAction.h"
 #include "account/ZTLoginPhoneController.h"
@@ -13,6 +15,7 @@
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
 #include "pay/ZTForidenWebViewController.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
@@ -49,6 +52,8 @@ class SignInSuccess : public SignInTest, public ::testing::WithParamInterface<Si
 
 TEST_P(SignInSuccess, StoresTheAccountOnlyAfterTheOneSecondSuccessDisplay) {
     const SignInCase& c = GetParam();
+    QTemporaryDir logDir;
+    platform::setLogFile(logDir.filePath("log.txt"));
     const auto context = Constant::getGlobalContext();
     ASSERT_FALSE(context->logon);
     if (c.byStudentNumber) {
