@@ -13,9 +13,13 @@ Clock& Clock::current() {
     return real;
 }
 
-void Clock::install(Clock* clock) { g_installed = clock; }
+void Clock::install(Clock* clock) {
+    g_installed = clock;
+}
 
-QDateTime RealClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime RealClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 Clock::TimerId RealClock::schedule(qint64 ms, std::function<void()> fn) {
     TimerId id = next_++;
@@ -83,7 +87,9 @@ Clock::TimerId after(qint64 ms, const QObject* context, std::function<void()> fn
 
 Timer::Timer(QObject* parent) : QObject(parent) {}
 
-Timer::~Timer() { stop(); }
+Timer::~Timer() {
+    stop();
+}
 
 void Timer::start(qint64 intervalMs, bool repeats) {
     stop();

@@ -9,7 +9,8 @@
 namespace platform {
 
 // "Now", timers and delays of the whole application go through the current clock, so tests can
-// install a VirtualClock and run a 60-second countdown in no time. Callbacks run on the main thread.
+// install a VirtualClock and run a 60-second countdown in no time. Callbacks run on the main
+// thread.
 class Clock {
 public:
     using TimerId = quint64;

@@ -27,10 +27,13 @@ bool Config::load(const QString& explicitPath) {
 }
 
 void Config::setDefaults(const QVariantMap& defaults) {
-    for (auto it = defaults.begin(); it != defaults.end(); ++it) defaults_.insert(it.key(), it.value());
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        defaults_.insert(it.key(), it.value());
 }
 
-void Config::set(const QString& key, const QVariant& value) { values_.insert(key, value); }
+void Config::set(const QString& key, const QVariant& value) {
+    values_.insert(key, value);
+}
 
 void Config::clear() {
     values_.clear();

@@ -18,7 +18,9 @@ void main(const QObject* context, std::function<void()> fn) {
     });
 }
 
-void background(std::function<void()> fn) { QThreadPool::globalInstance()->start(std::move(fn)); }
+void background(std::function<void()> fn) {
+    QThreadPool::globalInstance()->start(std::move(fn));
+}
 
 bool isMainThread() {
     return QCoreApplication::instance() &&

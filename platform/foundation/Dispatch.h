@@ -14,7 +14,8 @@ void background(std::function<void()> fn);
 // Runs work in the background and hands its result to done on the main thread, unless `context`
 // is gone by then.
 template <typename R>
-void backgroundThenMain(const QObject* context, std::function<R()> work, std::function<void(R)> done);
+void backgroundThenMain(const QObject* context, std::function<R()> work,
+                        std::function<void(R)> done);
 
 bool isMainThread();
 
@@ -25,7 +26,8 @@ bool isMainThread();
 
 namespace platform::dispatch {
 template <typename R>
-void backgroundThenMain(const QObject* context, std::function<R()> work, std::function<void(R)> done) {
+void backgroundThenMain(const QObject* context, std::function<R()> work,
+                        std::function<void(R)> done) {
     QPointer<const QObject> guard(context);
     background([guard, work = std::move(work), done = std::move(done)]() mutable {
         auto result = std::make_shared<R>(work());

@@ -2,7 +2,9 @@
 
 namespace platform {
 
-bool Error::isURLError() const { return domain == kURLErrorDomain; }
+bool Error::isURLError() const {
+    return domain == kURLErrorDomain;
+}
 
 QString Error::localizedDescription() const {
     if (!isURLError()) return domain;
@@ -28,7 +30,9 @@ QString Error::localizedDescription() const {
 }
 
 QString Error::debugString() const {
-    return QStringLiteral("Error Domain=%1 Code=%2").arg(domain.isNull() ? "(null)" : domain).arg(code);
+    return QStringLiteral("Error Domain=%1 Code=%2")
+        .arg(domain.isNull() ? "(null)" : domain)
+        .arg(code);
 }
 
 }  // namespace platform

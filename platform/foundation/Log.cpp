@@ -26,8 +26,8 @@ void log(const QString& line) {
         QFile f(g_path);
         if (f.open(QIODevice::Append | QIODevice::Text)) {
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            f.write(QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' +
-                    utf8 + '\n');
+            f.write(QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + utf8 +
+                    '\n');
         }
     }
 }

@@ -25,9 +25,15 @@ QString ensurePrivateDir(const QString& path) {
     return path;
 }
 
-QString configDir() { return ensurePrivateDir(xdg("XDG_CONFIG_HOME", "/.config") + "/" + appName()); }
-QString dataDir() { return ensurePrivateDir(xdg("XDG_DATA_HOME", "/.local/share") + "/" + appName()); }
-QString cacheDir() { return ensurePrivateDir(xdg("XDG_CACHE_HOME", "/.cache") + "/" + appName()); }
+QString configDir() {
+    return ensurePrivateDir(xdg("XDG_CONFIG_HOME", "/.config") + "/" + appName());
+}
+QString dataDir() {
+    return ensurePrivateDir(xdg("XDG_DATA_HOME", "/.local/share") + "/" + appName());
+}
+QString cacheDir() {
+    return ensurePrivateDir(xdg("XDG_CACHE_HOME", "/.cache") + "/" + appName());
+}
 
 QString picturesDir() {
     QString p = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

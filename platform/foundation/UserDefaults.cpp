@@ -19,21 +19,29 @@ UserDefaults& UserDefaults::standard() {
     return *s;
 }
 
-void UserDefaults::resetStandard() { shared().reset(); }
+void UserDefaults::resetStandard() {
+    shared().reset();
+}
 
 UserDefaults::UserDefaults(const QString& path)
     : settings_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
 
-UserDefaults::~UserDefaults() { synchronize(); }
+UserDefaults::~UserDefaults() {
+    synchronize();
+}
 
-QVariant UserDefaults::value(const QString& key) const { return settings_->value(key); }
+QVariant UserDefaults::value(const QString& key) const {
+    return settings_->value(key);
+}
 
 QString UserDefaults::string(const QString& key) const {
     QVariant v = settings_->value(key);
     return v.isValid() ? v.toString() : QString();
 }
 
-bool UserDefaults::contains(const QString& key) const { return settings_->contains(key); }
+bool UserDefaults::contains(const QString& key) const {
+    return settings_->contains(key);
+}
 
 void UserDefaults::setValue(const QString& key, const QVariant& value) {
     if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isNull())) {
@@ -43,13 +51,17 @@ void UserDefaults::setValue(const QString& key, const QVariant& value) {
     }
 }
 
-void UserDefaults::remove(const QString& key) { settings_->remove(key); }
+void UserDefaults::remove(const QString& key) {
+    settings_->remove(key);
+}
 
 void UserDefaults::synchronize() {
     settings_->sync();
     QFile::setPermissions(settings_->fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QString UserDefaults::filePath() const { return settings_->fileName(); }
+QString UserDefaults::filePath() const {
+    return settings_->fileName();
+}
 
 }  // namespace platform

@@ -7,10 +7,10 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace zt::test {
@@ -133,8 +133,8 @@ QString StandIn::logText() const {
 }
 
 QString StandIn::lastCode(const QString& phone) const {
-    const QRegularExpression line(QStringLiteral("SMS code (\\d{6}) to %1\\b")
-                                      .arg(QRegularExpression::escape(phone)));
+    const QRegularExpression line(
+        QStringLiteral("SMS code (\\d{6}) to %1\\b").arg(QRegularExpression::escape(phone)));
     QString code;
     for (auto it = line.globalMatch(logText()); it.hasNext();) code = it.next().captured(1);
     return code;

@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 
 namespace zt::test {
@@ -24,7 +24,9 @@ void useHome(const QString& home) {
     QFile::setPermissions(home + "/.run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QString home() { return g_home; }
+QString home() {
+    return g_home;
+}
 
 bool waitFor(const std::function<bool()>& pred, int timeoutMs) {
     QElapsedTimer t;
