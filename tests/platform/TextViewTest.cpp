@@ -1,0 +1,198 @@
+// The multi-line text view: plain text, placeholder, the should-begin and should-change hooks
+// for every kind of edit, content size changes and delete backward.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "tests/support/Driver.h"
+
+namespace {
+
+using platform::TextView;
+
+struct Edit {
+    int position;
+    int length;
+    QString replacement;
+    bool operator==(const Edit&) const = default;
+    friend void PrintTo(const Edit& e, std::ostream* os) {
+        *os << "{" << e.position << "," << e.length << ",\"" << e.replacement.toStdString()
+            << "\"}";
+    }
+};
+
+struct Form {
+    zt::test::Driver d;
+    platform::ViewController* vc = new platform::ViewController();
+    TextView* text = nullptr;
+    QObject owner;
+    QList<Edit> asked;
+    bool allow = true;
+
+    Form() {
+        d.show(vc);
+        text = new TextView(vc->view());
+        text->setFont(platform::systemFont(15));
+        text->setGeometry(5, 100, 325, 40);
+        text->setPlaceholder(QStringLiteral("评论"));
+        text->show();
+        text->setShouldChangeText(&owner, [this](int p, int l, const QString& r) {
+            asked.append({p, l, r});
+            return allow;
+        });
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(text, k, m); }
+};
+
+TEST(TextView, PlaceholderAndPlainTextOnly) {
+    Form f;
+    EXPECT_EQ(f.d.find(QStringLiteral("评论")), f.text) << "found by its placeholder while empty";
+    f.text->setText(QStringLiteral("<b>粗体</b>"));
+    EXPECT_EQ(f.text->text(), QStringLiteral("<b>粗体</b>"));
+    EXPECT_FALSE(f.d.find(QStringLiteral("评论")));
+
+    f.text->setText(QString());
+    QMimeData html;
+    html.setHtml(QStringLiteral("<i>斜体</i>"));
+    html.setText(QStringLiteral("斜体"));
+    QApplication::clipboard()->setMimeData(&html, QClipboard::Clipboard);
+    f.text->setFocus();
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.text->toHtml().contains("<i>"), false);
+    EXPECT_EQ(f.text->text(), QStringLiteral("斜体"));
+    EXPECT_EQ(f.asked, (QList<Edit>{{0, 0, QStringLiteral("斜体")}}));
+}
+
+TEST(TextView, AsksBeforeEveryEditAndDropsRefusedOnes) {
+    Form f;
+    f.d.type(f.text, QStringLiteral("ab"));
+    f.key(Qt::Key_Return);
+    f.d.type(f.text, QStringLiteral("中文"));
+    f.key(Qt::Key_Backspace);
+    f.key(Qt::Key_Home);  // start of the second line
+    f.key(Qt::Key_Delete);
+    EXPECT_EQ(f.text->text(), QStringLiteral("ab\n"));
+    EXPECT_EQ(f.asked, (QList<Edit>{{0, 0, "a"},
+                                    {1, 0, "b"},
+                                    {2, 0, "\n"},
+                                    {3, 0, QStringLiteral("中文")},
+                                    {4, 1, ""},
+                                    {3, 1, ""}}));
+
+    // Refused: a lone return, typing, a commit, a paste, a cut, delete backward.
+    f.text->setText(QStringLiteral("留着"));
+    f.asked.clear();
+    f.allow = false;
+    f.key(Qt::Key_Return);
+    f.d.type(f.text, QStringLiteral("x你"));
+    f.key(Qt::Key_Backspace);
+    f.text->selectAll();
+    f.key(Qt::Key_X, Qt::ControlModifier);
+    f.text->deleteBackward();
+    EXPECT_EQ(f.text->text(), QStringLiteral("留着"));
+    EXPECT_EQ(f.asked,
+              (QList<Edit>{
+                  {2, 0, "\n"}, {2, 0, QStringLiteral("x你")}, {1, 1, ""}, {0, 2, ""}, {0, 2, ""}}))
+        << "return, the commit, backspace, cutting and deleting the selection";
+
+    // Text set by code is not asked about; a hook whose owner is gone is not asked at all.
+    f.asked.clear();
+    f.text->setText(QStringLiteral("代码"));
+    EXPECT_TRUE(f.asked.isEmpty());
+    auto* gone = new QObject();
+    f.text->setShouldChangeText(gone, [](int, int, const QString&) { return false; });
+    delete gone;
+    f.d.type(f.text, QStringLiteral("!"));
+    EXPECT_EQ(f.text->text(), QStringLiteral("代码!"));
+}
+
+TEST(TextView, BeginsEditingOnlyWhenAllowed) {
+    Form f;
+    bool allowBegin = false;
+    int asked = 0;
+    f.text->setShouldBeginEditing(&f.owner, [&] {
+        ++asked;
+        return allowBegin;
+    });
+    QSignalSpy began(f.text, &TextView::didBeginEditing);
+    QSignalSpy ended(f.text, &TextView::didEndEditing);
+
+    f.d.tap(f.text);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(f.text->isFirstResponder());
+    EXPECT_EQ(began.count(), 0);
+
+    allowBegin = true;
+    EXPECT_TRUE(f.text->becomeFirstResponder());
+    EXPECT_EQ(began.count(), 1);
+    f.d.tap(f.text);
+    EXPECT_EQ(asked, 2) << "not asked again while editing";
+
+    platform::endEditing(f.vc->view());
+    EXPECT_FALSE(f.text->isFirstResponder());
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST(TextView, ReportsContentSizeAsLinesComeAndGo) {
+    Form f;
+    QList<qreal> heights;
+    QObject::connect(f.text, &TextView::contentSizeChanged,
+                     [&](QSizeF s) { heights.append(s.height()); });
+    const qreal one = f.text->contentSize().height();
+    EXPECT_GT(one, 15 + TextView::kInsetTop + TextView::kInsetBottom);
+
+    f.d.type(f.text, QStringLiteral("一"));
+    EXPECT_TRUE(heights.isEmpty()) << "no change, no report";
+    f.key(Qt::Key_Return);
+    f.d.type(f.text, QStringLiteral("二"));
+    f.key(Qt::Key_Return);
+    f.d.type(f.text, QStringLiteral("三"));
+    const qreal three = f.text->contentSize().height();
+    const qreal line = (three - one) / 2;
+    EXPECT_GT(line, 15);
+    ASSERT_FALSE(heights.isEmpty());
+    EXPECT_EQ(heights.last(), three);
+
+    f.key(Qt::Key_Backspace);
+    f.key(Qt::Key_Backspace);
+    EXPECT_NEAR(f.text->contentSize().height(), one + line, 0.5);
+    EXPECT_EQ(heights.last(), f.text->contentSize().height());
+
+    // A long line wraps at the width.
+    f.text->setText(QString(60, QChar(0x5B57)));
+    EXPECT_GT(f.text->contentSize().height(), one + line);
+}
+
+TEST(TextView, DeleteBackwardTakesWholeEmojiAndTheSelection) {
+    Form f;
+    f.text->setText(QStringLiteral("好😀👍🏽"));
+    f.text->deleteBackward();
+    EXPECT_EQ(f.text->text(), QStringLiteral("好😀"));
+    f.text->deleteBackward();
+    EXPECT_EQ(f.text->text(), QStringLiteral("好"));
+    EXPECT_EQ(f.asked.last(), (Edit{1, 2, ""}));
+
+    f.text->setText(QStringLiteral("abc"));
+    QTextCursor c = f.text->textCursor();
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    f.text->setTextCursor(c);
+    f.text->deleteBackward();
+    EXPECT_EQ(f.text->text(), QStringLiteral("c"));
+    c = f.text->textCursor();
+    c.setPosition(0);
+    f.text->setTextCursor(c);
+    f.asked.clear();
+    f.text->deleteBackward();
+    EXPECT_EQ(f.text->text(), QStringLiteral("c"));
+    EXPECT_TRUE(f.asked.isEmpty()) << "nothing before the cursor: nothing to ask";
+}
+
+}  // namespace
