@@ -59,10 +59,10 @@ TEST(TextView, PlaceholderAndPlainTextOnly) {
     EXPECT_FALSE(f.d.find(QStringLiteral("评论")));
 
     f.text->setText(QString());
-    QMimeData html;
-    html.setHtml(QStringLiteral("<i>斜体</i>"));
-    html.setText(QStringLiteral("斜体"));
-    QApplication::clipboard()->setMimeData(&html, QClipboard::Clipboard);
+    auto* html = new QMimeData();  // the clipboard takes it
+    html->setHtml(QStringLiteral("<i>斜体</i>"));
+    html->setText(QStringLiteral("斜体"));
+    QApplication::clipboard()->setMimeData(html, QClipboard::Clipboard);
     f.text->setFocus();
     f.key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f.text->toHtml().contains("<i>"), false);
