@@ -153,15 +153,14 @@ std::optional<QByteArray> ZTSQLitManager::readJson(const QString& tableName, qui
         sql = QStringLiteral("SELECT \"%1\" FROM \"%2\";").arg(column, tableName);
     }
     std::optional<QByteArray> bytes;
-    recordSet(
-        sql,
-        [&](Rows rows) {
-            if (!rows || rows->isEmpty()) return;
-            const QVariant value = rows->first().value(column);
-            if (value.isNull()) return;
-            bytes = value.toByteArray();
-        },
-        args);
+    if (!queue_) return bytes;
+    // The first row's one column, read straight from the result (no row map on this hot path).
+    queue_->inDatabase([&](Database& db) {
+        platform::ResultSet result = db.executeQuery(sql, args);
+        if (!result.ok() || !result.next()) return;
+        const QVariant value = result.value(0);
+        if (!value.isNull()) bytes = value.toByteArray();
+    });
     return bytes;
 }
 

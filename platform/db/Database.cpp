@@ -7,11 +7,17 @@
 namespace platform {
 namespace {
 
-// Frees a prepared statement on every way out of a call.
-struct Statement {
+// Leaves a cached statement ready for its next use on every way out of a call.
+struct Reset {
     sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+    ~Reset() {
+        if (!stmt) return;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
 };
+
+constexpr std::size_t kMaxCachedStatements = 64;
 
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
@@ -95,39 +101,50 @@ void Database::clearError() {
     lastError_.clear();
 }
 
-// Prepares `sql` and binds `args`; on failure records the error and leaves out.stmt null.
-static bool prepare(sqlite3* db, const QString& sql, const QVariantList& args, Statement& out,
-                    int& code, QString& message) {
-    const QByteArray utf8 = sql.toUtf8();
-    code = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &out.stmt, nullptr);
-    if (code != SQLITE_OK) {
-        message = QString::fromUtf8(sqlite3_errmsg(db));
-        return false;
+void Database::finalizeStatements() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
+}
+
+sqlite3_stmt* Database::prepared(const QString& sql, const QVariantList& args) {
+    sqlite3_stmt* stmt = nullptr;
+    if (auto it = statements_.find(sql); it != statements_.end()) {
+        stmt = it->second;
+    } else {
+        const QByteArray utf8 = sql.toUtf8();
+        const int code =
+            sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+        if (code != SQLITE_OK) {
+            setErrorFromHandle(code);
+            return nullptr;
+        }
+        if (!stmt) {  // only white space or comments
+            setError(SQLITE_MISUSE, QStringLiteral("no statement to run"));
+            return nullptr;
+        }
+        if (statements_.size() >= kMaxCachedStatements) finalizeStatements();
+        statements_.emplace(sql, stmt);
     }
-    if (!out.stmt) {  // only white space or comments
-        code = SQLITE_MISUSE;
-        message = QStringLiteral("no statement to run");
-        return false;
-    }
-    const int expected = sqlite3_bind_parameter_count(out.stmt);
+    const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != args.size()) {
-        code = SQLITE_RANGE;
-        message =
-            QStringLiteral("statement takes %1 arguments, %2 given").arg(expected).arg(args.size());
-        return false;
+        setError(SQLITE_RANGE, QStringLiteral("statement takes %1 arguments, %2 given")
+                                   .arg(expected)
+                                   .arg(args.size()));
+        return nullptr;
     }
     for (int i = 0; i < args.size(); ++i) {
-        code = bindValue(out.stmt, i + 1, args.at(i));
+        const int code = bindValue(stmt, i + 1, args.at(i));
         if (code != SQLITE_OK) {
-            message = code == SQLITE_MISMATCH
-                          ? QStringLiteral("argument %1 has a type that cannot be stored (%2)")
-                                .arg(i + 1)
-                                .arg(QString::fromLatin1(args.at(i).typeName()))
-                          : QString::fromUtf8(sqlite3_errmsg(db));
-            return false;
+            setError(code, code == SQLITE_MISMATCH
+                               ? QStringLiteral("argument %1 has a type that cannot be stored (%2)")
+                                     .arg(i + 1)
+                                     .arg(QString::fromLatin1(args.at(i).typeName()))
+                               : QString::fromUtf8(sqlite3_errmsg(db_)));
+            sqlite3_clear_bindings(stmt);
+            return nullptr;
         }
     }
-    return true;
+    return stmt;
 }
 
 bool Database::executeUpdate(const QString& sql, const QVariantList& args) {
@@ -135,14 +152,10 @@ bool Database::executeUpdate(const QString& sql, const QVariantList& args) {
         setErrorFromHandle(SQLITE_MISUSE);
         return false;
     }
-    Statement s;
-    int code = SQLITE_OK;
-    QString message;
-    if (!prepare(db_, sql, args, s, code, message)) {
-        setError(code, message);
-        return false;
-    }
+    Reset s{prepared(sql, args)};
+    if (!s.stmt) return false;
     // A statement that yields rows is run to its end; its rows are of no use here.
+    int code = SQLITE_OK;
     do {
         code = sqlite3_step(s.stmt);
     } while (code == SQLITE_ROW);
@@ -179,21 +192,21 @@ ResultSet Database::executeQuery(const QString& sql, const QVariantList& args) {
         setErrorFromHandle(SQLITE_MISUSE);
         return ResultSet::failure(lastError_);
     }
-    Statement s;
-    int code = SQLITE_OK;
-    QString message;
-    if (!prepare(db_, sql, args, s, code, message)) {
-        setError(code, message);
-        return ResultSet::failure(message);
-    }
+    Reset s{prepared(sql, args)};
+    if (!s.stmt) return ResultSet::failure(lastError_);
+    // The first step comes before the columns are read: a kept statement is prepared again there
+    // when the schema changed, and "*" may then stand for other columns.
+    int code = sqlite3_step(s.stmt);
     const int n = sqlite3_column_count(s.stmt);
     QStringList columns;
     columns.reserve(n);
     for (int i = 0; i < n; ++i) columns << QString::fromUtf8(sqlite3_column_name(s.stmt, i));
-    QList<QVariantMap> rows;
-    while ((code = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        QVariantMap row;
-        for (int i = 0; i < n; ++i) row.insert(columns.at(i), columnValue(s.stmt, i));
+    // Rows as plain value lists: a map per row is made only for a caller who asks for one.
+    QList<QVariantList> rows;
+    for (; code == SQLITE_ROW; code = sqlite3_step(s.stmt)) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row << columnValue(s.stmt, i);
         rows << std::move(row);
     }
     if (code != SQLITE_DONE) {

@@ -3,10 +3,12 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <unordered_map>
 
 #include "platform/db/ResultSet.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -30,7 +32,8 @@ public:
     bool executeUpdate(const QString& sql, const QVariantList& args = {});
     // Runs a batch of statements separated by ";" (a schema script); stops at the first failure.
     bool executeStatements(const QString& sql);
-    // Runs one query with bound arguments and reads all its rows.
+    // Runs one query with bound arguments and reads all its rows. Statements are prepared once per
+    // connection and reused (a cache feed read asks the same SQL again and again).
     ResultSet executeQuery(const QString& sql, const QVariantList& args = {});
 
     // Rows changed by the last INSERT, UPDATE or DELETE that completed.
@@ -49,11 +52,18 @@ private:
     explicit Database(sqlite3* handle) : db_(handle) {}
 
     bool execRaw(const QString& sql);
+    // The prepared statement of `sql` with `args` bound, ready to step; null (error recorded) when
+    // it cannot be prepared or bound. It stays owned by the cache.
+    sqlite3_stmt* prepared(const QString& sql, const QVariantList& args);
+    void finalizeStatements();
     void setError(int code, const QString& message);
     void setErrorFromHandle(int code);
     void clearError();
 
     sqlite3* db_ = nullptr;
+    // Statements by SQL text; bounded so that SQL built from many table names cannot grow it
+    // without end.
+    std::unordered_map<QString, sqlite3_stmt*> statements_;
     QString lastError_;
     int lastCode_ = 0;
 };

@@ -9,75 +9,30 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <future>
 #include <map>
 #include <mutex>
-#include <thread>
 
 namespace platform {
-namespace {
 
-// The worker's own state, kept alive by the worker thread as well, so the thread can wind down
-// safely even when the last queue on a file is dropped from inside one of its jobs.
-struct WorkerLoop {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
-    bool stopping = false;
-
-    static void run(const std::shared_ptr<WorkerLoop>& self) {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(self->mutex);
-                self->wake.wait(lock, [&] { return self->stopping || !self->jobs.empty(); });
-                if (self->jobs.empty()) return;  // stopping, nothing left
-                job = std::move(self->jobs.front());
-                self->jobs.pop_front();
-            }
-            job();
-        }
-    }
-};
-
-}  // namespace
-
-// One per database file: the connection and the worker thread that alone uses it.
+// One per database file: the connection and the lock that orders every job on it.
 struct DatabaseQueue::Shared : std::enable_shared_from_this<DatabaseQueue::Shared> {
     QString path;
     sqlite3* handle = nullptr;
     Database db{nullptr};
-    std::shared_ptr<WorkerLoop> loop = std::make_shared<WorkerLoop>();
-    std::thread worker;
-    std::thread::id workerId;
+    // Recursive: a job may call the queue again (a nested call runs at once).
+    std::recursive_mutex lock;
     int savepointDepth = 0;
 
-    Shared(QString p, sqlite3* h) : path(std::move(p)), handle(h), db(h) {
-        worker = std::thread([loop = loop] { WorkerLoop::run(loop); });
-        workerId = worker.get_id();
-    }
+    Shared(QString p, sqlite3* h) : path(std::move(p)), handle(h), db(h) {}
     ~Shared();
 
-    bool onWorker() const { return std::this_thread::get_id() == workerId; }
-
-    // Runs fn on the worker and waits; inline when already on the worker (a nested call).
+    // Runs fn on the calling thread once no other job runs; what fn throws reaches the caller.
     void sync(const std::function<void()>& fn) {
-        if (onWorker()) {
-            fn();
-            return;
-        }
-        std::packaged_task<void()> task(fn);
-        std::future<void> done = task.get_future();
-        {
-            std::lock_guard lock(loop->mutex);
-            // The job holds the connection alive until it has returned.
-            loop->jobs.emplace_back([&task, self = shared_from_this()] { task(); });
-        }
-        loop->wake.notify_one();
-        done.get();  // rethrows what the job threw
+        // The job keeps the connection alive until it has returned, even when the last queue on
+        // the file is dropped from inside it.
+        const std::shared_ptr<Shared> keep = shared_from_this();
+        std::lock_guard guard(lock);
+        fn();
     }
 };
 
@@ -104,19 +59,7 @@ bool makePrivateFolders(const QString& dir) {
 }  // namespace
 
 DatabaseQueue::Shared::~Shared() {
-    {
-        std::lock_guard lock(loop->mutex);
-        loop->stopping = true;
-    }
-    loop->wake.notify_one();
-    if (worker.joinable()) {
-        // Dropped by the worker itself (the last handle went away inside a job): it cannot join
-        // itself, and finishes on its own since it holds its loop.
-        if (onWorker())
-            worker.detach();
-        else
-            worker.join();
-    }
+    db.finalizeStatements();
     sqlite3_close_v2(handle);
     std::lock_guard lock(registryMutex);
     auto it = registry().find(path);

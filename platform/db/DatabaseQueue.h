@@ -8,15 +8,16 @@
 
 namespace platform {
 
-// A serial queue over one SQLite database file. Every job runs on the queue's own worker thread,
-// one at a time, while the calling thread waits for it; so statements from any thread never
-// overlap and no caller needs a lock. Queues opened on the same file share one worker and one
-// connection, hence one order of execution.
+// A serial queue over one SQLite database file. Every job runs on the thread that asked for it,
+// under the connection's lock, one at a time; so statements from any thread never overlap and no
+// caller needs a lock of its own. Running the job where it was asked costs no hop to another
+// thread and back, which is most of a small read's time. Queues opened on the same file share
+// one connection and one lock, hence one order of execution.
 //
 // A job may call inDatabase / inTransaction on the same queue again: the nested call runs at once
-// on the worker instead of waiting for itself. A nested transaction is a savepoint, so its
-// rollback undoes only its own part. A job must not wait on the queue of another file whose jobs
-// in turn wait on this one: two workers waiting on each other cannot be told apart from work.
+// instead of waiting for itself. A nested transaction is a savepoint, so its rollback undoes only
+// its own part. A job must not wait on the queue of another file whose jobs in turn wait on this
+// one from another thread: two locks taken in opposite orders wait on each other for ever.
 //
 // An exception thrown by a job rolls back its transaction and is rethrown to the caller.
 class DatabaseQueue {
@@ -40,7 +41,7 @@ public:
     // begin or commit (the job does not run when it cannot begin).
     bool inTransaction(const std::function<void(Database&, bool& rollback)>& fn);
 
-    struct Shared;  // the worker and connection of one file (internal)
+    struct Shared;  // the connection and lock of one file (internal)
 
 private:
     explicit DatabaseQueue(std::shared_ptr<Shared> shared);

@@ -9,8 +9,32 @@ ResultSet ResultSet::failure(QString message) {
     return r;
 }
 
-ResultSet::ResultSet(QStringList columns, QList<QVariantMap> rows)
+ResultSet::ResultSet(QStringList columns, QList<QVariantList> rows)
     : columns_(std::move(columns)), rows_(std::move(rows)) {}
+
+namespace {
+
+QVariantMap toMap(const QStringList& columns, const QVariantList& values) {
+    QVariantMap map;
+    for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i)
+        map.insert(columns.at(i), values.at(i));
+    return map;
+}
+
+QByteArray toData(const QVariant& v) {
+    if (v.isNull()) return QByteArray();
+    if (v.typeId() == QMetaType::QString) return v.toString().toUtf8();
+    return v.toByteArray();
+}
+
+}  // namespace
+
+QList<QVariantMap> ResultSet::rows() const {
+    QList<QVariantMap> maps;
+    maps.reserve(rows_.size());
+    for (const QVariantList& values : rows_) maps << toMap(columns_, values);
+    return maps;
+}
 
 bool ResultSet::next() {
     if (cursor_ < rows_.size()) ++cursor_;
@@ -19,12 +43,17 @@ bool ResultSet::next() {
 
 QVariantMap ResultSet::row() const {
     if (cursor_ < 0 || cursor_ >= rows_.size()) return {};
-    return rows_.at(cursor_);
+    return toMap(columns_, rows_.at(cursor_));
+}
+
+QVariant ResultSet::value(int index) const {
+    if (cursor_ < 0 || cursor_ >= rows_.size()) return {};
+    return rows_.at(cursor_).value(index);
 }
 
 QVariant ResultSet::value(const QString& column) const {
-    if (cursor_ < 0 || cursor_ >= rows_.size()) return {};
-    return rows_.at(cursor_).value(column);
+    // A map keeps the last of two equal names; so does this look-up.
+    return value(int(columns_.lastIndexOf(column)));
 }
 
 bool ResultSet::isNull(const QString& column) const {
@@ -51,10 +80,11 @@ double ResultSet::doubleValue(const QString& column) const {
 }
 
 QByteArray ResultSet::data(const QString& column) const {
-    const QVariant v = value(column);
-    if (v.isNull()) return QByteArray();
-    if (v.typeId() == QMetaType::QString) return v.toString().toUtf8();
-    return v.toByteArray();
+    return toData(value(column));
+}
+
+QByteArray ResultSet::data(int index) const {
+    return toData(value(index));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <atomic>
 #include <set>
@@ -193,6 +194,31 @@ TEST_F(DatabaseQueueTest, RowsComeBackAsMapsWithColumnNames) {
     EXPECT_FALSE(r.next());
 }
 
+// Statements are kept prepared between calls: a second use must see its own arguments, a failed
+// binding must not leave the statement half bound, and a schema change must be seen.
+TEST_F(DatabaseQueueTest, AStatementAskedAgainGivesItsOwnAnswer) {
+    exec("CREATE TABLE t (k INTEGER, v TEXT)");
+    exec("INSERT INTO t VALUES (1, 'a'), (2, 'b')");
+    const QString sql = "SELECT * FROM t WHERE k = ?";
+    queue->inDatabase([&](Database& db) {
+        ResultSet r = db.executeQuery(sql, {1});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.value(1).toString(), "a");
+        r = db.executeQuery(sql, {2});
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.data(1), QByteArray("b"));
+        EXPECT_EQ(r.value(7), QVariant());
+        EXPECT_FALSE(db.executeQuery(sql, {}).ok());
+        EXPECT_FALSE(db.executeQuery(sql, {QVariant::fromValue(QPoint(1, 1))}).ok());
+        EXPECT_EQ(db.executeQuery(sql, {QVariant()}).size(), 0);  // NULL, not a left-over 2
+        ASSERT_TRUE(db.executeUpdate("ALTER TABLE t ADD COLUMN w INTEGER DEFAULT 5"));
+        r = db.executeQuery(sql, {1});
+        EXPECT_EQ(r.columnNames(), (QStringList{"k", "v", "w"}));
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.intValue("w"), 5);
+    });
+}
+
 TEST_F(DatabaseQueueTest, ChangesCountsTheRowsOfTheLastStatement) {
     exec("CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT)");
     queue->inDatabase([](Database& db) {
@@ -209,7 +235,7 @@ TEST_F(DatabaseQueueTest, ChangesCountsTheRowsOfTheLastStatement) {
     });
 }
 
-TEST_F(DatabaseQueueTest, JobsFromManyThreadsRunOneAtATimeOnOneWorkerPerFile) {
+TEST_F(DatabaseQueueTest, JobsFromManyThreadsRunOneAtATimeEachOnItsCallersThread) {
     exec("PRAGMA synchronous = OFF");  // durability is not under test; the order is
     exec("CREATE TABLE counter (n INTEGER)");
     exec("INSERT INTO counter VALUES (0)");
@@ -219,23 +245,19 @@ TEST_F(DatabaseQueueTest, JobsFromManyThreadsRunOneAtATimeOnOneWorkerPerFile) {
     EXPECT_EQ(second->path(), queue->path());
 
     constexpr int kThreads = 8, kJobs = 40;
-    std::atomic<int> active{0}, maxActive{0};
-    std::mutex idsMutex;
-    std::set<std::thread::id> workerIds;
+    std::atomic<int> active{0}, maxActive{0}, elsewhere{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             DatabaseQueue& q = t % 2 ? *second : *queue;
+            const std::thread::id caller = std::this_thread::get_id();
             for (int j = 0; j < kJobs; ++j) {
                 q.inDatabase([&](Database& db) {
                     const int now = ++active;
                     int seen = maxActive.load();
                     while (now > seen && !maxActive.compare_exchange_weak(seen, now)) {
                     }
-                    {
-                        std::lock_guard lock(idsMutex);
-                        workerIds.insert(std::this_thread::get_id());
-                    }
+                    if (std::this_thread::get_id() != caller) ++elsewhere;
                     // Read, let others run, write back: lost updates show any overlap.
                     ResultSet r = db.executeQuery("SELECT n FROM counter");
                     r.next();
@@ -248,8 +270,7 @@ TEST_F(DatabaseQueueTest, JobsFromManyThreadsRunOneAtATimeOnOneWorkerPerFile) {
     }
     for (auto& th : threads) th.join();
     EXPECT_EQ(maxActive.load(), 1);
-    ASSERT_EQ(workerIds.size(), 1u);
-    EXPECT_NE(*workerIds.begin(), std::this_thread::get_id());
+    EXPECT_EQ(elsewhere.load(), 0);
     EXPECT_EQ(count("counter"), 1);
     queue->inDatabase([](Database& db) {
         ResultSet r = db.executeQuery("SELECT n FROM counter");
