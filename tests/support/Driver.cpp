@@ -15,6 +15,7 @@
 #include "core/Constant.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyboardFrame.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -79,6 +80,9 @@ Driver::Driver(Options options) : options_(options) {
         Constant::setKeyWindow(ownWindow_);
         settle();
     }
+    // Every test starts with the keyboard down.
+    const QSize screen = options_.screen;
+    platform::KeyboardFrame::shared().post(QRectF(0, screen.height(), screen.width(), 0), 0);
 }
 
 Driver::~Driver() {
@@ -209,6 +213,22 @@ void Driver::swipe(QPoint from, QPoint to, int steps) {
     }
     mouse(Release, to);
     settle();
+}
+
+void Driver::postKeyboardFrame(const QRectF& endFrame, qint64 durationMs) {
+    platform::KeyboardFrame::shared().post(endFrame, durationMs);
+    settle();
+}
+
+void Driver::showKeyboard(int height) {
+    const QSize s = window()->size();
+    postKeyboardFrame(QRectF(0, s.height() - height, s.width(), height));
+}
+
+void Driver::hideKeyboard() {
+    const QSize s = window()->size();
+    const qreal h = platform::KeyboardFrame::shared().endFrame().height();
+    postKeyboardFrame(QRectF(0, s.height(), s.width(), h));
 }
 
 void Driver::swipeBack() {

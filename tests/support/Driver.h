@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,12 @@ public:
     void swipe(QPoint fromWindowPos, QPoint toWindowPos, int steps = 8);
     // A swipe to the right across the middle of the window (the navigation back swipe).
     void swipeBack();
+
+    // --- on-screen keyboard: a desktop has none, so the driver posts the frames a phone would
+    // announce (screen points) --------------------------------------------------------------
+    void showKeyboard(int height = 216);
+    void hideKeyboard();
+    void postKeyboardFrame(const QRectF& endFrame, qint64 durationMs = 250);
 
     // --- time ---------------------------------------------------------------------------------
     // Moves virtual time forward (running due timers) and handles the events that follow.
