@@ -88,6 +88,12 @@ bool Db::open(const QString& path, QString* error) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    // Test data, not records: a commit need not wait for the disk (a write-ahead log without a
+    // sync per commit still survives the service being killed, only not the machine losing
+    // power). Syncing every commit made each writing operation, and seeding, as slow as the
+    // disk under load.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                 nullptr);
     return true;
 }
 

@@ -15,10 +15,16 @@
 
 #include "standin/ServerImpl.h"
 #include "standin/Sessions.h"
+#include "standin/Workers.h"
 
 namespace standin {
 
 namespace {
+
+// Connections served at once; beyond this they wait for a free thread.
+constexpr size_t kMaxConnections = 256;
+// How long a client may pause mid-request before its connection is dropped.
+constexpr std::chrono::seconds kReadTimeout{1};
 
 // Headers httplib adds to a request for its own bookkeeping; they never came from the client.
 bool isPseudoHeader(const std::string& name) {
@@ -130,16 +136,22 @@ std::optional<Script> Server::Impl::takeScript(const QString& op) {
     return s;
 }
 
-void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
-                            const std::string& body, const httplib::MultipartFormDataItems& parts) {
-    const QString path = qs(req.path);
-    if (path.startsWith(QLatin1String("/__control/"))) {
-        control(req, res, body);
-        return;
-    }
+namespace {
 
-    const Registry::Route* route = registry.find(path);
-    Context ctx{self, db};
+// A request on its way through dispatch: what the operation sees, the route it names (null for
+// a path nothing serves) and the log line written once it is answered.
+struct Incoming {
+    const httplib::Request& http;
+    httplib::Response& res;
+    Context ctx;
+    const Registry::Route* route;
+    QString line;
+};
+
+Context readContext(Server::Impl& d, const httplib::Request& req, const Registry::Route* route,
+                    const std::string& body, const httplib::MultipartFormDataItems& parts) {
+    const QString path = qs(req.path);
+    Context ctx{d.self, d.db};
     ctx.op = route ? route->op : opForPath(path);
     ctx.method = qs(req.method);
     ctx.path = path;
@@ -163,72 +175,110 @@ void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
             ctx.files.append(FilePart{qs(part.name), qs(part.filename), qs(part.content_type),
                                       QByteArray::fromStdString(part.content)});
     }
+    return ctx;
+}
 
+// Adds the request to the list the control API hands out.
+void record(Server::Impl& d, const Context& ctx) {
     QJsonArray fileList;
     for (const FilePart& f : ctx.files)
         fileList.append(QJsonObject{{"name", f.name},
                                     {"filename", f.filename},
                                     {"contentType", f.contentType},
                                     {"size", f.content.size()}});
-    {
-        std::lock_guard lock(stateMutex);
-        requests.append(QJsonObject{{"op", ctx.op},
-                                    {"method", ctx.method},
-                                    {"path", ctx.path},
-                                    {"query", toJson(ctx.query)},
-                                    {"form", toJson(ctx.form)},
-                                    {"headers", toJson(ctx.headers)},
-                                    {"files", fileList}});
-    }
+    std::lock_guard lock(d.stateMutex);
+    d.requests.append(QJsonObject{{"op", ctx.op},
+                                  {"method", ctx.method},
+                                  {"path", ctx.path},
+                                  {"query", toJson(ctx.query)},
+                                  {"form", toJson(ctx.form)},
+                                  {"headers", toJson(ctx.headers)},
+                                  {"files", fileList}});
+}
 
+// The log line of a request, secrets masked; the outcome is appended once it is known.
+QString logLine(const Context& ctx) {
     QString line = QStringLiteral("%1 %2 %3 op=%4")
                        .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), ctx.method,
-                            path, ctx.op);
+                            ctx.path, ctx.op);
     if (!ctx.query.isEmpty()) line += " query=" + describe(ctx.query);
     if (!ctx.form.isEmpty()) line += " form=" + describe(ctx.form);
     for (const FilePart& f : ctx.files)
         line +=
             QStringLiteral(" file=%1:%2(%3 bytes)").arg(f.name, f.filename).arg(f.content.size());
     if (!ctx.sid.isEmpty()) line += " SID=" + masked(ctx.sid);
+    return line;
+}
 
-    if (std::optional<Script> script = takeScript(ctx.op)) {
-        if (script->delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(script->delayMs));
-        if (script->close) {
-            writeLog(line + " -> scripted: connection dropped");
-            dropConnection(req);
-            return;
-        }
-        Reply reply = Reply::text(script->status, script->body, script->contentType);
-        applyReply(res, reply);
-        writeLog(line + QStringLiteral(" -> scripted %1").arg(script->status));
-        return;
-    }
+// The ways a request is answered, tried in order: each answers and returns true, or leaves the
+// request to the next.
 
-    if (!route) {
-        applyReply(res, Reply::empty(404));
-        writeLog(line + " -> 404 no such operation");
-        return;
+// A reply scripted through the control API comes first, even for paths nothing serves.
+bool answerScripted(Server::Impl& d, Incoming& in) {
+    std::optional<Script> script = d.takeScript(in.ctx.op);
+    if (!script) return false;
+    if (script->delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(script->delayMs));
+    if (script->close) {
+        d.writeLog(in.line + " -> scripted: connection dropped");
+        dropConnection(in.http);
+        return true;
     }
-    if (!(route->methods & methodBit(req.method))) {
-        applyReply(res, Reply::empty(405));
-        writeLog(line + " -> 405");
-        return;
-    }
+    applyReply(in.res, Reply::text(script->status, script->body, script->contentType));
+    d.writeLog(in.line + QStringLiteral(" -> scripted %1").arg(script->status));
+    return true;
+}
 
+bool answerUnknownPath(Server::Impl& d, Incoming& in) {
+    if (in.route) return false;
+    applyReply(in.res, Reply::empty(404));
+    d.writeLog(in.line + " -> 404 no such operation");
+    return true;
+}
+
+bool answerWrongMethod(Server::Impl& d, Incoming& in) {
+    if (in.route->methods & methodBit(in.http.method)) return false;
+    applyReply(in.res, Reply::empty(405));
+    d.writeLog(in.line + " -> 405");
+    return true;
+}
+
+bool answerOperation(Server::Impl& d, Incoming& in) {
     Reply reply;
     {
-        std::lock_guard lock(opMutex);
+        // Operations run one at a time: they read-modify-write the database freely.
+        std::lock_guard lock(d.opMutex);
         try {
-            if (!ctx.sid.isEmpty()) ctx.session = sessions::find(db, ctx.sid);
-            reply = route->handler(ctx);
+            if (!in.ctx.sid.isEmpty()) in.ctx.session = sessions::find(d.db, in.ctx.sid);
+            reply = in.route->handler(in.ctx);
         } catch (const std::exception& e) {
             reply = Reply::empty(500);
-            line += QStringLiteral(" [failed: %1]").arg(QString::fromUtf8(e.what()));
+            in.line += QStringLiteral(" [failed: %1]").arg(QString::fromUtf8(e.what()));
         }
     }
-    applyReply(res, reply);
-    writeLog(line + QStringLiteral(" -> %1").arg(reply.httpStatus));
+    applyReply(in.res, reply);
+    d.writeLog(in.line + QStringLiteral(" -> %1").arg(reply.httpStatus));
+    return true;
+}
+
+using Answer = bool (*)(Server::Impl&, Incoming&);
+constexpr Answer kAnswers[] = {answerScripted, answerUnknownPath, answerWrongMethod,
+                               answerOperation};
+
+}  // namespace
+
+void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
+                            const std::string& body, const httplib::MultipartFormDataItems& parts) {
+    if (req.path.rfind("/__control/", 0) == 0) {
+        control(req, res, body);
+        return;
+    }
+    const Registry::Route* route = registry.find(qs(req.path));
+    Incoming in{req, res, readContext(*this, req, route, body, parts), route, {}};
+    record(*this, in.ctx);
+    in.line = logLine(in.ctx);
+    for (Answer answer : kAnswers)
+        if (answer(*this, in)) return;
 }
 
 void Server::Impl::writeLog(const QString& line) {
@@ -280,9 +330,15 @@ bool Server::start(QString* error) {
         return fail(QStringLiteral("database: %1").arg(QString::fromUtf8(e.what())));
     }
 
-    // Scripted delays hold a worker each; keep enough of them that a slow reply never stalls
-    // the others.
-    d->http.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // Each connection gets a thread of its own, so a scripted delay or a slow client never
+    // stalls the others.
+    d->http.new_task_queue = [] { return new Workers(kMaxConnections); };
+    // A client that stops sending mid-request is dropped: a request reaches us over loopback in
+    // one go, so a pause this long means the peer is stalled, not slow.
+    d->http.set_read_timeout(kReadTimeout);
+    // Headers and body go out in separate writes; with Nagle's algorithm on, the body would wait
+    // for the client's delayed acknowledgement of the headers (40 ms) on every kept-alive request.
+    d->http.set_tcp_nodelay(true);
     auto plain = [this](const httplib::Request& req, httplib::Response& res) {
         httplib::MultipartFormDataItems parts;
         for (const auto& [name, part] : req.files) parts.push_back(part);
@@ -325,6 +381,7 @@ bool Server::start(QString* error) {
                 QStringLiteral("cannot listen on %1:%2").arg(d->options.host).arg(d->options.port));
         d->port = d->options.port;
     }
+    d->http.widenAcceptQueue();
     d->writeLog(QStringLiteral("%1 listening on %2:%3")
                     .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), d->options.host)
                     .arg(d->port));

@@ -3,6 +3,7 @@
 // The server's inner state, shared by Server.cpp (dispatch) and Control.cpp (control API).
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,6 +28,15 @@ struct Script {
     int times = 1;
 };
 
+// httplib's server, listening with a longer queue of connections not yet accepted: it asks for
+// 5, and a burst of clients beyond that (a page of pictures, a crowd of slow clients) waits out
+// the seconds of SYN retries before the service sees them.
+class HttpServer : public httplib::Server {
+public:
+    // Listening again on a listening socket only changes its queue length.
+    void widenAcceptQueue() { ::listen(svr_sock_.load(), SOMAXCONN); }
+};
+
 struct Server::Impl {
     explicit Impl(Server& owner, Options o) : self(owner), options(std::move(o)) {}
 
@@ -34,7 +44,7 @@ struct Server::Impl {
     Options options;
     Registry registry;
     Db db;
-    httplib::Server http;
+    HttpServer http;
     int port = 0;
 
     // Handlers run one at a time: operations read-modify-write the database freely.

@@ -1,14 +1,24 @@
 // The stand-in service as tests and runs rely on it: the Version and Init replies, sessions
 // resumed by "SID", scripted replies and the record of received requests.
 
+#include <arpa/inet.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "tests/support/StandIn.h"
 
@@ -219,4 +229,147 @@ TEST(StandIn, RecordsRequestsWithTheirFieldsAndLogsNoSecrets) {
     s.resetRequests();
     EXPECT_EQ(s.countOf("Init"), 0);
     EXPECT_TRUE(s.requests().isEmpty());
+}
+
+TEST(StandIn, ControlCallsRefuseWhatTheyCannotDo) {
+    StandIn s;
+    ASSERT_TRUE(s.isRunning());
+    httplib::Client c("127.0.0.1", s.port());
+    struct Case {
+        const char* method;
+        const char* path;
+        const char* body;
+        int status;
+        const char* error;  // a part of the error text
+    };
+    const Case cases[] = {
+        {.method = "POST",
+         .path = "/__control/script",
+         .body = R"({"status":500})",
+         .status = 400,
+         .error = "\"op\" is required"},
+        {.method = "POST",
+         .path = "/__control/script",
+         .body = R"({"op":"Init","times":0})",
+         .status = 400,
+         .error = "\"times\" must be at least 1"},
+        {.method = "POST",
+         .path = "/__control/set",
+         .body = "[1]",
+         .status = 400,
+         .error = "must be a JSON object"},
+        {.method = "POST",
+         .path = "/__control/set",
+         .body = R"({"key":"nope","value":1})",
+         .status = 400,
+         .error = "unknown knob \"nope\""},
+        {.method = "POST",
+         .path = "/__control/session",
+         .body = "{}",
+         .status = 400,
+         .error = "\"sid\" is required"},
+        {.method = "POST",
+         .path = "/__control/session",
+         .body = R"({"sid":"s-1","account":"10000000000"})",
+         .status = 404,
+         .error = "no account with phone 10000000000"},
+        {.method = "GET",
+         .path = "/__control/script",
+         .body = "",
+         .status = 404,
+         .error = "no control call GET script"},
+        {.method = "POST",
+         .path = "/__control/nothing",
+         .body = "{}",
+         .status = 404,
+         .error = "no control call POST nothing"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.method) + " " + k.path + " " + k.body);
+        httplib::Result r = std::string(k.method) == "GET"
+                                ? c.Get(k.path)
+                                : c.Post(k.path, k.body, "application/json");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, k.status);
+        EXPECT_TRUE(objectOf(r).value("error").toString().contains(QString::fromUtf8(k.error)))
+            << r->body;
+    }
+    // None of the refused calls changed anything.
+    EXPECT_EQ(objectOf(init(c)).value("Status").toInt(-1), 0);
+}
+
+namespace {
+
+// A client that opens a request and then sends one header line every two seconds, never
+// finishing it, until the service answers or hangs up (or 15 s pass). It runs on a thread of its
+// own from the moment it is made.
+class SlowClient {
+public:
+    explicit SlowClient(int port) : thread_([this, port] { run(port); }) {}
+    ~SlowClient() { finish(); }
+
+    // What the service first sent; empty when it sent nothing. Waits for the client to end.
+    std::string answer() {
+        finish();
+        return answer_;
+    }
+
+private:
+    void finish() {
+        if (thread_.joinable()) thread_.join();
+    }
+    void run(int port) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(uint16_t(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            send(fd, "GET /api/Version?Version=1 HTTP/1.1\r\n");
+            QElapsedTimer clock;
+            clock.start();
+            pollfd p{fd, POLLIN, 0};
+            while (clock.elapsed() < 15000) {
+                if (::poll(&p, 1, 2000) > 0) {
+                    char buffer[512];
+                    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                    if (n > 0) answer_.assign(buffer, size_t(n));
+                    break;
+                }
+                send(fd, "X-Slow: 1\r\n");
+            }
+        }
+        ::close(fd);
+    }
+    static void send(int fd, const char* line) { ::send(fd, line, strlen(line), MSG_NOSIGNAL); }
+
+    std::string answer_;
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST(StandIn, SlowClientsStallNoOneAndAreRefused) {
+    StandIn s;
+    ASSERT_TRUE(s.isRunning());
+
+    // More slow clients than a fixed pool of workers would have.
+    std::vector<std::unique_ptr<SlowClient>> slow;
+    for (int n = 0; n < 40; ++n) slow.push_back(std::make_unique<SlowClient>(s.port()));
+
+    httplib::Client c("127.0.0.1", s.port());
+    c.set_connection_timeout(10);
+    c.set_read_timeout(10);
+    for (int n = 0; n < 10; ++n) {
+        httplib::Result r = n % 2 ? c.Get("/api/Version?Version=1") : init(c);
+        ASSERT_TRUE(r) << "request " << n << ": " << httplib::to_string(r.error());
+        EXPECT_EQ(r->status, 200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // A client that stops sending mid-request is refused rather than waited for.
+    int refused = 0;
+    for (auto& client : slow) refused += client->answer().rfind("HTTP/1.1 400", 0) == 0;
+    EXPECT_EQ(refused, 40);
+    EXPECT_EQ(s.countOf("Version"), 5) << "the slow clients' requests never came in whole";
 }
