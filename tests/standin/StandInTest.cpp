@@ -189,7 +189,7 @@ TEST(StandIn, RecordsRequestsWithTheirFieldsAndLogsNoSecrets) {
     httplib::Result feedback =
         c.Post("/api/Feedback", httplib::Params{{"Content", std::string(20000, 'a')}});
     ASSERT_TRUE(feedback);
-    EXPECT_EQ(feedback->status, 404);
+    EXPECT_EQ(objectOf(feedback).value("Msg").toString(), "请先登录") << "no session: refused";
     EXPECT_EQ(s.requests("Feedback")
                   .first()
                   .toObject()
