@@ -109,7 +109,7 @@ platform::ViewController* widgetsScreen() {
     return vc;
 }
 
-TEST(UiRender, WidgetsInANavigationStackWithTabs) {
+TEST(SharedWidgetsRender, WidgetsInANavigationStackWithTabs) {
     zt::test::Driver d;
     themeBars();
     auto* tabs = new platform::TabBarController();
@@ -144,7 +144,7 @@ TEST(UiRender, WidgetsInANavigationStackWithTabs) {
     platform::NavigationBar::appearance() = platform::NavigationBar::Appearance();
 }
 
-TEST(UiRender, HeadsUpDisplayKinds) {
+TEST(SharedWidgetsRender, HeadsUpDisplayKinds) {
     zt::test::Driver d;
     themeBars();
     auto* screen = widgetsScreen();
@@ -162,7 +162,7 @@ TEST(UiRender, HeadsUpDisplayKinds) {
     platform::NavigationBar::appearance() = platform::NavigationBar::Appearance();
 }
 
-TEST(UiRender, AlertsAndSheets) {
+TEST(SharedWidgetsRender, AlertsAndSheets) {
     zt::test::Driver d;
     themeBars();
     auto* screen = widgetsScreen();

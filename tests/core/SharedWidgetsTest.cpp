@@ -24,7 +24,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/LongPressGesture.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMeasure.h"
@@ -40,7 +39,7 @@ struct Touch {
     bool accepted;
 };
 
-TEST(UiWidgets, CustomBigButtonTakesTouchesWithinFortyFourPoints) {
+TEST(SharedWidgets, CustomBigButtonTakesTouchesWithinFortyFourPoints) {
     const QList<Touch> cases = {
         {{20, 20}, {-11, 10}, true}, {{20, 20}, {-13, 10}, false}, {{20, 20}, {31, 10}, true},
         {{20, 20}, {10, -12}, true}, {{20, 20}, {10, 33}, false},  {{60, 30}, {-1, 15}, false},
@@ -63,7 +62,7 @@ TEST(UiWidgets, CustomBigButtonTakesTouchesWithinFortyFourPoints) {
     }
 }
 
-TEST(UiWidgets, StretchCapsAreHalfTheSizeTruncated) {
+TEST(SharedWidgets, StretchCapsAreHalfTheSizeTruncated) {
     QImage img(11, 7, QImage::Format_ARGB32);
     img.fill(Qt::red);
     const platform::Image s = UIImageCommon::imageWithCapInsets(platform::Image(img));
@@ -78,7 +77,7 @@ TEST(UiWidgets, StretchCapsAreHalfTheSizeTruncated) {
     EXPECT_EQ(btn.topCapHeight(), int(btn.size().height() / 2));
 }
 
-TEST(UiWidgets, StretchedImageKeepsItsCornersAndStretchesTheMiddle) {
+TEST(SharedWidgets, StretchedImageKeepsItsCornersAndStretchesTheMiddle) {
     // A 5 x 5 picture: red corners, a blue middle column and row.
     QImage img(5, 5, QImage::Format_ARGB32);
     img.fill(Qt::red);
@@ -99,7 +98,7 @@ TEST(UiWidgets, StretchedImageKeepsItsCornersAndStretchesTheMiddle) {
     EXPECT_EQ(out.pixelColor(1, 10), QColor(Qt::blue)) << "the middle row stretches";
 }
 
-TEST(UiWidgets, EveryImageTheScreensNameExists) {
+TEST(SharedWidgets, EveryImageTheScreensNameExists) {
     const QStringList names = {"btn",
                                "btn_highlight",
                                "btn_disable",
@@ -135,7 +134,7 @@ TEST(UiWidgets, EveryImageTheScreensNameExists) {
     EXPECT_TRUE(platform::Image::named("no_such_picture").isNull());
 }
 
-TEST(UiWidgets, ScalingToTheScreenWidth) {
+TEST(SharedWidgets, ScalingToTheScreenWidth) {
     const int W = int(Constant::screenWidth());
     QImage same(W, 100, QImage::Format_ARGB32);
     same.fill(Qt::green);
@@ -149,7 +148,7 @@ TEST(UiWidgets, ScalingToTheScreenWidth) {
     EXPECT_EQ(b.scale(), 1.0);
 }
 
-TEST(UiWidgets, ColoursFromComponents) {
+TEST(SharedWidgets, ColoursFromComponents) {
     EXPECT_EQ(UIColorExtension::colorWithRGB(3, 169, 245), QColor(3, 169, 245));
     const QColor c = UIColorExtension::colorWithRGB(117, 117, 117, 0.5);
     EXPECT_EQ(c.red(), 117);
@@ -161,7 +160,7 @@ TEST(UiWidgets, ColoursFromComponents) {
 
 // Rows compute their heights with sizeWithWidth; a label showing the same text in the same
 // font and width must be exactly that tall.
-TEST(UiWidgets, MeasuringAndLabelsAgree) {
+TEST(SharedWidgets, MeasuringAndLabelsAgree) {
     const QStringList texts = {"",
                                "一",
                                "今天天气不错，一起去图书馆自习吧！",
@@ -186,14 +185,14 @@ TEST(UiWidgets, MeasuringAndLabelsAgree) {
     EXPECT_GT(two.height(), one.height() * 5) << "long Chinese text wraps within the width";
 }
 
-TEST(UiWidgets, LabelsShowMarkupAsText) {
+TEST(SharedWidgets, LabelsShowMarkupAsText) {
     platform::Label l;
     l.setText("<b>粗</b>&amp;");
     EXPECT_EQ(l.text(), "<b>粗</b>&amp;");
     EXPECT_GT(l.sizeHint().width(), platform::sizeWithWidth("粗&", 0, 17).width());
 }
 
-TEST(UiWidgets, TitleLabelsAndUserInfoStyle) {
+TEST(SharedWidgets, TitleLabelsAndUserInfoStyle) {
     ZTTitleLabel t;
     EXPECT_EQ(t.font().pixelSize(), 15);
     ZTSubTitleLabel s;
@@ -206,7 +205,7 @@ TEST(UiWidgets, TitleLabelsAndUserInfoStyle) {
     EXPECT_EQ(u.font().family(), QStringLiteral("Noto Sans CJK SC"));
 }
 
-TEST(UiWidgets, BlueAndRedButtonsUseTheirPicturesPerState) {
+TEST(SharedWidgets, BlueAndRedButtonsUseTheirPicturesPerState) {
     ZTBlueButton blue;
     EXPECT_EQ(blue.backgroundImage(platform::Button::Normal).name(), "btn");
     EXPECT_EQ(blue.backgroundImage(platform::Button::Highlighted).name(), "btn_highlight");
@@ -222,7 +221,7 @@ TEST(UiWidgets, BlueAndRedButtonsUseTheirPicturesPerState) {
     EXPECT_EQ(red.backgroundImage(platform::Button::Highlighted).name(), "btn_red_hightlight");
 }
 
-TEST(UiWidgets, CenterButtonAndImageSpace) {
+TEST(SharedWidgets, CenterButtonAndImageSpace) {
     platform::Button b;
     b.setImage(platform::Image::named("like_press"));
     b.setTitle("12");
@@ -235,7 +234,7 @@ TEST(UiWidgets, CenterButtonAndImageSpace) {
     EXPECT_EQ(b.contentEdgeInsets(), QMarginsF(5, 0, 5, 0));
 }
 
-TEST(UiWidgets, AddPaddingReplacesTheLeftView) {
+TEST(SharedWidgets, AddPaddingReplacesTheLeftView) {
     platform::TextField f;
     auto* old = new QWidget();
     QPointer<QWidget> guard(old);
@@ -249,7 +248,7 @@ TEST(UiWidgets, AddPaddingReplacesTheLeftView) {
     EXPECT_TRUE(guard.isNull());
 }
 
-TEST(UiWidgets, ViewFrameHelpersAndSeparator) {
+TEST(SharedWidgets, ViewFrameHelpersAndSeparator) {
     QWidget host;
     host.resize(300, 300);
     QWidget& v = *new QWidget(&host);
@@ -264,7 +263,7 @@ TEST(UiWidgets, ViewFrameHelpersAndSeparator) {
     EXPECT_EQ(line->geometry(), QRect(0, 79, 200, 1));
 }
 
-TEST(UiWidgets, ThemeBarButtonIsWhiteAndBoundToItsTarget) {
+TEST(SharedWidgets, ThemeBarButtonIsWhiteAndBoundToItsTarget) {
     int hits = 0;
     auto* target = new QObject();
     std::unique_ptr<platform::BarButtonItem> item(
@@ -277,7 +276,7 @@ TEST(UiWidgets, ThemeBarButtonIsWhiteAndBoundToItsTarget) {
     EXPECT_EQ(hits, 1);
 }
 
-TEST(UiWidgets, ImageAddressesPassThroughUnchanged) {
+TEST(SharedWidgets, ImageAddressesPassThroughUnchanged) {
     for (const QString& s : {QString(), QString(""), QString("http://a.b/c.png?x=1")})
         EXPECT_EQ(NSStringExtension::imageSizeFitUrlWithSize(s, QSizeF(10, 10)), s);
     EXPECT_EQ(NSStringExtension::imageSizeFitUrlWithHeight("http://a.b/i.png", 20),
@@ -286,7 +285,7 @@ TEST(UiWidgets, ImageAddressesPassThroughUnchanged) {
     EXPECT_TRUE(NSStringExtension::imageSizeFitUrlWithHeight("http://a b/%zz", 20).isEmpty());
 }
 
-TEST(UiWidgets, ErrorScreenShowsOnlyThePictureFittedToTheView) {
+TEST(SharedWidgets, ErrorScreenShowsOnlyThePictureFittedToTheView) {
     zt::test::Driver d;
     auto* err = new ZTErrorViewController();
     d.showInNavigation(new platform::ViewController())->pushViewController(err, false);
@@ -298,31 +297,6 @@ TEST(UiWidgets, ErrorScreenShowsOnlyThePictureFittedToTheView) {
     EXPECT_TRUE(err->title().isEmpty());
     d.swipeBack();
     EXPECT_EQ(d.navigationStack().size(), 1);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(UiWidgets, LongPressIsRecognisedAfterHoldingAndKeepsTheTap) {
-    zt::test::Driver d;
-    auto* screen = new platform::ViewController();
-    auto* b = new QPushButton("长按", screen->view());
-    b->setGeometry(50, 50, 120, 60);
-    d.show(screen);
-    auto* g = new platform::LongPressGesture(b);
-    int held = 0, taps = 0;
-    QObject::connect(g, &platform::LongPressGesture::recognized, [&]() { ++held; });
-    QObject::connect(b, &QPushButton::clicked, [&]() { ++taps; });
-    d.tap(b);
-    EXPECT_EQ(held, 0);
-    EXPECT_EQ(taps, 1);
-    d.longPress(b, 400);
-    EXPECT_EQ(held, 0) << "0.4 s is not long enough";
-    EXPECT_EQ(taps, 2);
-    d.longPress(b, 600);
-    EXPECT_EQ(held, 1);
-    EXPECT_EQ(taps, 2) << "the held press is no tap";
 }
 
 }  // namespace

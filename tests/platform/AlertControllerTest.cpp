@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "core/ui/ZTAlertController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/Driver.h"
@@ -26,7 +25,7 @@ struct Fixture {
     }
 };
 
-TEST(UiAlert, ShowsTitleMessageAndActionsInThePlatformsOrder) {
+TEST(AlertController, ShowsTitleMessageAndActionsInThePlatformsOrder) {
     struct Case {
         AlertController::Style style;
         QList<QPair<QString, AlertAction::Style>> added;
@@ -66,7 +65,7 @@ TEST(UiAlert, ShowsTitleMessageAndActionsInThePlatformsOrder) {
     }
 }
 
-TEST(UiAlert, TappingAnActionClosesTheAlertThenRunsItsHandler) {
+TEST(AlertController, TappingAnActionClosesTheAlertThenRunsItsHandler) {
     Fixture f;
     QStringList ran;
     auto* a = new AlertController("温馨提示", "消息");
@@ -82,7 +81,7 @@ TEST(UiAlert, TappingAnActionClosesTheAlertThenRunsItsHandler) {
     EXPECT_TRUE(guard.isNull());
 }
 
-TEST(UiAlert, TextFieldsWithPlaceholderTextAndSecureEntry) {
+TEST(AlertController, TextFieldsWithPlaceholderTextAndSecureEntry) {
     Fixture f;
     auto* a = new AlertController("修改", QString());
     a->addTextField([](QLineEdit* e) { e->setPlaceholderText("请输入昵称"); });
@@ -103,7 +102,7 @@ TEST(UiAlert, TextFieldsWithPlaceholderTextAndSecureEntry) {
     EXPECT_EQ(got, QStringLiteral("小明|旧密码"));
 }
 
-TEST(UiAlert, AnAlertWithoutActionsStaysUpAndTakesTheTouches) {
+TEST(AlertController, AnAlertWithoutActionsStaysUpAndTakesTheTouches) {
     Fixture f;
     int taps = 0;
     auto* under = new QPushButton("下面", f.screen->view());
@@ -117,27 +116,6 @@ TEST(UiAlert, AnAlertWithoutActionsStaysUpAndTakesTheTouches) {
     EXPECT_NE(f.d.alert(), nullptr);
     EXPECT_EQ(taps, 0);
     EXPECT_TRUE(f.d.find("无法连接到网络，请检查网络配置   原因:x"));
-}
-
-TEST(UiAlert, ErrorMessageHasOneCancelButtonAndHidesAnEmptyMessage) {
-    Fixture f;
-    ZTAlertController* a = ZTAlertController::errorMessage("");
-    ASSERT_EQ(a->actions().size(), 1);
-    EXPECT_EQ(a->actions()[0].title, QStringLiteral("确定"));
-    EXPECT_EQ(a->actions()[0].style, AlertAction::Style::Cancel);
-    EXPECT_FALSE(a->actions()[0].handler);
-    EXPECT_EQ(a->title(), QStringLiteral("提示"));
-    f.present(a);
-    EXPECT_EQ(f.d.findByName("alertMessage"), nullptr);
-    EXPECT_NE(f.d.findByName("alertTitle"), nullptr);
-    f.d.tapAlertAction("确定");
-    EXPECT_EQ(f.d.alert(), nullptr);
-}
-
-TEST(UiAlert, ServerTextIsShownAsPlainText) {
-    Fixture f;
-    f.present(ZTAlertController::errorMessage("<b>密码</b>错误"));
-    EXPECT_NE(f.d.find("<b>密码</b>错误"), nullptr);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ private:
     QStringList* journal_;
 };
 
-TEST(UiNavigation, PushAndPopRunTheLifeCycleInOrderAndDeletePoppedScreens) {
+TEST(NavigationController, PushAndPopRunTheLifeCycleInOrderAndDeletePoppedScreens) {
     zt::test::Driver d;
     QStringList j;
     auto* a = new Probe("A", &j);
@@ -95,7 +95,7 @@ TEST(UiNavigation, PushAndPopRunTheLifeCycleInOrderAndDeletePoppedScreens) {
     EXPECT_EQ(nav->popViewController(false), nullptr) << "the root is never popped";
 }
 
-TEST(UiNavigation, PopToRootAndBackSwipe) {
+TEST(NavigationController, PopToRootAndBackSwipe) {
     zt::test::Driver d;
     auto* nav = d.showInNavigation(new Probe("A", nullptr));
     nav->pushViewController(new Probe("B", nullptr), false);
@@ -115,7 +115,7 @@ TEST(UiNavigation, PopToRootAndBackSwipe) {
     EXPECT_TRUE(d.find("A-button"));
 }
 
-TEST(UiNavigation, BarIsShownAgainForEachScreenThatComesToTheTop) {
+TEST(NavigationController, BarIsShownAgainForEachScreenThatComesToTheTop) {
     zt::test::Driver d;
     auto* a = new Probe("A", nullptr);
     auto* nav = d.showInNavigation(a);
@@ -128,7 +128,7 @@ TEST(UiNavigation, BarIsShownAgainForEachScreenThatComesToTheTop) {
     EXPECT_TRUE(nav->navigationBar()->isVisible());
 }
 
-TEST(UiNavigation, BarItemsShowTextAndRunTheirAction) {
+TEST(NavigationController, BarItemsShowTextAndRunTheirAction) {
     zt::test::Driver d;
     auto* a = new Probe("A", nullptr);
     d.showInNavigation(a);
@@ -143,7 +143,7 @@ TEST(UiNavigation, BarItemsShowTextAndRunTheirAction) {
     EXPECT_EQ(a->navigationController()->navigationBar()->titleText(), QStringLiteral("个人资料"));
 }
 
-TEST(UiNavigation, ModalPresentationCoversAndUncoversWithCompletions) {
+TEST(NavigationController, ModalPresentationCoversAndUncoversWithCompletions) {
     zt::test::Driver d;
     QStringList j;
     auto* a = new Probe("A", &j);
@@ -175,7 +175,7 @@ TEST(UiNavigation, ModalPresentationCoversAndUncoversWithCompletions) {
     EXPECT_EQ(d.topViewController(), a);
 }
 
-TEST(UiNavigation, AnAlertDoesNotMakeTheScreenDisappear) {
+TEST(NavigationController, AnAlertDoesNotMakeTheScreenDisappear) {
     zt::test::Driver d;
     QStringList j;
     auto* a = new Probe("A", &j);
@@ -189,7 +189,7 @@ TEST(UiNavigation, AnAlertDoesNotMakeTheScreenDisappear) {
 }
 
 // A tab root that shows the tab bar while it is in sight, and a pushed screen that hides it.
-TEST(UiNavigation, TabBarHiddenByAPushedScreenAndShownAgainByTheTabRoot) {
+TEST(NavigationController, TabBarHiddenByAPushedScreenAndShownAgainByTheTabRoot) {
     zt::test::Driver d;
     auto* tabs = new TabBarController();
     auto* home = new Probe("首页", nullptr);
@@ -223,7 +223,7 @@ TEST(UiNavigation, TabBarHiddenByAPushedScreenAndShownAgainByTheTabRoot) {
 
 // The old root's own button asks for the switch; the old root and what it presents must go
 // away without being touched after they are deleted.
-TEST(UiNavigation, RootSwitchFromInsideTheOldRootsCallbacks) {
+TEST(NavigationController, RootSwitchFromInsideTheOldRootsCallbacks) {
     zt::test::Driver d;
     auto* a = new Probe("old", nullptr);
     QPointer<NavigationController> oldNav = d.showInNavigation(a);
@@ -253,7 +253,7 @@ TEST(UiNavigation, RootSwitchFromInsideTheOldRootsCallbacks) {
     EXPECT_EQ(d.alert(), nullptr);
 }
 
-TEST(UiNavigation, LifeCycleEventsFollowTheApplicationState) {
+TEST(NavigationController, LifeCycleEventsFollowTheApplicationState) {
     struct Recorder : platform::ApplicationDelegate {
         QStringList calls;
         bool didFinishLaunching(const QVariantMap&) override {
@@ -280,7 +280,7 @@ TEST(UiNavigation, LifeCycleEventsFollowTheApplicationState) {
     app.reset();
 }
 
-TEST(UiNavigation, ScreensByStoryboardIdentifierAndByClassName) {
+TEST(NavigationController, ScreensByStoryboardIdentifierAndByClassName) {
     platform::ScreenFactory::registerScene("Main", "index",
                                            []() { return new Probe("index", nullptr); });
     platform::ScreenFactory::registerClass("ProbeScreen",

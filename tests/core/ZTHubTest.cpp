@@ -22,9 +22,9 @@ struct Duration {
     qint64 ms;
 };
 
-class UiHudDuration : public ::testing::TestWithParam<Duration> {};
+class ZTHubDuration : public ::testing::TestWithParam<Duration> {};
 
-TEST_P(UiHudDuration, ToastClosesByItselfAfterItsReadingTime) {
+TEST_P(ZTHubDuration, ToastClosesByItselfAfterItsReadingTime) {
     zt::test::Driver d;
     const Duration c = GetParam();
     ZTHub::toast(c.text);
@@ -37,7 +37,7 @@ TEST_P(UiHudDuration, ToastClosesByItselfAfterItsReadingTime) {
     EXPECT_FALSE(d.hudVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UiHudDuration,
+INSTANTIATE_TEST_SUITE_P(Table, ZTHubDuration,
                          ::testing::Values(Duration{QString(), 500}, Duration{"", 500},
                                            Duration{"0123456789", 1100},
                                            Duration{"网络访问异常", 860},
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UiHudDuration,
                                            // An emoji is two UTF-16 code units.
                                            Duration{QString::fromUtf8("\xF0\x9F\x98\x80"), 620}));
 
-TEST(UiHud, LookSettingsStayInForceForTheNextMessage) {
+TEST(ZTHub, LookSettingsStayInForceForTheNextMessage) {
     zt::test::Driver d;
     const qreal usualY = std::round(667 * 0.45);
 
@@ -74,7 +74,7 @@ TEST(UiHud, LookSettingsStayInForceForTheNextMessage) {
     EXPECT_TRUE(hud.errorImage().isNull());
 }
 
-TEST(UiHud, SuccessCompletionRunsAfterTheFullDelay) {
+TEST(ZTHub, SuccessCompletionRunsAfterTheFullDelay) {
     zt::test::Driver d;
     int done = 0;
     ZTHub::success("修改成功", 1, [&]() { ++done; });
@@ -89,7 +89,7 @@ TEST(UiHud, SuccessCompletionRunsAfterTheFullDelay) {
     EXPECT_EQ(done, 1);
 }
 
-TEST(UiHud, ScheduledCloseAlsoClosesALaterProgress) {
+TEST(ZTHub, ScheduledCloseAlsoClosesALaterProgress) {
     zt::test::Driver d;
     ZTHub::success("已发送", 2);
     d.advance(1000);
@@ -100,7 +100,7 @@ TEST(UiHud, ScheduledCloseAlsoClosesALaterProgress) {
     EXPECT_FALSE(d.hudVisible());
 }
 
-TEST(UiHud, ZeroDelayHidesOnTheNextTurnAndDismissHidesAtOnce) {
+TEST(ZTHub, ZeroDelayHidesOnTheNextTurnAndDismissHidesAtOnce) {
     zt::test::Driver d;
     ZTHub::success("好", 0);
     EXPECT_TRUE(d.hudVisible());
@@ -114,7 +114,7 @@ TEST(UiHud, ZeroDelayHidesOnTheNextTurnAndDismissHidesAtOnce) {
     EXPECT_FALSE(d.hudVisible());
 }
 
-TEST(UiHud, ReplacedMessageTimerDoesNotCloseTheNewOne) {
+TEST(ZTHub, ReplacedMessageTimerDoesNotCloseTheNewOne) {
     zt::test::Driver d;
     ZTHub::toast("0123456789");  // 1.1 s
     d.advance(1000);
@@ -123,7 +123,7 @@ TEST(UiHud, ReplacedMessageTimerDoesNotCloseTheNewOne) {
     EXPECT_EQ(d.hudKind(), ProgressHUD::Kind::Progress) << "a progress stays until dismissed";
 }
 
-TEST(UiHud, CompletionBoundToAScreenIsDroppedWhenTheScreenIsGone) {
+TEST(ZTHub, CompletionBoundToAScreenIsDroppedWhenTheScreenIsGone) {
     zt::test::Driver d;
     int done = 0;
     auto* owner = new QObject();
@@ -136,7 +136,7 @@ TEST(UiHud, CompletionBoundToAScreenIsDroppedWhenTheScreenIsGone) {
 }
 
 // The progress mask takes every touch; a toast or success lets them reach the screen.
-TEST(UiHud, MaskSwallowsTapsThatAToastLetsThrough) {
+TEST(ZTHub, MaskSwallowsTapsThatAToastLetsThrough) {
     zt::test::Driver d;
     auto* screen = new platform::ViewController();
     auto* button = new QPushButton("按钮", screen->view());

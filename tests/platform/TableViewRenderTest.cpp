@@ -1,11 +1,10 @@
-// PNG renders of the lists and the carousel for a person to look at (under <build>/screens).
+// PNG renders of the lists for a person to look at (under <build>/screens).
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
-#include "core/ui/ZTCarouselView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -58,22 +57,9 @@ public:
     }
 };
 
-struct Slides : CarouselDataSource {
-    QList<QColor> colors = {QColor(3, 169, 245), QColor(255, 152, 0), QColor(76, 175, 80)};
-    int numberOfItems(CarouselView*) override { return int(colors.size()); }
-    QWidget* viewForItem(CarouselView*, int index, QWidget* reusing) override {
-        auto* l = reusing ? static_cast<QLabel*>(reusing) : new QLabel();
-        l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(
-            QString("background: %1; color: white; font-size: 20px").arg(colors[index].name()));
-        l->setText(QStringLiteral("第 %1 张轮播图").arg(index + 1));
-        return l;
-    }
-};
-
 }  // namespace
 
-TEST(Ui2Renders, ListWithThePulledHeaderAndTheFooterInEachState) {
+TEST(TableViewRender, ListWithThePulledHeaderAndTheFooterInEachState) {
     zt::test::Driver driver;
     News news;
     TableView table;
@@ -103,17 +89,4 @@ TEST(Ui2Renders, ListWithThePulledHeaderAndTheFooterInEachState) {
     driver.render(&table, "ui2_list_footer_loading");
     footer->endRefreshingWithNoMoreData();
     driver.render(&table, "ui2_list_footer_no_more_data");
-}
-
-TEST(Ui2Renders, Carousel) {
-    zt::test::Driver driver;
-    Slides slides;
-    std::unique_ptr<ZTCarouselView> carousel(ZTCarouselView::defaultConfigCarouselView());
-    carousel->resize(375, 135);
-    carousel->setDataSource(&slides);
-    carousel->reloadData();
-    carousel->show();
-    driver.advance(3000);
-    EXPECT_EQ(carousel->currentIndex(), 1);
-    driver.render(carousel.get(), "ui2_carousel");
 }
