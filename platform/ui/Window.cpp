@@ -89,7 +89,7 @@ void Window::addLayer(QWidget* widget, Layer layer) {
     if (!widget) return;
     widget->setProperty(kLayerProperty, int(layer));
     if (widget->parentWidget() != this) widget->setParent(this);
-    widget->setGeometry(rect());
+    if (layer != Layer::Keyboard) widget->setGeometry(rect());
     layers_.removeAll(widget);
     layers_.append(widget);
     restack();
@@ -120,7 +120,8 @@ void Window::restack() {
 void Window::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     for (const auto& w : layers_)
-        if (w) w->setGeometry(rect());
+        if (w && w->property(kLayerProperty).toInt() != int(Layer::Keyboard))
+            w->setGeometry(rect());
 }
 
 }  // namespace platform

@@ -9,12 +9,13 @@ namespace platform {
 class ViewController;
 
 // The phone's one window: a fixed logical size, the root screen, and the layers stacked over it
-// in this order: modal presentations, alerts and action sheets, overlays, the heads-up display.
-// Nothing opens a second OS window and nothing blocks in a nested event loop.
+// in this order: modal presentations, the keyboard strip (an emoji keyboard), alerts and action
+// sheets, overlays, the heads-up display. Nothing opens a second OS window and nothing blocks in
+// a nested event loop.
 class Window : public QWidget {
     Q_OBJECT
 public:
-    enum class Layer { Root = 0, Modal = 1, Alert = 2, Overlay = 3, HUD = 4 };
+    enum class Layer { Root = 0, Modal = 1, Keyboard = 2, Alert = 3, Overlay = 4, HUD = 5 };
 
     explicit Window(QSize logicalSize = QSize(375, 667), QWidget* parent = nullptr);
     ~Window() override;
@@ -33,7 +34,8 @@ public:
     // The screen at the top: the last presented one, or the root.
     ViewController* topViewController() const;
 
-    // Layers: a widget that covers the whole window at the given level (resized with it).
+    // Layers: a widget that covers the whole window at the given level (resized with it); a
+    // Keyboard layer keeps its own frame (a strip at the bottom).
     void addLayer(QWidget* widget, Layer layer);
     void removeLayer(QWidget* widget);
     QList<QWidget*> layers(Layer layer) const;
