@@ -11,6 +11,7 @@
 #include "core/model/ZTAccount.h"
 #include "core/ui/UIImageCommon.h"
 #include "home/ZTWebViewController.h"
+#include "pay/LocalPayHandler.h"
 #include "pay/ZTForidenWebViewController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Dispatch.h"
@@ -95,6 +96,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
         platform::ImageCache::shared().setDiskSizeLimit(104857600);
     }
     setupCustomNavigation();
+    installLocalPayHandler();
     platform::WeChat::shared().registerApp(QString(), QStringLiteral("pelvorima"));
     platform::Application::shared().setIconBadgeNumber(0);
 

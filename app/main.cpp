@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "core/AppConfig.h"
 #include "platform/foundation/Config.h"
+#include "platform/net/HostMapping.h"
 #include "platform/ui/WebEngineSetup.h"
 
 #ifndef ZT_APP_VERSION
@@ -18,9 +19,10 @@
 
 namespace {
 
-// The web pages of the service live under the session cookie's domain. When the service runs on
-// this machine (the stand-in: a loopback API host), that domain is made to resolve here as
-// well, so the pages and their cookie reach it; a service elsewhere keeps the real names.
+// The web pages of the service (and the payment server) live under the session cookie's domain.
+// When the service runs on this machine (the stand-in: a loopback API host), that domain is made
+// to resolve here as well, for the web engine and the HTTP client, so the pages, their cookie and
+// the order query reach it; a service elsewhere keeps the real names.
 void mapServiceDomainWhenLocal() {
     const auto& config = platform::Config::shared();
     const QString host =
@@ -29,8 +31,11 @@ void mapServiceDomainWhenLocal() {
     const bool local =
         host == QLatin1String("localhost") || (!address.isNull() && address.isLoopback());
     if (!local) return;
-    platform::web::mapDomainToAddress(config.string(QStringLiteral("web/cookieDomain")),
-                                      address.isNull() ? QStringLiteral("127.0.0.1") : host);
+    const QString domain = config.string(QStringLiteral("web/cookieDomain"));
+    const QString target = address.isNull() ? QStringLiteral("127.0.0.1") : host;
+    platform::web::mapDomainToAddress(domain, target);
+    // The payment server's order query goes through the HTTP client, under the same domain.
+    platform::net::mapDomainToAddress(domain, target);
 }
 
 }  // namespace

@@ -18,5 +18,16 @@ void registerAppConfigDefaults() {
         {QStringLiteral("screen/size"), QStringLiteral("375x667")},
         // Name of the WiFi network the phone stands on, for machines whose system cannot tell.
         {QStringLiteral("wifi/ssid"), QString()},
+        // The payment server (its page, order query and notify address), under the cookie's
+        // domain so its pages get the session cookie; the payment client's gateway; the
+        // merchant's partner id (16 digits) and seller account; the show host of an order.
+        {QStringLiteral("pay/host"), QStringLiteral("pay.campus.test:8088")},
+        {QStringLiteral("pay/gateway"), QStringLiteral("http://127.0.0.1:8088/gateway")},
+        {QStringLiteral("pay/partner"), QStringLiteral("2088000000000000")},
+        {QStringLiteral("pay/seller"), QStringLiteral("pay@campus.test")},
+        {QStringLiteral("pay/showHost"), QStringLiteral("m.alipay.com")},
+        // The order-signing key: one line of Base64 of a PKCS #8 RSA key. A secret: it has no
+        // default and is never logged or shown.
+        {QStringLiteral("pay/privateKey"), QString()},
     });
 }

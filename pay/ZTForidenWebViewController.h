@@ -1,12 +1,41 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include <QPointer>
+#include <QString>
 
-// The payment gate: the page an account that owes the service fee sees instead of the tabs.
-// For now a plain, empty screen.
-class ZTForidenWebViewController : public platform::ViewController {
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
+
+// The payment gate: the page an account that owes the service fee sees instead of the tabs. It
+// shows the payment server's page "/Payment/Require" full screen and watches the addresses the
+// page loads: one holding "close" hands over to the tabs, one holding "payment" opens the
+// checkout for the trade type and order id it carries. Every load goes ahead, and the page
+// loads afresh each time it comes back into sight.
+class ZTForidenWebViewController : public platform::ViewController, public platform::WebViewDelegate {
     Q_OBJECT
 public:
-    explicit ZTForidenWebViewController(QObject* parent = nullptr)
-        : platform::ViewController(parent) {}
+    explicit ZTForidenWebViewController(QObject* parent = nullptr);
+    ~ZTForidenWebViewController() override;
+
+    platform::WebView* mainWebView() const { return mainWebView_; }
+
+    // The address rules for one address the page is about to load; always true.
+    bool requestEventProcess(const QString& address);
+
+    bool shouldStartLoad(platform::WebView* webView, const QUrl& url, NavigationType type) override;
+    void didStartLoad(platform::WebView* webView) override;
+    void didFinishLoad(platform::WebView* webView) override;
+    void didFailLoad(platform::WebView* webView, const platform::Error& error) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void loadPage();
+    void openCheckout(const QString& address);
+    void offerNewAttempt();
+
+    QPointer<platform::WebView> mainWebView_;
+    bool firstAppearance_ = true;
 };

@@ -19,6 +19,7 @@ struct Options {
     QString webHost = "www.campus.test";   // host named in the web page addresses handed out
     QString sampleDir;                     // sample data (images, files), may be empty
     QList<QPair<QString, QString>> knobs;  // --set key=value
+    QString payKeyFile;                    // PEM public key the payment gateway verifies with
 };
 
 // The stand-in campus service: one HTTP server that answers every registered area's

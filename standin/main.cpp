@@ -15,7 +15,7 @@ namespace {
 
 const char* const kUsage =
     "usage: standin --data DIR [--port N] [--host ADDR] [--announce HOST] [--web-host HOST]\n"
-    "               [--sample DIR] [--set KEY=VALUE]...\n"
+    "               [--sample DIR] [--set KEY=VALUE]... [--pay-key FILE]\n"
     "  --data DIR        state (standin.db) and request log (standin.log)\n"
     "  --port N          port to listen on; 0 (default) picks a free one\n"
     "  --host ADDR       listen address (default 127.0.0.1)\n"
@@ -23,6 +23,7 @@ const char* const kUsage =
     "  --web-host HOST   host named in the web page addresses (default www.campus.test)\n"
     "  --sample DIR      sample data folder (default: the repository's resources/sample)\n"
     "  --set KEY=VALUE   start with a knob changed, e.g. --set lastVersion=3.0\n"
+    "  --pay-key FILE    the merchant's public key (PEM) the payment gateway verifies with\n"
     "Prints \"PORT <n>\" on stdout once listening.\n";
 
 int usage(const std::string& why) {
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
             options.webHost = value;
         } else if (arg == "--sample") {
             options.sampleDir = QDir(value).absolutePath();
+        } else if (arg == "--pay-key") {
+            options.payKeyFile = QDir(value).absolutePath();
         } else if (arg == "--set") {
             const qsizetype eq = value.indexOf('=');
             if (eq <= 0) return usage("--set takes KEY=VALUE");

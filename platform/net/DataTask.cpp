@@ -9,6 +9,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HTTPCookieStorage.h"
+#include "platform/net/HostMapping.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/net/URLErrors.h"
 
@@ -90,7 +91,9 @@ void DataTask::start(std::optional<Error> failure) {
         complete({}, std::move(failure));
         return;
     }
-    QNetworkRequest request(request_.url);
+    QByteArray mappedHost;
+    QNetworkRequest request(net::mappedURL(request_.url, &mappedHost));
+    if (!mappedHost.isEmpty()) request.setRawHeader("Host", mappedHost);
     for (const auto& [name, value] : request_.headers) request.setRawHeader(name, value);
     // The time-out below restarts with every byte moved, so Qt's own one stays off.
     request.setTransferTimeout(0);

@@ -157,10 +157,17 @@ ViewController* NavigationController::popViewController(bool animated) {
 
 QList<ViewController*> NavigationController::popToRootViewController(bool animated) {
     stack_.removeAll(nullptr);
+    if (stack_.isEmpty()) return {};
+    return popToViewController(stack_.first(), animated);
+}
+
+QList<ViewController*> NavigationController::popToViewController(ViewController* vc,
+                                                                 bool animated) {
+    stack_.removeAll(nullptr);
     QList<ViewController*> removed;
-    if (stack_.size() < 2) return removed;
+    if (!vc || !stack_.contains(vc) || stack_.last() == vc) return removed;
     ViewController* from = stack_.last();
-    while (stack_.size() > 1) removed.prepend(stack_.takeLast());
+    while (stack_.last() != vc) removed.prepend(stack_.takeLast());
     if (!isViewLoaded()) {
         for (ViewController* r : removed) {
             r->removeFromParentViewController();
@@ -169,7 +176,7 @@ QList<ViewController*> NavigationController::popToRootViewController(bool animat
         emit stackChanged();
         return removed;
     }
-    replaceTop(from, stack_.first(), animated, removed);
+    replaceTop(from, vc, animated, removed);
     return removed;
 }
 

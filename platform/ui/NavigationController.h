@@ -24,6 +24,9 @@ public:
     // Pops the top screen (never the root); returns it, already scheduled for deletion.
     ViewController* popViewController(bool animated);
     QList<ViewController*> popToRootViewController(bool animated);
+    // Pops every screen above vc (which must be in the stack); returns them, already scheduled
+    // for deletion.
+    QList<ViewController*> popToViewController(ViewController* vc, bool animated);
 
     QList<ViewController*> viewControllers() const;
     ViewController* topViewController() const;

@@ -1,0 +1,117 @@
+#include "pay/ZTForidenWebViewController.h"
+
+#include <QPalette>
+
+#include "app/AppDelegate.h"
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "core/ui/ZTHub.h"
+#include "pay/PaySettings.h"
+#include "pay/ZTPayController.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/URLErrors.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+
+ZTForidenWebViewController::ZTForidenWebViewController(QObject* parent)
+    : platform::ViewController(parent) {
+    // The session cookie must be in the shared store before the page asks for anything.
+    ZTCommonUtil::configCookie();
+}
+
+ZTForidenWebViewController::~ZTForidenWebViewController() {
+    if (mainWebView_) mainWebView_->setDelegate(nullptr);
+}
+
+void ZTForidenWebViewController::viewDidLoad() {
+    view()->setAutoFillBackground(true);
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(palette);
+
+    mainWebView_ = new platform::WebView(view());
+    mainWebView_->setObjectName(QStringLiteral("mainWebView"));
+    mainWebView_->setDelegate(this);
+    mainWebView_->setGeometry(0, 0, qRound(Constant::screenWidth()),
+                              qRound(Constant::screenHeight()));
+    loadPage();
+}
+
+// The page's address with the session id as header "SID" (none when no session is stored);
+// later pages carry the session through the cookie.
+void ZTForidenWebViewController::loadPage() {
+    const QString session = Constant::sessionID();
+    platform::log(QStringLiteral("sid-%1").arg(platform::masked(session)));
+    platform::WebView::Headers headers;
+    if (!session.isEmpty()) headers.append({QByteArrayLiteral("SID"), session.toUtf8()});
+    mainWebView_->loadRequest(QUrl(pay::serverAddress(QStringLiteral("/Payment/Require"))),
+                              headers);
+}
+
+void ZTForidenWebViewController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    // The bar is hidden for the first sight only; after the checkout it stays as that left it.
+    if (firstAppearance_) {
+        firstAppearance_ = false;
+        if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    }
+    if (mainWebView_) mainWebView_->reload();
+}
+
+bool ZTForidenWebViewController::shouldStartLoad(platform::WebView*, const QUrl& url,
+                                                 NavigationType) {
+    return requestEventProcess(url.toString(QUrl::FullyEncoded));
+}
+
+bool ZTForidenWebViewController::requestEventProcess(const QString& address) {
+    platform::log(address);
+    // Both rules look at the whole address, case-sensitively, and act independently.
+    if (address.contains(QLatin1String("close"))) {
+        if (AppDelegate* app = AppDelegate::shared()) app->setRootController();
+    }
+    if (address.contains(QLatin1String("payment"))) openCheckout(address);
+    return true;
+}
+
+// ".../payment?a=X&b=Y": the trade type is the text after the first "=" up to its "&", the
+// order id all between the second and the third "=". Without two "=" there is nothing to pay.
+void ZTForidenWebViewController::openCheckout(const QString& address) {
+    const QStringList pieces = address.split(QLatin1Char('='));
+    if (pieces.size() < 3) {
+        platform::log(QStringLiteral("payment address without trade type and order id"));
+        return;
+    }
+    auto* nav = navigationController();
+    if (!nav) return;
+    auto* checkout = new ZTPayController(nav);
+    checkout->setType(pieces.at(1).section(QLatin1Char('&'), 0, 0));
+    checkout->setOrderID(pieces.at(2));
+    nav->pushViewController(checkout, true);
+}
+
+void ZTForidenWebViewController::didStartLoad(platform::WebView*) {
+    ZTHub::progress(QStringLiteral("加载中..."));
+}
+
+void ZTForidenWebViewController::didFinishLoad(platform::WebView*) {
+    ZTHub::dismiss();
+}
+
+void ZTForidenWebViewController::didFailLoad(platform::WebView*, const platform::Error& error) {
+    // A load stopped for a newer one (a reload, a link) is no failure: that one reports itself.
+    if (error.code == platform::URLError::Cancelled) return;
+    platform::log(error.debugString());
+    ZTHub::dismiss();
+    if (isShowing()) offerNewAttempt();
+}
+
+// The page stays usable after a failed load: the person may load it again.
+void ZTForidenWebViewController::offerNewAttempt() {
+    auto* alert = new platform::AlertController(QStringLiteral("提示"),
+                                                QStringLiteral("页面加载失败，请检查网络后重试。"));
+    QPointer<ZTForidenWebViewController> self(this);
+    alert->addAction(QStringLiteral("重新加载"), platform::AlertAction::Style::Default, [self] {
+        if (self && self->mainWebView_) self->loadPage();
+    });
+    presentViewController(alert, true);
+}
