@@ -2,20 +2,13 @@
 
 QString Order::description() const {
     const QPair<const char*, const Field*> pairs[] = {
-        {"partner", &partner},
-        {"seller_id", &seller},
-        {"out_trade_no", &tradeNO},
-        {"subject", &productName},
-        {"body", &productDescription},
-        {"total_fee", &amount},
-        {"notify_url", &notifyURL},
-        {"service", &service},
-        {"payment_type", &paymentType},
-        {"_input_charset", &inputCharset},
-        {"it_b_pay", &itBPay},
-        {"show_url", &showUrl},
-        {"sign_date", &rsaDate},
-        {"app_id", &appID},
+        {"partner", &partner},          {"seller_id", &seller},
+        {"out_trade_no", &tradeNO},     {"subject", &productName},
+        {"body", &productDescription},  {"total_fee", &amount},
+        {"notify_url", &notifyURL},     {"service", &service},
+        {"payment_type", &paymentType}, {"_input_charset", &inputCharset},
+        {"it_b_pay", &itBPay},          {"show_url", &showUrl},
+        {"sign_date", &rsaDate},        {"app_id", &appID},
     };
     QString text;
     // Only the very first pair goes without "&", even when the partner is absent.

@@ -68,9 +68,8 @@ std::optional<QString> RSADataSigner::signString(const QString& text) const {
 
     unsigned char signature[kMaxSignatureLength];
     unsigned int length = 0;
-    const int ok =
-        SignSHA1WithKeyFile(reinterpret_cast<const unsigned char*>(message.constData()),
-                            int(message.size()), signature, &length, pem);
+    const int ok = SignSHA1WithKeyFile(reinterpret_cast<const unsigned char*>(message.constData()),
+                                       int(message.size()), signature, &length, pem);
     if (ok != 1) return std::nullopt;
     return urlEncodedString(
         Base64FromData(QByteArray(reinterpret_cast<const char*>(signature), int(length))));
@@ -108,9 +107,9 @@ int SignSHA1WithKeyFile(const unsigned char* message, int messageLength, unsigne
 
 QString Base64FromData(const QByteArray& data) {
     QByteArray out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(data.constData()),
-                                  int(data.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()));
     out.truncate(n);
     return QString::fromLatin1(out);
 }

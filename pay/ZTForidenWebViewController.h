@@ -11,7 +11,8 @@
 // page loads: one holding "close" hands over to the tabs, one holding "payment" opens the
 // checkout for the trade type and order id it carries. Every load goes ahead, and the page
 // loads afresh each time it comes back into sight.
-class ZTForidenWebViewController : public platform::ViewController, public platform::WebViewDelegate {
+class ZTForidenWebViewController : public platform::ViewController,
+                                   public platform::WebViewDelegate {
     Q_OBJECT
 public:
     explicit ZTForidenWebViewController(QObject* parent = nullptr);

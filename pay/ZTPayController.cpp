@@ -51,7 +51,8 @@ constexpr int kPayHeight = 30;
 // A JSON value as "%@" writes it: a text as it is, a number in its shortest form.
 std::optional<QString> textOf(const QJsonValue& value) {
     if (value.isString()) return value.toString();
-    if (value.isDouble()) return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     return std::nullopt;
 }
 
@@ -76,7 +77,8 @@ std::optional<ZTPayController::OrderReply> ZTPayController::parseOrderReply(
     if (total.isDouble()) {
         reply.total = total.toDouble();
     } else if (total.isString()) {
-        static const QRegularExpression decimal(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+        static const QRegularExpression decimal(
+            QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
         if (!decimal.match(total.toString()).hasMatch()) return std::nullopt;
         reply.total = total.toString().trimmed().toDouble();
     } else {
@@ -105,8 +107,9 @@ void ZTPayController::viewWillAppear(bool animated) {
 
 void ZTPayController::netRequest() {
     platform::log(QStringLiteral("%1--%2").arg(type_, orderID_));
-    const QString address = pay::serverAddress(QStringLiteral("/api/GetOrder?TradeType=%1&OrderID=%2")
-                                                   .arg(queryValue(type_), queryValue(orderID_)));
+    const QString address =
+        pay::serverAddress(QStringLiteral("/api/GetOrder?TradeType=%1&OrderID=%2")
+                               .arg(queryValue(type_), queryValue(orderID_)));
     QPointer<ZTPayController> self(this);
     ZTBaseApiService::defaultManager().GET(
         address, {},
@@ -115,7 +118,8 @@ void ZTPayController::netRequest() {
             ZTHub::dismiss();
             self->order_ = parseOrderReply(body);
             if (!self->order_) {
-                platform::log(QStringLiteral("error==not an order: %1").arg(QString::fromUtf8(body)));
+                platform::log(
+                    QStringLiteral("error==not an order: %1").arg(QString::fromUtf8(body)));
                 ZTHub::toast(QStringLiteral("连接网络出现错误..."));
                 return;
             }
@@ -156,6 +160,9 @@ void ZTPayController::creatUI() {
     payRow->addWidget(payLabel_);
     column->addLayout(payRow);
     column->addStretch();
+    // The reply comes once the screen is in sight: what is built now shows at once.
+    stack_->show();
+    payLabel_->show();
     platform::TapGesture::onTap(payLabel_, this, [this] { payAction(); });
 }
 
@@ -163,8 +170,8 @@ QWidget* ZTPayController::pricePanel() {
     auto* panel = new QWidget();
     pay::ui::fill(panel, Qt::white);
     panel->setFixedHeight(kPriceHeight);
-    priceLabel_ = pay::ui::label(QStringLiteral("￥ %1").arg(QString::asprintf("%.2f", order_->total)),
-                                 30, panel);
+    priceLabel_ = pay::ui::label(
+        QStringLiteral("￥ %1").arg(QString::asprintf("%.2f", order_->total)), 30, panel);
     priceLabel_->setObjectName(QStringLiteral("priceLabel"));
     priceLabel_->setAlignment(Qt::AlignHCenter);
     auto* description = pay::ui::label(order_->description, 10, panel, pay::ui::kHintGrey);
@@ -180,11 +187,12 @@ QWidget* ZTPayController::pricePanel() {
     return panel;
 }
 
-platform::Label* ZTPayController::sectionTitle(const QString& text) {
-    auto* title = pay::ui::label(text, 11, nullptr, pay::ui::kTitleGrey);
-    title->setFixedHeight(title->sizeHint().height());
-    title->setContentsMargins(kInset, 0, 0, 0);
-    return title;
+QWidget* ZTPayController::sectionTitle(const QString& text) {
+    auto* row = new QWidget();
+    auto* title = pay::ui::label(text, 11, row, pay::ui::kTitleGrey);
+    title->move(kInset, 0);
+    row->setFixedHeight(title->height());
+    return row;
 }
 
 QWidget* ZTPayController::settlementPanel() {
@@ -230,9 +238,9 @@ QWidget* ZTPayController::methodPanel() {
     };
     wechatBtn_ = addLine("wechat", QStringLiteral("使用微信支付"), kIconGap, kWechatTag, 0);
     wechatBtn_->setObjectName(QStringLiteral("wechatBtn"));
-    alipayBtn_ = addLine("alipay", QStringLiteral("使用支付宝支付"),
-                         kMethodHeight - kIconGap - kIconSide, kAlipayTag,
-                         kMethodHeight - kChoiceSide);
+    alipayBtn_ =
+        addLine("alipay", QStringLiteral("使用支付宝支付"), kMethodHeight - kIconGap - kIconSide,
+                kAlipayTag, kMethodHeight - kChoiceSide);
     alipayBtn_->setObjectName(QStringLiteral("alipayBtn"));
     alipayBtn_->setSelected(true);
     return panel;

@@ -58,7 +58,7 @@ private:
     QWidget* pricePanel();
     QWidget* settlementPanel();
     QWidget* methodPanel();
-    platform::Label* sectionTitle(const QString& text);
+    QWidget* sectionTitle(const QString& text);
     void alipayAction();
     void paymentFinished(const QVariantMap& result);
 

@@ -7,7 +7,7 @@ PKGS=(
   libsqlite3-dev libssl-dev libcpp-httplib-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-noto-color-emoji
-  xvfb xauth clang-format ccache
+  xvfb xauth clang-format ccache openssl
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -24,15 +24,16 @@ namespace {
 const QString kServiceFeeTradeType = QStringLiteral("1");
 
 // The pairs of a service-fee order, in the order the application writes them.
-const QStringList kOrderKeys = {"partner",     "seller_id",    "out_trade_no",   "subject",
-                                "body",        "total_fee",    "notify_url",     "service",
-                                "payment_type", "_input_charset", "it_b_pay", "show_url"};
+const QStringList kOrderKeys = {"partner",      "seller_id",      "out_trade_no", "subject",
+                                "body",         "total_fee",      "notify_url",   "service",
+                                "payment_type", "_input_charset", "it_b_pay",     "show_url"};
 
 QString html(const QString& title, const QString& body) {
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                          "<meta name=\"viewport\" content=\"width=device-width\">"
-                          "<title>%1</title></head><body style=\"font-family:sans-serif;"
-                          "padding:16px\">%2</body></html>")
+    return QStringLiteral(
+               "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+               "<meta name=\"viewport\" content=\"width=device-width\">"
+               "<title>%1</title></head><body style=\"font-family:sans-serif;"
+               "padding:16px\">%2</body></html>")
         .arg(title, body);
 }
 
@@ -71,7 +72,8 @@ QVariantMap ensureOpenOrder(Context& c, const QString& accountId) {
     const QString orderNo = QStringLiteral("ZT%1%2")
                                 .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))
                                 .arg(id, 6, 10, QLatin1Char('0'));
-    c.db.run(QStringLiteral("UPDATE pay_orders SET order_no = ? WHERE order_id = ?"), {orderNo, id});
+    c.db.run(QStringLiteral("UPDATE pay_orders SET order_no = ? WHERE order_id = ?"),
+             {orderNo, id});
     return openOrder(c.db, accountId);
 }
 
@@ -92,9 +94,9 @@ Reply require(Context& c) {
                                    "<p><a id=\"close\" href=\"/close\">进入校园</a></p>"));
     }
     const QVariantMap order = ensureOpenOrder(c, session->accountId);
-    const QString link = QStringLiteral("/payment?TradeType=%1&OrderID=%2")
-                             .arg(order.value("trade_type").toString(),
-                                  order.value("order_id").toString());
+    const QString link =
+        QStringLiteral("/payment?TradeType=%1&OrderID=%2")
+            .arg(order.value("trade_type").toString(), order.value("order_id").toString());
     return page(QStringLiteral("缴纳服务费"),
                 QStringLiteral("<h3>%1</h3><p>您的账号尚未缴纳服务费，缴费后即可使用校园网络。</p>"
                                "<p>应缴金额：<b id=\"fee\">￥%2</b></p>"
@@ -144,9 +146,10 @@ bool verify(const QString& publicKeyFile, const QByteArray& message, const QByte
     if (publicKeyFile.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
     const QByteArray pem = file.readAll();
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())),
-                                                 &BIO_free);
+                                                  &BIO_free);
     if (!bio) return false;
-    std::unique_ptr<EVP_PKEY, PkeyFree> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+    std::unique_ptr<EVP_PKEY, PkeyFree> key(
+        PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
     if (!key) return false;
     std::unique_ptr<EVP_MD_CTX, MdCtxFree> md(EVP_MD_CTX_new());
     if (!md || EVP_DigestVerifyInit(md.get(), nullptr, EVP_sha1(), nullptr, key.get()) != 1)
@@ -181,7 +184,8 @@ QMap<QString, QString> orderPairs(const QString& text) {
 }
 
 Reply result(const QString& status, const QString& memo, const QString& resultText = QString()) {
-    return Reply::json(QJsonObject{{"resultStatus", status}, {"memo", memo}, {"result", resultText}});
+    return Reply::json(
+        QJsonObject{{"resultStatus", status}, {"memo", memo}, {"result", resultText}});
 }
 
 // POST /gateway, form field "order": pays a signed order string. "9000" when the signature
@@ -190,23 +194,21 @@ Reply gateway(Context& c) {
     const QString order = c.param(QStringLiteral("order"));
     static const QString kSignTail = QStringLiteral("\"&sign_type=\"RSA\"");
     const qsizetype signAt = order.lastIndexOf(QStringLiteral("&sign=\""));
-    if (signAt < 0 || !order.endsWith(kSignTail) ||
-        signAt + 7 > order.size() - kSignTail.size())
+    if (signAt < 0 || !order.endsWith(kSignTail) || signAt + 7 > order.size() - kSignTail.size())
         return result("4000", QStringLiteral("订单格式错误"));
     const QString unsignedOrder = order.left(signAt);
     const QString escaped = order.mid(signAt + 7, order.size() - kSignTail.size() - signAt - 7);
-    const auto decoded = QByteArray::fromBase64Encoding(
-        QByteArray::fromPercentEncoding(escaped.toLatin1()),
-        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded ||
-        !verify(c.server.options().payKeyFile, unsignedOrder.toUtf8(), decoded.decoded))
+    const auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromPercentEncoding(escaped.toLatin1()),
+                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || !verify(c.server.options().payKeyFile, unsignedOrder.toUtf8(), decoded.decoded))
         return result("4000", QStringLiteral("签名错误"));
 
     const QMap<QString, QString> pairs = orderPairs(unsignedOrder);
     if (pairs.isEmpty()) return result("4000", QStringLiteral("订单参数错误"));
-    const QVariantMap open = c.db.one(
-        QStringLiteral("SELECT * FROM pay_orders WHERE order_no = ? AND paid = 0"),
-        {pairs.value("out_trade_no")});
+    const QVariantMap open =
+        c.db.one(QStringLiteral("SELECT * FROM pay_orders WHERE order_no = ? AND paid = 0"),
+                 {pairs.value("out_trade_no")});
     const QString description = open.value("description").toString();
     const bool matches =
         !open.isEmpty() && pairs.value("partner") == c.server.knob("payPartner").toString() &&
@@ -218,7 +220,8 @@ Reply gateway(Context& c) {
         pairs.value("service") == QLatin1String("mobile.securitypay.pay") &&
         pairs.value("payment_type") == QLatin1String("1") &&
         pairs.value("_input_charset") == QLatin1String("utf-8") &&
-        pairs.value("it_b_pay") == QLatin1String("30m") && !pairs.value("show_url").isEmpty();
+        pairs.value("it_b_pay") == QLatin1String("30m") && !pairs.value("show_url").isEmpty() &&
+        !pairs.value("show_url").contains('"');  // a pair appended after it would end up here
     if (!matches) return result("4000", QStringLiteral("订单不符"));
 
     c.db.run(QStringLiteral("UPDATE pay_orders SET paid = 1 WHERE order_id = ?"),
@@ -232,15 +235,16 @@ Reply gateway(Context& c) {
 }  // namespace
 
 STANDIN_AREA(payment) {
-    r.schema(QStringLiteral("CREATE TABLE IF NOT EXISTS pay_orders ("
-                            " order_id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                            " account_id TEXT NOT NULL,"
-                            " trade_type TEXT NOT NULL,"
-                            " order_no TEXT NOT NULL,"
-                            " total REAL NOT NULL,"
-                            " description TEXT NOT NULL,"
-                            " paid INTEGER NOT NULL DEFAULT 0,"
-                            " created_at INTEGER NOT NULL);"));
+    r.schema(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS pay_orders ("
+                       " order_id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " account_id TEXT NOT NULL,"
+                       " trade_type TEXT NOT NULL,"
+                       " order_no TEXT NOT NULL,"
+                       " total REAL NOT NULL,"
+                       " description TEXT NOT NULL,"
+                       " paid INTEGER NOT NULL DEFAULT 0,"
+                       " created_at INTEGER NOT NULL);"));
     r.knob("serviceFee", 30);
     r.knob("feeDescription", QStringLiteral("校园网络服务费（2026学年）"));
     r.knob("paymentRedirect", true);

@@ -1,5 +1,7 @@
 #include "tests/support/StandIn.h"
 
+#include "tests/support/PayKeys.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -32,12 +34,16 @@ StandIn::StandIn(const QString& dataDir, const QStringList& extraArgs) {
     }
     // Its banner and errors show in the test's output; stdout carries the port.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(binary, QStringList{"--data", dataDir_, "--port", "0"} + extraArgs);
+    // The payment gateway checks orders against the public half of the tests' merchant key.
+    process_.start(binary, QStringList{"--data", dataDir_, "--port", "0", "--pay-key",
+                                       payKeys().publicKeyFile} +
+                               extraArgs);
     if (!process_.waitForStarted(10000)) {
         ADD_FAILURE() << "standin did not start: " << process_.errorString().toStdString();
         return;
     }
-    QDeadlineTimer deadline(10000);
+    // A loaded machine (a full parallel test run) can take a while to start it.
+    QDeadlineTimer deadline(30000);
     QByteArray out;
     while (!deadline.hasExpired()) {
         if (!process_.canReadLine() && !process_.waitForReadyRead(int(deadline.remainingTime())))

@@ -1,0 +1,117 @@
+// The payment gate page: the addresses it acts on, its reload on every appearance, and a failed
+// load that leaves it usable.
+#include <QPointer>
+
+#include "app/ZTRootViewController.h"
+#include "pay/ZTForidenWebViewController.h"
+#include "pay/ZTPayController.h"
+#include "platform/foundation/Config.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
+#include "tests/pay/PayTestSupport.h"
+
+using namespace zt::test;
+
+namespace {
+
+struct AddressCase {
+    const char* name;
+    QString address;
+    bool opensCheckout;
+    QString type;
+    QString orderID;
+};
+
+class GateAddresses : public PayTest, public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(GateAddresses, OpenTheCheckoutOnlyForAPaymentAddressAndLoadEveryOne) {
+    openScreens();
+    auto* gatePage = new ZTForidenWebViewController();
+    d->showInNavigation(gatePage);
+    ASSERT_TRUE(waitForPageText(gatePage->mainWebView(), QStringLiteral("立即缴费")));
+
+    EXPECT_TRUE(gatePage->requestEventProcess(GetParam().address));
+    d->settle();
+    if (GetParam().opensCheckout) {
+        ASSERT_NE(checkout(), nullptr);
+        EXPECT_EQ(checkout()->type(), GetParam().type);
+        EXPECT_EQ(checkout()->orderID(), GetParam().orderID);
+    } else {
+        EXPECT_EQ(d->navigationStackNames(), QStringList({"ZTForidenWebViewController"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GateAddresses,
+    ::testing::Values(
+        AddressCase{"names_do_not_matter", "http://pay.campus.test/payment?a=T&b=O", true, "T",
+                    "O"},
+        AddressCase{"order_id_runs_to_the_third_equals",
+                    "http://pay.campus.test/payment?a=X&b=Y&c=Z", true, "X", "Y&c"},
+        AddressCase{"type_without_ampersand_taken_whole", "http://h/payment?a=X=Y", true, "X",
+                    "Y"},
+        AddressCase{"anywhere_in_the_address", "http://payment.campus.test/x?a=1&b=2", true, "1",
+                    "2"},
+        AddressCase{"the_page_itself_upper_case", "http://pay.campus.test/Payment/Require", false,
+                    "", ""},
+        AddressCase{"fewer_than_two_equals", "http://pay.campus.test/payment?a=T", false, "", ""},
+        AddressCase{"no_equals", "http://pay.campus.test/payment", false, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PayTest, ComingBackToAPaymentAddressReloadsItAndOpensANewCheckout) {
+    openScreens();
+    standin->set("paymentRedirect", false);
+    auto* gatePage = new ZTForidenWebViewController();
+    d->showInNavigation(gatePage);
+    ASSERT_TRUE(waitForPageText(gatePage->mainWebView(), QStringLiteral("立即缴费")));
+    clickLink(gatePage->mainWebView(), "pay");
+    ASSERT_TRUE(waitForTop("ZTPayController"));
+    QPointer<ZTPayController> first = checkout();
+    ASSERT_TRUE(waitForPageText(gatePage->mainWebView(), QStringLiteral("正在打开支付")));
+    ASSERT_TRUE(gatePage->mainWebView()->url().toString().contains("payment?"));
+
+    d->tap(d->findByName("navigationBackButton"));
+    ASSERT_TRUE(d->waitFor([&] { return !first && checkout() != nullptr; }));
+    EXPECT_EQ(d->navigationStackNames(),
+              QStringList({"ZTForidenWebViewController", "ZTPayController"}));
+    EXPECT_EQ(checkout()->type(), "1");
+}
+
+TEST_F(PayTest, AFailedLoadLeavesThePageUsableAndOffersANewAttempt) {
+    openScreens();
+    platform::Config::shared().set("pay/host", "pay.campus.test:1");  // nothing listens there
+    auto* gatePage = new ZTForidenWebViewController();
+    d->showInNavigation(gatePage);
+    ASSERT_TRUE(d->waitFor([&] { return d->alert() != nullptr; }, 20000));
+    EXPECT_EQ(d->alert()->message(), QStringLiteral("页面加载失败，请检查网络后重试。"));
+    EXPECT_FALSE(d->hudVisible());
+
+    platform::Config::shared().set("pay/host", payHost());
+    ASSERT_TRUE(d->tapAlertAction(QStringLiteral("重新加载")));
+    ASSERT_TRUE(waitForPageText(gatePage->mainWebView(), QStringLiteral("立即缴费")));
+    EXPECT_TRUE(d->waitFor([&] { return !d->hudVisible(); }));
+    EXPECT_EQ(d->alert(), nullptr);
+}
+
+TEST_F(PayTest, CloseHandsOverToTheTabsEvenWithAPaymentAddress) {
+    launch();
+    signIn(StandIn::kPayingPhone);
+    ASSERT_TRUE(d->waitFor([this] { return gate() != nullptr; }));
+    QPointer<ZTForidenWebViewController> page = gate();
+    QPointer<platform::NavigationController> oldStack = d->navigationController();
+
+    // Both rules act: the tabs become the root first, then a checkout still goes onto the old
+    // page's stack, which goes away with it.
+    EXPECT_TRUE(page->requestEventProcess("http://pay.campus.test/close/payment?a=T&b=O"));
+    EXPECT_TRUE(qobject_cast<ZTRootViewController*>(root()));
+    ASSERT_TRUE(oldStack);
+    EXPECT_TRUE(qobject_cast<ZTPayController*>(oldStack->topViewController()));
+    d->settle();
+    pause(300);
+    EXPECT_FALSE(page);
+    EXPECT_FALSE(oldStack);
+    EXPECT_TRUE(qobject_cast<ZTRootViewController*>(root()));
+}
+
+}  // namespace
