@@ -52,15 +52,24 @@ TEST_P(CheckoutReplies, ShowTheOrderOrFailTheQuery) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckoutReplies,
     ::testing::Values(
-        ReplyCase{"total_30", 200, R"({"Total":30,"Description":"服务费","OrderNo":"A1"})",
+        ReplyCase{"total_30",
+                  200,
+                  R"({"Total":30,"Description":"服务费","OrderNo":"A1"})",
                   {"￥ 30.00", "30.00", "30元", "服务费"}},
-        ReplyCase{"total_half", 200, R"({"Total":0.5,"Description":"服务费","OrderNo":"A1"})",
+        ReplyCase{"total_half",
+                  200,
+                  R"({"Total":0.5,"Description":"服务费","OrderNo":"A1"})",
                   {"￥ 0.50", "0.50", "0.5元", "服务费"}},
-        ReplyCase{"total_as_text", 200, R"({"Total":"12.5","Description":"d","OrderNo":7})",
+        ReplyCase{"total_as_text",
+                  200,
+                  R"({"Total":"12.5","Description":"d","OrderNo":7})",
                   {"￥ 12.50", "12.50", "12.5元", "d"}},
-        ReplyCase{"no_description_shows_empty", 200, R"({"Total":30,"OrderNo":"A1"})",
+        ReplyCase{"no_description_shows_empty",
+                  200,
+                  R"({"Total":30,"OrderNo":"A1"})",
                   {"￥ 30.00", "30.00", "30元", ""}},
-        ReplyCase{"status_and_msg_unread", 200,
+        ReplyCase{"status_and_msg_unread",
+                  200,
                   R"({"Status":1,"Msg":"x","Total":1,"Description":"d","OrderNo":"A"})",
                   {"￥ 1.00", "1.00", "1元", "d"}},
         ReplyCase{"not_json", 200, "<html>oops</html>", {}},
@@ -80,7 +89,8 @@ TEST_F(PayTest, TheQueryCarriesTypeAndOrderAsFieldsNothingMore) {
     nav->pushViewController(pay, true);
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf("GetOrder") == 1; }));
     const QJsonObject request = standin->requests("GetOrder").first().toObject();
-    EXPECT_EQ(request.value("query").toObject(), (QJsonObject{{"TradeType", "1"}, {"OrderID", "Y&c"}}));
+    EXPECT_EQ(request.value("query").toObject(),
+              (QJsonObject{{"TradeType", "1"}, {"OrderID", "Y&c"}}));
     EXPECT_EQ(request.value("headers").toObject().value("SID").toString(), "query-session");
     // No such order: the query fails and the screen stays empty.
     ASSERT_TRUE(waitForHud(QStringLiteral("连接网络出现错误...")));

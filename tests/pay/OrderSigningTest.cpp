@@ -50,26 +50,27 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"quotes_and_ampersands_verbatim",
                   [](Order& o) { o.productDescription = R"(a"b&c=d %41)"; },
                   R"(&body="a"b&c=d %41")"},
-        OrderCase{"every_field_in_order",
-                  [](Order& o) {
-                      o.appID = "14";
-                      o.rsaDate = "13";
-                      o.showUrl = "12";
-                      o.itBPay = "11";
-                      o.inputCharset = "10";
-                      o.paymentType = "9";
-                      o.service = "8";
-                      o.notifyURL = "7";
-                      o.amount = "6";
-                      o.productDescription = "5";
-                      o.productName = "4";
-                      o.tradeNO = "3";
-                      o.seller = "2";
-                      o.partner = "1";
-                  },
-                  R"(partner="1"&seller_id="2"&out_trade_no="3"&subject="4"&body="5")"
-                  R"(&total_fee="6"&notify_url="7"&service="8"&payment_type="9")"
-                  R"(&_input_charset="10"&it_b_pay="11"&show_url="12"&sign_date="13"&app_id="14")"}),
+        OrderCase{
+            "every_field_in_order",
+            [](Order& o) {
+                o.appID = "14";
+                o.rsaDate = "13";
+                o.showUrl = "12";
+                o.itBPay = "11";
+                o.inputCharset = "10";
+                o.paymentType = "9";
+                o.service = "8";
+                o.notifyURL = "7";
+                o.amount = "6";
+                o.productDescription = "5";
+                o.productName = "4";
+                o.tradeNO = "3";
+                o.seller = "2";
+                o.partner = "1";
+            },
+            R"(partner="1"&seller_id="2"&out_trade_no="3"&subject="4"&body="5")"
+            R"(&total_fee="6"&notify_url="7"&service="8"&payment_type="9")"
+            R"(&_input_charset="10"&it_b_pay="11"&show_url="12"&sign_date="13"&app_id="14")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WrapCase {
@@ -83,7 +84,8 @@ class KeyWrapping : public ::testing::TestWithParam<WrapCase> {};
 TEST_P(KeyWrapping, LinesOf79BetweenTheBoundaries) {
     const QString pem = RSADataSigner::formatPrivateKey(GetParam().key);
     const QStringList expected = QStringList{"-----BEGIN RSA PRIVATE KEY-----"} +
-                                 GetParam().bodyLines + QStringList{"-----END RSA PRIVATE KEY-----"};
+                                 GetParam().bodyLines +
+                                 QStringList{"-----END RSA PRIVATE KEY-----"};
     EXPECT_EQ(pem.split('\n'), expected);
     EXPECT_FALSE(pem.endsWith('\n'));
 }
@@ -92,14 +94,13 @@ const QString k79(79, 'a');
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyWrapping,
-    ::testing::Values(
-        WrapCase{"short", "abc", {"abc"}},
-        WrapCase{"cr_lf_skipped_and_not_counted",
-                 QString(40, 'a') + "\r\n" + QString(39, 'a') + "\nbc",
-                 {k79, "bc"}},
-        WrapCase{"multiple_of_79_leaves_an_empty_line", k79 + k79, {k79, k79, ""}},
-        WrapCase{"key_of_848", QString(848, 'a'),
-                 QStringList(10, k79) + QStringList{QString(58, 'a')}}),
+    ::testing::Values(WrapCase{"short", "abc", {"abc"}},
+                      WrapCase{"cr_lf_skipped_and_not_counted",
+                               QString(40, 'a') + "\r\n" + QString(39, 'a') + "\nbc",
+                               {k79, "bc"}},
+                      WrapCase{"multiple_of_79_leaves_an_empty_line", k79 + k79, {k79, k79, ""}},
+                      WrapCase{"key_of_848", QString(848, 'a'),
+                               QStringList(10, k79) + QStringList{QString(58, 'a')}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrlEncoding, EscapesTheReservedSetAndKeepsTheUnreserved) {

@@ -130,9 +130,8 @@ TEST_F(PayFakeClientTest, TheCheckoutOffersAlipayAndHandsOverTheSignedOrder) {
                        R"(&payment_type="1"&_input_charset="utf-8"&it_b_pay="30m")"
                        R"(&show_url="m.alipay.com")")
             .arg(orderNo, kDescription, payHost());
-    const QRegularExpression signedForm(
-        "^" + QRegularExpression::escape(expectedPairs) +
-        R"re(&sign="([A-Za-z0-9%]{172,})"&sign_type="RSA"$)re");
+    const QRegularExpression signedForm("^" + QRegularExpression::escape(expectedPairs) +
+                                        R"re(&sign="([A-Za-z0-9%]{172,})"&sign_type="RSA"$)re");
     EXPECT_TRUE(signedForm.match(order).hasMatch()) << order.toStdString();
 
     // Any other result changes nothing; presses are not blocked meanwhile.

@@ -81,8 +81,8 @@ void PayTest::signIn(const QString& phone) {
     d->tap(reinterpret_cast<QWidget*>(index->loginButton()));
     d->settle();
     ASSERT_TRUE(waitForTop("ZTLoginPhoneController"));
-    for (const auto& [name, text] : {std::pair{"phoneTextField", phone},
-                                     std::pair{"passwordTextField", QString("123456")}}) {
+    for (const auto& [name, text] :
+         {std::pair{"phoneTextField", phone}, std::pair{"passwordTextField", QString("123456")}}) {
         auto* field = qobject_cast<QLineEdit*>(d->findByName(name));
         ASSERT_NE(field, nullptr) << name;
         field->clear();

@@ -74,8 +74,9 @@ TEST_F(PaymentServer, ThePageOffersThePaymentLinkWhichLeadsBackToThePage) {
     // Without a session: neither the page nor the order.
     EXPECT_TRUE(QString::fromStdString(c.Get("/Payment/Require")->body).contains("请先登录"));
     EXPECT_EQ(c.Get("/api/GetOrder?TradeType=1&OrderID=1")->status, 401);
-    EXPECT_EQ(c.Get("/api/GetOrder?TradeType=1&OrderID=999", httplib::Headers{{"SID", kSid}})->status,
-              404);
+    EXPECT_EQ(
+        c.Get("/api/GetOrder?TradeType=1&OrderID=999", httplib::Headers{{"SID", kSid}})->status,
+        404);
 }
 
 TEST_F(PaymentServer, TheGatewayPaysOnlyTheSignedOpenOrder) {
