@@ -36,9 +36,9 @@ Reply aboutPage(Context&) {
 }  // namespace
 
 STANDIN_AREA(me) {
-    r.schema(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " account_id TEXT NOT NULL, content TEXT NOT NULL, time TEXT NOT NULL);"));
+    r.schema(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                       " account_id TEXT NOT NULL, content TEXT NOT NULL, time TEXT NOT NULL);"));
     r.op("Feedback", POST, feedback);
     r.route("AboutPage", GET, "/web/about", aboutPage);
 }

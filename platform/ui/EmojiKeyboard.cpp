@@ -36,30 +36,40 @@ QStringList graphemes(const QString& text) {
 const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
     static const QList<Category> all = {
         {QStringLiteral("表情"),
-         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓😎🤩🥳😏😒😞"
+         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓😎🤩🥳😏😒"
+                                  "😞"
                                   "😔😟😕🙁"
-                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥😶😐😑😬🙄😯"
+                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥😶😐😑😬🙄"
+                                  "😯"
                                   "😦😧😮😲🥱😴"
                                   "🤤😪😵🤐🥴🤢🤮🤧😷🤒🤕"))},
-        {QStringLiteral("手势"), graphemes(QStringLiteral("👍👎👌✌🤞🤟🤘🤙👈👉👆👇☝✋🤚🖐🖖👋👏"
-                                                          "🙌👐🤲🤝🙏✍💪"
-                                                          "👀👂👃👄💋❤🧡💛💚💙💜🖤🤍💔💕💞💓💗💖💘"
-                                                          "💝"))},
-        {QStringLiteral("自然"), graphemes(QStringLiteral("🐶🐱🐭🐹🐰🦊🐻🐼🐨🐯🦁🐮🐷🐸🐵🐔🐧🐦🐤🦆🦅🦉🐺🐗🐴"
+        {QStringLiteral("手势"),
+         graphemes(QStringLiteral(
+             "👍👎👌✌🤞🤟🤘🤙👈👉👆👇☝✋🤚🖐🖖👋👏"
+             "🙌👐🤲🤝🙏✍💪"
+             "👀👂👃👄💋❤🧡💛💚💙💜🖤🤍💔💕💞💓💗💖💘"
+             "💝"))},
+        {QStringLiteral("自然"), graphemes(QStringLiteral("🐶🐱🐭🐹🐰🦊🐻🐼🐨🐯🦁🐮🐷🐸🐵🐔🐧🐦🐤🦆🦅🦉🐺🐗"
+                                                          "🐴"
                                                           "🦄🐝🐛"
-                                                          "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟✨⚡🔥🌈☀⛅"
+                                                          "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟✨⚡🔥🌈☀"
+                                                          "⛅"
                                                           "☁"
                                                           "🌧⛄❄💧🌊"))},
         {QStringLiteral("食物"),
          graphemes(QStringLiteral(
-             "🍏🍎🍐🍊🍋🍌🍉🍇🍓🍈🍒🍑🥭🍍🥥🥝🍅🍆🥑🥦🥒🌶🌽🥕🥔🍠"
+             "🍏🍎🍐🍊🍋🍌🍉🍇🍓🍈🍒🍑🥭🍍🥥🥝🍅🍆🥑🥦🥒🌶🌽🥕🥔"
+             "🍠"
              "🥐"
-             "🍞🥖🧀🥚🍳🥞🥓🍗🍖🌭🍔🍟🍕🥪🌮🍝🍜🍲🍛🍣🍱🥟🍤🍙🍚🍘"
+             "🍞🥖🧀🥚🍳🥞🥓🍗🍖🌭🍔🍟🍕🥪🌮🍝🍜🍲🍛🍣🍱🥟🍤🍙🍚"
+             "🍘"
              "🍥"
              "🍡🍧🍨🍦🍰🎂🍮🍭🍬🍫🍿🍩🍪☕🍵🥤🍺🍻🥂🍷"))},
-        {QStringLiteral("物品"), graphemes(QStringLiteral("⚽🏀🏈⚾🎾🏐🏉🎱🏓🏸🥅⛳🎯🎮🎲🎸🎹🎺🎻🎬🎤🎧📷📱💻"
+        {QStringLiteral("物品"), graphemes(QStringLiteral("⚽🏀🏈⚾🎾🏐🏉🎱🏓🏸🥅⛳🎯🎮🎲🎸🎹🎺🎻🎬🎤🎧📷📱"
+                                                          "💻"
                                                           "⌚"
-                                                          "💡📚📖✏📝📌📎✂🔑🎁🎈🎉🎊🎀🏆🏅🚗🚕🚌🚲✈🚀⛵🏠🏫⏰"
+                                                          "💡📚📖✏📝📌📎✂🔑🎁🎈🎉🎊🎀🏆🏅🚗🚕🚌🚲✈🚀⛵🏠🏫"
+                                                          "⏰"
                                                           "💰"
                                                           "✅❌❓❗💯🆗🆒🆕"))},
     };

@@ -66,9 +66,8 @@ TEST(StandInMe, TheAboutAddressOfInitServesAPage) {
     StandIn s;
     ASSERT_TRUE(s.isRunning());
     httplib::Client c("127.0.0.1", s.port());
-    const QUrl about(objectOf(c.Post("/api/Init", httplib::Params{}))
-                         .value("AboutAddress")
-                         .toString());
+    const QUrl about(
+        objectOf(c.Post("/api/Init", httplib::Params{})).value("AboutAddress").toString());
     ASSERT_EQ(about.path(), "/web/about");
     const httplib::Result page = c.Get(about.path().toStdString());
     ASSERT_TRUE(page);

@@ -18,6 +18,7 @@
 #include "platform/ui/KeyboardFrame.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -213,6 +214,20 @@ void Driver::swipe(QPoint from, QPoint to, int steps) {
     }
     mouse(Release, to);
     settle();
+}
+
+void Driver::turnWheel(platform::PickerView* wheel, int component, int row) {
+    QWidget* column = wheel->componentView(component);
+    if (!column) return;
+    while (wheel->selectedRow(component) != row) {
+        const int before = wheel->selectedRow(component);
+        const int delta = std::clamp(row - before, -2, 2);
+        const QPoint from = column->mapTo(window(), column->rect().center());
+        swipe(from, from - QPoint(0, delta * platform::PickerView::kRowHeight), 6);
+        advance(platform::PickerView::kSettleMs + 20);
+        // A wheel that turns back (past a date picker's maximum) or cannot move: stop.
+        if (wheel->selectedRow(component) == before) break;
+    }
 }
 
 void Driver::postKeyboardFrame(const QRectF& endFrame, qint64 durationMs) {

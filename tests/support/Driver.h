@@ -16,6 +16,7 @@ class QWidget;
 
 namespace platform {
 class AlertController;
+class PickerView;
 class NavigationController;
 class TabBarController;
 class ViewController;
@@ -85,6 +86,10 @@ public:
     void swipe(QPoint fromWindowPos, QPoint toWindowPos, int steps = 8);
     // A swipe to the right across the middle of the window (the navigation back swipe).
     void swipeBack();
+
+    // Turns a wheel's column to `row` as a person would: drags of a row or two at a time, each
+    // left to settle (virtual time); stops early where the wheel will not go.
+    void turnWheel(platform::PickerView* wheel, int component, int row);
 
     // --- on-screen keyboard: a desktop has none, so the driver posts the frames a phone would
     // announce (screen points) --------------------------------------------------------------
