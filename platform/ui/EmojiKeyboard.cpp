@@ -36,10 +36,12 @@ QStringList graphemes(const QString& text) {
 const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
     static const QList<Category> all = {
         {QStringLiteral("表情"),
-         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓😎🤩🥳😏😒"
+         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓😎🤩🥳😏"
+                                  "😒"
                                   "😞"
                                   "😔😟😕🙁"
-                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥😶😐😑😬🙄"
+                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥😶😐😑😬"
+                                  "🙄"
                                   "😯"
                                   "😦😧😮😲🥱😴"
                                   "🤤😪😵🤐🥴🤢🤮🤧😷🤒🤕"))},
@@ -49,26 +51,32 @@ const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
              "🙌👐🤲🤝🙏✍💪"
              "👀👂👃👄💋❤🧡💛💚💙💜🖤🤍💔💕💞💓💗💖💘"
              "💝"))},
-        {QStringLiteral("自然"), graphemes(QStringLiteral("🐶🐱🐭🐹🐰🦊🐻🐼🐨🐯🦁🐮🐷🐸🐵🐔🐧🐦🐤🦆🦅🦉🐺🐗"
+        {QStringLiteral("自然"), graphemes(QStringLiteral("🐶🐱🐭🐹🐰🦊🐻🐼🐨🐯🦁🐮🐷🐸🐵🐔🐧🐦🐤🦆🦅🦉🐺"
+                                                          "🐗"
                                                           "🐴"
                                                           "🦄🐝🐛"
-                                                          "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟✨⚡🔥🌈☀"
+                                                          "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟✨⚡🔥🌈"
+                                                          "☀"
                                                           "⛅"
                                                           "☁"
                                                           "🌧⛄❄💧🌊"))},
         {QStringLiteral("食物"),
          graphemes(QStringLiteral(
-             "🍏🍎🍐🍊🍋🍌🍉🍇🍓🍈🍒🍑🥭🍍🥥🥝🍅🍆🥑🥦🥒🌶🌽🥕🥔"
+             "🍏🍎🍐🍊🍋🍌🍉🍇🍓🍈🍒🍑🥭🍍🥥🥝🍅🍆🥑🥦🥒🌶🌽🥕"
+             "🥔"
              "🍠"
              "🥐"
-             "🍞🥖🧀🥚🍳🥞🥓🍗🍖🌭🍔🍟🍕🥪🌮🍝🍜🍲🍛🍣🍱🥟🍤🍙🍚"
+             "🍞🥖🧀🥚🍳🥞🥓🍗🍖🌭🍔🍟🍕🥪🌮🍝🍜🍲🍛🍣🍱🥟🍤🍙"
+             "🍚"
              "🍘"
              "🍥"
              "🍡🍧🍨🍦🍰🎂🍮🍭🍬🍫🍿🍩🍪☕🍵🥤🍺🍻🥂🍷"))},
-        {QStringLiteral("物品"), graphemes(QStringLiteral("⚽🏀🏈⚾🎾🏐🏉🎱🏓🏸🥅⛳🎯🎮🎲🎸🎹🎺🎻🎬🎤🎧📷📱"
+        {QStringLiteral("物品"), graphemes(QStringLiteral("⚽🏀🏈⚾🎾🏐🏉🎱🏓🏸🥅⛳🎯🎮🎲🎸🎹🎺🎻🎬🎤🎧📷"
+                                                          "📱"
                                                           "💻"
                                                           "⌚"
-                                                          "💡📚📖✏📝📌📎✂🔑🎁🎈🎉🎊🎀🏆🏅🚗🚕🚌🚲✈🚀⛵🏠🏫"
+                                                          "💡📚📖✏📝📌📎✂🔑🎁🎈🎉🎊🎀🏆🏅🚗🚕🚌🚲✈🚀⛵🏠"
+                                                          "🏫"
                                                           "⏰"
                                                           "💰"
                                                           "✅❌❓❗💯🆗🆒🆕"))},
