@@ -1,23 +1,232 @@
 #include "square/ZTSqaureController.h"
 
-#include <QVBoxLayout>
-
-#include "platform/ui/Label.h"
+#include "core/Constant.h"
+#include "core/api/ZTApiSquareService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/cache/ZTSQLitManager.h"
+#include "core/cache/ZTSQLiteTool.h"
+#include "core/model/ZTTopicItem.h"
+#include "core/model/ZTTopicList.h"
+#include "core/ui/ZTErrorViewController.h"
+#include "core/ui/ZTHub.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "square/ZTSquareRefreshHeader.h"
+#include "square/ZTTopicItemCell.h"
+#include "square/ZTTopicItemView.h"
 
-ZTSqaureController::ZTSqaureController(QObject* parent) : platform::ViewController(parent) {}
+ZTSqaureController::ZTSqaureController(QObject* parent) : platform::ViewController(parent) {
+    connect(&platform::Application::shared(), &platform::Application::didReceiveMemoryWarning, this,
+            &ZTSqaureController::didReceiveMemoryWarning);
+}
+
+ZTSqaureController::~ZTSqaureController() {
+    loadMore_.dispose();
+}
+
+void ZTSqaureController::loadView() {
+    tableView_ = new platform::TableView();
+    tableView_->setObjectName(QStringLiteral("squareTableView"));
+    setView(tableView_);
+}
+
+platform::TableView* ZTSqaureController::tableView() {
+    view();
+    return tableView_;
+}
+
+ZTSquareRefreshHeader* ZTSqaureController::refreshHeader() {
+    view();
+    return refreshHeader_;
+}
+
+platform::LoadMoreFooter* ZTSqaureController::loadMoreFooter() {
+    view();
+    return loadMoreFooter_;
+}
 
 void ZTSqaureController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
-    auto* label = new platform::Label(title(), view());
-    label->setObjectName(QStringLiteral("placeholderTitle"));
-    label->setAlignment(Qt::AlignHCenter);
-    auto* layout = new QVBoxLayout(view());
-    layout->addWidget(label, 0, Qt::AlignCenter);
-    connect(this, &platform::ViewController::titleChanged, label, &platform::Label::setText);
+    currentPageIndex_ = 1;
+    setupTableView();
+    refreshHeader_->beginRefreshing();
+    tableView_->setBackgroundColor(Constant::grayColor());
 }
 
 void ZTSqaureController::viewDidAppear(bool animated) {
     platform::ViewController::viewDidAppear(animated);
     if (auto* tabs = tabBarController()) tabs->setTabBarHidden(false, true);
+}
+
+void ZTSqaureController::didReceiveMemoryWarning() {
+    platform::ImageCache::shared().clearMemory();
+}
+
+void ZTSqaureController::setupTableView() {
+    tableView_->setBackgroundColor(Constant::grayColor());
+    tableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    tableView_->registerCellClass<ZTTopicItemCell>(kTopicCellIdentifier);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    // Both controls belong to the table, which the screen owns: their actions cannot outlive it.
+    refreshHeader_ =
+        platform::RefreshHeader::create<ZTSquareRefreshHeader>([this] { fetchRemoteData(); });
+    tableView_->setRefreshHeader(refreshHeader_);
+    loadMoreFooter_ = new platform::LoadMoreFooter([this] { loadMoreData(); });
+    tableView_->setLoadMoreFooter(loadMoreFooter_);
+}
+
+// ---- refresh ---------------------------------------------------------------------------------
+
+void ZTSqaureController::fetchRemoteData() {
+    // A load-more still under way belongs to the list being replaced.
+    loadMore_.dispose();
+    loadMoreFooter_->endRefreshing();
+    loadMoreFooter_->resetNoMoreData();
+    ZTApiSquareService::apifetchTopicListSignal(1).subscribe(
+        this, [this](const std::shared_ptr<ZTTopicList>& page) { refreshReplied(page); },
+        [this](const platform::Error& error) { refreshFailed(error); });
+}
+
+void ZTSqaureController::refreshReplied(const std::shared_ptr<ZTTopicList>& page) {
+    refreshHeader_->endRefreshing();
+    // No page at all: offline with nothing cached. That is no failure: the list empties.
+    if (page) {
+        if (const auto error = ZTResponseSignal::check(page.get())) {
+            platform::log(QStringLiteral("some error .. %1").arg(error->debugString()));
+            ZTHub::toast(kRefreshFailedText);
+            return;
+        }
+    }
+    const bool online = ZTSQLiteTool::shareTool().netFlag();
+    if (online && page) savePage(*page);
+    if (page) {
+        topicItems_ = page->topicItems.value_or(platform::ModelList<ZTTopicItem>());
+    } else {
+        loadMoreFooter_->endRefreshing();
+        topicItems_.clear();
+    }
+    tableView_->reloadData();
+    currentPageIndex_ = 1;
+    if (online && page) {
+        newInfoNumber_ = page->newInfoNumber;
+        if (newInfoNumber_ != 0) setupNewInfoNumberHeaderView();
+    }
+}
+
+void ZTSqaureController::refreshFailed(const platform::Error& error) {
+    platform::log(QStringLiteral("some error .. %1").arg(error.debugString()));
+    refreshHeader_->endRefreshing();
+    // The server's own text is not shown here.
+    ZTHub::toast(kRefreshFailedText);
+}
+
+void ZTSqaureController::savePage(const ZTTopicList& page) {
+    // Under the number the page carries, not the one that was asked for.
+    ZTSQLitManager::sharemanager().saveDateWithObject(page, ZTSQLitManager::kTopicListTable,
+                                                      quint64(page.pageIndex), kTopicListColumn);
+}
+
+// ---- load more ------------------------------------------------------------------------------
+
+void ZTSqaureController::loadMoreData() {
+    const qint64 asked = currentPageIndex_ + 1;
+    loadMore_.dispose();
+    loadMore_ = ZTApiSquareService::apifetchTopicListSignal(quint64(asked))
+                    .subscribe(
+                        this,
+                        [this, asked](const std::shared_ptr<ZTTopicList>& page) {
+                            loadMoreReplied(asked, page);
+                        },
+                        // A failure only stops the footer; the same page is asked for next time.
+                        [this](const platform::Error&) { loadMoreFooter_->endRefreshing(); });
+}
+
+void ZTSqaureController::loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page) {
+    loadMoreFooter_->endRefreshing();
+    if (page && ZTResponseSignal::check(page.get())) return;
+    if (!page || !page->topicItems || page->topicItems->isEmpty()) {
+        loadMoreFooter_->endRefreshingWithNoMoreData();
+        return;
+    }
+    topicItems_.append(*page->topicItems);
+    currentPageIndex_ = asked;
+    if (ZTSQLiteTool::shareTool().netFlag()) savePage(*page);
+    tableView_->reloadData();
+}
+
+// ---- new-message header ---------------------------------------------------------------------
+
+void ZTSqaureController::setupNewInfoNumberHeaderView() {
+    auto* header = ZTSquareNewInfosCell::fromInterfaceFile();
+    header->setDelegate(this);
+    header->bind(newInfoNumber_);
+    header->resize(int(Constant::screenWidth()), int(ZTSquareNewInfosCell::height()));
+    tableView_->setTableHeaderView(header);
+}
+
+void ZTSqaureController::removeNewInfoNumberHeaderView() {
+    auto* empty = new QWidget();
+    empty->resize(0, 0);
+    tableView_->setTableHeaderView(empty);
+}
+
+void ZTSqaureController::squareNewInfosCellClick(ZTSquareNewInfosCell*) {
+    newInfoNumber_ = 0;
+    removeNewInfoNumberHeaderView();
+}
+
+// ---- rows -----------------------------------------------------------------------------------
+
+int ZTSqaureController::numberOfRows(platform::TableView*, int) {
+    return int(topicItems_.size());
+}
+
+platform::TableViewCell* ZTSqaureController::cellForRow(platform::TableView* tableView,
+                                                        const platform::IndexPath& indexPath) {
+    auto* cell = static_cast<ZTTopicItemCell*>(
+        tableView->dequeueReusableCell(kTopicCellIdentifier, indexPath));
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    ZTTopicItemView* card = cell->topicItemView();
+    // The card owns its handlers and the cell owns the card, so the cell outlives them.
+    card->setLikeClickBlock([this, cell](ZTTopicItemView* view,
+                                         const std::shared_ptr<ZTTopicItem>& topic,
+                                         platform::Button*) { likeTopic(cell, view, topic); });
+    cell->bindModel(topicItems_.value(indexPath.row));
+    card->setDelegate(this);
+    return cell;
+}
+
+qreal ZTSqaureController::heightForRow(platform::TableView*, const platform::IndexPath& indexPath) {
+    const auto topic = topicItems_.value(indexPath.row);
+    if (!topic) return 0;
+    return ZTTopicItemView::headerHeight() + double(topic->contentHeight()) +
+           double(topic->imageHeight()) + ZTTopicItemView::flooterHeight();
+}
+
+void ZTSqaureController::didSelectRow(platform::TableView*, const platform::IndexPath&) {
+    if (!ZTSQLiteTool::shareTool().netFlag()) {
+        if (auto* nav = navigationController())
+            nav->pushViewController(new ZTErrorViewController(), true);
+        return;
+    }
+}
+
+void ZTSqaureController::likeTopic(ZTTopicItemCell* cell, ZTTopicItemView* view,
+                                   const std::shared_ptr<ZTTopicItem>& topic) {
+    if (!topic) return;
+    // Sent and forgotten: the local change stays whatever the server answers.
+    ZTApiSquareService::apiTopicLikeWithTopicId(
+        topic->iD, topic->topicAccountItem ? topic->topicAccountItem->iD : QString(),
+        !topic->isLike);
+    topic->isLike = !topic->isLike;
+    view->isLike(topic->isLike);
+    if (topic->isLike)
+        cell->plusNumberOfLike();
+    else
+        cell->subtractNumberOfLike();
 }

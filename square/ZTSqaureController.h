@@ -1,16 +1,90 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include <memory>
 
-// The Square tab's feed screen. It brings the tab bar back each time it has appeared, so the
-// bar returns when the user comes back to the feed from a screen that hid it.
-// For now a plain screen that shows its title.
-class ZTSqaureController : public platform::ViewController {
+#include "platform/json/JsonModel.h"
+#include "platform/reactive/Disposable.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "square/ZTSquareNewInfosCell.h"
+#include "square/ZTTopicItemViewDelegate.h"
+
+class ZTTopicItem;
+class ZTTopicList;
+class ZTSquareRefreshHeader;
+namespace platform {
+class Error;
+class LoadMoreFooter;
+}  // namespace platform
+
+// The Square tab's feed: pages of topic cards. A pull reloads page 1 through the feed's own
+// refresh header, the footer appends the next page, pages that arrive while the network is up
+// are kept in the reply cache (the topic-list operation falls back to them offline), a header
+// above the list counts the new messages, and a card's like button toggles the like in place.
+class ZTSqaureController : public platform::ViewController,
+                           public platform::TableViewDataSource,
+                           public platform::TableViewDelegate,
+                           public ZTTopicItemViewDelegate,
+                           public ZTSquareNewInfosCellDelegate {
     Q_OBJECT
 public:
     explicit ZTSqaureController(QObject* parent = nullptr);
+    ~ZTSqaureController() override;
+
+    static inline const QString kTopicCellIdentifier = QStringLiteral("RE_USE_TOPIC_ID");
+    static inline const QString kRefreshFailedText = QStringLiteral("服务器开小差了···");
+    static inline const QString kTopicListColumn = QStringLiteral("topicList");
+
+    platform::TableView* tableView();
+    ZTSquareRefreshHeader* refreshHeader();
+    platform::LoadMoreFooter* loadMoreFooter();
+
+    // The number of the last page the list holds (1 after a refresh).
+    qint64 currentPageIndex() const { return currentPageIndex_; }
+    const platform::ModelList<ZTTopicItem>& topicItems() const { return topicItems_; }
+    qint64 newInfoNumber() const { return newInfoNumber_; }
+
+    // Page 1 anew (the refresh header's action).
+    void fetchRemoteData();
+    // The next page (the footer's action).
+    void loadMoreData();
+    void setupNewInfoNumberHeaderView();
+    void removeNewInfoNumberHeaderView();
+    // Frees the pictures the image cache holds in memory.
+    void didReceiveMemoryWarning();
+
+    // The list.
+    int numberOfRows(platform::TableView* tableView, int section) override;
+    platform::TableViewCell* cellForRow(platform::TableView* tableView,
+                                        const platform::IndexPath& indexPath) override;
+    qreal heightForRow(platform::TableView* tableView,
+                       const platform::IndexPath& indexPath) override;
+    void didSelectRow(platform::TableView* tableView,
+                      const platform::IndexPath& indexPath) override;
+
+    void squareNewInfosCellClick(ZTSquareNewInfosCell* cell) override;
 
 protected:
+    void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+
+private:
+    void setupTableView();
+    void refreshReplied(const std::shared_ptr<ZTTopicList>& page);
+    void refreshFailed(const platform::Error& error);
+    void loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page);
+    void savePage(const ZTTopicList& page);
+    void likeTopic(class ZTTopicItemCell* cell, class ZTTopicItemView* view,
+                   const std::shared_ptr<ZTTopicItem>& topic);
+
+    platform::TableView* tableView_ = nullptr;
+    ZTSquareRefreshHeader* refreshHeader_ = nullptr;
+    platform::LoadMoreFooter* loadMoreFooter_ = nullptr;
+    qint64 currentPageIndex_ = 1;
+    platform::ModelList<ZTTopicItem> topicItems_;
+    qint64 newInfoNumber_ = 0;
+    // The load-more under way; a refresh stops listening to it, so a page that arrives after
+    // the list was replaced is not appended to the new list.
+    platform::Disposable loadMore_;
 };

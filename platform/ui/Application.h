@@ -48,6 +48,9 @@ public:
     // Will terminate (called by Qt's aboutToQuit once launched).
     void terminate();
     bool openURL(const QUrl& url);
+    // The system is short of memory: screens free what they can rebuild. A desktop sends no such
+    // notice; tests call this.
+    void receiveMemoryWarning() { emit didReceiveMemoryWarning(); }
 
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden, bool animated = false);
@@ -68,6 +71,7 @@ signals:
     void willEnterForeground();
     void didBecomeActive();
     void willTerminate();
+    void didReceiveMemoryWarning();
     void statusBarChanged();
 
 private:

@@ -1,0 +1,430 @@
+// The Square feed against the stand-in: the first refresh and the pull, paging with the footer,
+// the page cache offline, refresh and load-more failures, the new-message header, the like
+// toggle with its throttle, the row tap offline, and replies that come too late.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+#include "core/cache/ZTSQLitManager.h"
+#include "core/cache/ZTSQLiteTool.h"
+#include "core/model/ZTTopicItem.h"
+#include "core/ui/ZTErrorViewController.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "square/ZTSqaureController.h"
+#include "square/ZTSquareNewInfosCell.h"
+#include "square/ZTSquareRefreshHeader.h"
+#include "square/ZTTopicItemCell.h"
+#include "square/ZTTopicItemView.h"
+#include "tests/square/SquareTestSupport.h"
+#include "tests/support/TestEnv.h"
+
+using platform::LoadMoreFooter;
+using platform::RefreshHeader;
+using zt::test::pageJson;
+using zt::test::SquareTest;
+using zt::test::TopicSpec;
+
+namespace {
+
+QList<TopicSpec> topics(int n, int firstId = 1) {
+    QList<TopicSpec> out;
+    for (int i = 0; i < n; ++i) {
+        TopicSpec t;
+        t.id = QString::number(firstId + i);
+        out << t;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SquareTest, FirstRefreshThenAPullShowTheHeaderStates) {
+    // The first page is held back long enough to watch the image turn.
+    standin->script("GetTopicList", 200, pageJson(1, 0, topics(10)), 1500);
+    openFeed();
+    ZTSquareRefreshHeader* header = feed->refreshHeader();
+    EXPECT_EQ(header->height(), 50);
+    // Start: refreshing at once, with the turning "load-1".
+    EXPECT_EQ(header->state(), RefreshHeader::Refreshing);
+    EXPECT_EQ(header->label()->text(), "努力刷新中...");
+    EXPECT_EQ(header->image()->image().name(), "load-1");
+    EXPECT_TRUE(header->isAnimating());
+    d->advance(125);
+    EXPECT_NEAR(header->image()->rotation(), 90, 1);
+    d->advance(250);
+    EXPECT_NEAR(header->image()->rotation(), 270, 1);
+    d->advance(125);  // one full turn per 0.5 s
+    EXPECT_NEAR(std::fmod(header->image()->rotation(), 360), 0, 1);
+
+    ASSERT_TRUE(d->waitFor([&] { return feed->topicItems().size() == 10; }));
+    EXPECT_EQ(askedPages(), QList<int>{1});
+    // The end: "刷新成功" beside "load_ok" for 0.5 s, then idle.
+    EXPECT_EQ(header->label()->text(), "刷新成功");
+    EXPECT_EQ(header->image()->image().name(), "load_ok");
+    EXPECT_FALSE(header->isAnimating());
+    d->advance(499);
+    EXPECT_EQ(header->state(), RefreshHeader::Refreshing);
+    d->advance(1);
+    EXPECT_EQ(header->state(), RefreshHeader::Idle);
+    EXPECT_EQ(header->label()->text(), "下拉刷新");
+    EXPECT_EQ(feed->tableView()->contentOffset().y(), 0);
+
+    // A pull: short of 50 points "下拉刷新" (with "load_ok" kept), past them "可以松开了".
+    platform::TableView* table = feed->tableView();
+    QTest::mousePress(table, Qt::LeftButton, {}, {100, 100});
+    QTest::mouseMove(table, {100, 130});
+    EXPECT_EQ(header->state(), RefreshHeader::Idle);
+    EXPECT_EQ(header->label()->text(), "下拉刷新");
+    EXPECT_EQ(header->image()->image().name(), "load_ok");
+    QTest::mouseMove(table, {100, 170});
+    EXPECT_EQ(header->label()->text(), "可以松开了");
+    EXPECT_EQ(header->image()->image().name(), "load_ok");
+    QTest::mouseRelease(table, Qt::LeftButton, {}, {100, 170});
+    EXPECT_EQ(header->label()->text(), "努力刷新中...");
+    ASSERT_TRUE(waitForRequests("GetTopicList", 2));
+    ASSERT_TRUE(d->waitFor([&] { return header->label()->text() == "刷新成功"; }));
+    EXPECT_EQ(askedPages(), (QList<int>{1, 1}));
+
+    // Released short of the height: nothing.
+    finishRefresh();
+    QTest::mousePress(table, Qt::LeftButton, {}, {100, 100});
+    QTest::mouseMove(table, {100, 140});
+    QTest::mouseRelease(table, Qt::LeftButton, {}, {100, 140});
+    zt::test::spin(200);
+    EXPECT_EQ(standin->countOf("GetTopicList"), 2);
+}
+
+TEST_F(SquareTest, PagingAppendsPagesUntilAnEmptyOneAndAPullStartsOver) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    LoadMoreFooter* footer = feed->loadMoreFooter();
+    EXPECT_EQ(footer->text(), "点击或上拉加载更多");
+
+    scrollToEnd();
+    ASSERT_TRUE(waitForRows(20));
+    scrollToEnd();
+    ASSERT_TRUE(waitForRows(25));
+    EXPECT_EQ(feed->currentPageIndex(), 3);
+    // The rows follow the server's order across pages.
+    EXPECT_EQ(feed->topicItems().at(10)->iD, "15");
+    EXPECT_EQ(feed->topicItems().at(24)->iD, "1");
+
+    // Page 4 holds nothing: all loaded, the list unchanged, nothing more is asked.
+    scrollToEnd();
+    ASSERT_TRUE(d->waitFor([&] { return footer->state() == LoadMoreFooter::NoMoreData; }));
+    EXPECT_EQ(footer->text(), "已经全部加载完毕");
+    EXPECT_EQ(feed->topicItems().size(), 25);
+    EXPECT_EQ(askedPages(), (QList<int>{1, 2, 3, 4}));
+    feed->tableView()->setContentOffset({0, 0});
+    scrollToEnd();
+    zt::test::spin(200);
+    EXPECT_EQ(standin->countOf("GetTopicList"), 4);
+
+    // The pages that came online are cached under their own numbers; the empty page 4 is not.
+    EXPECT_EQ(cachedPages(), (QList<int>{1, 2, 3}));
+
+    // A pull: page 1 only, the footer loads again, and the next load asks for page 2.
+    feed->tableView()->setContentOffset({0, 0});
+    feed->refreshHeader()->beginRefreshing();
+    d->settle();
+    EXPECT_EQ(footer->text(), "点击或上拉加载更多");
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("GetTopicList") == 5; }));
+    ASSERT_TRUE(waitForRows(10));
+    EXPECT_EQ(feed->currentPageIndex(), 1);
+    finishRefresh();
+    scrollToEnd();
+    ASSERT_TRUE(waitForRows(20));
+    EXPECT_EQ(askedPages(), (QList<int>{1, 2, 3, 4, 1, 2}));
+}
+
+// A scripted failing reply of GetTopicList.
+struct FailingReply {
+    const char* name;
+    int httpStatus;
+    QString body;
+};
+
+// A load-more that fails shows nothing and appends nothing; the next asks for the same page.
+class LoadMoreFails : public SquareTest, public ::testing::WithParamInterface<FailingReply> {};
+
+TEST_P(LoadMoreFails, NothingIsShownAndTheSamePageIsAskedAgain) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    standin->script("GetTopicList", GetParam().httpStatus, GetParam().body);
+    scrollToEnd();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 2));
+    ASSERT_TRUE(d->waitFor([&] { return !feed->loadMoreFooter()->isRefreshing(); }));
+    EXPECT_EQ(feed->topicItems().size(), 10);
+    EXPECT_FALSE(d->hudVisible());
+    EXPECT_EQ(feed->loadMoreFooter()->text(), "点击或上拉加载更多");
+    EXPECT_EQ(feed->currentPageIndex(), 1);
+    EXPECT_EQ(cachedPages(), QList<int>{1});
+
+    feed->tableView()->setContentOffset({0, 0});
+    scrollToEnd();
+    ASSERT_TRUE(waitForRows(20));
+    EXPECT_EQ(askedPages(), (QList<int>{1, 2, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Feed, LoadMoreFails,
+                         ::testing::Values(FailingReply{"ServerError", 500,
+                                                        R"({"Status":9,"Msg":"服务器错误"})"},
+                                           FailingReply{"StatusWithMessage", 200,
+                                                        pageJson(2, 0, topics(10, 100), 1, "忙")},
+                                           FailingReply{"Unreadable", 200, "<html>oops</html>"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SquareTest, ALoadMoreAnsweredAfterAPullStartedIsDropped) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    // Page 2 held back for a while; a pull starts meanwhile and is answered first.
+    standin->script("GetTopicList", 200, pageJson(2, 0, topics(10, 500)), 1500);
+    scrollToEnd();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 2));
+    feed->tableView()->setContentOffset({0, 0});
+    feed->refreshHeader()->beginRefreshing();
+    d->settle();
+    EXPECT_FALSE(feed->loadMoreFooter()->isRefreshing());
+    ASSERT_TRUE(waitForRequests("GetTopicList", 3));
+    zt::test::spin(2000);  // the held-back page arrives
+    EXPECT_EQ(feed->topicItems().size(), 10);
+    for (const auto& t : feed->topicItems()) EXPECT_LT(t->iD.toInt(), 500);
+    EXPECT_EQ(cachedPages(), QList<int>{1});
+    finishRefresh();
+    scrollToEnd();
+    ASSERT_TRUE(waitForRows(20));
+    EXPECT_EQ(askedPages().last(), 2);
+}
+
+TEST_F(SquareTest, OfflineRefreshShowsTheCachedPageAndWritesNothing) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    const qint64 count = feed->newInfoNumber();
+    finishRefresh();
+    scrollToEnd();
+    ASSERT_TRUE(waitForRows(20));
+    ASSERT_EQ(cachedPages(), (QList<int>{1, 2}));
+    // Mark the stored rows: a save would write them anew.
+    ZTSQLitManager::sharemanager().recordSet("UPDATE T_Square_topicList SET userID = 'kept'",
+                                             [](ZTSQLitManager::Rows) {});
+
+    ZTSQLiteTool::shareTool().setNetFlag(false);
+    stopStandIn();
+    feed->tableView()->setContentOffset({0, 0});
+    feed->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(d->waitFor(
+        [&] { return feed->refreshHeader()->label()->text() != "努力刷新中..."; }, 15000));
+    EXPECT_EQ(feed->refreshHeader()->label()->text(), "刷新失败，请检查网络设置！");
+    EXPECT_EQ(feed->topicItems().size(), 10);
+    EXPECT_EQ(feed->topicItems().first()->iD, "25");
+    EXPECT_EQ(feed->newInfoNumber(), count);
+    EXPECT_FALSE(d->hudVisible());
+    QStringList users;
+    ZTSQLitManager::sharemanager().recordSet("SELECT userID FROM T_Square_topicList",
+                                             [&](ZTSQLitManager::Rows rows) {
+                                                 for (const auto& r : *rows)
+                                                     users << r.value("userID").toString();
+                                             });
+    EXPECT_EQ(users, (QStringList{"kept", "kept"}));
+}
+
+TEST_F(SquareTest, FirstStartOfflineWithNothingCachedShowsAnEmptyList) {
+    ZTSQLiteTool::shareTool().setNetFlag(false);
+    stopStandIn();
+    openFeed();
+    ASSERT_TRUE(d->waitFor(
+        [&] { return feed->refreshHeader()->label()->text() == "刷新失败，请检查网络设置！"; },
+        15000));
+    EXPECT_EQ(feed->tableView()->numberOfRows(0), 0);
+    EXPECT_FALSE(d->hudVisible());
+    EXPECT_TRUE(cachedPages().isEmpty());
+}
+
+// A failed refresh toasts the feed's own text, never the server's, and keeps the list; with
+// the network flag on the header still reports success.
+class RefreshFails : public SquareTest, public ::testing::WithParamInterface<FailingReply> {};
+
+TEST_P(RefreshFails, ToastsAndKeepsTheList) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    standin->script("GetTopicList", GetParam().httpStatus, GetParam().body);
+    feed->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(d->waitFor([&] { return d->hudVisible(); }));
+    EXPECT_EQ(d->hudText(), "服务器开小差了···");
+    EXPECT_EQ(feed->refreshHeader()->label()->text(), "刷新成功");
+    EXPECT_EQ(feed->topicItems().size(), 10);
+    EXPECT_EQ(feed->topicItems().first()->iD, "25");
+    finishRefresh();
+    EXPECT_EQ(feed->refreshHeader()->state(), RefreshHeader::Idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Feed, RefreshFails,
+    ::testing::Values(FailingReply{"StatusWithMessage", 200,
+                                   pageJson(1, 0, topics(3, 300), 1, "服务器忙")},
+                      FailingReply{"ServerError", 500, R"({"Status":9,"Msg":"服务器错误"})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SquareTest, NewMessageCountShowsAHeaderThatALaterZeroLeaves) {
+    standin->script("GetTopicList", 200, pageJson(1, 3, topics(4)));
+    openFeed();
+    ASSERT_TRUE(waitForRows(4));
+    auto* header = qobject_cast<ZTSquareNewInfosCell*>(feed->tableView()->tableHeaderView());
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->height(), 60);
+    EXPECT_EQ(header->infoButton()->title(), "   3条新消息   ");
+    EXPECT_TRUE(header->isVisible());
+    // Above the first row.
+    EXPECT_LE(header->geometry().bottom(), feed->tableView()->cellForRow({0, 0})->geometry().top());
+    EXPECT_EQ(feed->newInfoNumber(), 3);
+
+    finishRefresh();
+    standin->script("GetTopicList", 200, pageJson(1, 0, topics(4)));
+    feed->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 2));
+    ASSERT_TRUE(waitForRows(4));
+    EXPECT_EQ(feed->tableView()->tableHeaderView(), header);
+    EXPECT_EQ(header->infoButton()->title(), "   3条新消息   ");
+
+    // A tap zeroes the count and takes the header away.
+    d->tap(header->infoButton());
+    EXPECT_EQ(feed->newInfoNumber(), 0);
+    EXPECT_EQ(feed->tableView()->tableHeaderView()->height(), 0);
+}
+
+TEST_F(SquareTest, ALikeTogglesInPlaceAndQuickTapsSendOneRequest) {
+    QList<TopicSpec> page = topics(10, 40);
+    page[0].likes = 4;
+    page[0].authorId = "10002";
+    standin->script("GetTopicList", 200, pageJson(1, 0, page));
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    ZTTopicItemCell* cell = cellAt(0);
+    platform::Button* like = cell->topicItemView()->likeButton();
+    EXPECT_EQ(like->currentTitle(), "4");
+    EXPECT_EQ(like->currentImage().name(), "like");
+
+    // A like: nothing is sent for 0.5 s, then the count and the pressed image come at once.
+    d->tap(like);
+    d->advance(499);
+    EXPECT_EQ(like->currentTitle(), "4");
+    d->advance(1);
+    EXPECT_EQ(like->currentTitle(), "5");
+    EXPECT_TRUE(like->isSelected());
+    EXPECT_EQ(like->currentImage().name(), "like_press");
+    ASSERT_TRUE(waitForRequests("TopicLike", 1));
+    QJsonObject form = standin->requests("TopicLike").last().toObject().value("form").toObject();
+    EXPECT_EQ(form.value("TopicID").toString(), "40");
+    EXPECT_EQ(form.value("TargetAccountID").toString(), "10002");
+    EXPECT_EQ(form.value("isLike").toString(), "true");
+
+    // Again: unliked, 4.
+    d->tap(like);
+    d->advance(500);
+    EXPECT_EQ(like->currentTitle(), "4");
+    EXPECT_FALSE(like->isSelected());
+    ASSERT_TRUE(waitForRequests("TopicLike", 2));
+    form = standin->requests("TopicLike").last().toObject().value("form").toObject();
+    EXPECT_EQ(form.value("isLike").toString(), "false");
+
+    // Three taps 0.2 s apart on the second row: one request, 0.5 s after the third.
+    platform::Button* second = cellAt(1)->topicItemView()->likeButton();
+    d->tap(second);
+    d->advance(200);
+    d->tap(second);
+    d->advance(200);
+    d->tap(second);
+    d->advance(499);
+    zt::test::spin(100);
+    EXPECT_EQ(standin->countOf("TopicLike"), 2);
+    d->advance(1);
+    ASSERT_TRUE(waitForRequests("TopicLike", 3));
+    zt::test::spin(200);
+    EXPECT_EQ(standin->countOf("TopicLike"), 3);
+    form = standin->requests("TopicLike").last().toObject().value("form").toObject();
+    EXPECT_EQ(form.value("TopicID").toString(), "41");
+    EXPECT_EQ(second->currentTitle(), "1");
+}
+
+TEST_F(SquareTest, ALikedCountSurvivesScrollingAndAReusedCardShowsItsOwnState) {
+    QList<TopicSpec> page = topics(10, 60);
+    page[0].likes = 4;
+    standin->script("GetTopicList", 200, pageJson(1, 0, page));
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    ZTTopicItemCell* first = cellAt(0);
+    d->tap(first->topicItemView()->likeButton());
+    d->advance(500);
+    ASSERT_EQ(first->topicItemView()->likeButton()->currentTitle(), "5");
+
+    // Scrolled away, the liked row's widget serves another, unliked topic.
+    platform::TableView* table = feed->tableView();
+    table->setContentOffset({0, table->maxOffsetY()});
+    d->settle();
+    ASSERT_EQ(cellAt(0), nullptr);
+    int reusedRow = -1;
+    for (int row = 1; row < 10; ++row)
+        if (cellAt(row) == first) reusedRow = row;
+    ASSERT_GE(reusedRow, 0);
+    EXPECT_FALSE(first->topicItemView()->likeButton()->isSelected());
+    EXPECT_EQ(first->topicItemView()->likeButton()->currentImage().name(), "like");
+    EXPECT_EQ(first->topicItemView()->likeButton()->currentTitle(), "0");
+
+    // Back at the top the liked topic shows its count and state again.
+    table->setContentOffset({0, 0});
+    d->settle();
+    ASSERT_NE(cellAt(0), nullptr);
+    EXPECT_EQ(cellAt(0)->topicItemView()->likeButton()->currentTitle(), "5");
+    EXPECT_TRUE(cellAt(0)->topicItemView()->likeButton()->isSelected());
+}
+
+TEST_F(SquareTest, ARowTapOfflinePushesTheErrorScreen) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    ZTSQLiteTool::shareTool().setNetFlag(false);
+    d->tap(cellAt(0)->topicItemView()->contentLabel());
+    d->settle();
+    EXPECT_EQ(d->navigationStackNames(),
+              (QStringList{"ZTSqaureController", "ZTErrorViewController"}));
+}
+
+TEST_F(SquareTest, ALowMemoryNoticeEmptiesTheImageCachesMemory) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    const QUrl photo(photoUrl(1));
+    bool loaded = false;
+    platform::ImageCache::shared().load(photo, feed,
+                                        [&](const platform::Image&, auto) { loaded = true; });
+    ASSERT_TRUE(d->waitFor([&] { return loaded; }));
+    ASSERT_TRUE(platform::ImageCache::shared().imageFromMemory(photo).has_value());
+    platform::Application::shared().receiveMemoryWarning();
+    EXPECT_FALSE(platform::ImageCache::shared().imageFromMemory(photo).has_value());
+}
+
+TEST_F(SquareTest, RepliesArrivingAfterTheFeedIsGoneAreDropped) {
+    standin->script("GetTopicList", 200, pageJson(1, 3, topics(4)), 300);
+    openFeed();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 1));
+    d->show(new platform::ViewController());
+    d->settle();
+    zt::test::spin(600);
+    d->advance(1000);
+    SUCCEED();
+}

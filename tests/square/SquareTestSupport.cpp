@@ -1,0 +1,135 @@
+#include "tests/square/SquareTestSupport.h"
+
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+#include "core/Constant.h"
+#include "core/cache/ZTSQLitManager.h"
+#include "core/cache/ZTSQLiteTool.h"
+#include "core/model/ZTVersion.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
+#include "square/ZTSqaureController.h"
+#include "square/ZTSquareRefreshHeader.h"
+#include "square/ZTTopicItemCell.h"
+#include "tests/support/TestEnv.h"
+
+namespace zt::test {
+
+QJsonObject topicJson(const TopicSpec& s) {
+    return QJsonObject{
+        {"ID", s.id},
+        {"Content", s.content},
+        {"Time", "2026-12-14 09:30"},
+        {"LikeNumber", s.likes},
+        {"CommentNumber", 2},
+        {"IsLike", s.isLike},
+        {"IsComment", false},
+        {"ImagePath", QJsonArray::fromStringList(s.photos)},
+        {"TopicAccountItem", QJsonObject{{"ID", s.authorId},
+                                         {"AvatarUrl", ""},
+                                         {"Nickname", s.nickname},
+                                         {"Gender", s.gender},
+                                         {"SchoolName", "示例大学"},
+                                         {"DepartmentName", "计算机学院"},
+                                         {"ProfessionName", "软件工程"},
+                                         {"Grade", "2015"}}},
+    };
+}
+
+QString pageJson(qint64 pageIndex, qint64 newInfoNumber, const QList<TopicSpec>& topics, int status,
+                 const QString& msg) {
+    QJsonArray items;
+    for (const TopicSpec& t : topics) items.append(topicJson(t));
+    const QJsonObject page{{"Status", status},
+                           {"Msg", msg},
+                           {"PageIndex", pageIndex},
+                           {"NewInfoNumber", newInfoNumber},
+                           {"TopicItems", items}};
+    return QString::fromUtf8(QJsonDocument(page).toJson(QJsonDocument::Compact));
+}
+
+void SquareTest::SetUp() {
+    standin = std::make_unique<StandIn>();
+    ASSERT_TRUE(standin->isRunning());
+    auto version = std::make_shared<ZTVersion>();
+    version->baseAddress = standin->baseUrl() + "/api";
+    Constant::setGlobalVersion(version);
+    Constant::setSessionID(kSession);
+    standin->signIn(kSession, StandIn::kSamplePhone);
+    ZTSQLitManager::sharemanager().creatTable(QStringLiteral("kovari.sql"));
+    ZTSQLiteTool::shareTool().setNetFlag(true);
+    d = std::make_unique<Driver>();
+}
+
+void SquareTest::TearDown() {
+    d.reset();
+    Constant::setGlobalVersion(nullptr);
+    platform::ReachabilityMonitor::shared().setForcedNotReachable(false);
+    ZTSQLiteTool::shareTool().setNetFlag(false);
+}
+
+void SquareTest::openFeed() {
+    feed = new ZTSqaureController();
+    feed->setTitle(QStringLiteral("广场"));
+    nav = d->showInNavigation(feed);
+    d->settle();
+}
+
+bool SquareTest::waitForRows(int n, int timeoutMs) {
+    return d->waitFor(
+        [&] {
+            // The header shows its end for a while (virtual time); its text tells it has ended.
+            return feed->tableView()->numberOfRows(0) == n &&
+                   feed->refreshHeader()->label()->text() !=
+                       ZTSquareRefreshHeader::kRefreshingText &&
+                   !feed->loadMoreFooter()->isRefreshing();
+        },
+        timeoutMs);
+}
+
+bool SquareTest::waitForRequests(const QString& op, int n, int timeoutMs) {
+    return d->waitFor([&] { return standin && standin->countOf(op) >= n; }, timeoutMs);
+}
+
+QList<int> SquareTest::askedPages() const {
+    QList<int> pages;
+    for (const auto& r : standin->requests(QStringLiteral("GetTopicList")))
+        pages << r.toObject().value("query").toObject().value("PageIndex").toString().toInt();
+    return pages;
+}
+
+void SquareTest::scrollToEnd() {
+    platform::TableView* table = feed->tableView();
+    table->setContentOffset({0, table->maxOffsetY()});
+    d->settle();
+}
+
+void SquareTest::finishRefresh() {
+    d->advance(600);
+}
+
+QString SquareTest::photoUrl(int id) const {
+    return QStringLiteral("%1/files/image?id=%2").arg(standin->baseUrl()).arg(id);
+}
+
+ZTTopicItemCell* SquareTest::cellAt(int row) const {
+    return qobject_cast<ZTTopicItemCell*>(feed->tableView()->cellForRow({0, row}));
+}
+
+QList<int> SquareTest::cachedPages() const {
+    QList<int> pages;
+    ZTSQLitManager::sharemanager().recordSet(
+        QStringLiteral("SELECT pageIndex FROM T_Square_topicList ORDER BY pageIndex"),
+        [&](ZTSQLitManager::Rows rows) {
+            if (!rows) return;
+            for (const auto& row : *rows) pages << row.value("pageIndex").toInt();
+        });
+    return pages;
+}
+
+}  // namespace zt::test
