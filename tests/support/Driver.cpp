@@ -6,8 +6,10 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNativeGestureEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
@@ -172,6 +174,25 @@ void Driver::tapAt(QPoint pos) {
 void Driver::tap(QWidget* widget) {
     if (!widget) return;
     tapAt(widget->mapTo(window(), widget->rect().center()));
+}
+
+void Driver::doubleTap(QWidget* widget) {
+    tap(widget);
+    tap(widget);
+}
+
+void Driver::pinch(QWidget* widget, qreal factor, QPoint at) {
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    const QPointF scene = widget->mapTo(widget->window(), QPointF(at));
+    const QPointingDevice* dev = QPointingDevice::primaryPointingDevice();
+    auto send = [&](Qt::NativeGestureType type, qreal value) {
+        QNativeGestureEvent e(type, dev, 2, QPointF(at), scene, global, value, QPointF());
+        QCoreApplication::sendEvent(widget, &e);
+    };
+    send(Qt::BeginNativeGesture, 0);
+    send(Qt::ZoomNativeGesture, factor - 1);
+    send(Qt::EndNativeGesture, 0);
+    settle();
 }
 
 bool Driver::tap(const QString& text) {

@@ -78,6 +78,10 @@ public:
     bool tap(const QString& text);
     // A tap at a point of the window (in points).
     void tapAt(QPoint windowPos);
+    // Two taps at once (well within the double-tap interval).
+    void doubleTap(QWidget* widget);
+    // A touchpad pinch on the widget around `at` (its coordinates) that scales by `factor`.
+    void pinch(QWidget* widget, qreal factor, QPoint at);
     // Holds a press for ms (virtual time when the driver has a clock), then lifts.
     void longPress(QWidget* widget, int ms = 800);
     // Focuses the widget and types the text (characters outside ASCII arrive as an input
