@@ -5,8 +5,10 @@
 // payment client.
 #include <httplib.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include "app/ZTRootViewController.h"
@@ -14,11 +16,13 @@
 #include "pay/ZTForidenWebViewController.h"
 #include "pay/ZTPayController.h"
 #include "pay/ZTPaySuccessController.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebView.h"
 #include "tests/pay/PayTestSupport.h"
+#include "tests/support/PayKeys.h"
 
 using namespace zt::test;
 
@@ -29,6 +33,9 @@ const QString kDescription = QStringLiteral("校园网络服务费（2026学年�
 }  // namespace
 
 TEST_F(PayTest, ThePayingAccountPaysTheFeeAndGoesOnToTheTabs) {
+    QTemporaryDir logDir;
+    const QString logPath = logDir.filePath("campus.log");
+    platform::setLogFile(logPath);
     launch();
     signIn(StandIn::kPayingPhone);
     ASSERT_TRUE(d->waitFor([this] { return gate() != nullptr; }));
@@ -85,6 +92,16 @@ TEST_F(PayTest, ThePayingAccountPaysTheFeeAndGoesOnToTheTabs) {
     renderWithPage(gate()->mainWebView(), "pay_gate_paid");
     clickLink(gate()->mainWebView(), "close");
     ASSERT_TRUE(d->waitFor([this] { return qobject_cast<ZTRootViewController*>(root()); }));
+
+    // The log names the session only masked, and never holds the key.
+    QFile logFile(logPath);
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(logFile.readAll());
+    platform::setLogFile(QString());
+    EXPECT_TRUE(log.contains("sid-" + platform::masked(sid)));
+    EXPECT_FALSE(log.contains(sid));
+    EXPECT_FALSE(log.contains(payKeys().privateKey.left(40)));
+    EXPECT_TRUE(log.contains("orderSpec = partner=\"2088000000000000\""));
 
     // The next sign-in reaches the tabs.
     quit();
