@@ -21,7 +21,7 @@ namespace zt::test {
 // The whole application against its own stand-in service, started as at process start and
 // signed out: the welcome screen (index) is the window's root. Outside services are recording
 // fakes; time is virtual, replies arrive in real time (waitFor).
-class AccountTest : public ::testing::Test {
+class AccountTest : public ::testing::Test, protected FakeServices {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -64,16 +64,6 @@ protected:
     static QByteArray cachedLauncherRow();
 
     std::unique_ptr<StandIn> standin;
-    FakePushClient push;
-    FakeAnalytics analytics;
-    FakeURLOpener opener;
-    FakeWeChat wechat;
-    FakePaymentClient payment;
-    Installed<platform::PushClient> pushGuard{&push};
-    Installed<platform::Analytics> analyticsGuard{&analytics};
-    Installed<platform::URLOpener> openerGuard{&opener};
-    Installed<platform::WeChat> wechatGuard{&wechat};
-    Installed<platform::PaymentClient> paymentGuard{&payment};
     std::unique_ptr<Driver> d;
     AppDelegate* app = nullptr;
 };

@@ -25,19 +25,9 @@
 
 namespace zt::test {
 
-class AppRun : public ::testing::Test {
+class AppRun : public ::testing::Test, protected FakeServices {
 protected:
     StandIn standin;
-    FakePushClient push;
-    FakeAnalytics analytics;
-    FakeURLOpener opener;
-    FakeWeChat wechat;
-    FakePaymentClient payment;
-    Installed<platform::PushClient> pushGuard{&push};
-    Installed<platform::Analytics> analyticsGuard{&analytics};
-    Installed<platform::URLOpener> openerGuard{&opener};
-    Installed<platform::WeChat> wechatGuard{&wechat};
-    Installed<platform::PaymentClient> paymentGuard{&payment};
     std::unique_ptr<Driver> driver;
     AppDelegate* app = nullptr;
 

@@ -221,7 +221,11 @@ TEST_F(WebPage, PageViewsAreReportedUnderTheirName) {
 
 TEST(WebPageAddress, TheSessionHeaderGoesOnlyToTheServiceDomain) {
     registerAppConfigDefaults();
-    const QList<QPair<QString, bool>> cases = {
+    struct Case {
+        QString url;
+        bool expected;
+    };
+    const Case cases[] = {
         {"http://campus.test/a", true},     {"http://www.campus.test:8080/a", true},
         {"https://a.b.campus.test/", true}, {"http://campus.test.evil.example/", false},
         {"http://evilcampus.test/", false}, {"http://127.0.0.1/", false},

@@ -14,7 +14,11 @@
 namespace {
 
 TEST(MD5, LowerCaseHexOfTheUTF8Bytes) {
-    const std::pair<QString, const char*> cases[] = {
+    struct Case {
+        QString text;
+        const char* hex;
+    };
+    const Case cases[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e"},
         {"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {"Abc", "35593b7ce5020eae3ca68fd5b6f3e031"},
@@ -100,7 +104,11 @@ TEST(ConstellationOfAMoment, IsReadInLocalTimeAndEmptyWhenUnplaceable) {
 }
 
 TEST(IsPureInt, ReadsOneWholeNumberLikeTheScanner) {
-    const std::pair<QString, bool> cases[] = {
+    struct Case {
+        QString text;
+        bool expected;
+    };
+    const Case cases[] = {
         {"", false},
         {"123", true},
         {"-42", true},

@@ -125,7 +125,11 @@ TEST_F(GlobalState, SessionIdIsWrittenAtOnceAndNullRemovesIt) {
 }
 
 TEST_F(GlobalState, AppVersionIsTheLeadingDecimalNumber) {
-    const std::pair<const char*, double> cases[] = {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
         {"2.1", 2.1}, {"2.1.3", 2.1}, {"3", 3.0}, {" 10.25beta", 10.25}, {"v2.1", 0.0}, {"", 0.0},
     };
     for (const auto& [text, expected] : cases) {

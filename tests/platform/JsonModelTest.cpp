@@ -146,7 +146,11 @@ const char* kPage = R"({
 
 TEST(JsonKeyMapper, FirstLetterUpperCasedBothWaysAndIdentity) {
     const auto upper = KeyMapper::firstLetterUpperCased();
-    const std::pair<QString, QString> cases[] = {
+    struct Case {
+        QString property;
+        QString key;
+    };
+    const Case cases[] = {
         {"iD", "ID"}, {"sessionID", "SessionID"}, {"qrCodeUrl", "QrCodeUrl"}, {"status", "Status"},
         {"", ""},
     };
@@ -379,7 +383,11 @@ TEST(JsonModel, ReadsDatesInTheAcceptedForms) {
         QDateTime::fromString("2015-09-01T00:00:00Z", Qt::ISODate).toMSecsSinceEpoch();
     const qint64 local =
         QDateTime(QDate(2015, 9, 1), QTime(8, 0), Qt::LocalTime).toMSecsSinceEpoch();
-    const std::pair<const char*, qint64> cases[] = {
+    struct Case {
+        const char* value;
+        qint64 expected;
+    };
+    const Case cases[] = {
         {"\"2015-09-01T08:00:00+08:00\"", utc},
         {"\"2015-09-01T08:00:00+0800\"", utc},
         {"\"2015-09-01T00:00:00Z\"", utc},

@@ -148,7 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(URLOpener, OnlyWebAddressesAreOpenable) {
-    const std::pair<const char*, bool> cases[] = {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
         {"http://campus.test/app", true},
         {"HTTPS://campus.test/", true},
         {"file:///etc/passwd", false},

@@ -172,4 +172,20 @@ private:
     }
 };
 
+// The outside services a run of the whole application talks to, each a recording fake
+// installed for the lifetime of this object. Application and screen fixtures derive from it, so
+// their tests read `push`, `analytics`... directly.
+struct FakeServices {
+    FakePushClient push;
+    FakeAnalytics analytics;
+    FakeURLOpener opener;
+    FakeWeChat wechat;
+    FakePaymentClient payment;
+    Installed<platform::PushClient> pushGuard{&push};
+    Installed<platform::Analytics> analyticsGuard{&analytics};
+    Installed<platform::URLOpener> openerGuard{&opener};
+    Installed<platform::WeChat> wechatGuard{&wechat};
+    Installed<platform::PaymentClient> paymentGuard{&payment};
+};
+
 }  // namespace zt::test
