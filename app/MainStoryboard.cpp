@@ -3,6 +3,7 @@
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
 #include "platform/ui/ScreenFactory.h"
+#include "wifi/WifiScreens.h"
 
 // The sign-in and sign-up scenes belong to the account screens; until they are part of the
 // build, the welcome screen opens plain stand-in screens for them.
@@ -20,4 +21,5 @@ void registerMainStoryboard() {
 #ifdef ZT_HAVE_ACCOUNT_SCENES
     account::registerAccountScenes();
 #endif
+    wifi::registerWifiScreens();
 }

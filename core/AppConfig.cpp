@@ -29,5 +29,14 @@ void registerAppConfigDefaults() {
         // The order-signing key: one line of Base64 of a PKCS #8 RSA key. A secret: it has no
         // default and is never logged or shown.
         {QStringLiteral("pay/privateKey"), QString()},
+        // The captive portals of the school's and the carrier's campus networks: "<address>:<port>"
+        // (port 8080 in the field), the realm each adds to user names, and the support contact
+        // shown on its WiFi page.
+        {QStringLiteral("portal/school"), QStringLiteral("127.0.0.1:8080")},
+        {QStringLiteral("portal/carrier"), QStringLiteral("127.0.0.1:8081")},
+        {QStringLiteral("portal/schoolRealm"), QStringLiteral("school.campus.test")},
+        {QStringLiteral("portal/carrierRealm"), QStringLiteral("carrier.campus.test")},
+        {QStringLiteral("portal/schoolSupport"), QStringLiteral("校园网服务电话：010-00000001")},
+        {QStringLiteral("portal/carrierSupport"), QStringLiteral("联通校园WiFi客服：10010")},
     });
 }

@@ -47,8 +47,13 @@ void Registry::op(const QString& name, Methods methods, Handler handler) {
     route(name, methods, QStringLiteral("/api/") + name, std::move(handler));
 }
 
-void Registry::route(const QString& op, Methods methods, const QString& path, Handler handler) {
-    routes_.push_back(Route{op, methods, path, std::move(handler)});
+void Registry::route(const QString& op, Methods methods, const QString& path, Handler handler,
+                     const QString& listener) {
+    routes_.push_back(Route{op, methods, path, std::move(handler), listener});
+}
+
+void Registry::listener(const QString& name) {
+    if (!listeners_.contains(name)) listeners_.append(name);
 }
 
 void Registry::knob(const QString& key, const QJsonValue& initial) {
@@ -63,9 +68,11 @@ void Registry::seed(std::function<void(Server&, Db&)> fn) {
     seeds_.push_back(std::move(fn));
 }
 
-const Registry::Route* Registry::find(const QString& path) const {
+const Registry::Route* Registry::find(const QString& listener, const QString& path,
+                                      const QString& query) const {
+    const QString withQuery = path + u'?' + query;
     for (const Route& r : routes_)
-        if (r.path == path) return &r;
+        if (r.listener == listener && (r.path == path || r.path == withQuery)) return &r;
     return nullptr;
 }
 

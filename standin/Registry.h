@@ -57,6 +57,7 @@ struct Reply {
 struct Context {
     Server& server;
     Db& db;
+    QString listener;  // the port it arrived on: "" for the main port, else the listener's name
     QString op;
     QString method;
     QString path;
@@ -82,15 +83,21 @@ public:
     struct Route {
         QString op;
         Methods methods;
-        QString path;  // exact path
+        QString path;  // exact path, or path and exact query ("/portal/pws?t=li")
         Handler handler;
+        QString listener;  // "" for the main port
     };
 
     // An operation of the JSON API at "/api/<name>".
     void op(const QString& name, Methods methods, Handler handler);
     // An operation at a path of its own (captive portals, payment server, web pages). The op
     // name is what the control API scripts and lists it by.
-    void route(const QString& op, Methods methods, const QString& path, Handler handler);
+    // With a listener, it is served on that listener's port only.
+    void route(const QString& op, Methods methods, const QString& path, Handler handler,
+               const QString& listener = QString());
+    // A port of its own for a peer the application reaches at its own address (the captive
+    // portals). It is bound at start, next to the main port, and reported the same way.
+    void listener(const QString& name);
     // A value tests may change at run time (POST /__control/set) or at start (--set key=value).
     void knob(const QString& key, const QJsonValue& initial);
     // Table definitions (run at every start, so write them with IF NOT EXISTS).
@@ -98,16 +105,18 @@ public:
     // Sample data, run after every area's schema at every start (so write it idempotently).
     void seed(std::function<void(Server&, Db&)> fn);
 
-    const Route* find(const QString& path) const;
+    const Route* find(const QString& listener, const QString& path, const QString& query) const;
     const std::vector<Route>& routes() const { return routes_; }
     const QMap<QString, QJsonValue>& knobs() const { return knobs_; }
     const QStringList& schemas() const { return schemas_; }
+    const QStringList& listeners() const { return listeners_; }
     const std::vector<std::function<void(Server&, Db&)>>& seeds() const { return seeds_; }
 
 private:
     std::vector<Route> routes_;
     QMap<QString, QJsonValue> knobs_;
     QStringList schemas_;
+    QStringList listeners_;
     std::vector<std::function<void(Server&, Db&)>> seeds_;
 };
 

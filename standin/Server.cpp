@@ -58,7 +58,8 @@ QJsonObject toJson(const QMap<QString, QString>& map) {
 }
 
 bool isSecretField(const QString& name) {
-    return name.contains(QLatin1String("password"), Qt::CaseInsensitive);
+    return name.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+           name.contains(QLatin1String("pwd"), Qt::CaseInsensitive);
 }
 
 QString describe(const QMap<QString, QString>& fields) {
@@ -148,10 +149,12 @@ struct Incoming {
     QString line;
 };
 
-Context readContext(Server::Impl& d, const httplib::Request& req, const Registry::Route* route,
-                    const std::string& body, const httplib::MultipartFormDataItems& parts) {
+Context readContext(Server::Impl& d, const QString& listener, const httplib::Request& req,
+                    const Registry::Route* route, const std::string& body,
+                    const httplib::MultipartFormDataItems& parts) {
     const QString path = qs(req.path);
     Context ctx{d.self, d.db};
+    ctx.listener = listener;
     ctx.op = route ? route->op : opForPath(path);
     ctx.method = qs(req.method);
     ctx.path = path;
@@ -201,6 +204,7 @@ QString logLine(const Context& ctx) {
     QString line = QStringLiteral("%1 %2 %3 op=%4")
                        .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), ctx.method,
                             ctx.path, ctx.op);
+    if (!ctx.listener.isEmpty()) line += " on=" + ctx.listener;
     if (!ctx.query.isEmpty()) line += " query=" + describe(ctx.query);
     if (!ctx.form.isEmpty()) line += " form=" + describe(ctx.form);
     for (const FilePart& f : ctx.files)
@@ -267,14 +271,17 @@ constexpr Answer kAnswers[] = {answerScripted, answerUnknownPath, answerWrongMet
 
 }  // namespace
 
-void Server::Impl::dispatch(const httplib::Request& req, httplib::Response& res,
-                            const std::string& body, const httplib::MultipartFormDataItems& parts) {
-    if (req.path.rfind("/__control/", 0) == 0) {
+void Server::Impl::dispatch(const QString& listener, const httplib::Request& req,
+                            httplib::Response& res, const std::string& body,
+                            const httplib::MultipartFormDataItems& parts) {
+    if (listener.isEmpty() && req.path.rfind("/__control/", 0) == 0) {
         control(req, res, body);
         return;
     }
-    const Registry::Route* route = registry.find(qs(req.path));
-    Incoming in{req, res, readContext(*this, req, route, body, parts), route, {}};
+    const std::string::size_type q = req.target.find('?');
+    const QString rawQuery = q == std::string::npos ? QString() : qs(req.target.substr(q + 1));
+    const Registry::Route* route = registry.find(listener, qs(req.path), rawQuery);
+    Incoming in{req, res, readContext(*this, listener, req, route, body, parts), route, {}};
     record(*this, in.ctx);
     in.line = logLine(in.ctx);
     for (Answer answer : kAnswers)
@@ -330,22 +337,83 @@ bool Server::start(QString* error) {
         return fail(QStringLiteral("database: %1").arg(QString::fromUtf8(e.what())));
     }
 
+    d->serve(d->http, QString());
+    const std::string host = d->options.host.toStdString();
+    if (d->options.port == 0) {
+        d->port = d->http.bind_to_any_port(host);
+        if (d->port <= 0) return fail(QStringLiteral("cannot listen on %1").arg(d->options.host));
+    } else {
+        if (!d->http.bind_to_port(host, d->options.port))
+            return fail(
+                QStringLiteral("cannot listen on %1:%2").arg(d->options.host).arg(d->options.port));
+        d->port = d->options.port;
+    }
+    d->http.widenAcceptQueue();
+    for (const QString& name : d->registry.listeners()) {
+        Impl::Listener listener{name, std::make_unique<HttpServer>(), 0};
+        d->serve(*listener.http, name);
+        listener.port = listener.http->bind_to_any_port(host);
+        if (listener.port <= 0)
+            return fail(QStringLiteral("cannot listen for %1 on %2").arg(name, d->options.host));
+        listener.http->widenAcceptQueue();
+        d->writeLog(QStringLiteral("%1 %2 listening on %3:%4")
+                        .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), name,
+                             d->options.host)
+                        .arg(listener.port));
+        d->listeners.push_back(std::move(listener));
+    }
+    d->writeLog(QStringLiteral("%1 listening on %2:%3")
+                    .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), d->options.host)
+                    .arg(d->port));
+    return true;
+}
+
+void Server::run() {
+    std::vector<std::thread> others;
+    for (Impl::Listener& listener : d->listeners)
+        others.emplace_back([&listener] { listener.http->listen_after_bind(); });
+    d->http.listen_after_bind();
+    for (std::thread& t : others) t.join();
+}
+
+void Server::stop() {
+    for (Impl::Listener& listener : d->listeners) listener.http->stop();
+    d->http.stop();
+}
+
+int Server::port() const {
+    return d->port;
+}
+
+int Server::port(const QString& listener) const {
+    for (const Impl::Listener& l : d->listeners)
+        if (l.name == listener) return l.port;
+    return 0;
+}
+
+QStringList Server::listeners() const {
+    QStringList names;
+    for (const Impl::Listener& l : d->listeners) names << l.name;
+    return names;
+}
+
+void Server::Impl::serve(HttpServer& server, const QString& listener) {
     // Each connection gets a thread of its own, so a scripted delay or a slow client never
     // stalls the others.
-    d->http.new_task_queue = [] { return new Workers(kMaxConnections); };
+    server.new_task_queue = [] { return new Workers(kMaxConnections); };
     // A client that stops sending mid-request is dropped: a request reaches us over loopback in
     // one go, so a pause this long means the peer is stalled, not slow.
-    d->http.set_read_timeout(kReadTimeout);
+    server.set_read_timeout(kReadTimeout);
     // Headers and body go out in separate writes; with Nagle's algorithm on, the body would wait
     // for the client's delayed acknowledgement of the headers (40 ms) on every kept-alive request.
-    d->http.set_tcp_nodelay(true);
-    auto plain = [this](const httplib::Request& req, httplib::Response& res) {
+    server.set_tcp_nodelay(true);
+    auto plain = [this, listener](const httplib::Request& req, httplib::Response& res) {
         httplib::MultipartFormDataItems parts;
         for (const auto& [name, part] : req.files) parts.push_back(part);
-        d->dispatch(req, res, req.body, parts);
+        dispatch(listener, req, res, req.body, parts);
     };
-    auto withBody = [this](const httplib::Request& req, httplib::Response& res,
-                           const httplib::ContentReader& reader) {
+    auto withBody = [this, listener](const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& reader) {
         std::string body;
         httplib::MultipartFormDataItems parts;
         if (req.is_multipart_form_data()) {
@@ -364,40 +432,12 @@ bool Server::start(QString* error) {
                 return true;
             });
         }
-        d->dispatch(req, res, body, parts);
+        dispatch(listener, req, res, body, parts);
     };
-    d->http.Get(".*", plain);
-    d->http.Delete(".*", plain);
-    d->http.Post(".*", withBody);
-    d->http.Put(".*", withBody);
-
-    const std::string host = d->options.host.toStdString();
-    if (d->options.port == 0) {
-        d->port = d->http.bind_to_any_port(host);
-        if (d->port <= 0) return fail(QStringLiteral("cannot listen on %1").arg(d->options.host));
-    } else {
-        if (!d->http.bind_to_port(host, d->options.port))
-            return fail(
-                QStringLiteral("cannot listen on %1:%2").arg(d->options.host).arg(d->options.port));
-        d->port = d->options.port;
-    }
-    d->http.widenAcceptQueue();
-    d->writeLog(QStringLiteral("%1 listening on %2:%3")
-                    .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), d->options.host)
-                    .arg(d->port));
-    return true;
-}
-
-void Server::run() {
-    d->http.listen_after_bind();
-}
-
-void Server::stop() {
-    d->http.stop();
-}
-
-int Server::port() const {
-    return d->port;
+    server.Get(".*", plain);
+    server.Delete(".*", plain);
+    server.Post(".*", withBody);
+    server.Put(".*", withBody);
 }
 
 const Options& Server::options() const {

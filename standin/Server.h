@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace standin {
@@ -37,6 +38,9 @@ public:
     void stop();
 
     int port() const;
+    // The port of a listener (the captive portals); 0 for an unknown name.
+    int port(const QString& listener) const;
+    QStringList listeners() const;
     const Options& options() const;
     // "http://<announce>:<port>/api", the base address of every JSON API operation.
     QString apiBase() const;

@@ -9,7 +9,9 @@
 #include <QJsonArray>
 #include <QMap>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "standin/Db.h"
 #include "standin/Registry.h"
@@ -46,6 +48,13 @@ struct Server::Impl {
     Db db;
     HttpServer http;
     int port = 0;
+    // The registry's listeners, each an HTTP server on a port of its own.
+    struct Listener {
+        QString name;
+        std::unique_ptr<HttpServer> http;
+        int port = 0;
+    };
+    std::vector<Listener> listeners;
 
     // Handlers run one at a time: operations read-modify-write the database freely.
     std::mutex opMutex;
@@ -60,8 +69,10 @@ struct Server::Impl {
 
     // The body comes apart from the request: POST and PUT bodies are read by us, not by
     // httplib, which would refuse url-encoded bodies over 8 KB.
-    void dispatch(const httplib::Request& req, httplib::Response& res, const std::string& body,
-                  const httplib::MultipartFormDataItems& parts);
+    void dispatch(const QString& listener, const httplib::Request& req, httplib::Response& res,
+                  const std::string& body, const httplib::MultipartFormDataItems& parts);
+    // Serves every request of `http` through dispatch, as coming in on `listener`.
+    void serve(HttpServer& http, const QString& listener);
     void control(const httplib::Request& req, httplib::Response& res, const std::string& body);
     std::optional<Script> takeScript(const QString& op);
     void writeLog(const QString& line);

@@ -24,7 +24,8 @@ const char* const kUsage =
     "  --sample DIR      sample data folder (default: the repository's resources/sample)\n"
     "  --set KEY=VALUE   start with a knob changed, e.g. --set lastVersion=3.0\n"
     "  --pay-key FILE    the merchant's public key (PEM) the payment gateway verifies with\n"
-    "Prints \"PORT <n>\" on stdout once listening.\n";
+    "Prints \"PORT <name> <n>\" for each extra listener (the captive portals), then\n"
+    "\"PORT <n>\", on stdout once listening.\n";
 
 int usage(const std::string& why) {
     if (!why.empty()) std::cerr << "standin: " << why << "\n";
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     std::cerr << "standin: serving http://" << options.host.toStdString() << ":" << server.port()
               << " (data " << QDir(options.dataDir).absolutePath().toStdString() << ", sample "
               << (options.sampleDir.isEmpty() ? "none" : options.sampleDir.toStdString()) << ")\n";
+    for (const QString& name : server.listeners())
+        std::printf("PORT %s %d\n", name.toUtf8().constData(), server.port(name));
     std::printf("PORT %d\n", server.port());
     std::fflush(stdout);
 

@@ -50,6 +50,12 @@ StandIn::StandIn(const QString& dataDir, const QStringList& extraArgs) {
             break;
         while (process_.canReadLine()) {
             const QByteArray line = process_.readLine().trimmed();
+            // "PORT <listener> <n>" lines come first, then the main port's "PORT <n>".
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 3 && words[0] == "PORT") {
+                listenerPorts_.insert(QString::fromUtf8(words[1]), words[2].toInt());
+                continue;
+            }
             if (line.startsWith("PORT ")) {
                 port_ = line.mid(5).toInt();
                 return;
@@ -77,6 +83,10 @@ bool StandIn::isRunning() const {
 
 QString StandIn::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+QString StandIn::hostOf(const QString& listener) const {
+    return QStringLiteral("127.0.0.1:%1").arg(port(listener));
 }
 
 QString StandIn::apiHost() const {

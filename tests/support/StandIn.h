@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,10 @@ public:
 
     bool isRunning() const;
     int port() const { return port_; }
+    // The port of one of its extra listeners ("schoolPortal", "carrierPortal"); 0 when unknown.
+    int port(const QString& listener) const { return listenerPorts_.value(listener); }
+    // "127.0.0.1:<port>" of that listener.
+    QString hostOf(const QString& listener) const;
     QString baseUrl() const;  // "http://127.0.0.1:<port>"
     QString apiHost() const;  // "127.0.0.1:<port>"
     QString dataDir() const { return dataDir_; }
@@ -62,6 +67,7 @@ private:
     QString dataDir_;
     QProcess process_;
     int port_ = 0;
+    QMap<QString, int> listenerPorts_;
 };
 
 }  // namespace zt::test

@@ -1,0 +1,247 @@
+#include "wifi/ZTWifiPageController.h"
+
+#include <QVBoxLayout>
+
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiHomeService.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
+#include "core/ui/ZTRedButton.h"
+#include "home/ZTWebViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TapGesture.h"
+
+namespace {
+
+// Layout of the page, in points.
+constexpr int kPromptTop = 25;
+constexpr int kPromptSideInset = 39;
+constexpr int kSupportGap = 5;
+constexpr int kSupportFontSize = 12;
+constexpr int kIconTop = 120;
+constexpr int kIconWidth = 221;
+constexpr int kIconHeight = 168;
+constexpr int kButtonGap = 60;
+constexpr int kButtonSideInset = 20;
+constexpr int kButtonHeight = 44;
+constexpr qsizetype kGuideLinkStart = 26;
+constexpr qsizetype kGuideLinkLength = 6;
+constexpr qint64 kTickMs = 1000;
+
+const QColor kPromptColor(153, 153, 153);
+
+QHBoxLayout* insetRow(QWidget* widget, int inset) {
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(inset, 0, inset, 0);
+    row->addWidget(widget);
+    return row;
+}
+
+}  // namespace
+
+ZTWifiPageController::ZTWifiPageController(QObject* parent) : platform::ViewController(parent) {}
+
+QString ZTWifiPageController::offlinePromptText() {
+    return QStringLiteral("请点击\"连接互联网\"按钮，即刻享受\n互联网冲浪体验。阅读上网指南");
+}
+
+QString ZTWifiPageController::onlineTimeText(qint64 seconds) {
+    const auto two = [](qint64 n) {
+        return ZTCommonUtil::padRightWithLong(n, 2, QStringLiteral("0"));
+    };
+    return QStringLiteral("当前已经连接到互联网。\n连接时间 %1:%2:%3")
+        .arg(two(seconds / 3600), two((seconds / 60) % 60), two(seconds % 60));
+}
+
+QString ZTWifiPageController::errorText(const platform::Error& error) {
+    return QStringLiteral("%1-%2").arg(error.domain).arg(error.code);
+}
+
+void ZTWifiPageController::viewDidLoad() {
+    setupViews();
+    bindSignal();
+    if (isSignedIn()) {
+        onlineSubject_.sendNext({});
+    } else {
+        offlineSubject_.sendNext({});
+    }
+}
+
+void ZTWifiPageController::setupViews() {
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Constant::grayBackgroundColor());
+    view()->setPalette(palette);
+
+    promptView_ = new platform::Label(view());
+    promptView_->setObjectName(QStringLiteral("promptView"));
+    promptView_->setFont(platform::systemFont(15));
+    promptView_->setTextColor(kPromptColor);
+    promptView_->setAlignment(Qt::AlignHCenter);
+    promptView_->setNumberOfLines(0);
+    supportLabel_ = new platform::Label(supportText(), view());
+    supportLabel_->setObjectName(QStringLiteral("supportLabel"));
+    supportLabel_->setFont(platform::systemFont(kSupportFontSize));
+    supportLabel_->setTextColor(Qt::gray);
+    supportLabel_->setAlignment(Qt::AlignHCenter);
+    // Shown from the first offline state on.
+    supportLabel_->hide();
+    wifiIconView_ =
+        new platform::ImageView(platform::Image::named(QStringLiteral("wifi_disable")), view());
+    wifiIconView_->setObjectName(QStringLiteral("wifiIconView"));
+    wifiIconView_->setFixedSize(kIconWidth, kIconHeight);
+    onlineButton_ = new ZTBlueButton(view());
+    onlineButton_->setTitle(QStringLiteral("连接互联网"));
+    onlineButton_->setFixedHeight(kButtonHeight);
+    offlineButton_ = new ZTRedButton(view());
+    offlineButton_->setTitle(QStringLiteral("断开连接"));
+    offlineButton_->setFixedHeight(kButtonHeight);
+    onlineButton_->hide();
+    offlineButton_->hide();
+    promptViewTapRecognizer_ = new platform::TapGesture(this);
+
+    // The prompt and the support line sit in the band above the icon, whose top is fixed.
+    auto* band = new QWidget(view());
+    band->setFixedHeight(kIconTop);
+    auto* bandColumn = new QVBoxLayout(band);
+    bandColumn->setContentsMargins(0, kPromptTop, 0, 0);
+    bandColumn->setSpacing(0);
+    bandColumn->addLayout(insetRow(promptView_, kPromptSideInset));
+    bandColumn->addSpacing(kSupportGap);
+    bandColumn->addWidget(supportLabel_, 0, Qt::AlignHCenter);
+    bandColumn->addStretch();
+
+    auto* column = new QVBoxLayout(view());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(band);
+    column->addWidget(wifiIconView_, 0, Qt::AlignHCenter);
+    column->addSpacing(kButtonGap);
+    auto* buttons = new QHBoxLayout();
+    buttons->setContentsMargins(kButtonSideInset, 0, kButtonSideInset, 0);
+    buttons->addWidget(onlineButton_);
+    buttons->addWidget(offlineButton_);
+    column->addLayout(buttons);
+    column->addStretch();
+}
+
+void ZTWifiPageController::bindSignal() {
+    connect(onlineButton_, &QAbstractButton::clicked, this, [this] { connectFlow(); });
+    connect(offlineButton_, &QAbstractButton::clicked, this, [this] { disconnectFlow(); });
+    connect(promptViewTapRecognizer_, &platform::TapGesture::recognized, this,
+            [this] { promptViewClick(); });
+    onlineSubject_.signal().subscribe(this, [this](platform::Unit) { online(); });
+    offlineSubject_.signal().subscribe(this, [this](platform::Unit) { offline(); });
+    countingSubject_.signal().subscribe(this, [this](platform::Unit) { counting(); });
+    stopCountingSubject_.signal().subscribe(this, [this](platform::Unit) { stopCounting(); });
+}
+
+void ZTWifiPageController::offline() {
+    wifiIconView_->setImage(platform::Image::named(QStringLiteral("wifi_disable")));
+    offlineButton_->hide();
+    setSignedIn(false);
+    QTextCharFormat link;
+    link.setForeground(Constant::themeColor());
+    link.setFontUnderline(true);
+    promptView_->setText(offlinePromptText());
+    promptView_->setFormats({{kGuideLinkStart, kGuideLinkLength, link}});
+    onlineButton_->show();
+    stopCountingSubject_.sendNext({});
+    promptViewTapRecognizer_->attach(promptView_);
+    supportLabel_->show();
+}
+
+void ZTWifiPageController::online() {
+    onlineButton_->hide();
+    offlineButton_->show();
+    wifiIconView_->setImage(platform::Image::named(QStringLiteral("wifi_enable")));
+    promptViewTapRecognizer_->detach();
+    countingSubject_.sendNext({});
+}
+
+void ZTWifiPageController::counting() {
+    if (countingOnlineTimer_) countingOnlineTimer_->deleteLater();
+    // Owned by the page: it stops when the page closes.
+    countingOnlineTimer_ = new platform::Timer(this);
+    connect(countingOnlineTimer_, &platform::Timer::fired, this, [this] { updatePromptView(); });
+    countingOnlineTimer_->start(kTickMs, true);
+    updatePromptView();
+}
+
+void ZTWifiPageController::stopCounting() {
+    if (countingOnlineTimer_) {
+        countingOnlineTimer_->stop();
+        countingOnlineTimer_->deleteLater();
+    }
+    countingOnlineTimer_ = nullptr;
+    Constant::resetGlobalStartCoutingDate();
+}
+
+void ZTWifiPageController::updatePromptView() {
+    // Only while counting: a tick never overwrites the offline prompt.
+    if (!countingOnlineTimer_ || !countingOnlineTimer_->isActive()) return;
+    const qint64 seconds =
+        Constant::getGlobalStartCountingDate().secsTo(platform::Clock::current().now());
+    promptView_->setFormats({});
+    promptView_->setText(onlineTimeText(seconds));
+}
+
+void ZTWifiPageController::promptViewClick() {
+    if (auto* nav = navigationController())
+        nav->pushViewController(new ZTWebViewController(guideAddress(), -1), true);
+}
+
+bool ZTWifiPageController::checkNetwork() {
+    const QString ssid = networkName();
+    if (ZTValidationService::validSSIDWithSSID(ssid)) return true;
+    ZTHub::toast(QStringLiteral("请连接名为%1的WIFI").arg(ssid));
+    return false;
+}
+
+bool ZTWifiPageController::checkPortalPassword(const QString& password) {
+    if (ZTApiHomeService::isPortalPassword(password)) return true;
+    ZTHub::toast(ZTApiHomeService::portalPasswordRefusal());
+    return false;
+}
+
+void ZTWifiPageController::showSignInFailure(const platform::Error& error,
+                                             const QString& actionTitle) {
+    auto* alert = platform::AlertController::alertControllerWithTitle(QStringLiteral("连接失败"),
+                                                                      errorText(error));
+    alert->addAction(actionTitle, platform::AlertAction::Style::Cancel);
+    presentViewController(alert, true);
+}
+
+void ZTWifiPageController::showSignedIn() {
+    setSignedIn(true);
+    onlineSubject_.sendNext({});
+}
+
+void ZTWifiPageController::disconnectFlow() {
+    auto* alert = platform::AlertController::alertControllerWithTitle(
+        QStringLiteral("提示"), QStringLiteral("是否断开网络"));
+    QPointer<ZTWifiPageController> page(this);
+    alert->addAction(QStringLiteral("好"), platform::AlertAction::Style::Default, [page] {
+        if (page) page->signOutConfirmed();
+    });
+    alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
+    presentViewController(alert, true);
+}
+
+void ZTWifiPageController::signOutConfirmed() {
+    ZTHub::progress(QStringLiteral("正在下线..."));
+    // The portal's answer is not examined: any reply is a sign-out.
+    signOut().subscribe(
+        this,
+        [this](const QJsonValue&) {
+            ZTHub::success(
+                QStringLiteral("下线成功"), 1, [this] { offlineSubject_.sendNext({}); }, this);
+        },
+        [](const platform::Error& error) { ZTHub::toast(errorText(error)); });
+}
