@@ -612,6 +612,35 @@ TEST_F(Operations, RegionFileIsWrittenAfterRegionsAndReadLocally) {
     EXPECT_FALSE(bad.error);
 }
 
+TEST_F(Operations, RepeatedRegionReadsFromScreensThatCloseLeaveNothingAlive) {
+    // Both region operations never complete. Each screen reads the tree and closes; what the
+    // reads parsed must go with the screens, however many times it is done.
+    std::vector<std::weak_ptr<ZTBaseResponseModel>> trees;
+    int parsed = 0;
+    for (int i = 0; i < 6; ++i) {
+        auto* screen = new QObject();
+        auto read = i % 2 ? Profile::apiFetchRegionFromLocal()
+                          : Profile::apiFetchRegion().map([](const std::shared_ptr<ZTRegions>& r) {
+                                return std::static_pointer_cast<ZTBaseResponseModel>(r);
+                            });
+        const size_t before = trees.size();
+        read.subscribe(screen, [&](const std::shared_ptr<ZTBaseResponseModel>& tree) {
+            parsed += std::dynamic_pointer_cast<ZTRegions>(tree) != nullptr;
+            trees.push_back(tree);
+        });
+        read = {};
+        ASSERT_TRUE(zt::test::waitFor([&] { return trees.size() > before; }));
+        // The local read needs the file the remote one writes in the background.
+        ASSERT_TRUE(zt::test::waitFor([] { return QFile::exists(Profile::getRegionsTempPath()); }));
+        delete screen;
+    }
+    EXPECT_EQ(parsed, 6);
+    zt::test::spin(50);
+    const auto alive =
+        std::count_if(trees.begin(), trees.end(), [](const auto& w) { return !w.expired(); });
+    EXPECT_EQ(alive, 0);
+}
+
 TEST_F(Operations, AnUnreadableRegionsReplyLeavesTheFileAlone) {
     const QString path = Profile::getRegionsTempPath();
     QFile::remove(path);

@@ -202,3 +202,129 @@ TEST(Signal, DeliverOnMainKeepsOrderAndRunsLater) {
     ASSERT_TRUE(zt::test::waitFor([&] { return done; }));
     EXPECT_EQ(got, (std::vector<int>{1, 2}));
 }
+
+namespace {
+
+// A value that counts the live copies of itself, to see whether a chain let go of what it sent.
+struct Probe {
+    static inline int live = 0;
+    Probe() { ++live; }
+    ~Probe() { --live; }
+};
+using ProbePtr = std::shared_ptr<Probe>;
+
+// Sends one probe and never completes; nothing but the subscriber it was given could send more.
+Signal<ProbePtr> sendsOnceNeverCompletes() {
+    return Signal<ProbePtr>::create([](Subscriber<ProbePtr> sub) {
+        sub.sendNext(std::make_shared<Probe>());
+        return Disposable();
+    });
+}
+
+// An owner that can tell how many subscriptions still watch it.
+struct Owner : QObject {
+    int links() const { return receivers(SIGNAL(destroyed(QObject*))); }
+};
+
+}  // namespace
+
+TEST(Signal, AChainThatNeverCompletesIsReleasedWhenItsOwnerDiesOrItIsDisposed) {
+    struct Case {
+        const char* name;
+        std::function<Signal<ProbePtr>()> chain;
+    };
+    const std::vector<Case> cases = {
+        {"map and filter",
+         [] {
+             return sendsOnceNeverCompletes()
+                 .map([](const ProbePtr& p) { return p; })
+                 .filter([](const ProbePtr&) { return true; });
+         }},
+        // A shared source subscription is never disposed by its subscribers: only the release of
+        // what can no longer send frees it (an operator between source and sharing, as a
+        // request's deliverOn, is what used to hold it).
+        {"replayed lazily",
+         [] {
+             return sendsOnceNeverCompletes()
+                 .map([](const ProbePtr& p) { return p; })
+                 .replayLazily();
+         }},
+        {"replayed at once",
+         [] {
+             return sendsOnceNeverCompletes().map([](const ProbePtr& p) { return p; }).replay();
+         }},
+        {"flattened",
+         [] {
+             return Signal<int>::value(1).flattenMap([](int) { return sendsOnceNeverCompletes(); });
+         }},
+        {"caught",
+         [] {
+             return sendsOnceNeverCompletes().catchError(
+                 [](const Error&) { return Signal<ProbePtr>::never(); });
+         }},
+        {"zipped",
+         [] {
+             return zip(sendsOnceNeverCompletes(), sendsOnceNeverCompletes())
+                 .map([](const auto& t) { return std::get<0>(t); });
+         }},
+        {"a dropped subject",
+         [] {
+             Subject<ProbePtr> subject;
+             auto s = subject.signal();
+             return Signal<ProbePtr>::create([subject, s](Subscriber<ProbePtr> sub) {
+                 auto d = s.subscribeWith(sub);
+                 subject.sendNext(std::make_shared<Probe>());
+                 return d;
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool byOwner : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (byOwner ? ", owner dies" : ", disposed"));
+            int seen = 0;
+            {
+                auto* owner = new QObject();
+                auto d = c.chain().subscribe(owner, [&](const ProbePtr&) { ++seen; });
+                if (byOwner)
+                    delete owner;
+                else
+                    d.dispose();
+                if (!byOwner) delete owner;
+            }
+            EXPECT_GE(seen, 1);
+            EXPECT_EQ(Probe::live, 0);
+        }
+    }
+}
+
+TEST(Signal, ASubscriptionNobodyEndsIsFreedOnceItsSourceCannotSend) {
+    // Nothing disposes it and no owner dies, but nothing can send to it either.
+    for (int i = 0; i < 3; ++i)
+        sendsOnceNeverCompletes()
+            .map([](const ProbePtr& p) { return p; })
+            .replayLazily()
+            .subscribe([](const ProbePtr&) {});
+    EXPECT_EQ(Probe::live, 0);
+
+    // A live source still reaches its subscriber: only what cannot send is let go.
+    Subject<int> subject;
+    int seen = 0;
+    subject.signal().map([](int v) { return v; }).subscribe([&](const int&) { ++seen; });
+    subject.sendNext(1);
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(Signal, AnOwnerOutlivingItsSubscriptionsKeepsNoneOfThem) {
+    Owner owner;
+    Subject<int> open;
+    for (int i = 0; i < 20; ++i) Signal<int>::value(i).subscribe(&owner, [](const int&) {});
+    EXPECT_EQ(owner.links(), 0);
+    auto d = open.signal().subscribe(&owner, [](const int&) {});
+    EXPECT_EQ(owner.links(), 1);
+    d.dispose();
+    EXPECT_EQ(owner.links(), 0);
+    open.signal().subscribe(
+        &owner, [](const int&) {}, [](const Error&) {});
+    open.sendError(Error("x", 1));
+    EXPECT_EQ(owner.links(), 0);
+}
