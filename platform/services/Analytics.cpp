@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
-#include <atomic>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -11,8 +10,6 @@
 
 namespace platform {
 namespace {
-
-std::atomic<Analytics*> g_shared{nullptr};
 
 // One report, one line: names come from our own screens, but a tab or line break in one must
 // not split or forge a line.
@@ -71,16 +68,6 @@ private:
 };
 
 }  // namespace
-
-Analytics& Analytics::shared() {
-    if (Analytics* p = g_shared.load()) return *p;
-    static const std::unique_ptr<Analytics> local = makeLocal();
-    return *local;
-}
-
-void Analytics::setShared(Analytics* analytics) {
-    g_shared.store(analytics);
-}
 
 std::unique_ptr<Analytics> Analytics::makeLocal(const QString& logPath) {
     return std::make_unique<LocalAnalytics>(logPath);

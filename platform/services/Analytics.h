@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+#include "platform/services/SharedService.h"
+
 namespace platform {
 
 // How the application starts the usage-analytics client. There is deliberately no user or
@@ -19,7 +21,7 @@ struct AnalyticsOptions {
 // The usage-analytics client: page views and named events. The local client appends one line a
 // call to "analytics.log" in the data folder (owner-only), so a developer can see what a run
 // reported. Safe to call from any thread.
-class Analytics {
+class Analytics : public SharedService<Analytics> {
 public:
     virtual ~Analytics() = default;
 
@@ -29,10 +31,6 @@ public:
     virtual void endLogPageView(const QString& pageName) = 0;
     virtual void event(const QString& eventID) = 0;
 
-    static Analytics& shared();
-    // Replaces the shared instance (tests); nullptr restores the local one. The caller keeps
-    // ownership.
-    static void setShared(Analytics* analytics);
     // logPath empty: "<data folder>/analytics.log".
     static std::unique_ptr<Analytics> makeLocal(const QString& logPath = QString());
 };

@@ -9,17 +9,9 @@
 #include "platform/services/LocalPaymentClient.h"
 
 namespace platform {
-namespace {
-std::atomic<PaymentClient*> g_shared{nullptr};
-}
 
-PaymentClient& PaymentClient::shared() {
-    if (PaymentClient* p = g_shared.load()) return *p;
+PaymentClient& PaymentClient::local() {
     return LocalPaymentClient::instance();
-}
-
-void PaymentClient::setShared(PaymentClient* client) {
-    g_shared.store(client);
 }
 
 LocalPaymentClient& LocalPaymentClient::instance() {

@@ -6,11 +6,13 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "platform/services/SharedService.h"
+
 namespace platform {
 
 // The outside payment client: pays a signed order string and reports a result map whose
 // "resultStatus" "9000" means paid.
-class PaymentClient {
+class PaymentClient : public SharedService<PaymentClient> {
 public:
     using ResultCallback = std::function<void(const QVariantMap& result)>;
 
@@ -24,11 +26,8 @@ public:
     // no pay callback is waiting for it.
     virtual void processOrderWithPaymentResult(const QUrl& url, ResultCallback standby) = 0;
 
-    // The shared instance: the one set by setShared, else LocalPaymentClient::instance().
-    static PaymentClient& shared();
-    // Replaces the shared instance (tests); nullptr restores the local one. The caller keeps
-    // ownership.
-    static void setShared(PaymentClient* client);
+    // The local client the shared instance falls back to: LocalPaymentClient::instance().
+    static PaymentClient& local();
 };
 
 }  // namespace platform

@@ -1,13 +1,9 @@
 #include "platform/services/PushClient.h"
 
-#include <atomic>
-
 #include "platform/foundation/Dispatch.h"
 
 namespace platform {
 namespace {
-
-std::atomic<PushClient*> g_shared{nullptr};
 
 class LocalPushClient final : public PushClient {
 public:
@@ -31,16 +27,6 @@ void PushClient::deliverNotification(const QVariantMap& payload) {
         return;
     }
     if (receiver_) receiver_(payload);
-}
-
-PushClient& PushClient::shared() {
-    if (PushClient* p = g_shared.load()) return *p;
-    static const std::unique_ptr<PushClient> local = makeLocal();
-    return *local;
-}
-
-void PushClient::setShared(PushClient* client) {
-    g_shared.store(client);
 }
 
 std::unique_ptr<PushClient> PushClient::makeLocal() {

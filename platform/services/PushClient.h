@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 
+#include "platform/services/SharedService.h"
+
 namespace platform {
 
 // The push-notification client. This build reaches no push service: the local client answers
 // every call and never registers; the application still receives payloads injected through
 // deliverNotification (tests, a developer's command line).
-class PushClient {
+class PushClient : public SharedService<PushClient> {
 public:
     // The platform's notification type bits.
     enum NotificationType { Badge = 1, Sound = 2, Alert = 4 };
@@ -34,10 +36,6 @@ public:
     // thread (at once when called there).
     void deliverNotification(const QVariantMap& payload);
 
-    static PushClient& shared();
-    // Replaces the shared instance (tests); nullptr restores the local one. The caller keeps
-    // ownership.
-    static void setShared(PushClient* client);
     static std::unique_ptr<PushClient> makeLocal();
 
 private:

@@ -3,14 +3,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <atomic>
 
 #include "platform/foundation/Config.h"
 
 namespace platform {
 namespace {
-
-std::atomic<SSIDProvider*> g_shared{nullptr};
 
 // nmcli's terse mode separates fields with ':' and escapes ':' and '\' inside a value.
 QStringList splitTerseLine(const QString& line) {
@@ -80,16 +77,6 @@ private:
 };
 
 }  // namespace
-
-SSIDProvider& SSIDProvider::shared() {
-    if (SSIDProvider* p = g_shared.load()) return *p;
-    static const std::unique_ptr<SSIDProvider> local = makeLocal();
-    return *local;
-}
-
-void SSIDProvider::setShared(SSIDProvider* provider) {
-    g_shared.store(provider);
-}
 
 std::unique_ptr<SSIDProvider> SSIDProvider::makeLocal(const QString& nmcliProgram) {
     return std::make_unique<LocalSSIDProvider>(nmcliProgram);

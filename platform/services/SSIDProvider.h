@@ -4,22 +4,18 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "platform/services/SharedService.h"
+
 namespace platform {
 
 // What the phone's captive-network query answers: the WiFi network the machine is joined to.
-class SSIDProvider {
+class SSIDProvider : public SharedService<SSIDProvider> {
 public:
     virtual ~SSIDProvider() = default;
 
     // "SSID" and, when known, "BSSID" of the current WiFi network; empty when not on WiFi.
     // Asked anew on every call: the network can change at any time.
     virtual QVariantMap currentNetworkInfo() = 0;
-
-    // The instance the application uses: the one set by setShared, else the local one.
-    static SSIDProvider& shared();
-    // Replaces the shared instance (tests); nullptr restores the local one. The caller keeps
-    // ownership.
-    static void setShared(SSIDProvider* provider);
 
     // NetworkManager's view through `nmcliProgram` when it exists and names an active network,
     // else the configuration setting "wifi/ssid" when not empty, else no network.

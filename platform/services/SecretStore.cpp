@@ -4,12 +4,9 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <atomic>
 
 namespace platform {
 namespace {
-
-std::atomic<SecretStore*> g_shared{nullptr};
 
 class KeychainSecretStore final : public SecretStore {
 public:
@@ -71,16 +68,6 @@ private:
 };
 
 }  // namespace
-
-SecretStore& SecretStore::shared() {
-    if (SecretStore* p = g_shared.load()) return *p;
-    static const std::unique_ptr<SecretStore> local = makeLocal();
-    return *local;
-}
-
-void SecretStore::setShared(SecretStore* store) {
-    g_shared.store(store);
-}
 
 std::unique_ptr<SecretStore> SecretStore::makeLocal(const QString& service) {
     return std::make_unique<KeychainSecretStore>(service);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/services/SharedService.h"
+
 namespace platform {
 
 struct SecretResult {
@@ -17,7 +19,7 @@ struct SecretResult {
 // fallback: when no keyring can be reached the operation fails and says so.
 // Call on the main thread; `done` runs later on the main thread, unless `context` is destroyed
 // first.
-class SecretStore {
+class SecretStore : public SharedService<SecretStore> {
 public:
     using Callback = std::function<void(const SecretResult& result)>;
 
@@ -29,10 +31,6 @@ public:
     // Removing a key that holds nothing succeeds.
     virtual void remove(const QString& key, const QObject* context, Callback done) = 0;
 
-    static SecretStore& shared();
-    // Replaces the shared instance (tests); nullptr restores the local one. The caller keeps
-    // ownership.
-    static void setShared(SecretStore* store);
     // QtKeychain under `service` (empty: the application's name).
     static std::unique_ptr<SecretStore> makeLocal(const QString& service = QString());
 };

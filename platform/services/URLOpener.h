@@ -3,10 +3,12 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/services/SharedService.h"
+
 namespace platform {
 
 // Opens an address outside the application (the system browser).
-class URLOpener {
+class URLOpener : public SharedService<URLOpener> {
 public:
     virtual ~URLOpener() = default;
 
@@ -16,10 +18,6 @@ public:
 
     static bool isOpenable(const QUrl& url);
 
-    static URLOpener& shared();
-    // Replaces the shared instance (tests); nullptr restores the local one. The caller keeps
-    // ownership.
-    static void setShared(URLOpener* opener);
     // Opens through QDesktopServices.
     static std::unique_ptr<URLOpener> makeLocal();
 };
