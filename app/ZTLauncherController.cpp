@@ -60,7 +60,7 @@ void ZTLauncherController::viewDidLoad() {
         compareVersion(record);
     });
     version.subscribe(this, nullptr, [this](const platform::Error& error) {
-        const QString reason = reasonOf(error);
+        const QString reason = error.localizedDescription();
         platform::log(QStringLiteral(" apiVersionSignalWithVersion:%1").arg(reason));
         alertAccessError(reason);
     });
@@ -77,12 +77,6 @@ void ZTLauncherController::layout() {
 bool ZTLauncherController::eventFilter(QObject* watched, QEvent* event) {
     if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) layout();
     return platform::ViewController::eventFilter(watched, event);
-}
-
-QString ZTLauncherController::reasonOf(const platform::Error& error) {
-    const QVariant description = error.userInfo.value(platform::kLocalizedDescriptionKey);
-    // An error without a description (the service's own "Msg" errors) reads as a missing value.
-    return description.isValid() ? description.toString() : QStringLiteral("(null)");
 }
 
 void ZTLauncherController::compareVersion(const std::shared_ptr<ZTVersion>& version) {
@@ -145,7 +139,7 @@ void ZTLauncherController::toIndexController() {
             Constant::setGlobalContext(context);
             (context->logon ? signedIn : signedOut).sendNext(context);
         },
-        [this](const platform::Error& error) { alertAccessError(reasonOf(error)); });
+        [this](const platform::Error& error) { alertAccessError(error.localizedDescription()); });
 
     platform::Application::shared().setNetworkActivityIndicatorVisible(false);
 }

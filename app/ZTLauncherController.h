@@ -40,7 +40,6 @@ protected:
 
 private:
     void layout();
-    static QString reasonOf(const platform::Error& error);
     void openStore();
 
     platform::ImageView* backImageView_ = nullptr;

@@ -22,5 +22,5 @@ struct ZTResponseSignal {
     static std::optional<platform::Error> check(const ZTBaseResponseModel* model);
     // An added education record carries an optional envelope: an absent "Status" counts as 0.
     static std::optional<platform::Error> check(const ZTOtherRecordItem* model);
-    static QString unreadableReplyText() { return QStringLiteral("服务器返回的数据无法识别"); }
+    static QString unreadableReplyText() { return platform::kUnreadableDataText; }
 };

@@ -7,7 +7,10 @@ bool Error::isURLError() const {
 }
 
 QString Error::localizedDescription() const {
-    if (!isURLError()) return domain;
+    if (!isURLError()) {
+        const QString description = userInfo.value(kLocalizedDescriptionKey).toString();
+        return description.isEmpty() ? domain : description;
+    }
     switch (code) {
         case URLError::NotConnectedToInternet:
             return QStringLiteral("似乎已断开与互联网的连接。");
@@ -30,9 +33,12 @@ QString Error::localizedDescription() const {
 }
 
 QString Error::debugString() const {
-    return QStringLiteral("Error Domain=%1 Code=%2")
-        .arg(domain.isNull() ? "(null)" : domain)
-        .arg(code);
+    QString text = QStringLiteral("Error Domain=%1 Code=%2")
+                       .arg(domain.isNull() ? "(null)" : domain)
+                       .arg(code);
+    const QString message = userInfo.value(kDebugMessageKey).toString();
+    if (!message.isEmpty()) text += QStringLiteral(" \"%1\"").arg(message);
+    return text;
 }
 
 }  // namespace platform

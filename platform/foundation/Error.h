@@ -18,13 +18,21 @@ struct Error {
         : domain(std::move(d)), code(c), userInfo(std::move(info)) {}
 
     bool isURLError() const;
-    // The text a person reads: the domain for the system's own errors; for URL errors the
-    // sentence a phone set to Chinese shows for the code.
+    // The text a person reads, wherever an error reaches the screen: for URL errors the sentence
+    // a phone set to Chinese shows for the code; otherwise the error's description (the
+    // user-info entry kLocalizedDescriptionKey), else its domain (the system's own errors carry
+    // their message there). Never a missing value, never a developer's message.
     QString localizedDescription() const;
+    // Domain, code and any developer message (kDebugMessageKey), for the log.
     QString debugString() const;
 
     bool operator==(const Error& o) const { return domain == o.domain && code == o.code; }
 };
+
+// User-info key of the description a person reads.
+inline const QString kLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
+// User-info key of a message meant for developers (a parser's English): it goes to the log only.
+inline const QString kDebugMessageKey = QStringLiteral("DebugMessage");
 
 // The domain of transport errors and their codes, as the phone platform numbers them.
 inline const QString kURLErrorDomain = QStringLiteral("NSURLErrorDomain");

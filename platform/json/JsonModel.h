@@ -90,9 +90,12 @@ constexpr qint64 InvalidData = 1;   // not JSON, or not a JSON object
 constexpr qint64 MissingKey = 2;    // a required key is missing or null
 constexpr qint64 TypeMismatch = 3;  // a value that cannot be converted to its field's type
 }  // namespace JsonModelError
-// User-info keys of a mapper error: the key path and a readable message.
+// User-info keys of a mapper error: the key path and the developer's message naming what failed
+// (English, for the log). Its description (kLocalizedDescriptionKey) is the sentence a person
+// reads, kUnreadableDataText.
 inline const QString kJsonModelKeyPathKey = QStringLiteral("kJSONModelKeyPath");
-inline const QString kJsonModelMessageKey = QStringLiteral("NSLocalizedDescription");
+inline const QString kJsonModelMessageKey = kDebugMessageKey;
+inline const QString kUnreadableDataText = QStringLiteral("服务器返回的数据无法识别");
 
 template <class M>
 using ModelList = QList<std::shared_ptr<M>>;

@@ -112,7 +112,8 @@ bool numberOf(const QJsonValue& v, double& out) {
 }  // namespace
 
 Error makeError(qint64 code, const QString& keyPath, const QString& message) {
-    QVariantMap info{{kJsonModelMessageKey, message}};
+    QVariantMap info{{kJsonModelMessageKey, message},
+                     {kLocalizedDescriptionKey, kUnreadableDataText}};
     if (!keyPath.isEmpty()) info.insert(kJsonModelKeyPathKey, keyPath);
     return Error(kJsonModelErrorDomain, code, info);
 }

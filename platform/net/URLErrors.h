@@ -7,7 +7,6 @@
 namespace platform {
 
 // User-info keys that the client's errors carry besides Error.h's.
-inline const QString kLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
 inline const QString kFailingURLStringKey = QStringLiteral("NSErrorFailingURLStringKey");
 
 // A transport error in kURLErrorDomain with its description and the failing URL.

@@ -16,8 +16,16 @@ Button::Button(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     titleColors_.insert(Normal, QColor(255, 255, 255));
-    connect(this, &QAbstractButton::pressed, this, [this]() { update(); });
-    connect(this, &QAbstractButton::released, this, [this]() { update(); });
+    connect(this, &QAbstractButton::pressed, this, [this]() { stateChanged(); });
+    connect(this, &QAbstractButton::released, this, [this]() { stateChanged(); });
+}
+
+void Button::stateChanged() {
+    // A screen reader reads what the button shows now (a countdown's "56S后重试"), not the
+    // normal title; a button showing no title keeps the name it has (its image's).
+    const QString title = currentTitle();
+    if (!title.isEmpty() && title != accessibleName()) setAccessibleName(title);
+    update();
 }
 
 template <typename T>
@@ -29,12 +37,9 @@ T Button::lookup(const QHash<int, T>& values) const {
 
 void Button::setTitle(const QString& title, State state) {
     titles_.insert(state, title);
-    if (state == Normal) {
-        setText(title);
-        setAccessibleName(title);
-    }
+    if (state == Normal) setText(title);
     updateGeometry();
-    update();
+    stateChanged();
 }
 
 void Button::setTitleColor(const QColor& color, State state) {
@@ -79,7 +84,7 @@ void Button::setTitleEdgeInsets(const QMarginsF& m) {
 
 void Button::setSelected(bool selected) {
     selected_ = selected;
-    update();
+    stateChanged();
 }
 
 Button::State Button::currentState() const {
@@ -156,7 +161,7 @@ QSize Button::sizeHint() const {
 
 void Button::changeEvent(QEvent* e) {
     QAbstractButton::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange) update();
+    if (e->type() == QEvent::EnabledChange) stateChanged();
     if (e->type() == QEvent::ParentChange && exceeds_) setTouchAreaMayExceedBounds(true);
 }
 

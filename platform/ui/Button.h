@@ -70,6 +70,8 @@ private:
     template <typename T>
     T lookup(const QHash<int, T>& values) const;
     QSizeF titleSize() const;
+    // Redraws and brings the accessible name in line with the title shown.
+    void stateChanged();
 
     QHash<int, QString> titles_;
     QHash<int, QColor> titleColors_;

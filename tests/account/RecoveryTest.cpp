@@ -78,6 +78,10 @@ TEST_F(RecoveryTest, AStudentSetsANewPasswordAndSignsInWithIt) {
     EXPECT_FALSE(screen->resendButton()->isEnabled());
     d->advance(1000);
     EXPECT_EQ(screen->resendButton()->title(platform::Button::Disabled), "60S后重试");
+    EXPECT_EQ(screen->resendButton()->accessibleName(), "60S后重试");
+    d->advance(60000);
+    ASSERT_TRUE(screen->resendButton()->isEnabled());
+    EXPECT_EQ(screen->resendButton()->accessibleName(), "重新发送");
 
     fill("sendCodeTextField", code(kPhone));
     tap(QStringLiteral("下一步"));

@@ -199,8 +199,11 @@ TEST_F(SignUpTest, TheResendButtonCountsAgainWhateverTheServerSays) {
     ZTValiCodeButton* button = codeButton();
     d->advance(1000);
     EXPECT_EQ(button->title(platform::Button::Disabled), "60S后重试");
+    // A screen reader reads what the button shows, the count included.
+    EXPECT_EQ(button->accessibleName(), "60S后重试");
     d->advance(59000);
     ASSERT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->accessibleName(), button->currentTitle());
 
     // A refused resend shows nothing and counts again from 60.
     standin->script("SendCode", 200, R"({"Status": 7, "Msg": "发送太频繁"})");

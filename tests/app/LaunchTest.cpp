@@ -1,7 +1,9 @@
 // The start of the application against the stand-in service: Version, then Init, then the root
 // the session calls for; the update demand and offer; the launcher's error alert; the offline
 // start from the reply cache; the session id carried from one run to the next.
+#include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
@@ -14,6 +16,7 @@
 #include "life/ZTLifeController.h"
 #include "me/ZTMyController.h"
 #include "pay/ZTForidenWebViewController.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/NavigationController.h"
 #include "square/ZTSqaureController.h"
@@ -206,19 +209,31 @@ TEST_F(AppRun, AFailedStartShowsTheErrorAlertWithoutButtons) {
         std::function<void(StandIn&)> arrange;
         QString reason;
         int inits;
+        QString logged = QString();  // what the log shows besides
     };
     const QList<Case> cases = {
         {"Version HTTP 500", [](StandIn& s) { s.script("Version", 500, "oops"); }, "请求失败 (500)",
          0},
+        // A reply that cannot be read says so in Chinese; the parser's English stays in the log.
         {"Version without MinVersion",
          [](StandIn& s) { s.script("Version", 200, R"({"BaseAddress":"x","LastVersion":2})"); },
-         QString(), 0},
+         "服务器返回的数据无法识别", 0},
+        {"Version that is not JSON",
+         [](StandIn& s) { s.script("Version", 200, R"({"MinVersion":1,"BaseAddress":"x)"); },
+         "服务器返回的数据无法识别", 0, "the data is not valid JSON: unterminated string"},
+        // An error without a description shows its domain, the service's message.
         {"Init with the service's message",
-         [](StandIn& s) { s.script("Init", 500, R"({"Status":3,"Msg":"服务维护中"})"); }, "(null)",
-         1},
+         [](StandIn& s) { s.script("Init", 500, R"({"Status":3,"Msg":"服务维护中"})"); },
+         "服务维护中", 1},
+        {"Init with a short message",
+         [](StandIn& s) { s.script("Init", 500, R"({"Status":7,"Msg":"x"})"); }, "x", 1},
     };
+    QTemporaryDir logDir;
+    const QString logPath = logDir.filePath("log.txt");
+    platform::setLogFile(logPath);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        QFile::remove(logPath);
         standin.resetRequests();
         c.arrange(standin);
         launch();
@@ -233,8 +248,14 @@ TEST_F(AppRun, AFailedStartShowsTheErrorAlertWithoutButtons) {
         driver->waitFor([] { return false; }, 200);
         EXPECT_EQ(standin.countOf("Init"), c.inits);
         EXPECT_TRUE(rootAs<ZTLauncherController>());
+        if (!c.logged.isEmpty()) {
+            QFile log(logPath);
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(c.logged));
+        }
         quit();
     }
+    platform::setLogFile(QString());
 }
 
 TEST_F(AppRun, OfflineStartUsesTheCachedRecordsOrStopsWithTheAlert) {
