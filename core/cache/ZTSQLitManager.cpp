@@ -21,7 +21,69 @@ QByteArray compactJson(const QVariantMap& dictionary) {
     return QJsonDocument(QJsonObject::fromVariantMap(dictionary)).toJson(QJsonDocument::Compact);
 }
 
+// Why the cache tables of `queue` cannot be used, or a null text when they can: every table
+// that exists must read with its columns (a table not made yet is fine: the schema makes it).
+QString unusableBecause(platform::DatabaseQueue& queue) {
+    QString why;
+    queue.inDatabase([&](Database& db) {
+        for (const ZTSQLitManager::Table& t : ZTSQLitManager::cacheTables()) {
+            if (!db.tableExists(t.name)) {
+                if (!db.hadError()) continue;
+                why = db.lastErrorMessage();
+                return;
+            }
+            const QString key = t.name == ZTSQLitManager::kTopicListTable
+                                    ? QStringLiteral("pageIndex")
+                                    : QStringLiteral("ID");
+            const QString sql =
+                QStringLiteral("SELECT %1, \"%2\", userID, createTime FROM \"%3\" LIMIT 1;")
+                    .arg(key, t.jsonColumn, t.name);
+            if (!db.executeQuery(sql).ok()) {
+                why = db.lastErrorMessage();
+                if (why.isEmpty()) why = QStringLiteral("cannot read %1").arg(t.name);
+                return;
+            }
+        }
+    });
+    return why;
+}
+
+// Renames the database and its journal files to "<path>.unreadable-<time>[...]"; answers the
+// new name of the database, or a null text when it could not be moved.
+QString moveAside(const QString& path) {
+    const QString stamp = platform::Clock::current().now().toLocalTime().toString(
+        QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    QString aside = QStringLiteral("%1.unreadable-%2").arg(path, stamp);
+    for (int n = 1; QFile::exists(aside); ++n)
+        aside = QStringLiteral("%1.unreadable-%2-%3").arg(path, stamp).arg(n);
+    if (!QFile::rename(path, aside)) return QString();
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString extra = path + QLatin1String(suffix);
+        if (QFile::exists(extra)) QFile::rename(extra, aside + QLatin1String(suffix));
+    }
+    return aside;
+}
+
 }  // namespace
+
+std::unique_ptr<platform::DatabaseQueue> ZTSQLitManager::openCache(const QString& path) {
+    QString why;
+    auto queue = platform::DatabaseQueue::open(path, &why);
+    if (queue) why = unusableBecause(*queue);
+    if (queue && why.isNull()) return queue;
+    // Close it before the file moves, so the new one is not the old one under a name.
+    queue.reset();
+    const QString aside = QFile::exists(path) ? moveAside(path) : QString();
+    if (aside.isNull()) {
+        platform::log(QStringLiteral("打开数据库失败: %1").arg(why));
+        return nullptr;
+    }
+    platform::log(QStringLiteral("缓存数据库无法使用 (%1)，已移至 %2，新建数据库").arg(why, aside));
+    QString error;
+    queue = platform::DatabaseQueue::open(path, &error);
+    if (!queue) platform::log(QStringLiteral("打开数据库失败: %1").arg(error));
+    return queue;
+}
 
 const QList<ZTSQLitManager::Table>& ZTSQLitManager::cacheTables() {
     static const QList<Table> tables{
@@ -53,12 +115,8 @@ ZTSQLitManager& ZTSQLitManager::sharemanager() {
 ZTSQLitManager::ZTSQLitManager() {
     path_ = platform::paths::dataDir() + QStringLiteral("/my.db");
     platform::log(QStringLiteral("path = %1").arg(path_));
-    QString error;
-    queue_ = platform::DatabaseQueue::open(path_, &error);
-    if (!queue_) {
-        platform::log(QStringLiteral("打开数据库失败: %1").arg(error));
-        return;
-    }
+    queue_ = openCache(path_);
+    if (!queue_) return;
     // The cache holds the signed-in account's records: owner-only, also for a file an older
     // run left behind.
     QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -34,6 +34,13 @@ public:
 
     static ZTSQLitManager& sharemanager();
 
+    // Opens the cache database at `path`. A file that cannot be opened, or whose cache tables
+    // cannot be read with the columns the schema gives them, is moved aside (kept as
+    // "<path>.unreadable-<time>", with its journal) and a new database made in its place, with a
+    // log line: a broken file never turns caching off for good. Null only when no database can
+    // be made there at all.
+    static std::unique_ptr<platform::DatabaseQueue> openCache(const QString& path);
+
     // Runs the schema script ":/sql/<resourceName>" in one transaction. Safe to run again: it
     // only creates what is missing.
     bool creatTable(const QString& resourceName);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -179,4 +180,79 @@ TEST_F(ReplyCache, ReachabilityReportsSetTheFlagAndRunTheSchema) {
     tool.reachabilityStatusChanged(platform::ReachabilityMonitor::Status::Unknown);
     EXPECT_TRUE(tool.netFlag());
     EXPECT_TRUE(logText().contains("未知网络"));
+}
+
+// A broken cache file is kept aside and a new one made, so caching goes on at this start and the
+// next ones; a sound file stays as it is.
+TEST_F(ReplyCache, AnUnusableDatabaseIsMovedAsideAndANewOneMade) {
+    using platform::Database;
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        bool movedAside;
+    };
+    auto withSql = [](const QString& sql) {
+        return [sql](const QString& path) {
+            auto q = platform::DatabaseQueue::open(path);
+            ASSERT_TRUE(q);
+            q->inDatabase([&](Database& db) { ASSERT_TRUE(db.executeStatements(sql)); });
+        };
+    };
+    const QList<Case> cases = {
+        {"not a database",
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4096, 'x'));
+         },
+         true},
+        {"a cache table without its columns",
+         withSql("CREATE TABLE T_Verson (ID TEXT PRIMARY KEY, other BLOB);"), true},
+        {"a feed table keyed otherwise",
+         withSql("CREATE TABLE T_Square_topicList (ID TEXT, topicList BLOB, userID TEXT, "
+                 "createTime TEXT);"),
+         true},
+        {"a sound cache with a row",
+         withSql("CREATE TABLE T_Verson (ID TEXT PRIMARY KEY NOT NULL, verson BLOB, userID TEXT, "
+                 "createTime TEXT); INSERT INTO T_Verson VALUES ('0', '{}', '0', 'now');"),
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = zt::test::home() + QStringLiteral("/aside%1").arg(++n);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString path = dir + "/my.db";
+        c.make(path);
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray oldBytes = before.readAll();
+        before.close();
+
+        auto queue = ZTSQLitManager::openCache(path);
+        ASSERT_TRUE(queue);
+        const QStringList aside = QDir(dir).entryList({"my.db.unreadable-*"}, QDir::Files);
+        bool hasVerson = false;
+        queue->inDatabase([&](Database& db) { hasVerson = db.tableExists("T_Verson"); });
+        if (!c.movedAside) {
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_TRUE(hasVerson);
+            continue;
+        }
+        // The old file is kept, whole, under a name with the time; the new one is empty and
+        // takes the schema and a row.
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(dir + "/" + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), oldBytes);
+        EXPECT_TRUE(logText().contains(aside.first()));
+        EXPECT_FALSE(hasVerson);
+        QFile schema(":/sql/kovari.sql");
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        const QString script = QString::fromUtf8(schema.readAll());
+        queue->inDatabase([&](Database& db) {
+            EXPECT_TRUE(db.executeStatements(script));
+            EXPECT_TRUE(db.executeUpdate("INSERT INTO T_Verson (ID, verson) VALUES ('0', '{}')"));
+        });
+    }
 }
