@@ -143,7 +143,9 @@ public:
 
 private:
     // Runs the subscription block for `sub` and returns the block's own disposable.
-    Disposable run(const Subscriber<T>& sub) const { return block_ ? (*block_)(sub) : Disposable(); }
+    Disposable run(const Subscriber<T>& sub) const {
+        return block_ ? (*block_)(sub) : Disposable();
+    }
 
     std::shared_ptr<const Block> block_;
 };

@@ -74,11 +74,10 @@ Signal<T> Signal<T>::catchError(std::function<Signal<T>(const Error&)> handler) 
     auto src = *this;
     return create([src, handler](Subscriber<T> sub) {
         SerialDisposable serial;
-        serial.set(src.subscribe([sub](const T& v) { sub.sendNext(v); },
-                                 [sub, handler, serial](const Error& e) {
-                                     serial.set(handler(e).subscribeWith(sub));
-                                 },
-                                 [sub]() { sub.sendCompleted(); }));
+        serial.set(src.subscribe(
+            [sub](const T& v) { sub.sendNext(v); },
+            [sub, handler, serial](const Error& e) { serial.set(handler(e).subscribeWith(sub)); },
+            [sub]() { sub.sendCompleted(); }));
         return serial.asDisposable();
     });
 }

@@ -82,9 +82,8 @@ template <typename A, typename B>
 Signal<std::tuple<A, B>> zip(const Signal<A>& a, const Signal<B>& b) {
     using V = std::variant<A, B>;
     using R = std::tuple<A, B>;
-    std::vector<Signal<V>> sources{
-        a.map([](const A& v) { return V(std::in_place_index<0>, v); }),
-        b.map([](const B& v) { return V(std::in_place_index<1>, v); })};
+    std::vector<Signal<V>> sources{a.map([](const A& v) { return V(std::in_place_index<0>, v); }),
+                                   b.map([](const B& v) { return V(std::in_place_index<1>, v); })};
     return detail::zipQueues<V, R>(std::move(sources), [](std::vector<V>&& fronts) {
         return R(std::get<0>(std::move(fronts[0])), std::get<1>(std::move(fronts[1])));
     });

@@ -6,7 +6,8 @@
 namespace platform {
 
 // The shared instance of an outside service, as every service class offers it:
-//   class WeChat : public SharedService<WeChat> { ... static std::unique_ptr<WeChat> makeLocal(); };
+//   class WeChat : public SharedService<WeChat> { ... static std::unique_ptr<WeChat> makeLocal();
+//   };
 // shared() is the instance set by setShared(), else the local one, made once on first use by
 // Service::makeLocal() (a service whose local instance lives elsewhere declares its own
 // `static Service& local()`). setShared() replaces it (tests); nullptr restores the local one.
