@@ -12,6 +12,8 @@
 #include "core/Constant.h"
 #include "core/ui/UITextFieldExtension.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewAdditions.h"
 
 namespace account {
 
@@ -72,16 +74,11 @@ QColor platformGrayColor() {
 }
 
 void setBackgroundColor(QWidget* view, const QColor& color) {
-    view->setAutoFillBackground(true);
-    QPalette p = view->palette();
-    p.setColor(QPalette::Window, color);
-    view->setPalette(p);
+    platform::setBackgroundColor(view, color);
 }
 
 void endEditing(QWidget* view) {
-    if (!view) return;
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && (focused == view || view->isAncestorOf(focused))) focused->clearFocus();
+    platform::endEditing(view);
 }
 
 void onBackgroundTap(QWidget* view, const QObject* context, std::function<void()> fn) {

@@ -1,19 +1,172 @@
 #include "me/ZTMyController.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/Constant.h"
+#include "core/ui/UIColorExtension.h"
+#include "me/MeUi.h"
+#include "me/ZTSetUpController.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/WebImage.h"
+
+namespace {
+const QString kPageName = QStringLiteral("我的页面");
+// The header block: 79 high, the avatar 15 in from its top and left, the texts 10 right of it.
+constexpr int kHeaderHeight = 79;
+constexpr int kHeaderInset = 15;
+constexpr int kTextTop = 20;
+constexpr int kAvatarGap = 10;
+constexpr int kSchoolGap = 5;
+constexpr int kLineGap = 5;
+}  // namespace
 
 ZTMyController::ZTMyController(QObject* parent)
     : platform::ViewController(parent), userModel_(Constant::globalAccount()) {}
 
 void ZTMyController::viewDidLoad() {
-    platform::ViewController::viewDidLoad();
-    auto* label = new platform::Label(title(), view());
-    label->setObjectName(QStringLiteral("placeholderTitle"));
-    label->setAlignment(Qt::AlignHCenter);
-    auto* layout = new QVBoxLayout(view());
-    layout->addWidget(label, 0, Qt::AlignCenter);
-    connect(this, &platform::ViewController::titleChanged, label, &platform::Label::setText);
+    creatUI();
+    action();
+}
+
+void ZTMyController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    refresh();
+}
+
+void ZTMyController::viewWillDisappear(bool animated) {
+    Q_UNUSED(animated);
+    platform::Analytics::shared().endLogPageView(kPageName);
+}
+
+platform::ImageView* ZTMyController::userImageView() {
+    if (!userImageView_) {
+        userImageView_ = new platform::ImageView(indView());
+        userImageView_->setObjectName(QStringLiteral("userImageView"));
+        userImageView_->setContentMode(platform::ImageView::ContentMode::AspectFill);
+        userImageView_->setCornerRadius(Constant::avatarImageViewHeight() / 2);
+        const int side = int(Constant::avatarImageViewHeight());
+        userImageView_->setFixedSize(side, side);
+    }
+    return userImageView_;
+}
+
+platform::Label* ZTMyController::nickNameLabel() {
+    if (!nickNameLabel_) {
+        nickNameLabel_ = new platform::Label(indView());
+        nickNameLabel_->setObjectName(QStringLiteral("nickNameLabel"));
+        // The bold system font stands in for the design's bold Trebuchet.
+        nickNameLabel_->setFont(platform::boldSystemFont(15));
+    }
+    return nickNameLabel_;
+}
+
+platform::Label* ZTMyController::schoolNameLabel() {
+    if (!schoolNameLabel_) {
+        schoolNameLabel_ = new platform::Label(indView());
+        schoolNameLabel_->setObjectName(QStringLiteral("schoolNameLabel"));
+        schoolNameLabel_->setFont(platform::systemFont(13));
+        schoolNameLabel_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+    }
+    return schoolNameLabel_;
+}
+
+platform::Label* ZTMyController::mesLabel() {
+    if (!mesLabel_) {
+        mesLabel_ = new platform::Label(indView());
+        mesLabel_->setObjectName(QStringLiteral("mesLabel"));
+        mesLabel_->setFont(platform::systemFont(12));
+        mesLabel_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+    }
+    return mesLabel_;
+}
+
+platform::StackView* ZTMyController::mainStackView() {
+    if (!mainStackView_) {
+        mainStackView_ = new platform::StackView(view());
+        mainStackView_->setObjectName(QStringLiteral("mainStackView"));
+        mainStackView_->setAxis(platform::StackView::Axis::Vertical);
+        mainStackView_->setSpacing(me::kGroupSpacing);
+    }
+    return mainStackView_;
+}
+
+QWidget* ZTMyController::indView() {
+    if (!indView_) {
+        indView_ = me::whiteBlock(kHeaderHeight, view());
+        indView_->setObjectName(QStringLiteral("indView"));
+    }
+    return indView_;
+}
+
+QWidget* ZTMyController::bakView() {
+    if (!bakView_) {
+        bakView_ = me::menuRow(QStringLiteral("set"), QStringLiteral("设置"), view());
+        bakView_->setObjectName(QStringLiteral("bakView"));
+    }
+    return bakView_;
+}
+
+void ZTMyController::creatUI() {
+    platform::setBackgroundColor(view(), me::pageBackgroundColor());
+    auto* page = new QVBoxLayout(view());
+    page->setContentsMargins(0, me::kGroupSpacing, 0, 0);
+    page->addWidget(mainStackView());
+    page->addStretch();
+    mainStackView()->addArrangedSubview(indView());
+    mainStackView()->addArrangedSubview(bakView());
+
+    // Avatar on the left; nickname and school on one line, the line of studies below.
+    auto* header = new QHBoxLayout(indView());
+    header->setContentsMargins(kHeaderInset, kHeaderInset, kHeaderInset, 0);
+    header->setSpacing(kAvatarGap);
+    header->addWidget(userImageView(), 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout();
+    texts->setContentsMargins(0, kTextTop - kHeaderInset, 0, 0);
+    texts->setSpacing(kLineGap);
+    auto* names = new QHBoxLayout();
+    names->setSpacing(kSchoolGap);
+    names->addWidget(nickNameLabel(), 0, Qt::AlignTop);
+    names->addWidget(schoolNameLabel(), 0, Qt::AlignTop);
+    names->addStretch();
+    texts->addLayout(names);
+    texts->addWidget(mesLabel(), 0, Qt::AlignLeft);
+    texts->addStretch();
+    header->addLayout(texts, 1);
+}
+
+void ZTMyController::action() {
+    // The header opens the profile once it exists; the row opens the settings.
+    platform::TapGesture::onTap(bakView(), this, [this] { openSettings(); });
+}
+
+void ZTMyController::openSettings() {
+    navigationController()->pushViewController(new ZTSetUpController(), true);
+}
+
+void ZTMyController::refresh() {
+    platform::Analytics::shared().beginLogPageView(kPageName);
+    if (auto* tabs = tabBarController()) tabs->setTabBarHidden(false, true);
+    if (!userModel_) return;
+    nickNameLabel()->setText(userModel_->nickname);
+    schoolNameLabel()->setText(userModel_->schoolName);
+    mesLabel()->setText(
+        QStringLiteral("%1  %2  %3")
+            .arg(userModel_->departmentName, userModel_->professionName, userModel_->grade));
+    // A picture uploaded in this run wins over the stored address.
+    const auto global = Constant::globalAccount();
+    if (global && !global->avatarImage.isNull()) {
+        userImageView()->setImage(platform::Image(global->avatarImage));
+    } else {
+        platform::setImageWithURL(userImageView(), QUrl(userModel_->avatarUrl()),
+                                  Constant::avatorPlaceholderImage());
+    }
 }

@@ -5,9 +5,18 @@
 #include "core/model/ZTAccount.h"
 #include "platform/ui/ViewController.h"
 
-// The Me tab's screen. It takes the global account once, when it is made; a later change of
-// the global account reaches it only through a new tab bar.
-// For now a plain screen that shows its title.
+class QWidget;
+
+namespace platform {
+class ImageView;
+class Label;
+class StackView;
+}  // namespace platform
+
+// The Me tab's screen: the signed-in student's header (avatar, nickname, school and a line of
+// department, profession and grade) and the row "设置". It keeps the global account object it
+// was made with and shows that object's fields anew every time it appears, so what the editors
+// change in place shows on return.
 class ZTMyController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -15,9 +24,34 @@ public:
 
     std::shared_ptr<ZTAccount> userModel() const { return userModel_; }
 
+    // The views, made on first use.
+    platform::ImageView* userImageView();
+    platform::Label* nickNameLabel();
+    platform::Label* schoolNameLabel();
+    platform::Label* mesLabel();
+    platform::StackView* mainStackView();
+    // The header block and the settings row: the two tap targets.
+    QWidget* indView();
+    QWidget* bakView();
+
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
+    void creatUI();
+    void action();
+    void refresh();
+    void placeHeader();
+    void openSettings();
+
     std::shared_ptr<ZTAccount> userModel_;
+    platform::ImageView* userImageView_ = nullptr;
+    platform::Label* nickNameLabel_ = nullptr;
+    platform::Label* schoolNameLabel_ = nullptr;
+    platform::Label* mesLabel_ = nullptr;
+    platform::StackView* mainStackView_ = nullptr;
+    QWidget* indView_ = nullptr;
+    QWidget* bakView_ = nullptr;
 };

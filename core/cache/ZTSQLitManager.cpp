@@ -194,6 +194,14 @@ bool ZTSQLitManager::saveDate(const QVariantMap& dictionary, const QString& tabl
     return ok;
 }
 
+bool ZTSQLitManager::removeRow(const QString& tableName) {
+    if (!queue_ || jsonColumnOf(tableName).isNull() || tableName == kTopicListTable) return false;
+    const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE ID = ?;").arg(tableName);
+    return queue_->inTransaction([&](Database& db, bool& rollback) {
+        if (!db.executeUpdate(sql, {QStringLiteral("0")})) rollback = true;
+    });
+}
+
 std::optional<QByteArray> ZTSQLitManager::readJson(const QString& tableName, quint64 pageIndex,
                                                    const QString& keyName) {
     const QString column = jsonColumnOf(tableName);

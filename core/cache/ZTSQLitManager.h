@@ -69,6 +69,11 @@ public:
     std::optional<QByteArray> readJson(const QString& tableName, quint64 pageIndex,
                                        const QString& keyName);
 
+    // Deletes the one row of a one-row table (the sign-out forgets the session's context and
+    // profile this way). False when the table is not such a table of the cache or the statement
+    // failed; a table without its row is fine.
+    bool removeRow(const QString& tableName);
+
     // Runs one statement of the application's own on the queue and hands `finish` its rows
     // (column name -> value, in the database's order; an empty list when none), or nullopt when
     // the statement failed. Values travel as bound arguments.

@@ -20,6 +20,9 @@ public:
     void setTitleText(const QString& text) { titleText_ = text; }
     QString phoneNum() const { return phoneNum_; }
     void setPhoneNum(const QString& text) { phoneNum_ = text; }
+    // Names the row's action for the screen that handles its taps.
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
 
     platform::Label* titleLabel() const { return titleLabel_; }
     platform::Label* valueLabel() const { return valueLabel_; }
@@ -33,6 +36,7 @@ private:
     void place();
     QString titleText_;
     QString phoneNum_;
+    int tag_ = 0;
     platform::Label* titleLabel_;
     platform::Label* valueLabel_;
     platform::ImageView* arrow_;

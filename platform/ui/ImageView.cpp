@@ -1,6 +1,7 @@
 #include "platform/ui/ImageView.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 
 namespace platform {
@@ -18,6 +19,11 @@ void ImageView::setImage(const Image& image) {
 
 void ImageView::setContentMode(ContentMode mode) {
     mode_ = mode;
+    update();
+}
+
+void ImageView::setCornerRadius(qreal radius) {
+    cornerRadius_ = std::max<qreal>(0, radius);
     update();
 }
 
@@ -53,7 +59,14 @@ void ImageView::paintEvent(QPaintEvent*) {
     if (image_.isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setClipRect(rect());
+    if (cornerRadius_ > 0) {
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath rounded;
+        rounded.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+        p.setClipPath(rounded);
+    } else {
+        p.setClipRect(rect());
+    }
     image_.draw(&p, imageRect());
 }
 

@@ -21,6 +21,9 @@ public:
     void setContentMode(ContentMode mode);
     // Where the image is drawn, in the view's coordinates.
     QRectF imageRect() const;
+    // The image is clipped to the bounds with corners of this radius (half the side: a circle).
+    qreal cornerRadius() const { return cornerRadius_; }
+    void setCornerRadius(qreal radius);
 
     QSize sizeHint() const override;
 
@@ -33,6 +36,7 @@ protected:
 private:
     Image image_;
     ContentMode mode_ = ContentMode::ScaleToFill;
+    qreal cornerRadius_ = 0;
 };
 
 }  // namespace platform

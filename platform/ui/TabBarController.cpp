@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 
@@ -224,10 +225,22 @@ void TabBarController::setSelectedIndex(int index) {
 }
 
 void TabBarController::setTabBarHidden(bool hidden, bool animated) {
-    Q_UNUSED(animated);
     if (hidden_ == hidden) return;
     hidden_ = hidden;
-    if (bar_) bar_->setVisible(!hidden);
+    if (bar_) {
+        if (barAnimation_) barAnimation_->cancel();
+        bar_->setFixedHeight(TabBar::kHeight);
+        bar_->setVisible(!hidden);
+        // Coming back, the bar rises from the bottom edge; it goes at once, as the screen that
+        // hides it covers the tab at once.
+        if (!hidden && animated) {
+            TabBar* bar = bar_;
+            bar->setFixedHeight(0);
+            barAnimation_ =
+                animateValue<qreal>(bar, 0, TabBar::kHeight, kBarAnimationMs,
+                                    [bar](const qreal& h) { bar->setFixedHeight(qRound(h)); });
+        }
+    }
     emit tabBarHiddenChanged(hidden);
 }
 

@@ -11,6 +11,7 @@ class QStackedWidget;
 
 namespace platform {
 
+class Animation;
 class TabBarItem;
 
 // The bar of tab items along the bottom of a TabBarController.
@@ -52,6 +53,9 @@ private:
 class TabBarController : public ViewController {
     Q_OBJECT
 public:
+    // How long the bar takes to rise back when shown with animation.
+    static constexpr qint64 kBarAnimationMs = 300;
+
     explicit TabBarController(QObject* parent = nullptr);
 
     void setViewControllers(const QList<ViewController*>& controllers);
@@ -78,6 +82,7 @@ private:
     int selected_ = -1;
     bool hidden_ = false;
     TabBar* bar_ = nullptr;
+    QPointer<Animation> barAnimation_;
     QStackedWidget* content_ = nullptr;
 };
 

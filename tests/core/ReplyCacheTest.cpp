@@ -160,6 +160,27 @@ TEST_F(ReplyCache, RefusesTablesAndColumnsOutsideItsList) {
     EXPECT_EQ(cache().readDateFromDateBaseWithObject<ZTNewsList>("T_Verson", 0, "verson"), nullptr);
 }
 
+TEST_F(ReplyCache, RemovingARowTouchesOnlyThatOneRowTable) {
+    ASSERT_TRUE(cache().creatTable("kovari.sql"));
+    ZTVersion v;
+    v.baseAddress = "http://a/api";
+    ASSERT_TRUE(cache().saveDateWithObject(v, "T_Verson", 0, "verson"));
+    ASSERT_TRUE(
+        cache().saveDateWithObject(page("第1页"), ZTSQLitManager::kTopicListTable, 1, "topicList"));
+    ASSERT_TRUE(cache().saveJson("{}", "T_Lancher", 0, "lancher"));
+    const int pages = rowCount("T_Square_topicList");
+
+    EXPECT_TRUE(cache().removeRow("T_Lancher"));
+    EXPECT_EQ(rowCount("T_Lancher"), 0);
+    EXPECT_TRUE(cache().removeRow("T_Lancher")) << "nothing left to remove is no failure";
+    EXPECT_EQ(rowCount("T_Verson"), 1);
+    // Neither the feed's pages nor a name outside the cache's list.
+    EXPECT_FALSE(cache().removeRow(ZTSQLitManager::kTopicListTable));
+    EXPECT_FALSE(cache().removeRow("T_Verson\"; DELETE FROM T_Verson; --"));
+    EXPECT_EQ(rowCount("T_Square_topicList"), pages);
+    EXPECT_EQ(rowCount("T_Verson"), 1);
+}
+
 TEST_F(ReplyCache, ReachabilityReportsSetTheFlagAndRunTheSchema) {
     auto& tool = ZTSQLiteTool::shareTool();
     auto& monitor = platform::ReachabilityMonitor::shared();

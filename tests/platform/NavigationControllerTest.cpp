@@ -213,6 +213,19 @@ TEST(NavigationController, TabBarHiddenByAPushedScreenAndShownAgainByTheTabRoot)
     d.swipeBack();
     EXPECT_FALSE(tabs->isTabBarHidden());
     EXPECT_TRUE(tabs->tabBar()->isVisible());
+    // Shown with animation, the bar rises from the bottom edge.
+    EXPECT_LT(tabs->tabBar()->height(), platform::TabBar::kHeight);
+    d.advance(TabBarController::kBarAnimationMs / 2);
+    EXPECT_GT(tabs->tabBar()->height(), 0);
+    EXPECT_LT(tabs->tabBar()->height(), platform::TabBar::kHeight);
+    d.advance(TabBarController::kBarAnimationMs);
+    EXPECT_EQ(tabs->tabBar()->height(), platform::TabBar::kHeight);
+    // Hidden again before it is up: at once, and the next showing starts from the bottom.
+    homeNav->pushViewController(new Probe("detail", nullptr), true);
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    tabs->setTabBarHidden(false, false);
+    EXPECT_EQ(tabs->tabBar()->height(), platform::TabBar::kHeight) << "without animation: at once";
+    homeNav->popViewController(false);
 
     d.tap(tabs->tabBar()->button(1));
     EXPECT_EQ(tabs->selectedIndex(), 1);

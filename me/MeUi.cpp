@@ -1,0 +1,59 @@
+#include "me/MeUi.h"
+
+#include <QHBoxLayout>
+
+#include "core/Constant.h"
+#include "platform/foundation/Error.h"
+#include "platform/net/URLErrors.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewAdditions.h"
+
+namespace me {
+
+namespace {
+constexpr int kIconLeading = 10;
+constexpr int kTitleFromIcon = 20;
+}  // namespace
+
+QColor pageBackgroundColor() {
+    return Constant::darkGrayColor();
+}
+
+QWidget* whiteBlock(int height, QWidget* parent) {
+    auto* block = new QWidget(parent);
+    platform::setBackgroundColor(block, Qt::white);
+    block->setFixedHeight(height);
+    // Fixed, whatever the layout inside would like: a stack of blocks stays as tall as they are.
+    block->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return block;
+}
+
+QWidget* menuRow(const QString& iconName, const QString& title, QWidget* parent) {
+    QWidget* row = whiteBlock(kRowHeight, parent);
+    const platform::Image iconImage = platform::Image::named(iconName);
+    auto* icon = new platform::ImageView(iconImage, row);
+    icon->setFixedSize(iconImage.size().toSize());
+    auto* label = new platform::Label(title, row);
+    label->setFont(platform::systemFont(15));
+    auto* arrow = new platform::ImageView(platform::Image::named(QStringLiteral("sanj")), row);
+    arrow->setFixedSize(arrow->sizeHint());
+
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(kIconLeading, 0, kRowTrailing, 0);
+    line->setSpacing(0);
+    line->addWidget(icon, 0, Qt::AlignVCenter);
+    line->addSpacing(kTitleFromIcon - icon->width());
+    line->addWidget(label, 0, Qt::AlignVCenter);
+    line->addStretch();
+    line->addWidget(arrow, 0, Qt::AlignVCenter);
+    return row;
+}
+
+QString readableText(const platform::Error& error) {
+    const QVariant description = error.userInfo.value(platform::kLocalizedDescriptionKey);
+    return description.isValid() ? description.toString() : error.domain;
+}
+}  // namespace me

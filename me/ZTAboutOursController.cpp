@@ -1,0 +1,84 @@
+#include "me/ZTAboutOursController.h"
+
+#include <QVBoxLayout>
+
+#include "core/Constant.h"
+#include "core/api/ZTApiInitService.h"
+#include "core/model/ZTContext.h"
+#include "core/ui/ZTHub.h"
+#include "me/MeUi.h"
+#include "platform/ui/ViewAdditions.h"
+
+namespace {
+bool isWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+}  // namespace
+
+ZTAboutOursController::ZTAboutOursController(QObject* parent) : platform::ViewController(parent) {}
+
+ZTAboutOursController::~ZTAboutOursController() {
+    if (webView_) webView_->setDelegate(nullptr);
+    ZTHub::dismiss();
+}
+
+void ZTAboutOursController::viewDidLoad() {
+    ZTHub::progress(QStringLiteral("请稍等"));
+    platform::setBackgroundColor(view(), me::pageBackgroundColor());
+    setTitle(QStringLiteral("关于我们"));
+    navigationItem()->setTitle(QStringLiteral("关于我们"));
+    ZTApiInitService::apiInitSignal().subscribe(
+        this, [this](const std::shared_ptr<ZTContext>& context) { showContext(context); },
+        [this](const platform::Error&) { fail(); });
+}
+
+void ZTAboutOursController::viewWillDisappear(bool animated) {
+    Q_UNUSED(animated);
+    ZTHub::dismiss();
+}
+
+void ZTAboutOursController::showContext(const std::shared_ptr<ZTContext>& context) {
+    // Every later request of the application carries this session; the global context stays.
+    Constant::setSessionID(context->sessionID);
+    url_ = context->aboutAddress;
+    creatUI();
+}
+
+void ZTAboutOursController::creatUI() {
+    const QUrl address(url_);
+    if (!isWebAddress(address)) {
+        fail();
+        return;
+    }
+    webView_ = new platform::WebView(view());
+    webView_->setObjectName(QStringLiteral("aboutWebView"));
+    webView_->setDelegate(this);
+    auto* page = new QVBoxLayout(view());
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(webView_);
+    // A plain request: the page gets no session header of its own.
+    webView_->loadRequest(address);
+}
+
+void ZTAboutOursController::fail() {
+    ZTHub::dismiss();
+    ZTHub::toast(failureText());
+}
+
+bool ZTAboutOursController::shouldStartLoad(platform::WebView*, const QUrl& url, NavigationType) {
+    return isWebAddress(url);
+}
+
+void ZTAboutOursController::didStartLoad(platform::WebView*) {
+    ZTHub::progress(QStringLiteral("加载中..."));
+}
+
+void ZTAboutOursController::didFinishLoad(platform::WebView*) {
+    ZTHub::dismiss();
+}
+
+void ZTAboutOursController::didFailLoad(platform::WebView*, const platform::Error&) {
+    fail();
+}

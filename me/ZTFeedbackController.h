@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/ViewController.h"
+
+class ZTBaseResponseModel;
+
+namespace platform {
+class TextView;
+}
+
+// The feedback form "意见反馈": free text sent as it stands to the service ("Feedback"); on
+// success the form closes back to the settings. It keeps no draft: leaving drops the text.
+class ZTFeedbackController : public platform::ViewController {
+    Q_OBJECT
+public:
+    explicit ZTFeedbackController(QObject* parent = nullptr);
+
+    platform::TextView* mainTextView() const { return mainTextView_; }
+
+    // "提交": closes the keyboard and sends the text.
+    void submitAction();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void creatUI();
+    void answered(const std::shared_ptr<ZTBaseResponseModel>& reply);
+    void failed();
+
+    platform::TextView* mainTextView_ = nullptr;
+};

@@ -1,0 +1,226 @@
+#include "me/ZTSetUpController.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "account/AccountRoots.h"
+#include "account/ZTLoginAction.h"
+#include "account/ZTModifyPasswordController.h"
+#include "account/ZTModifyPhoneNumController.h"
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "core/api/ZTApiInitService.h"
+#include "core/api/ZTApiLoginService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/cache/ZTSQLitManager.h"
+#include "core/cache/ZTSQLiteTool.h"
+#include "core/model/ZTContext.h"
+#include "core/model/ZTVersion.h"
+#include "core/ui/UIColorExtension.h"
+#include "core/ui/ZTErrorViewController.h"
+#include "core/ui/ZTHub.h"
+#include "core/ui/ZTSetUpView.h"
+#include "core/ui/ZTStackView.h"
+#include "me/MeUi.h"
+#include "platform/ui/ViewAdditions.h"
+#include "me/ZTAboutOursController.h"
+#include "me/ZTFeedbackController.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/URLOpener.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TapGesture.h"
+
+namespace {
+constexpr int kVersionBottom = 15;
+const QString kPrompt = QStringLiteral("提示");
+const QString kOK = QStringLiteral("确定");
+const QString kCancel = QStringLiteral("取消");
+}  // namespace
+
+ZTSetUpController::ZTSetUpController(QObject* parent) : platform::ViewController(parent) {}
+
+void ZTSetUpController::viewDidLoad() {
+    platform::setBackgroundColor(view(), me::pageBackgroundColor());
+    userModel_ = Constant::globalAccount();
+    creatUI();
+    setTitle(QStringLiteral("设置"));
+    navigationItem()->setTitle(QStringLiteral("设置"));
+}
+
+void ZTSetUpController::viewWillAppear(bool animated) {
+    Q_UNUSED(animated);
+    if (auto* tabs = tabBarController()) tabs->setTabBarHidden(true, false);
+}
+
+void ZTSetUpController::creatUI() {
+    auto* stack = new platform::StackView(view());
+    stack->setObjectName(QStringLiteral("mainStackView"));
+    stack->setAxis(platform::StackView::Axis::Vertical);
+    stack->setSpacing(me::kGroupSpacing);
+
+    ZTStackView* account =
+        addGroup(stack, QStringLiteral("手机号码"), PhoneNumberTag, QStringLiteral("修改密码"),
+                 PasswordTag);
+    account->aboveView()->setPhoneNum(userModel_ ? userModel_->mobilePhone : QString());
+    // Review mode is decided once, as the list is built.
+    if (!platform::UserDefaults::standard().contains(ZTLoginAction::kReviewKey)) {
+        addGroup(stack, QStringLiteral("意见反馈"), FeedbackTag, QStringLiteral("版本更新"),
+                 VersionTag);
+    }
+    addGroup(stack, QStringLiteral("关于我们"), AboutTag, QStringLiteral("退出登录"), SignOutTag);
+
+    versionLabel_ = new platform::Label(
+        QStringLiteral("V %1").arg(QCoreApplication::applicationVersion()), view());
+    versionLabel_->setObjectName(QStringLiteral("versionLabel"));
+    versionLabel_->setFont(platform::systemFont(12));
+    versionLabel_->setTextColor(UIColorExtension::colorWithRGB(115, 115, 115));
+
+    auto* page = new QVBoxLayout(view());
+    page->setContentsMargins(0, me::kGroupSpacing, 0, kVersionBottom);
+    page->setSpacing(0);
+    page->addWidget(stack);
+    page->addStretch();
+    page->addWidget(versionLabel_, 0, Qt::AlignHCenter);
+}
+
+ZTStackView* ZTSetUpController::addGroup(platform::StackView* stack, const QString& above,
+                                         int aboveTag, const QString& below, int belowTag) {
+    auto* group = new ZTStackView();
+    stack->addArrangedSubview(group);
+    group->setAboveText(above);
+    group->setBelowText(below);
+    for (const auto& [row, tag] : {std::pair{group->aboveView(), aboveTag},
+                                   std::pair{group->belowView(), belowTag}}) {
+        row->setTag(tag);
+        platform::TapGesture::onTap(row, this, [this, tag = tag] { gesAction(tag); });
+    }
+    groups_.append(group);
+    return group;
+}
+
+void ZTSetUpController::gesAction(int tag) {
+    if (!ZTSQLiteTool::shareTool().netFlag()) {
+        navigationController()->pushViewController(new ZTErrorViewController(), true);
+        return;
+    }
+    switch (tag) {
+        case PhoneNumberTag:
+            return openPhoneNumber();
+        case PasswordTag:
+            return openPassword();
+        case FeedbackTag:
+            return openFeedback();
+        case VersionTag:
+            return checkVersion();
+        case AboutTag:
+            return openAbout();
+        case SignOutTag:
+            return confirmSignOut();
+        default:
+            return;
+    }
+}
+
+void ZTSetUpController::Net(platform::ViewController* screen) {
+    navigationController()->pushViewController(screen, true);
+}
+
+void ZTSetUpController::openPhoneNumber() {
+    navigationController()->pushViewController(new ZTModifyPhoneNumController(), true);
+}
+
+void ZTSetUpController::openPassword() {
+    Net(new ZTModifyPasswordController());
+}
+
+void ZTSetUpController::openFeedback() {
+    Net(new ZTFeedbackController());
+}
+
+void ZTSetUpController::openAbout() {
+    Net(new ZTAboutOursController());
+}
+
+// --- version check ------------------------------------------------------------------------------
+
+void ZTSetUpController::checkVersion() {
+    ZTHub::progress(QStringLiteral("检查更新中"));
+    ZTApiInitService::apiVersionSignalWithVersion(ZTCommonUtil::appVersion())
+        .subscribe(
+            this,
+            [this](const std::shared_ptr<ZTVersion>& version) {
+                ZTHub::dismiss();
+                showVersion(version);
+            },
+            [](const platform::Error& error) {
+                // The version request reads no envelope: the client's own text, never a "Msg".
+                ZTHub::dismiss();
+                ZTHub::toast(me::readableText(error));
+            });
+}
+
+void ZTSetUpController::showVersion(const std::shared_ptr<ZTVersion>& version) {
+    // Compared as decimal numbers read from the start of the version text: "2.1.3" is 2.1.
+    const double last = version->lastVersion;
+    if (ZTCommonUtil::appVersion() >= last) {
+        auto* alert = platform::AlertController::alertControllerWithTitle(
+            kPrompt, QStringLiteral("已经是最新版本"));
+        alert->addAction(kOK, platform::AlertAction::Style::Cancel);
+        presentViewController(alert, true);
+        return;
+    }
+    auto* alert = platform::AlertController::alertControllerWithTitle(
+        kPrompt, QString::asprintf("发现新版本v%.2f是否需要更新?", last));
+    alert->addAction(kCancel, platform::AlertAction::Style::Cancel);
+    alert->addAction(kOK, platform::AlertAction::Style::Default, [] {
+        platform::URLOpener::shared().openURL(
+            QUrl(platform::Config::shared().string(QStringLiteral("store/url"))));
+    });
+    presentViewController(alert, true);
+}
+
+// --- sign-out -----------------------------------------------------------------------------------
+
+void ZTSetUpController::confirmSignOut() {
+    auto* alert =
+        platform::AlertController::alertControllerWithTitle(kPrompt, QStringLiteral("是否退出登录"));
+    alert->addAction(kCancel, platform::AlertAction::Style::Cancel);
+    QPointer<ZTSetUpController> weak(this);
+    alert->addAction(kOK, platform::AlertAction::Style::Default, [weak] {
+        if (weak) weak->signOut();
+    });
+    presentViewController(alert, true);
+}
+
+void ZTSetUpController::signOut() {
+    ZTHub::progress(QStringLiteral("退出登录中..."));
+    ZTApiLoginService::apiLogoutSignal()
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this, nullptr, [](const platform::Error& error) { ZTHub::toast(error.domain); },
+            [this] { initAfterLogout(); });
+}
+
+void ZTSetUpController::initAfterLogout() {
+    ZTApiInitService::apiInitSignal().subscribe(
+        this, [this](const std::shared_ptr<ZTContext>& context) { signedOut(context); },
+        [](const platform::Error& error) { ZTHub::toast(error.domain); });
+}
+
+void ZTSetUpController::signedOut(const std::shared_ptr<ZTContext>& context) {
+    Constant::setSessionID(context->sessionID);
+    // An offline start would otherwise reopen the tabs from the signed-in context.
+    ZTSQLitManager::sharemanager().removeRow(QStringLiteral("T_Lancher"));
+    ZTSQLitManager::sharemanager().removeRow(QStringLiteral("T_UserInfo"));
+    // The welcome screen replaces the tab bar and this screen with it.
+    ZTHub::success(QStringLiteral("退出成功"), 1, [] { account::setupIndexController(); });
+}

@@ -1,0 +1,129 @@
+#include "tests/me/MeTestSupport.h"
+
+#include <QJsonArray>
+
+#include "app/AppDelegate.h"
+#include "app/ZTRootViewController.h"
+#include "core/AppConfig.h"
+#include "core/Constant.h"
+#include "me/ZTMyController.h"
+#include "me/ZTSetUpController.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
+namespace zt::test {
+
+void MeTest::SetUp() {
+    standin = std::make_unique<StandIn>();
+    ASSERT_TRUE(standin->isRunning());
+    registerAppConfigDefaults();
+    platform::Config::shared().set(QStringLiteral("api/host"), standin->apiHost());
+    standin->signIn(kSid, StandIn::kSamplePhone);
+    Constant::setSessionID(kSid);
+    platform::UserDefaults::standard().remove(QStringLiteral("time"));
+}
+
+void MeTest::launch() {
+    Driver::Options options;
+    options.makeWindow = false;
+    d = std::make_unique<Driver>(options);
+    app = AppDelegate::launch();
+    d->settle();
+    ASSERT_TRUE(d->waitFor([this] { return qobject_cast<ZTRootViewController*>(root()); }, 10000))
+        << "the tabs never showed";
+}
+
+void MeTest::TearDown() {
+    delete app;
+    app = nullptr;
+    if (d) d->settle();
+    platform::Application::shared().reset();
+    platform::ReachabilityMonitor::shared().setForcedNotReachable(false);
+    Constant::setGlobalAccount(nullptr);
+    Constant::setGlobalContext(nullptr);
+    Constant::setGlobalVersion(nullptr);
+    platform::UserDefaults::resetStandard();
+    d.reset();
+    standin.reset();
+}
+
+platform::ViewController* MeTest::root() const {
+    return app && app->window() ? app->window()->rootViewController() : nullptr;
+}
+
+ZTMyController* MeTest::openMeTab() {
+    auto* tabs = qobject_cast<platform::TabBarController*>(root());
+    EXPECT_NE(tabs, nullptr);
+    if (!tabs) return nullptr;
+    d->tap(tabs->tabBar()->button(3));
+    d->settle();
+    auto* me = qobject_cast<ZTMyController*>(d->topViewController());
+    EXPECT_NE(me, nullptr) << "the Me tab is not in sight";
+    return me;
+}
+
+ZTSetUpController* MeTest::openSettings() {
+    ZTMyController* me = openMeTab();
+    if (!me) return nullptr;
+    d->tap(me->bakView());
+    d->settle();
+    EXPECT_TRUE(waitForTop("ZTSetUpController"));
+    return qobject_cast<ZTSetUpController*>(d->topViewController());
+}
+
+void MeTest::tap(const QString& text) {
+    EXPECT_TRUE(d->tap(text)) << "nothing shows " << text.toStdString();
+    d->settle();
+}
+
+bool MeTest::waitForTop(const char* className, int timeoutMs) {
+    return d->waitFor(
+        [&] {
+            auto* top = d->topViewController();
+            return top && QString(top->metaObject()->className()) == className;
+        },
+        timeoutMs);
+}
+
+bool MeTest::waitForHud(const QString& text, int timeoutMs) {
+    return d->waitFor([&] { return d->hudVisible() && d->hudText() == text; }, timeoutMs);
+}
+
+bool MeTest::waitForReply(int timeoutMs) {
+    return d->waitFor([&] { return d->hudKind() != platform::ProgressHUD::Kind::Progress; },
+                      timeoutMs);
+}
+
+bool MeTest::waitForAlert(const QString& message, int timeoutMs) {
+    return d->waitFor([&] { return d->alert() && d->alert()->message() == message; }, timeoutMs);
+}
+
+void MeTest::pause(int ms) {
+    d->waitFor([] { return false; }, ms);
+}
+
+QStringList MeTest::ops() const {
+    QStringList out;
+    for (const auto& r : standin->requests()) out << r.toObject().value("op").toString();
+    return out;
+}
+
+QJsonObject MeTest::lastRequest(const QString& op) const {
+    const QJsonArray all = standin->requests(op);
+    return all.isEmpty() ? QJsonObject() : all.last().toObject();
+}
+
+QString MeTest::header(const QJsonObject& request, const QString& name) {
+    const QJsonObject headers = request.value("headers").toObject();
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value().toString();
+    return QString();
+}
+
+}  // namespace zt::test
