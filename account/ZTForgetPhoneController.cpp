@@ -41,10 +41,10 @@ void ZTForgetPhoneController::loadView() {
     rootView_ = account::rootScrollView(view);
     QWidget* content = rootView_->contentView();
 
-    phoneLable_ = new platform::Label(content);
-    phoneLable_->setObjectName(QStringLiteral("phoneLable"));
-    phoneLable_->setFont(platform::systemFont(18));
-    phoneLable_->setAlignment(Qt::AlignHCenter);
+    phoneLabel_ = new platform::Label(content);
+    phoneLabel_->setObjectName(QStringLiteral("phoneLable"));
+    phoneLabel_->setFont(platform::systemFont(18));
+    phoneLabel_->setAlignment(Qt::AlignHCenter);
     phoneNumberView_ = account::formField(QStringLiteral("请输入注册时的手机号码"), content);
     phoneNumberView_->setObjectName(QStringLiteral("phoneNumberView"));
     account::useNumberPad(phoneNumberView_);
@@ -61,7 +61,7 @@ void ZTForgetPhoneController::loadView() {
     nextButton_->setTitle(QStringLiteral("下一步"));
 
     for (QWidget* w :
-         {static_cast<QWidget*>(phoneLable_), static_cast<QWidget*>(sendCodeTextField_),
+         {static_cast<QWidget*>(phoneLabel_), static_cast<QWidget*>(sendCodeTextField_),
           static_cast<QWidget*>(resendButton_)}) {
         QSizePolicy keep = w->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
@@ -72,7 +72,7 @@ void ZTForgetPhoneController::loadView() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addSpacing(20);
-    account::addRow(column, phoneLable_, 44, 20);
+    account::addRow(column, phoneLabel_, 44, 20);
     column->addSpacing(20);
     auto* codeRow = new QHBoxLayout();
     codeRow->setContentsMargins(20, 0, 20, 0);
@@ -120,7 +120,7 @@ void ZTForgetPhoneController::loadView() {
 void ZTForgetPhoneController::viewDidLoad() {
     setTitle(QStringLiteral("通过手机找回密码"));
     account::setBackgroundColor(view(), Constant::grayBackgroundColor());
-    phoneLable_->setText(QString());
+    phoneLabel_->setText(QString());
 
     fetchValidCodeButton_ = new ZTBlueButton(rootView_->contentView());
     fetchValidCodeButton_->setObjectName(QStringLiteral("fetchValidCodeButton"));
@@ -157,7 +157,7 @@ void ZTForgetPhoneController::viewDidLoad() {
     const bool resumed = resendButton_->shouldContinuesCountdown();
     const QString lastNumber = Constant::getLastValidPhoneNumber();
     if (resumed && !lastNumber.isEmpty()) {
-        phoneLable_->setText(lastNumber);
+        phoneLabel_->setText(lastNumber);
         phoneNumberView_->setText(lastNumber);
         resendCodeState();
     } else {
@@ -172,7 +172,7 @@ void ZTForgetPhoneController::sendCodeState() {
     resendState_ = false;
     phoneNumberView_->show();
     fetchValidCodeButton_->show();
-    phoneLable_->hide();
+    phoneLabel_->hide();
     sendCodeTextField_->hide();
     resendButton_->hide();
     nextButton_->hide();
@@ -182,7 +182,7 @@ void ZTForgetPhoneController::resendCodeState() {
     resendState_ = true;
     phoneNumberView_->hide();
     fetchValidCodeButton_->hide();
-    phoneLable_->show();
+    phoneLabel_->show();
     sendCodeTextField_->show();
     resendButton_->show();
     nextButton_->show();
@@ -225,7 +225,7 @@ void ZTForgetPhoneController::fetchValidCodeButtonClick() {
                             QStringLiteral("发送成功"), 1,
                             [weak]() {
                                 if (!weak) return;
-                                weak->phoneLable_->setText(weak->phoneNumberView_->text());
+                                weak->phoneLabel_->setText(weak->phoneNumberView_->text());
                                 weak->resendCodeState();
                                 weak->resendButton_->startCountdown(60);
                             },
@@ -242,7 +242,7 @@ void ZTForgetPhoneController::resendButtonClick() {
     sendCodeTextField_->clearFocus();
     ZTHub::progress(QStringLiteral("发送消息中"));
     QPointer<ZTForgetPhoneController> weak(this);
-    ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(phoneLable_->text())
+    ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(phoneLabel_->text())
         .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             ZTHub::dismiss();
             return ZTResponseSignal::responseModelSignal(reply);
@@ -268,7 +268,7 @@ void ZTForgetPhoneController::nextBtn() {
         return;
     }
     ZTHub::progress(QStringLiteral("验证中..."));
-    ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneLable_->text(), code)
+    ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneLabel_->text(), code)
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
@@ -302,7 +302,7 @@ bool ZTForgetPhoneController::shouldPerformSegueWithIdentifier(const QString& id
 void ZTForgetPhoneController::performSegueWithIdentifier(const QString& identifier) {
     if (identifier != kSubmitPhoneSegue) return;
     auto* next = new ZTForgetNewPasswordController();
-    next->setPhoneNumberStr(phoneLable_->text());
+    next->setPhoneNumberStr(phoneLabel_->text());
     next->setVerificationStr(sendCodeTextField_->text());
     if (auto* nav = navigationController()) nav->pushViewController(next, true);
 }

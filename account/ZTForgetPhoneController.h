@@ -24,7 +24,7 @@ public:
     platform::ScrollView* rootView() const { return rootView_; }
     ZTInputTextField* phoneNumberView() const { return phoneNumberView_; }
     ZTBlueButton* fetchValidCodeButton() const { return fetchValidCodeButton_; }
-    platform::Label* phoneLable() const { return phoneLable_; }
+    platform::Label* phoneLable() const { return phoneLabel_; }
     ZTInputTextField* sendCodeTextField() const { return sendCodeTextField_; }
     ZTValiCodeButton* resendButton() const { return resendButton_; }
     ZTBlueButton* nextButton() const { return nextButton_; }
@@ -51,7 +51,7 @@ private:
     platform::ScrollView* rootView_ = nullptr;
     ZTInputTextField* phoneNumberView_ = nullptr;
     ZTBlueButton* fetchValidCodeButton_ = nullptr;
-    platform::Label* phoneLable_ = nullptr;
+    platform::Label* phoneLabel_ = nullptr;
     ZTInputTextField* sendCodeTextField_ = nullptr;
     ZTValiCodeButton* resendButton_ = nullptr;
     ZTBlueButton* nextButton_ = nullptr;

@@ -22,7 +22,7 @@ ZTSetUpPasswordController::ZTSetUpPasswordController(QObject* parent)
 void ZTSetUpPasswordController::viewDidLoad() {
     creatUI();
     account::setBackgroundColor(view(), Constant::grayBackgroundColor());
-    account::onBackgroundTap(view(), this, [this]() { gesAction(); });
+    account::onBackgroundTap(view(), this, [this]() { gestureAction(); });
 }
 
 void ZTSetUpPasswordController::viewWillAppear(bool animated) {
@@ -63,7 +63,7 @@ void ZTSetUpPasswordController::creatUI() {
     column->addStretch();
 }
 
-void ZTSetUpPasswordController::gesAction() {
+void ZTSetUpPasswordController::gestureAction() {
     account::endEditing(view());
 }
 

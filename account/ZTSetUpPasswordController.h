@@ -33,7 +33,7 @@ public:
     ZTInputTextField* passwordTextField() const { return passwordTextField_; }
     ZTBlueButton* nextButton() const { return nextButton_; }
 
-    void gesAction();
+    void gestureAction();
     void nextButtonClick();
 
 protected:

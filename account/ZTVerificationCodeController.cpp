@@ -28,7 +28,7 @@ void ZTVerificationCodeController::viewDidLoad() {
     navigationItem()->setTitle(QStringLiteral("注册"));
     // A new step 2 always counts afresh: the code of step 1 has just been sent.
     resendCodeBtn_->startCountdown(60);
-    account::onBackgroundTap(view(), this, [this]() { gesAction(); });
+    account::onBackgroundTap(view(), this, [this]() { gestureAction(); });
 }
 
 void ZTVerificationCodeController::viewWillAppear(bool animated) {
@@ -89,7 +89,7 @@ void ZTVerificationCodeController::creatUI() {
     column->addStretch();
 }
 
-void ZTVerificationCodeController::gesAction() {
+void ZTVerificationCodeController::gestureAction() {
     account::endEditing(view());
 }
 

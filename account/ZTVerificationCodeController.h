@@ -21,7 +21,7 @@ public:
     ZTInputTextField* codeTextField() const { return codeTextField_; }
     ZTValiCodeButton* resendCodeBtn() const { return resendCodeBtn_; }
 
-    void gesAction();
+    void gestureAction();
     void resendCode();
     void nextAction();
 

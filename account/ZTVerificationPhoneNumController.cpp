@@ -28,7 +28,7 @@ void ZTVerificationPhoneNumController::viewDidLoad() {
     account::setBackgroundColor(view(), Constant::grayBackgroundColor());
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("返回"), this, [this]() { dismissController(); }));
-    account::onBackgroundTap(view(), this, [this]() { gesAction(); });
+    account::onBackgroundTap(view(), this, [this]() { gestureAction(); });
 }
 
 void ZTVerificationPhoneNumController::viewWillAppear(bool animated) {
@@ -68,7 +68,7 @@ void ZTVerificationPhoneNumController::creatUI() {
     column->addStretch();
 }
 
-void ZTVerificationPhoneNumController::gesAction() {
+void ZTVerificationPhoneNumController::gestureAction() {
     account::endEditing(view());
 }
 

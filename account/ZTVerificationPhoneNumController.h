@@ -14,7 +14,7 @@ public:
 
     ZTInputTextField* phoneTextField() const { return phoneTextField_; }
 
-    void gesAction();
+    void gestureAction();
     void nextAction();
     void sendCode();
 

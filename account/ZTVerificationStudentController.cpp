@@ -31,7 +31,7 @@ ZTVerificationStudentController::ZTVerificationStudentController(QObject* parent
 void ZTVerificationStudentController::viewDidLoad() {
     creatUI();
     account::setBackgroundColor(view(), Constant::grayBackgroundColor());
-    account::onBackgroundTap(view(), this, [this]() { gesAction(); });
+    account::onBackgroundTap(view(), this, [this]() { gestureAction(); });
 }
 
 void ZTVerificationStudentController::viewWillAppear(bool animated) {
@@ -123,7 +123,7 @@ void ZTVerificationStudentController::moveView(int dy) {
     v->move(v->x(), v->y() + dy);
 }
 
-void ZTVerificationStudentController::gesAction() {
+void ZTVerificationStudentController::gestureAction() {
     account::endEditing(view());
 }
 

@@ -26,7 +26,7 @@ public:
     // The label with the university's name (hidden on screens up to 450 points high).
     platform::Label* campusLabel() const { return campusLabel_; }
 
-    void gesAction();
+    void gestureAction();
     void nextBtn();
     void jumpAction();
     // Moves the whole view vertically by `dy` points (negative is up), at once.

@@ -103,9 +103,9 @@ ZTApiUserInfoService::Reply<ZTLabelResponse> ZTApiUserInfoService::apiFetchHotLa
 }
 
 ZTApiUserInfoService::Reply<ZTBaseResponseModel> ZTApiUserInfoService::apiUpdateLabel(
-    const QString& lableNameList) {
+    const QString& labelNameList) {
     return call<ZTBaseResponseModel>(ZTHTTPMethod::POST, QStringLiteral("Label"),
-                                     {{QStringLiteral("LableNameList"), lableNameList}});
+                                     {{QStringLiteral("LableNameList"), labelNameList}});
 }
 
 ZTApiUserInfoService::Reply<ZTLabelResponse> ZTApiUserInfoService::apiFetchPersonalLabel() {

@@ -45,7 +45,7 @@ public:
     // GET "HotLabel"; completes.
     static Reply<ZTLabelResponse> apiFetchHotLabel();
     // POST "Label" {"LableNameList": the names, each preceded by a comma}.
-    static Reply<ZTBaseResponseModel> apiUpdateLabel(const QString& lableNameList);
+    static Reply<ZTBaseResponseModel> apiUpdateLabel(const QString& labelNameList);
     // GET "Label"; completes.
     static Reply<ZTLabelResponse> apiFetchPersonalLabel();
     // POST "UpdateHometown" {"AreaID"}.

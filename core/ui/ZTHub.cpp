@@ -36,15 +36,15 @@ void ZTHub::success(const QString& text, qint64 delayClose) {
     success(text, delayClose, {});
 }
 
-void ZTHub::success(const QString& text, qint64 delayClose, std::function<void()> compelete,
+void ZTHub::success(const QString& text, qint64 delayClose, std::function<void()> completion,
                     const QObject* context) {
     hud().showSuccess(text);
     // Never cancelled: it hides whatever the display shows when the delay ends.
     QPointer<const QObject> guard(context);
     const bool bound = context != nullptr;
     platform::Clock::current().schedule(delayClose * 1000,
-                                        [compelete = std::move(compelete), guard, bound]() {
+                                        [completion = std::move(completion), guard, bound]() {
                                             hud().dismiss();
-                                            if (compelete && (!bound || guard)) compelete();
+                                            if (completion && (!bound || guard)) completion();
                                         });
 }

@@ -26,6 +26,6 @@ public:
     static void success(const QString& text, qint64 delayClose);
     // As above; after hiding, in the same step, runs the completion. With a context, the
     // completion is dropped when the context is gone by then (the hiding still happens).
-    static void success(const QString& text, qint64 delayClose, std::function<void()> compelete,
+    static void success(const QString& text, qint64 delayClose, std::function<void()> completion,
                         const QObject* context = nullptr);
 };

@@ -265,7 +265,7 @@ TEST_F(SignUpTest, StepThreeRefusesItsFieldsAndLiftsTheViewWhileEditing) {
     EXPECT_EQ(view->y(), restY - 70);
     d->type(d->findByName("studentNumberTextField"), "");
     EXPECT_EQ(view->y(), restY - 20);
-    step3->gesAction();
+    step3->gestureAction();
     d->settle();
     EXPECT_EQ(view->y(), restY);
 }
