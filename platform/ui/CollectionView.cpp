@@ -92,7 +92,9 @@ void CollectionView::measure() {
             const int count = end - i;
             qreal x = in.left;
             qreal gap = 0;
-            if (count == 1)
+            if (layout_.leftAligned)
+                gap = layout_.minimumInteritemSpacing;
+            else if (count == 1)
                 x = in.left + (avail - sumW) / 2;
             else
                 gap = (avail - sumW) / (count - 1);

@@ -47,6 +47,20 @@ struct FlowLayout {
     qreal minimumInteritemSpacing = 10;
     qreal minimumLineSpacing = 10;
     EdgeInsets sectionInset;
+    // Lines start at the left edge with the items exactly the minimum spacing apart, instead of
+    // spreading the spare room between them.
+    bool leftAligned = false;
+};
+
+// The flow layout for tags and chips: each line starts at the left edge, items and lines 10
+// points apart, no inset. The content height (the view's contentSizeChanged) is the bottom of
+// the last line.
+struct LeftAlignedFlowLayout : FlowLayout {
+    LeftAlignedFlowLayout() {
+        minimumInteritemSpacing = 10;
+        minimumLineSpacing = 10;
+        leftAligned = true;
+    }
 };
 
 // A grid of reusable item widgets laid out by a FlowLayout.

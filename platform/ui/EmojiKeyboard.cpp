@@ -36,12 +36,14 @@ QStringList graphemes(const QString& text) {
 const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
     static const QList<Category> all = {
         {QStringLiteral("表情"),
-         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓😎🤩🥳"
+         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓😎🤩"
+                                  "🥳"
                                   "😏"
                                   "😒"
                                   "😞"
                                   "😔😟😕🙁"
-                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥😶😐😑"
+                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥😶😐"
+                                  "😑"
                                   "😬"
                                   "🙄"
                                   "😯"
@@ -53,12 +55,14 @@ const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
              "🙌👐🤲🤝🙏✍💪"
              "👀👂👃👄💋❤🧡💛💚💙💜🖤🤍💔💕💞💓💗💖💘"
              "💝"))},
-        {QStringLiteral("自然"), graphemes(QStringLiteral("🐶🐱🐭🐹🐰🦊🐻🐼🐨🐯🦁🐮🐷🐸🐵🐔🐧🐦🐤🦆🦅🦉"
+        {QStringLiteral("自然"), graphemes(QStringLiteral("🐶🐱🐭🐹🐰🦊🐻🐼🐨🐯🦁🐮🐷🐸🐵🐔🐧🐦🐤🦆🦅"
+                                                          "🦉"
                                                           "🐺"
                                                           "🐗"
                                                           "🐴"
                                                           "🦄🐝🐛"
-                                                          "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟✨⚡🔥"
+                                                          "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟✨⚡"
+                                                          "🔥"
                                                           "🌈"
                                                           "☀"
                                                           "⛅"
@@ -66,28 +70,33 @@ const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
                                                           "🌧⛄❄💧🌊"))},
         {QStringLiteral("食物"),
          graphemes(QStringLiteral(
-             "🍏🍎🍐🍊🍋🍌🍉🍇🍓🍈🍒🍑🥭🍍🥥🥝🍅🍆🥑🥦🥒🌶🌽"
+             "🍏🍎🍐🍊🍋🍌🍉🍇🍓🍈🍒🍑🥭🍍🥥🥝🍅🍆🥑🥦🥒🌶"
+             "🌽"
              "🥕"
              "🥔"
              "🍠"
              "🥐"
-             "🍞🥖🧀🥚🍳🥞🥓🍗🍖🌭🍔🍟🍕🥪🌮🍝🍜🍲🍛🍣🍱🥟🍤"
+             "🍞🥖🧀🥚🍳🥞🥓🍗🍖🌭🍔🍟🍕🥪🌮🍝🍜🍲🍛🍣🍱🥟"
+             "🍤"
              "🍙"
              "🍚"
              "🍘"
              "🍥"
              "🍡🍧🍨🍦🍰🎂🍮🍭🍬🍫🍿🍩🍪☕🍵🥤🍺🍻🥂🍷"))},
-        {QStringLiteral("物品"), graphemes(QStringLiteral("⚽🏀🏈⚾🎾🏐🏉🎱🏓🏸🥅⛳🎯🎮🎲🎸🎹🎺🎻🎬🎤🎧"
-                                                          "📷"
-                                                          "📱"
-                                                          "💻"
-                                                          "⌚"
-                                                          "💡📚📖✏📝📌📎✂🔑🎁🎈🎉🎊🎀🏆🏅🚗🚕🚌🚲✈🚀⛵"
-                                                          "🏠"
-                                                          "🏫"
-                                                          "⏰"
-                                                          "💰"
-                                                          "✅❌❓❗💯🆗🆒🆕"))},
+        {QStringLiteral("物品"),
+         graphemes(QStringLiteral(
+             "⚽🏀🏈⚾🎾🏐🏉🎱🏓🏸🥅⛳🎯🎮🎲🎸🎹🎺🎻🎬🎤🎧"
+             "📷"
+             "📱"
+             "💻"
+             "⌚"
+             "💡📚📖✏📝📌📎✂🔑🎁🎈🎉🎊🎀🏆🏅🚗🚕🚌🚲✈🚀"
+             "⛵"
+             "🏠"
+             "🏫"
+             "⏰"
+             "💰"
+             "✅❌❓❗💯🆗🆒🆕"))},
     };
     return all;
 }

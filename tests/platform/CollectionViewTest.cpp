@@ -89,3 +89,49 @@ TEST(CollectionView, InsertAndDeleteKeepTheOtherItemsAndTapsReportTheItem) {
     QTest::mouseClick(&view, Qt::LeftButton, {}, view.frameForItem({0, 2}).center().toPoint());
     EXPECT_EQ(grid.taps, QList<int>{2});
 }
+
+namespace {
+// Chips of their own widths, 35 high, as the label rows use them.
+struct Chips : Grid {
+    QList<qreal> widths;
+    QSizeF sizeForItem(CollectionView*, const IndexPath& ip) override {
+        return {widths[ip.item()], 35};
+    }
+};
+}  // namespace
+
+TEST(CollectionView, LeftAlignedLinesStartAtTheLeftEdgeTenPointsApart) {
+    struct Case {
+        const char* name;
+        QList<qreal> widths;
+        QList<QPointF> origins;
+        qreal contentHeight;
+    };
+    const Case cases[] = {
+        {"one chip stays left", {70}, {{0, 0}}, 35},
+        {"two on a line", {70, 70}, {{0, 0}, {80, 0}}, 35},
+        {"the third wraps", {70, 70, 70}, {{0, 0}, {80, 0}, {0, 45}}, 80},
+        {"exactly full", {95, 95, 40}, {{0, 0}, {105, 0}, {0, 45}}, 80},
+        {"wider than the view: alone", {50, 250, 30}, {{0, 0}, {0, 45}, {0, 90}}, 125},
+        {"none", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        Chips chips;
+        chips.widths = c.widths;
+        for (int i = 0; i < c.widths.size(); ++i) chips.items << QString::number(i);
+        CollectionView view;
+        view.resize(200, 400);
+        view.registerCellClass<CollectionViewCell>("ITEM");
+        view.setDataSource(&chips);
+        view.setDelegate(&chips);
+        QList<qreal> reported;
+        QObject::connect(&view, &ScrollView::contentSizeChanged,
+                         [&](QSizeF s) { reported << s.height(); });
+        view.setFlowLayout(LeftAlignedFlowLayout());
+        view.reloadData();
+        for (int i = 0; i < c.origins.size(); ++i)
+            EXPECT_EQ(view.frameForItem({0, i}).topLeft(), c.origins[i]) << c.name << " " << i;
+        EXPECT_EQ(view.contentSize().height(), c.contentHeight) << c.name;
+        if (c.contentHeight > 0) EXPECT_EQ(reported.last(), c.contentHeight) << c.name;
+    }
+}
