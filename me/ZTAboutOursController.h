@@ -26,8 +26,7 @@ public:
 
     // --- web view delegate --------------------------------------------------------------------
     // Only web addresses are followed.
-    bool shouldStartLoad(platform::WebView* webView, const QUrl& url,
-                         NavigationType type) override;
+    bool shouldStartLoad(platform::WebView* webView, const QUrl& url, NavigationType type) override;
     void didStartLoad(platform::WebView* webView) override;
     void didFinishLoad(platform::WebView* webView) override;
     void didFailLoad(platform::WebView* webView, const platform::Error& error) override;

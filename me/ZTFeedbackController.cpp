@@ -43,7 +43,8 @@ void ZTFeedbackController::creatUI() {
         new platform::Label(QStringLiteral("为了禾朗校园的快速发展、给大家提供更好的服务"), view());
     first->setFont(platform::systemFont(14));
     first->setAlignment(Qt::AlignHCenter);
-    auto* second = new platform::Label(QStringLiteral("欢迎大家来这里反馈您的意见和建议。"), view());
+    auto* second =
+        new platform::Label(QStringLiteral("欢迎大家来这里反馈您的意见和建议。"), view());
     second->setFont(platform::systemFont(14));
 
     mainTextView_ = new platform::TextView(view());

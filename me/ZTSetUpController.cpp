@@ -23,7 +23,6 @@
 #include "core/ui/ZTSetUpView.h"
 #include "core/ui/ZTStackView.h"
 #include "me/MeUi.h"
-#include "platform/ui/ViewAdditions.h"
 #include "me/ZTAboutOursController.h"
 #include "me/ZTFeedbackController.h"
 #include "platform/foundation/Config.h"
@@ -36,6 +35,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TapGesture.h"
+#include "platform/ui/ViewAdditions.h"
 
 namespace {
 constexpr int kVersionBottom = 15;
@@ -65,9 +65,8 @@ void ZTSetUpController::creatUI() {
     stack->setAxis(platform::StackView::Axis::Vertical);
     stack->setSpacing(me::kGroupSpacing);
 
-    ZTStackView* account =
-        addGroup(stack, QStringLiteral("手机号码"), PhoneNumberTag, QStringLiteral("修改密码"),
-                 PasswordTag);
+    ZTStackView* account = addGroup(stack, QStringLiteral("手机号码"), PhoneNumberTag,
+                                    QStringLiteral("修改密码"), PasswordTag);
     account->aboveView()->setPhoneNum(userModel_ ? userModel_->mobilePhone : QString());
     // Review mode is decided once, as the list is built.
     if (!platform::UserDefaults::standard().contains(ZTLoginAction::kReviewKey)) {
@@ -96,8 +95,8 @@ ZTStackView* ZTSetUpController::addGroup(platform::StackView* stack, const QStri
     stack->addArrangedSubview(group);
     group->setAboveText(above);
     group->setBelowText(below);
-    for (const auto& [row, tag] : {std::pair{group->aboveView(), aboveTag},
-                                   std::pair{group->belowView(), belowTag}}) {
+    for (const auto& [row, tag] :
+         {std::pair{group->aboveView(), aboveTag}, std::pair{group->belowView(), belowTag}}) {
         row->setTag(tag);
         platform::TapGesture::onTap(row, this, [this, tag = tag] { gesAction(tag); });
     }
@@ -189,8 +188,8 @@ void ZTSetUpController::showVersion(const std::shared_ptr<ZTVersion>& version) {
 // --- sign-out -----------------------------------------------------------------------------------
 
 void ZTSetUpController::confirmSignOut() {
-    auto* alert =
-        platform::AlertController::alertControllerWithTitle(kPrompt, QStringLiteral("是否退出登录"));
+    auto* alert = platform::AlertController::alertControllerWithTitle(
+        kPrompt, QStringLiteral("是否退出登录"));
     alert->addAction(kCancel, platform::AlertAction::Style::Cancel);
     QPointer<ZTSetUpController> weak(this);
     alert->addAction(kOK, platform::AlertAction::Style::Default, [weak] {

@@ -33,16 +33,22 @@ QStringList graphemes(const QString& text) {
 }
 }  // namespace
 
+// The formatter measures emoji widths differently on each pass: it leaves this table alone.
+// clang-format off
 const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
     static const QList<Category> all = {
         {QStringLiteral("表情"),
-         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓😎🤩"
+         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓"
+                                  "😎"
+                                  "🤩"
                                   "🥳"
                                   "😏"
                                   "😒"
                                   "😞"
                                   "😔😟😕🙁"
-                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥😶😐"
+                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥"
+                                  "😶"
+                                  "😐"
                                   "😑"
                                   "😬"
                                   "🙄"
@@ -55,28 +61,34 @@ const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
              "🙌👐🤲🤝🙏✍💪"
              "👀👂👃👄💋❤🧡💛💚💙💜🖤🤍💔💕💞💓💗💖💘"
              "💝"))},
-        {QStringLiteral("自然"), graphemes(QStringLiteral("🐶🐱🐭🐹🐰🦊🐻🐼🐨🐯🦁🐮🐷🐸🐵🐔🐧🐦🐤🦆🦅"
-                                                          "🦉"
-                                                          "🐺"
-                                                          "🐗"
-                                                          "🐴"
-                                                          "🦄🐝🐛"
-                                                          "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟✨⚡"
-                                                          "🔥"
-                                                          "🌈"
-                                                          "☀"
-                                                          "⛅"
-                                                          "☁"
-                                                          "🌧⛄❄💧🌊"))},
+        {QStringLiteral("自然"),
+         graphemes(QStringLiteral(
+             "🐶🐱🐭🐹🐰🦊🐻🐼🐨🐯🦁🐮🐷🐸🐵🐔🐧🐦🐤🦆🦅"
+             "🦉"
+             "🐺"
+             "🐗"
+             "🐴"
+             "🦄🐝🐛"
+             "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟"
+             "✨"
+             "⚡"
+             "🔥"
+             "🌈"
+             "☀"
+             "⛅"
+             "☁"
+             "🌧⛄❄💧🌊"))},
         {QStringLiteral("食物"),
          graphemes(QStringLiteral(
-             "🍏🍎🍐🍊🍋🍌🍉🍇🍓🍈🍒🍑🥭🍍🥥🥝🍅🍆🥑🥦🥒🌶"
+             "🍏🍎🍐🍊🍋🍌🍉🍇🍓🍈🍒🍑🥭🍍🥥🥝🍅🍆🥑🥦🥒"
+             "🌶"
              "🌽"
              "🥕"
              "🥔"
              "🍠"
              "🥐"
-             "🍞🥖🧀🥚🍳🥞🥓🍗🍖🌭🍔🍟🍕🥪🌮🍝🍜🍲🍛🍣🍱🥟"
+             "🍞🥖🧀🥚🍳🥞🥓🍗🍖🌭🍔🍟🍕🥪🌮🍝🍜🍲🍛🍣🍱"
+             "🥟"
              "🍤"
              "🍙"
              "🍚"
@@ -100,6 +112,7 @@ const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
     };
     return all;
 }
+// clang-format on
 
 // One key: an emoji (or the backspace) drawn in its cell. It does not take the press, so a swipe
 // that starts on it still turns the page; its tap recognizer types it.

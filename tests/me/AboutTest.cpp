@@ -76,8 +76,8 @@ TEST_F(About, InitGivesTheAddressAndTheSessionThatLaterRequestsCarry) {
     // Links lead only to web addresses.
     using Nav = platform::WebViewDelegate::NavigationType;
     EXPECT_TRUE(about->shouldStartLoad(about->webView(), QUrl("https://x/1"), Nav::LinkClicked));
-    EXPECT_FALSE(about->shouldStartLoad(about->webView(), QUrl("file:///etc/passwd"),
-                                        Nav::LinkClicked));
+    EXPECT_FALSE(
+        about->shouldStartLoad(about->webView(), QUrl("file:///etc/passwd"), Nav::LinkClicked));
     EXPECT_FALSE(about->shouldStartLoad(about->webView(), QUrl("tel:10086"), Nav::LinkClicked));
 
     // The next request of any screen carries the new session.
@@ -139,11 +139,10 @@ TEST_P(AboutFailures, APageThatCannotShowLeavesNoDisplayAndTheBackButtonWorks) {
     EXPECT_TRUE(waitForTop("ZTSetUpController"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AboutFailures,
-    ::testing::Values(PageFailure{"DroppedConnection", QString()},
-                      PageFailure{"FileAddress", "file:///etc/passwd"},
-                      PageFailure{"NoAddress", "about:blank"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AboutFailures,
+                         ::testing::Values(PageFailure{"DroppedConnection", QString()},
+                                           PageFailure{"FileAddress", "file:///etc/passwd"},
+                                           PageFailure{"NoAddress", "about:blank"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

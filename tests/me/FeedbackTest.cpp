@@ -106,12 +106,11 @@ TEST_P(FeedbackFailures, OneOfTwoHintsChosenByTheEmptyTextNeverTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FeedbackFailures,
-    ::testing::Values(FailureCase{"EmptyDropped", "", true, "请输入您的宝贵意见。"},
-                      FailureCase{"EmptyServerError", "", false, "请输入您的宝贵意见。"},
-                      FailureCase{"ThreeCharactersServerError", "三个字", false,
-                                  "请最少输入六个字吧。"},
-                      FailureCase{"LongTextDropped", "这是一条足够长的意见", true,
-                                  "请最少输入六个字吧。"}),
+    ::testing::Values(
+        FailureCase{"EmptyDropped", "", true, "请输入您的宝贵意见。"},
+        FailureCase{"EmptyServerError", "", false, "请输入您的宝贵意见。"},
+        FailureCase{"ThreeCharactersServerError", "三个字", false, "请最少输入六个字吧。"},
+        FailureCase{"LongTextDropped", "这是一条足够长的意见", true, "请最少输入六个字吧。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

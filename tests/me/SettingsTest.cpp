@@ -76,15 +76,17 @@ TEST_P(SettingsModes, RowsInGroupsWithTheStoredPhoneNumberAndTheVersion) {
     EXPECT_TRUE(s->tabBarController()->isTabBarHidden());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Both, SettingsModes,
-    ::testing::Values(ModeCase{"Student", false,
-                               {"1000 手机号码", "1001 修改密码", "1002 意见反馈",
-                                "1003 版本更新", "1004 关于我们", "1005 退出登录"}},
-                      ModeCase{"Review", true,
-                               {"1000 手机号码", "1001 修改密码", "1004 关于我们",
-                                "1005 退出登录"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Both, SettingsModes,
+                         ::testing::Values(ModeCase{"Student",
+                                                    false,
+                                                    {"1000 手机号码", "1001 修改密码",
+                                                     "1002 意见反馈", "1003 版本更新",
+                                                     "1004 关于我们", "1005 退出登录"}},
+                                           ModeCase{"Review",
+                                                    true,
+                                                    {"1000 手机号码", "1001 修改密码",
+                                                     "1004 关于我们", "1005 退出登录"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, EveryRowOpensItsScreen) {
     launch();
@@ -115,7 +117,8 @@ TEST_F(Settings, WithoutNetworkEveryRowShowsTheErrorScreenAndNothingElse) {
     d->settle();
     ASSERT_FALSE(ZTSQLiteTool::shareTool().netFlag());
     standin->resetRequests();
-    for (const char* title : {"手机号码", "修改密码", "意见反馈", "版本更新", "关于我们", "退出登录"}) {
+    for (const char* title :
+         {"手机号码", "修改密码", "意见反馈", "版本更新", "关于我们", "退出登录"}) {
         tap(title);
         EXPECT_TRUE(waitForTop("ZTErrorViewController")) << title;
         EXPECT_EQ(d->alert(), nullptr) << title;
@@ -147,9 +150,8 @@ TEST_F(Settings, VersionCheckComparesTheLeadingDecimalNumber) {
         QCoreApplication::setApplicationVersion(c.installed);
         standin->set("lastVersion", c.last);
         // The first check's reply comes late enough to see the display meanwhile.
-        const QString version = QStringLiteral(
-                                    R"({"BaseAddress": "%1/api", "LastVersion": %2, )"
-                                    R"("MinVersion": 1.0, "UpdateAddress": ""})")
+        const QString version = QStringLiteral(R"({"BaseAddress": "%1/api", "LastVersion": %2, )"
+                                               R"("MinVersion": 1.0, "UpdateAddress": ""})")
                                     .arg(standin->baseUrl())
                                     .arg(c.last);
         standin->script("Version", 200, version, 300);
@@ -176,8 +178,7 @@ TEST_F(Settings, VersionCheckComparesTheLeadingDecimalNumber) {
         d->settle();
         EXPECT_EQ(d->alert(), nullptr);
     }
-    EXPECT_EQ(lastRequest("Version").value("query").toObject().value("Version").toString(),
-              "2.1");
+    EXPECT_EQ(lastRequest("Version").value("query").toObject().value("Version").toString(), "2.1");
     QCoreApplication::setApplicationVersion("2.1.3");
 }
 
