@@ -31,6 +31,18 @@ QStringList graphemes(const QString& text) {
     }
     return out;
 }
+// An emoji drawn as a 24-point picture (the category buttons).
+Image emojiImage(const QString& emoji) {
+    const qreal dpr = 2;
+    QImage img(QSize(24, 24) * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setFont(systemFont(20));
+    p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, emoji);
+    p.end();
+    return Image(img, dpr);
+}
 }  // namespace
 
 // The formatter measures emoji widths differently on each pass: it leaves this table alone.
@@ -38,16 +50,14 @@ QStringList graphemes(const QString& text) {
 const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
     static const QList<Category> all = {
         {QStringLiteral("表情"),
-         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓"
-                                  "😎"
+         graphemes(QStringLiteral("😀😃😄😁😆😅😂🤣😊😇🙂🙃😉😌😍🥰😘😗😙😚😋😛😝😜🤪🤨🧐🤓😎"
                                   "🤩"
                                   "🥳"
                                   "😏"
                                   "😒"
                                   "😞"
                                   "😔😟😕🙁"
-                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥"
-                                  "😶"
+                                  "😣😖😫😩🥺😢😭😤😠😡🤬🤯😳🥵🥶😱😨😰😥😓🤗🤔🤭🤫🤥😶"
                                   "😐"
                                   "😑"
                                   "😬"
@@ -69,8 +79,7 @@ const QList<EmojiKeyboard::Category>& EmojiKeyboard::categories() {
              "🐗"
              "🐴"
              "🦄🐝🐛"
-             "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟"
-             "✨"
+             "🦋🐌🐞🌸🌹🌺🌻🌼🌷🌱🌲🌳🌴🌵🍀🍁🍂🍃🌞🌝🌛⭐🌟✨"
              "⚡"
              "🔥"
              "🌈"
@@ -257,14 +266,14 @@ void EmojiKeyboard::rebuildBar() {
     for (int i = 0; i < categories().size(); ++i) {
         auto* b = new Button(this);
         const Category& c = categories()[i];
-        if (!selectedImage_.isNull() || !nonSelectedImage_.isNull()) {
+        // The button shows a picture, never a title, so a screen reader keeps the category's name
+        // (a button's name follows the title it shows).
+        if (!selectedImage_.isNull() || !nonSelectedImage_.isNull())
             b->setImage(i == category_ ? selectedImage_ : nonSelectedImage_);
-        } else {
-            b->setTitle(c.emoji.value(0));
-            b->setTitleFont(systemFont(20));
-        }
-        b->setAccessibleName(c.name);
+        else
+            b->setImage(emojiImage(c.emoji.value(0)));
         b->setSelected(i == category_);
+        b->setAccessibleName(c.name);
         connect(b, &QAbstractButton::clicked, this, [this, i] { setCurrentCategory(i); });
         barButtons_.append(b);
     }
