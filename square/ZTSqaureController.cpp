@@ -196,6 +196,10 @@ platform::TableViewCell* ZTSqaureController::cellForRow(platform::TableView* tab
     card->setLikeClickBlock([this, cell](ZTTopicItemView* view,
                                          const std::shared_ptr<ZTTopicItem>& topic,
                                          platform::Button*) { likeTopic(cell, view, topic); });
+    // The comment button opens the detail of the row's topic, without testing the network.
+    const int row = indexPath.row;
+    card->setCommentClickBlock([this, row](ZTTopicItemView*, const std::shared_ptr<ZTTopicItem>&,
+                                           platform::Button*) { openDetail(row); });
     cell->bindModel(topicItems_.value(indexPath.row));
     card->setDelegate(this);
     return cell;
@@ -208,12 +212,41 @@ qreal ZTSqaureController::heightForRow(platform::TableView*, const platform::Ind
            double(topic->imageHeight()) + ZTTopicItemView::flooterHeight();
 }
 
-void ZTSqaureController::didSelectRow(platform::TableView*, const platform::IndexPath&) {
+void ZTSqaureController::didSelectRow(platform::TableView*, const platform::IndexPath& indexPath) {
     if (!ZTSQLiteTool::shareTool().netFlag()) {
         if (auto* nav = navigationController())
             nav->pushViewController(new ZTErrorViewController(), true);
         return;
     }
+    openDetail(indexPath.row);
+}
+
+void ZTSqaureController::openDetail(int row) {
+    const auto topic = topicItems_.value(row);
+    auto* nav = navigationController();
+    if (!topic || !nav) return;
+    auto* detail = new ZTSquareDetailController(topic->iD);
+    detail->setDelegate(this);
+    detail->setTopicIndex(row);
+    nav->pushViewController(detail, true);
+}
+
+void ZTSqaureController::squareDetailDissmiss(const std::shared_ptr<ZTTopicItem>& topic,
+                                              qint64 topicIndex) {
+    if (!topic) return;
+    auto holds = [&](qint64 row) {
+        return row >= 0 && row < topicItems_.size() && topicItems_[row] &&
+               topicItems_[row]->iD == topic->iD;
+    };
+    qint64 row = topicIndex;
+    if (!holds(row)) {
+        row = -1;
+        for (qint64 i = 0; i < topicItems_.size() && row < 0; ++i)
+            if (holds(i)) row = i;
+    }
+    if (row < 0) return;
+    topicItems_[row] = topic;
+    tableView_->reloadRowsFrom(platform::IndexPath::forRow(int(row)));
 }
 
 void ZTSqaureController::likeTopic(ZTTopicItemCell* cell, ZTTopicItemView* view,

@@ -6,6 +6,7 @@
 #include "platform/reactive/Disposable.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "square/ZTSquareDetailController.h"
 #include "square/ZTSquareNewInfosCell.h"
 #include "square/ZTTopicItemViewDelegate.h"
 
@@ -25,7 +26,8 @@ class ZTSqaureController : public platform::ViewController,
                            public platform::TableViewDataSource,
                            public platform::TableViewDelegate,
                            public ZTTopicItemViewDelegate,
-                           public ZTSquareNewInfosCellDelegate {
+                           public ZTSquareNewInfosCellDelegate,
+                           public ZTSquareDetailControllerDelegate {
     Q_OBJECT
 public:
     explicit ZTSqaureController(QObject* parent = nullptr);
@@ -63,6 +65,10 @@ public:
                       const platform::IndexPath& indexPath) override;
 
     void squareNewInfosCellClick(ZTSquareNewInfosCell* cell) override;
+    // The detail hands its topic back: it replaces the row that holds that topic (the given row
+    // when it still does; a refresh may have replaced the list meanwhile).
+    void squareDetailDissmiss(const std::shared_ptr<ZTTopicItem>& topic,
+                              qint64 topicIndex) override;
 
 protected:
     void loadView() override;
@@ -75,6 +81,7 @@ private:
     void refreshFailed(const platform::Error& error);
     void loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page);
     void savePage(const ZTTopicList& page);
+    void openDetail(int row);
     void likeTopic(class ZTTopicItemCell* cell, class ZTTopicItemView* view,
                    const std::shared_ptr<ZTTopicItem>& topic);
 

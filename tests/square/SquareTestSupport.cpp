@@ -6,6 +6,7 @@
 #include "core/Constant.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
+#include "core/model/ZTAccount.h"
 #include "core/model/ZTVersion.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/Label.h"
@@ -60,6 +61,10 @@ void SquareTest::SetUp() {
     version->baseAddress = standin->baseUrl() + "/api";
     Constant::setGlobalVersion(version);
     Constant::setSessionID(kSession);
+    auto account = std::make_shared<ZTAccount>();
+    account->accountID = kOwnId;
+    account->nickname = QStringLiteral("小明");
+    Constant::setGlobalAccount(account);
     standin->signIn(kSession, StandIn::kSamplePhone);
     ZTSQLitManager::sharemanager().creatTable(QStringLiteral("kovari.sql"));
     ZTSQLiteTool::shareTool().setNetFlag(true);
@@ -69,6 +74,7 @@ void SquareTest::SetUp() {
 void SquareTest::TearDown() {
     d.reset();
     Constant::setGlobalVersion(nullptr);
+    Constant::setGlobalAccount(nullptr);
     platform::ReachabilityMonitor::shared().setForcedNotReachable(false);
     ZTSQLiteTool::shareTool().setNetFlag(false);
 }

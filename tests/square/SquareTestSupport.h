@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "tests/support/Driver.h"
+#include "tests/support/ServiceFakes.h"
 #include "tests/support/StandIn.h"
 
 class ZTSqaureController;
@@ -41,6 +42,8 @@ QString pageJson(qint64 pageIndex, qint64 newInfoNumber, const QList<TopicSpec>&
 class SquareTest : public ::testing::Test {
 protected:
     static constexpr const char* kSession = "sid-square-feed";
+    // The sample student's account id (the signed-in one).
+    static constexpr const char* kOwnId = "10001";
 
     void SetUp() override;
     void TearDown() override;
@@ -67,6 +70,8 @@ protected:
     void stopStandIn() { standin.reset(); }
 
     std::unique_ptr<StandIn> standin;
+    FakeAnalytics analytics;
+    Installed<platform::Analytics> analyticsGuard{&analytics};
     std::unique_ptr<Driver> d;
     ZTSqaureController* feed = nullptr;
     platform::NavigationController* nav = nullptr;

@@ -1,0 +1,101 @@
+#include "square/ZTSquareCommentItemCell.h"
+
+#include <QTextCharFormat>
+
+#include "core/Constant.h"
+#include "core/model/ZTTopicDetailCommentItem.h"
+#include "core/model/ZTTopicDetailResponse.h"
+#include "core/ui/UIColorExtension.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/WebImage.h"
+
+namespace {
+// The row's layout (what its interface file held).
+constexpr int kAvatarSide = 36;
+constexpr int kInset = 10;
+constexpr int kTextLeft = kInset + kAvatarSide + kInset;
+constexpr int kNameTop = 6;
+constexpr int kTextTop = 26;  // the text view: its height + 42 fills the row
+constexpr double kRowExtra = 22 + 20;
+constexpr double kMinimumRow = 65;
+constexpr double kTextFont = 14;
+const QString kReplyPrefix = QStringLiteral("回复 ");
+}  // namespace
+
+ZTSquareCommentItemCell::ZTSquareCommentItemCell(const QString& reuseIdentifier, QWidget* parent)
+    : platform::TableViewCell(reuseIdentifier, parent),
+      avatar_(new platform::ImageView(contentView())),
+      nickname_(new platform::Label(contentView())),
+      time_(new platform::Label(contentView())),
+      text_(new platform::Label(contentView())) {
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(Qt::transparent);
+    avatar_->setObjectName(QStringLiteral("repeatAvatorView"));
+    avatar_->setContentMode(platform::ImageView::ContentMode::AspectFill);
+    avatar_->setMask(QRegion(0, 0, kAvatarSide, kAvatarSide, QRegion::Ellipse));
+    nickname_->setObjectName(QStringLiteral("repeatNicknameView"));
+    nickname_->setFont(platform::systemFont(13));
+    nickname_->setTextColor(Constant::lightBlackColor());
+    time_->setObjectName(QStringLiteral("repeatTime"));
+    time_->setFont(platform::systemFont(11));
+    time_->setTextColor(Constant::lightGrayColor());
+    text_->setObjectName(QStringLiteral("commentTextView"));
+    text_->setFont(platform::systemFont(kTextFont));
+    text_->setTextColor(Constant::lightBlackColor());
+    text_->setNumberOfLines(0);
+}
+
+bool ZTSquareCommentItemCell::isPlainComment(const ZTTopicDetailCommentItem& item,
+                                             const QString& authorId) {
+    return item.sourceAccountID == item.targetAccountID || authorId == item.targetAccountID;
+}
+
+double ZTSquareCommentItemCell::heightWithCommentItem(const ZTTopicDetailCommentItem& item,
+                                                      bool mark) {
+    const float h = mark ? item.contentHeight() : item.heightForStringWidth();
+    const float row = h + float(kRowExtra);
+    return row > float(kMinimumRow) ? row : kMinimumRow;
+}
+
+void ZTSquareCommentItemCell::bind(const std::shared_ptr<ZTTopicDetailCommentItem>& item) {
+    if (!item) return;
+    platform::setImageWithURL(avatar_, QUrl(item->avatarUrl));
+    nickname_->setText(item->sourceAccountName);
+    time_->setText(item->commentTime);
+    const QString author = topicDetail_ && topicDetail_->topicAccount
+                               ? topicDetail_->topicAccount->accountID
+                               : QString();
+    if (isPlainComment(*item, author)) {
+        text_->setFormats({});
+        text_->setText(item->content);
+        textHeight_ = item->contentHeight();
+    } else {
+        // The name is coloured through a text format: it is never read as markup.
+        QTextLayout::FormatRange name;
+        name.start = int(kReplyPrefix.size());
+        name.length = int(item->targetAccountName.size());
+        name.format.setForeground(UIColorExtension::colorWithRGB(19, 157, 235));
+        text_->setText(kReplyPrefix + item->targetAccountName + QLatin1Char(':') + item->content);
+        text_->setFormats(name.length > 0 ? QList<QTextLayout::FormatRange>{name}
+                                          : QList<QTextLayout::FormatRange>{});
+        textHeight_ = item->heightForStringWidth();
+    }
+    layoutViews();
+}
+
+void ZTSquareCommentItemCell::resizeEvent(QResizeEvent* event) {
+    platform::TableViewCell::resizeEvent(event);
+    layoutViews();
+}
+
+void ZTSquareCommentItemCell::layoutViews() {
+    avatar_->setGeometry(kInset, kInset, kAvatarSide, kAvatarSide);
+    const QSize name = nickname_->sizeHint();
+    nickname_->setGeometry(kTextLeft, kNameTop, name.width(), name.height());
+    const QSize time = time_->sizeHint();
+    time_->setGeometry(width() - kInset - time.width(), kNameTop + 2, time.width(), time.height());
+    text_->setGeometry(kTextLeft, kTextTop, int(Constant::screenWidth() * 0.5) + 1,
+                       int(std::ceil(textHeight_)));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/TableViewCell.h"
+
+class ZTTopicDetailCommentItem;
+class ZTTopicDetailResponse;
+namespace platform {
+class ImageView;
+class Label;
+}  // namespace platform
+
+// One comment of a topic's detail: the writer's avatar, name and time, and the text; a reply to
+// another student reads "回复 name:text" with only the name coloured.
+class ZTSquareCommentItemCell : public platform::TableViewCell {
+    Q_OBJECT
+public:
+    explicit ZTSquareCommentItemCell(const QString& reuseIdentifier = QString(),
+                                     QWidget* parent = nullptr);
+
+    // A plain comment (no "回复" prefix): written to its writer, or addressed to the topic's
+    // author.
+    static bool isPlainComment(const ZTTopicDetailCommentItem& item, const QString& authorId);
+    // The row for a comment: its text's measured height (+ 16) + 42, at least 65.
+    static double heightWithCommentItem(const ZTTopicDetailCommentItem& item, bool mark);
+
+    void setTopicDetail(std::shared_ptr<ZTTopicDetailResponse> detail) {
+        topicDetail_ = std::move(detail);
+    }
+    void bind(const std::shared_ptr<ZTTopicDetailCommentItem>& item);
+
+    platform::ImageView* repeatAvatorView() const { return avatar_; }
+    platform::Label* repeatNicknameView() const { return nickname_; }
+    platform::Label* repeatTime() const { return time_; }
+    platform::Label* textView() const { return text_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutViews();
+
+    std::shared_ptr<ZTTopicDetailResponse> topicDetail_;
+    platform::ImageView* avatar_;
+    platform::Label* nickname_;
+    platform::Label* time_;
+    platform::Label* text_;
+    double textHeight_ = 0;
+};

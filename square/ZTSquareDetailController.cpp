@@ -1,0 +1,277 @@
+#include "square/ZTSquareDetailController.h"
+
+#include <cmath>
+
+#include "core/Constant.h"
+#include "core/api/ZTApiSquareService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/model/ZTAccount.h"
+#include "core/model/ZTTopicDetailResponse.h"
+#include "core/ui/ZTHub.h"
+#include "platform/foundation/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/WebImage.h"
+#include "square/ZTSquareCommentItemCell.h"
+#include "square/ZTTopicItemView.h"
+
+namespace {
+constexpr double kInputBarRoom = 50;  // the comment input bar's place below the page
+constexpr double kAreaInset = 10;
+constexpr double kIconTop = 15;
+constexpr double kIconLeft = 10;
+constexpr double kLikerSpacing = 5;
+constexpr double kLikerGridTop = 5;
+const QString kLikeCellIdentifier = QStringLiteral("RE_USED_LIKE_CELL");
+const QString kCommentCellIdentifier = QStringLiteral("RE_USED_COMMENT_CELL");
+
+QWidget* makeArea(QWidget* parent, const char* name, const QString& icon) {
+    auto* area = new QWidget(parent);
+    area->setObjectName(QLatin1String(name));
+    area->setAutoFillBackground(true);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Window, Constant::darkGrayColor());
+    area->setPalette(palette);
+    auto* image = new platform::ImageView(platform::Image::named(icon), area);
+    image->setObjectName(QStringLiteral("areaIcon"));
+    image->setGeometry(QRectF(QPointF(kIconLeft, kIconTop), image->image().size()).toRect());
+    area->hide();
+    return area;
+}
+
+QWidget* areaIcon(QWidget* area) {
+    return area->findChild<QWidget*>(QStringLiteral("areaIcon"), Qt::FindDirectChildrenOnly);
+}
+}  // namespace
+
+ZTSquareDetailController::ZTSquareDetailController(const QString& topicItemId, QObject* parent)
+    : platform::ViewController(parent), topicItemId_(topicItemId) {}
+
+ZTSquareDetailController::~ZTSquareDetailController() = default;
+
+void ZTSquareDetailController::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    setTitle(QStringLiteral("动态详情"));
+    if (auto* tabs = tabBarController()) tabs->setTabBarHidden(true, false);
+    setupViews();
+    setupLikeView();
+    setupCommentView();
+    load();
+}
+
+void ZTSquareDetailController::viewDidAppear(bool animated) {
+    platform::ViewController::viewDidAppear(animated);
+    if (auto* tabs = tabBarController()) tabs->setTabBarHidden(true, true);
+}
+
+void ZTSquareDetailController::viewWillDisappear(bool animated) {
+    platform::ViewController::viewWillDisappear(animated);
+    if (!delegate_) return;
+    std::shared_ptr<ZTTopicItem> topic;
+    if (topicDetail_) {
+        topic = topicDetail_->mapToTopicItem();
+        // The mapping gives the reply's like state; this screen's toggles live on the card.
+        if (auto shown = topicItemView_->topicItem()) topic->isLike = shown->isLike;
+    }
+    delegate_->squareDetailDissmiss(topic, topicIndex_);
+}
+
+void ZTSquareDetailController::setupViews() {
+    view()->setAutoFillBackground(true);
+    rootView_ = new platform::ScrollView(view());
+    rootView_->setObjectName(QStringLiteral("detailRootView"));
+    rootView_->setBackgroundColor(Qt::transparent);
+    rootView_->setAlwaysBounceVertical(true);
+    topicItemView_ = new ZTTopicItemView(rootView_->contentView());
+    topicItemView_->setDelegate(this);
+    topicItemView_->resize(view()->width(), 0);
+}
+
+void ZTSquareDetailController::setupLikeView() {
+    likeWrapper_ = makeArea(rootView_->contentView(), "likeWrapper", QStringLiteral("like"));
+    auto* separator = new QWidget(likeWrapper_);
+    separator->setObjectName(QStringLiteral("likeSeparator"));
+    separator->setAutoFillBackground(true);
+    QPalette palette = separator->palette();
+    palette.setColor(QPalette::Window, Constant::separtorColor());
+    separator->setPalette(palette);
+    likeAvatorView_ = new platform::CollectionView(likeWrapper_);
+    likeAvatorView_->setObjectName(QStringLiteral("likeAvatorView"));
+    likeAvatorView_->setBackgroundColor(Qt::transparent);
+    likeAvatorView_->setScrollEnabled(false);
+    platform::FlowLayout layout;
+    layout.itemSize = QSizeF(kLikerSide, kLikerSide);
+    layout.minimumInteritemSpacing = kLikerSpacing;
+    layout.minimumLineSpacing = kLikerSpacing;
+    likeAvatorView_->setFlowLayout(layout);
+    likeAvatorView_->registerCellClass<platform::CollectionViewCell>(kLikeCellIdentifier);
+    likeAvatorView_->setDataSource(this);
+    likeAvatorView_->setDelegate(this);
+}
+
+void ZTSquareDetailController::setupCommentView() {
+    commentWrapper_ =
+        makeArea(rootView_->contentView(), "commentWrapper", QStringLiteral("comment"));
+    commentTableView_ = new platform::TableView(commentWrapper_);
+    commentTableView_->setObjectName(QStringLiteral("commentTableView"));
+    commentTableView_->setBackgroundColor(Qt::transparent);
+    commentTableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    commentTableView_->setSizesToFitContent(true);
+    commentTableView_->registerCellClass<ZTSquareCommentItemCell>(kCommentCellIdentifier);
+    commentTableView_->setDataSource(this);
+    commentTableView_->setDelegate(this);
+}
+
+void ZTSquareDetailController::load() {
+    ZTHub::progress(kLoadingText);
+    // One request per screen; the topic signal never completes, so its reply is taken once.
+    ZTApiSquareService::apiFetchTopiccWithTopicId(topicItemId_)
+        .flattenMap([](const std::shared_ptr<ZTTopicDetailResponse>& detail) {
+            return ZTResponseSignal::responseModelSignal(detail);
+        })
+        .subscribe(
+            this,
+            [this](const std::shared_ptr<ZTTopicDetailResponse>& detail) {
+                ZTHub::dismiss();
+                showTopic(detail);
+            },
+            [](const platform::Error& error) {
+                platform::log(error.debugString());
+                ZTHub::toast(error.domain);
+            });
+}
+
+void ZTSquareDetailController::showTopic(const std::shared_ptr<ZTTopicDetailResponse>& detail) {
+    topicDetail_ = detail;
+    topicItemView_->bindModelWithTopicDetail(detail);
+    cardHeight_ = ZTTopicItemView::headerHeight() + double(detail->contentHeight()) +
+                  double(detail->imageHeight().value_or(0)) + ZTTopicItemView::flooterHeight();
+    showLists();
+}
+
+void ZTSquareDetailController::showLists() {
+    if (!topicDetail_->likeAccountItems.isEmpty()) likeWrapper_->show();
+    if (!topicDetail_->commentAccountItems.isEmpty()) commentWrapper_->show();
+    relayout();
+    likeAvatorView_->reloadData();
+    commentTableView_->reloadData();
+    relayout();
+}
+
+void ZTSquareDetailController::relayout() {
+    const QRect bounds = view()->rect();
+    rootView_->setGeometry(0, 0, bounds.width(), std::max(0, bounds.height() - int(kInputBarRoom)));
+    const double width = bounds.width();
+    topicItemView_->setGeometry(QRectF(0, 0, width, cardHeight_).toRect());
+    const double areaWidth = width - kAreaInset - Constant::defaultTraling();
+
+    // Likers: 10 below the card and 20 high until the grid has rows, then right at the card's
+    // bottom and as high as the grid + 10. A hidden area keeps its last place and height.
+    const double gridLeft = areaIcon(likeWrapper_)->geometry().right() + 1 + kAreaInset;
+    likeAvatorView_->setGeometry(QRectF(gridLeft, kLikerGridTop, areaWidth - gridLeft,
+                                        std::max(1.0, likeHeight_ - kLikerGridTop))
+                                     .toRect());
+    const double gridContent = likeAvatorView_->contentSize().height();
+    double likeTop = cardHeight_ + Constant::defaultLeading();
+    if (gridContent > 10) {
+        likeHeight_ = gridContent + 10;
+        likersPlaced_ = true;
+    }
+    if (likersPlaced_) likeTop = cardHeight_;
+    likeWrapper_->setGeometry(QRectF(kAreaInset, likeTop, areaWidth, likeHeight_).toRect());
+    likeAvatorView_->setGeometry(
+        QRectF(gridLeft, kLikerGridTop, areaWidth - gridLeft, likeHeight_ - kLikerGridTop)
+            .toRect());
+    if (auto* separator = likeWrapper_->findChild<QWidget*>(QStringLiteral("likeSeparator")))
+        separator->setGeometry(0, likeWrapper_->height() - 1, likeWrapper_->width(), 1);
+
+    // Comments: right below the likers' area, as high as the list.
+    const double listLeft = areaIcon(commentWrapper_)->geometry().right() + 1;
+    const double listWidth = areaWidth - listLeft - kAreaInset;
+    commentTableView_->setGeometry(QRectF(listLeft, 0, listWidth, 0).toRect());
+    const double listHeight = commentTableView_->sizeHint().height();
+    commentTableView_->setGeometry(QRectF(listLeft, 0, listWidth, listHeight).toRect());
+    const double commentTop = likeWrapper_->geometry().bottom() + 1;
+    commentWrapper_->setGeometry(QRectF(kAreaInset, commentTop, areaWidth, listHeight).toRect());
+    rootView_->setContentSize(QSizeF(width, commentTop + listHeight + kAreaInset));
+}
+
+int ZTSquareDetailController::numberOfItems(platform::CollectionView*, int) {
+    return topicDetail_ ? int(topicDetail_->likeAccountItems.size()) : 0;
+}
+
+platform::CollectionViewCell* ZTSquareDetailController::cellForItem(
+    platform::CollectionView* collectionView, const platform::IndexPath& indexPath) {
+    auto* cell = collectionView->dequeueReusableCell(kLikeCellIdentifier, indexPath);
+    for (auto* old : cell->contentView()->findChildren<platform::ImageView*>()) delete old;
+    auto* avatar = new platform::ImageView(cell->contentView());
+    avatar->setObjectName(QStringLiteral("likerAvatar"));
+    avatar->setContentMode(platform::ImageView::ContentMode::AspectFill);
+    avatar->setGeometry(0, 0, int(kLikerSide), int(kLikerSide));
+    avatar->setMask(QRegion(0, 0, int(kLikerSide), int(kLikerSide), QRegion::Ellipse));
+    avatar->show();
+    const QString url = topicDetail_->likeAccountItems.value(indexPath.item())
+                            ? topicDetail_->likeAccountItems.value(indexPath.item())->avatarUrl
+                            : QString();
+    platform::log(QStringLiteral("avatr %1").arg(url));
+    platform::setImageWithURL(avatar, QUrl(url));
+    return cell;
+}
+
+int ZTSquareDetailController::numberOfRows(platform::TableView*, int) {
+    return topicDetail_ ? int(topicDetail_->commentAccountItems.size()) : 0;
+}
+
+platform::TableViewCell* ZTSquareDetailController::cellForRow(
+    platform::TableView* tableView, const platform::IndexPath& indexPath) {
+    auto* cell = static_cast<ZTSquareCommentItemCell*>(
+        tableView->dequeueReusableCell(kCommentCellIdentifier, indexPath));
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    cell->setTopicDetail(topicDetail_);
+    cell->bind(topicDetail_->commentAccountItems.value(indexPath.row));
+    return cell;
+}
+
+qreal ZTSquareDetailController::heightForRow(platform::TableView*,
+                                             const platform::IndexPath& indexPath) {
+    const auto comment = topicDetail_->commentAccountItems.value(indexPath.row);
+    if (!comment) return 0;
+    const bool mark = ZTSquareCommentItemCell::isPlainComment(
+        *comment, topicDetail_->topicAccount ? topicDetail_->topicAccount->accountID : QString());
+    return ZTSquareCommentItemCell::heightWithCommentItem(*comment, mark);
+}
+
+void ZTSquareDetailController::topicItemCellLikeButtonDidClickWithItemCell(
+    ZTTopicItemView* itemCell, const std::shared_ptr<ZTTopicItem>& topicItem, platform::Button*) {
+    if (!topicItem || !topicDetail_) return;
+    ZTApiSquareService::apiTopicLikeWithTopicId(
+        topicItem->iD, topicItem->topicAccountItem ? topicItem->topicAccountItem->iD : QString(),
+        !topicItem->isLike);
+    topicItem->isLike = !topicItem->isLike;
+    itemCell->isLike(topicItem->isLike);
+    const auto account = Constant::globalAccount();
+    const QString me = account ? account->accountID : QString();
+    auto& likers = topicDetail_->likeAccountItems;
+    if (topicItem->isLike) {
+        platform::Analytics::shared().event(kLikeEvent);
+        auto own = std::make_shared<ZTTopicDetailLikeItem>();
+        own->iD = me;
+        own->avatarUrl = account ? account->avatarUrl() : QString();
+        likers.append(own);
+    } else {
+        for (int i = 0; i < likers.size(); ++i) {
+            if (likers[i] && likers[i]->iD == me) {
+                likers.removeAt(i);
+                break;
+            }
+        }
+    }
+    likeWrapper_->setVisible(!likers.isEmpty());
+    if (!likers.isEmpty()) {
+        likeAvatorView_->reloadData();
+        relayout();
+    }
+    itemCell->setNumberOfLike(quint64(likers.size()));
+}

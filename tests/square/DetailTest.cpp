@@ -1,0 +1,266 @@
+// The topic detail against the stand-in: opened from a row or a card's comment button, its
+// likers and comments, the like toggle with the liker list, the report back into the feed row,
+// comment rows and their heights, and a screen left before its reply.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "core/cache/ZTSQLiteTool.h"
+#include "core/model/ZTTopicDetailCommentItem.h"
+#include "core/model/ZTTopicDetailResponse.h"
+#include "core/model/ZTTopicItem.h"
+#include "core/ui/NSStringExtension.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "square/ZTSqaureController.h"
+#include "square/ZTSquareCommentItemCell.h"
+#include "square/ZTSquareDetailController.h"
+#include "square/ZTTopicItemCell.h"
+#include "square/ZTTopicItemView.h"
+#include "tests/square/SquareTestSupport.h"
+#include "tests/support/TestEnv.h"
+
+using zt::test::SquareTest;
+
+namespace {
+
+QJsonObject comment(const QString& from, const QString& fromName, const QString& to,
+                    const QString& toName, const QString& text) {
+    return QJsonObject{{"AvatarUrl", ""},
+                       {"SourceAccountName", fromName},
+                       {"SourceAccountID", from},
+                       {"TargetAccountName", toName},
+                       {"TargetAccountID", to},
+                       {"Content", text},
+                       {"CommentTime", "12月1日 上午9:5"}};
+}
+
+// A "GetTopic" reply of topic 25 by author 10002 with the given likers and comments.
+QString detailJson(bool isLike, const QStringList& likers, const QJsonArray& comments) {
+    QJsonArray likes;
+    for (const QString& id : likers) likes.append(QJsonObject{{"ID", id}, {"AvatarUrl", ""}});
+    const QJsonObject detail{
+        {"Status", 0},
+        {"Msg", ""},
+        {"Topic", QJsonObject{{"TopicID", "25"},
+                              {"Content", "第一次发帖，大家好！"},
+                              {"Time", "2026-12-14 13:55"},
+                              {"IsLike", isLike},
+                              {"IsComment", false},
+                              {"ImagePath", QJsonArray()}}},
+        {"TopicAccount", QJsonObject{{"AccountID", "10002"},
+                                     {"Nickname", "小雨"},
+                                     {"AvatarUrl", ""},
+                                     {"Gender", 2},
+                                     {"SchoolName", "示例大学"},
+                                     {"DepartmentName", "外国语学院"},
+                                     {"ProfessionName", "英语"},
+                                     {"Grade", "2014"}}},
+        {"LikeAccountItems", likes},
+        {"CommentAccountItems", comments},
+    };
+    return QString::fromUtf8(QJsonDocument(detail).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
+class DetailTest : public SquareTest {
+protected:
+    ZTSquareDetailController* detail() const {
+        return qobject_cast<ZTSquareDetailController*>(d->topViewController());
+    }
+    // Opens row 0 of the sample feed with a tap on its text and waits for the topic.
+    void openFirstRow() {
+        openFeed();
+        ASSERT_TRUE(waitForRows(10));
+        finishRefresh();
+        d->tap(cellAt(0)->topicItemView()->contentLabel());
+        d->settle();
+        ASSERT_NE(detail(), nullptr);
+        ASSERT_TRUE(d->waitFor([&] { return detail()->topicDetail() != nullptr; }));
+    }
+    void like() {
+        d->tap(detail()->topicItemView()->likeButton());
+        d->advance(500);
+    }
+};
+
+TEST_F(DetailTest, ARowTapLoadsTheTopicAndALikeComesBackToTheRow) {
+    standin->script("GetTopic", 200, detailJson(false, {"10003", "10004"}, {}), 300);
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    d->tap(cellAt(0)->topicItemView()->contentLabel());
+    d->settle();
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->title(), "动态详情");
+    EXPECT_EQ(d->hudText(), "正在加载广场内容...");
+    ASSERT_TRUE(d->waitFor([&] { return detail()->topicDetail() != nullptr; }));
+    EXPECT_FALSE(d->hudVisible());
+    const QJsonObject query = standin->requests("GetTopic").last().toObject()["query"].toObject();
+    EXPECT_EQ(query["TopicID"].toString(), "25");
+    EXPECT_TRUE(detail()->likeWrapper()->isVisible());
+    EXPECT_EQ(detail()->likeAvatorView()->numberOfItems(0), 2);
+    EXPECT_FALSE(detail()->commentWrapper()->isVisible());
+    // The likers' area sits right on the card.
+    EXPECT_EQ(detail()->likeWrapper()->geometry().top(), detail()->topicItemView()->height());
+
+    // Like: the opposite state is sent, the own avatar is appended, the count is the likers.
+    like();
+    ASSERT_TRUE(waitForRequests("TopicLike", 1));
+    const QJsonObject form = standin->requests("TopicLike").last().toObject()["form"].toObject();
+    EXPECT_EQ(form["TopicID"].toString(), "25");
+    EXPECT_EQ(form["TargetAccountID"].toString(), "10002");
+    EXPECT_EQ(form["isLike"].toString(), "true");
+    EXPECT_EQ(detail()->topicDetail()->likeAccountItems.size(), 3);
+    EXPECT_EQ(detail()->topicDetail()->likeAccountItems.last()->iD, kOwnId);
+    EXPECT_EQ(detail()->likeAvatorView()->numberOfItems(0), 3);
+    EXPECT_EQ(detail()->topicItemView()->likeButton()->currentTitle(), "3");
+    EXPECT_TRUE(analytics.calls.contains("event:SqureLike_ID"));
+
+    // Back: the feed row shows that count and state.
+    nav->popViewController(true);
+    d->settle();
+    ASSERT_NE(cellAt(0), nullptr);
+    EXPECT_EQ(cellAt(0)->topicItemView()->likeButton()->currentTitle(), "3");
+    EXPECT_TRUE(cellAt(0)->topicItemView()->likeButton()->isSelected());
+    EXPECT_EQ(feed->topicItems().first()->iD, "25");
+}
+
+TEST_F(DetailTest, UnlikesTouchOnlyTheOwnLikerAndAnEmptyAreaKeepsItsPlace) {
+    // Liked, but the likers hold no own entry: nothing is removed, the count stays the likers.
+    standin->script("GetTopic", 200, detailJson(true, {"10003"}, {}));
+    openFirstRow();
+    like();
+    EXPECT_EQ(detail()->topicDetail()->likeAccountItems.size(), 1);
+    EXPECT_EQ(detail()->topicItemView()->likeButton()->currentTitle(), "1");
+    EXPECT_FALSE(detail()->topicItemView()->likeButton()->isSelected());
+    nav->popViewController(true);
+    d->settle();
+
+    // Withdrawing the only like hides the likers' area; the comments do not move up.
+    const QJsonArray comments{comment("10003", "阿杰", "10003", "阿杰", "欢迎欢迎！")};
+    standin->script("GetTopic", 200, detailJson(true, {kOwnId}, comments));
+    d->tap(cellAt(0)->topicItemView()->contentLabel());
+    d->settle();
+    ASSERT_TRUE(d->waitFor([&] { return detail() && detail()->topicDetail(); }));
+    const int commentsTop = detail()->commentWrapper()->geometry().top();
+    like();
+    EXPECT_FALSE(detail()->likeWrapper()->isVisible());
+    EXPECT_EQ(detail()->topicItemView()->likeButton()->currentTitle(), "0");
+    EXPECT_EQ(detail()->commentWrapper()->geometry().top(), commentsTop);
+}
+
+TEST_F(DetailTest, WithoutLikersTheCommentsStartThirtyBelowTheCard) {
+    const QJsonArray comments{
+        comment("10003", "阿杰", "10003", "阿杰", "你好呀"),
+        comment("10004", "小雨", "10002", "小雨", "沙发"),   // to the author: plain
+        comment(kOwnId, "小明", "10003", "阿杰", "谢谢~"),   // a reply
+        comment("10003", "阿杰", "10004", "", "名字空着")};  // a reply without a name
+    standin->script("GetTopic", 200, detailJson(false, {}, comments));
+    openFirstRow();
+    EXPECT_FALSE(detail()->likeWrapper()->isVisible());
+    EXPECT_TRUE(detail()->commentWrapper()->isVisible());
+    EXPECT_EQ(detail()->commentWrapper()->geometry().top(),
+              detail()->topicItemView()->height() + 30);
+
+    platform::TableView* list = detail()->commentTableView();
+    ASSERT_EQ(list->numberOfRows(0), 4);
+    auto row = [&](int i) {
+        return static_cast<ZTSquareCommentItemCell*>(list->cellForRow({0, i}));
+    };
+    EXPECT_EQ(row(0)->textView()->text(), "你好呀");
+    EXPECT_EQ(row(1)->textView()->text(), "沙发");
+    EXPECT_TRUE(row(1)->textView()->formats().isEmpty());
+    EXPECT_EQ(row(2)->textView()->text(), "回复 阿杰:谢谢~");
+    ASSERT_EQ(row(2)->textView()->formats().size(), 1);
+    const auto name = row(2)->textView()->formats().first();
+    EXPECT_EQ(name.start, 3);
+    EXPECT_EQ(name.length, 2);
+    EXPECT_EQ(name.format.foreground().color(), QColor(19, 157, 235));
+    EXPECT_EQ(row(3)->textView()->text(), "回复 :名字空着");
+    EXPECT_TRUE(row(3)->textView()->formats().isEmpty());
+}
+
+TEST(CommentRow, HeightIsTheMeasuredTextPlusFiftyEightAtLeastSixtyFive) {
+    zt::test::Driver d;
+    const double width = 375 * 0.5;
+    struct Case {
+        QString text;
+        bool reply;
+    };
+    const QList<Case> cases = {
+        {"", false},
+        {"好", false},
+        {"这是一条很长的评论，用来看看两行以上的文字会不会把这一行撑高。", false},
+        {"谢谢~", true},
+        {QString(50, QChar(0x5b57)), true}};
+    for (const Case& c : cases) {
+        ZTTopicDetailCommentItem item;
+        item.sourceAccountID = "1";
+        item.targetAccountID = c.reply ? "2" : "1";
+        item.targetAccountName = "阿杰";
+        item.content = c.text;
+        const QString shown = c.reply ? "回复 阿杰:" + c.text : c.text;
+        const double measured =
+            shown.isEmpty() ? 0 : NSStringExtension::sizeWithWidth(shown, width, 15).height();
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_NEAR(ZTSquareCommentItemCell::heightWithCommentItem(item, !c.reply),
+                    std::max(65.0, measured + 58), 0.01);
+    }
+}
+
+TEST_F(DetailTest, ACommentButtonOpensTheDetailOfflineAndTheReportBackFindsItsRow) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    ZTSQLiteTool::shareTool().setNetFlag(false);
+    feed->tableView()->scrollToRow({0, 2});
+    d->settle();
+    d->tap(cellAt(2)->topicItemView()->commentButton());
+    d->advance(500);
+    d->settle();
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->topicItemId(), feed->topicItems().at(2)->iD);
+    EXPECT_EQ(detail()->topicIndex(), 2);
+
+    // The report back goes to the row holding the topic, never past the list's end.
+    auto moved = std::make_shared<ZTTopicItem>(*feed->topicItems().at(3));
+    moved->likeNumber = 42;
+    feed->squareDetailDissmiss(moved, 7);
+    EXPECT_EQ(feed->topicItems().at(3)->likeNumber, 42);
+    EXPECT_NE(feed->topicItems().at(7)->iD, moved->iD);
+    auto gone = std::make_shared<ZTTopicItem>(*moved);
+    gone->iD = "no-such-topic";
+    feed->squareDetailDissmiss(gone, 99);
+    feed->squareDetailDissmiss(nullptr, 0);
+    EXPECT_EQ(feed->topicItems().size(), 10);
+}
+
+TEST_F(DetailTest, LeavingBeforeTheReplyShowsNothing) {
+    standin->script("GetTopic", 200, detailJson(false, {"10003"}, {}), 500);
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    d->tap(cellAt(0)->topicItemView()->contentLabel());
+    d->settle();
+    ASSERT_NE(detail(), nullptr);
+    nav->popViewController(true);
+    d->settle();
+    zt::test::spin(800);
+    EXPECT_EQ(d->navigationStackNames(), QStringList{"ZTSqaureController"});
+}
+
+TEST_F(DetailTest, RendersTheDetailWithLikersAndBothRowForms) {
+    const QJsonArray comments{comment("10003", "阿杰", "10003", "阿杰", "你好呀，欢迎来到广场！"),
+                              comment(kOwnId, "小明", "10003", "阿杰", "谢谢~")};
+    standin->script("GetTopic", 200, detailJson(false, {"10002", "10003", "10004"}, comments));
+    openFirstRow();
+    d->settle();
+    d->renderWindow("square-detail");
+}
