@@ -23,7 +23,7 @@ namespace zt::test {
 // The whole application against its own stand-in, started with a session the stand-in has
 // signed in to the sample student 13800000001 (小明), so the launcher leads to the tabs. Outside
 // services are recording fakes; time is virtual, replies arrive in real time (waitFor).
-class MeTest : public ::testing::Test {
+class MeTest : public ::testing::Test, protected FakeServices {
 protected:
     static constexpr const char* kSid = "sid-me-0123456789";
 
@@ -55,16 +55,6 @@ protected:
     platform::ViewController* root() const;
 
     std::unique_ptr<StandIn> standin;
-    FakePushClient push;
-    FakeAnalytics analytics;
-    FakeURLOpener opener;
-    FakeWeChat wechat;
-    FakePaymentClient payment;
-    Installed<platform::PushClient> pushGuard{&push};
-    Installed<platform::Analytics> analyticsGuard{&analytics};
-    Installed<platform::URLOpener> openerGuard{&opener};
-    Installed<platform::WeChat> wechatGuard{&wechat};
-    Installed<platform::PaymentClient> paymentGuard{&payment};
     std::unique_ptr<Driver> d;
     AppDelegate* app = nullptr;
 };

@@ -32,14 +32,14 @@ using platform::LoadMoreFooter;
 using platform::RefreshHeader;
 using zt::test::pageJson;
 using zt::test::SquareTest;
-using zt::test::TopicSpec;
+using zt::test::TopicSample;
 
 namespace {
 
-QList<TopicSpec> topics(int n, int firstId = 1) {
-    QList<TopicSpec> out;
+QList<TopicSample> topics(int n, int firstId = 1) {
+    QList<TopicSample> out;
     for (int i = 0; i < n; ++i) {
-        TopicSpec t;
+        TopicSample t;
         t.id = QString::number(firstId + i);
         out << t;
     }
@@ -307,7 +307,7 @@ TEST_F(SquareTest, NewMessageCountShowsAHeaderThatALaterZeroLeaves) {
 }
 
 TEST_F(SquareTest, ALikeTogglesInPlaceAndQuickTapsSendOneRequest) {
-    QList<TopicSpec> page = topics(10, 40);
+    QList<TopicSample> page = topics(10, 40);
     page[0].likes = 4;
     page[0].authorId = "10002";
     standin->script("GetTopicList", 200, pageJson(1, 0, page));
@@ -362,7 +362,7 @@ TEST_F(SquareTest, ALikeTogglesInPlaceAndQuickTapsSendOneRequest) {
 }
 
 TEST_F(SquareTest, ALikedCountSurvivesScrollingAndAReusedCardShowsItsOwnState) {
-    QList<TopicSpec> page = topics(10, 60);
+    QList<TopicSample> page = topics(10, 60);
     page[0].likes = 4;
     standin->script("GetTopicList", 200, pageJson(1, 0, page));
     openFeed();

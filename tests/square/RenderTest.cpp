@@ -20,7 +20,7 @@
 
 using zt::test::pageJson;
 using zt::test::SquareTest;
-using zt::test::TopicSpec;
+using zt::test::TopicSample;
 
 namespace {
 
@@ -43,9 +43,9 @@ TEST_F(SquareTest, RendersTheFeedWithCardsAndTheNewMessageHeader) {
     const QStringList texts = {
         "期末考试周，大家加油！图书馆四楼的窗边是最好的自习位置，安静又明亮。",
         "宿舍楼下的猫又胖了一圈。", "周末社团招新，欢迎来摄影社看看~", "分享一下今天的晚霞。"};
-    QList<TopicSpec> page;
+    QList<TopicSample> page;
     for (int i = 0; i < counts.size(); ++i) {
-        TopicSpec t;
+        TopicSample t;
         t.id = QString::number(i + 1);
         t.content = texts[i];
         t.likes = i * 3;

@@ -21,7 +21,7 @@
 
 namespace zt::test {
 
-QJsonObject topicJson(const TopicSpec& s) {
+QJsonObject topicJson(const TopicSample& s) {
     return QJsonObject{
         {"ID", s.id},
         {"Content", s.content},
@@ -42,10 +42,10 @@ QJsonObject topicJson(const TopicSpec& s) {
     };
 }
 
-QString pageJson(qint64 pageIndex, qint64 newInfoNumber, const QList<TopicSpec>& topics, int status,
-                 const QString& msg) {
+QString pageJson(qint64 pageIndex, qint64 newInfoNumber, const QList<TopicSample>& topics,
+                 int status, const QString& msg) {
     QJsonArray items;
-    for (const TopicSpec& t : topics) items.append(topicJson(t));
+    for (const TopicSample& t : topics) items.append(topicJson(t));
     const QJsonObject page{{"Status", status},
                            {"Msg", msg},
                            {"PageIndex", pageIndex},

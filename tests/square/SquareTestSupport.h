@@ -24,7 +24,7 @@ class NavigationController;
 namespace zt::test {
 
 // One topic of a scripted feed page; fields left alone read as a plain sample topic.
-struct TopicSpec {
+struct TopicSample {
     QString id = QStringLiteral("1");
     QString content = QStringLiteral("今天图书馆人好多，占座要趁早！");
     int likes = 0;
@@ -34,9 +34,9 @@ struct TopicSpec {
     int gender = 1;
     QString authorId = QStringLiteral("10001");
 };
-QJsonObject topicJson(const TopicSpec& spec);
+QJsonObject topicJson(const TopicSample& topic);
 // A "GetTopicList" reply body.
-QString pageJson(qint64 pageIndex, qint64 newInfoNumber, const QList<TopicSpec>& topics,
+QString pageJson(qint64 pageIndex, qint64 newInfoNumber, const QList<TopicSample>& topics,
                  int status = 0, const QString& msg = QStringLiteral(""));
 
 class SquareTest : public ::testing::Test {

@@ -22,7 +22,7 @@
 
 using zt::test::pageJson;
 using zt::test::SquareTest;
-using zt::test::TopicSpec;
+using zt::test::TopicSample;
 
 namespace {
 
@@ -66,9 +66,9 @@ std::shared_ptr<ZTTopicItem> topicWith(int gender, qint64 likes, bool liked) {
 }  // namespace
 
 TEST_F(SquareTest, RowAndPartHeightsFollowTheTextAndThePhotos) {
-    QList<TopicSpec> page;
+    QList<TopicSample> page;
     for (int i = 0; i < kCards.size(); ++i) {
-        TopicSpec t;
+        TopicSample t;
         t.id = QString::number(i + 1);
         t.content = kCards[i].content;
         for (int p = 0; p < kCards[i].photos; ++p) t.photos << photoUrl(1 + p % 6);
@@ -111,7 +111,7 @@ TEST_F(SquareTest, RowAndPartHeightsFollowTheTextAndThePhotos) {
 }
 
 TEST_F(SquareTest, PhotosThatCannotLoadKeepThePlaceholder) {
-    TopicSpec t;
+    TopicSample t;
     t.photos = {photoUrl(1), QStringLiteral("file:///etc/hosts"),
                 standin->baseUrl() + "/files/image?id=9999"};
     standin->script("GetTopicList", 200, pageJson(1, 0, {t}));
