@@ -105,10 +105,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
         if (self) self->didReceiveRemoteNotification(payload, {});
     });
 
-    // The registrations wait until the launch has returned and the first screen is up. They
-    // stay on the main thread: the reachability monitor and the clients are main-thread
-    // objects, and the watcher reports there anyway.
-    platform::dispatch::main(this, [self, options] {
+    // The registrations wait until the first screen has been painted: none of them is needed to
+    // show it. They stay on the main thread: the reachability monitor and the clients are
+    // main-thread objects, and the watcher reports there anyway.
+    window_->afterFirstPaint(this, [self, options] {
         if (!self) return;
         auto& push = platform::PushClient::shared();
         push.resetBadge();

@@ -1,9 +1,13 @@
 // The program's entry: reads the configuration, makes the Qt application and hands over to
 // AppDelegate. Command line: --config FILE (or --config=FILE) names the configuration file;
 // every other argument goes to Qt (-platform, -style...).
+#include <unistd.h>
+
 #include <QApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QUrl>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/net/HostMapping.h"
 #include "platform/ui/WebEngineSetup.h"
+#include "platform/ui/Window.h"
 
 #ifndef ZT_APP_VERSION
 #define ZT_APP_VERSION "0"
@@ -36,6 +41,32 @@ void mapServiceDomainWhenLocal() {
     platform::web::mapDomainToAddress(domain, target);
     // The payment server's order query goes through the HTTP client, under the same domain.
     platform::net::mapDomainToAddress(domain, target);
+}
+
+long long peakRssKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// For the start-up benchmark (bench/StartupBench): with CAMPUS_REPORT_FIRST_PAINT set, the
+// application prints when its first frame was painted (monotonic clock, ns) and its peak
+// resident memory by then, and leaves.
+void reportFirstPaintWhenAsked() {
+    if (!qEnvironmentVariableIsSet("CAMPUS_REPORT_FIRST_PAINT")) return;
+    platform::Window* window = platform::Window::keyWindow();
+    if (!window) return;
+    QObject::connect(window, &platform::Window::firstFramePainted, [] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("PAINTED %lld RSS %lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                    peakRssKb());
+        std::fflush(stdout);
+        _exit(0);
+    });
 }
 
 }  // namespace
@@ -71,10 +102,11 @@ int main(int argc, char** argv) {
 
     int qtArgc = int(qtArgs.size());
     qtArgs.push_back(nullptr);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::web::prepareBeforeApplication();
     QApplication app(qtArgc, qtArgs.data());
 
     AppDelegate* delegate = AppDelegate::launch();
+    reportFirstPaintWhenAsked();
     const int result = app.exec();
     delete delegate;
     return result;

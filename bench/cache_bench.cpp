@@ -1,6 +1,9 @@
-// The reply cache's cost for one feed page of 100 topics: a write and a read through
-// ZTSQLitManager (its queue, transaction and table look-up) beside a bare sqlite3 insert and
-// select of the same bytes on a file of the same schema. The last lines print the ratios.
+// The reply cache's cost for one feed page of 100 topics, as the feed uses it: the reply mapped
+// into its model is stored through ZTSQLitManager (model to JSON, its queue, transaction and
+// table look-up), and read back and mapped into the model again. Beside it, bare sqlite3 does the
+// same insert and select of the same bytes on a file of the same schema, with the same mapping
+// on both ends, so the ratio is what the cache adds. The "bytes" pair leaves the mapping out.
+// Wall time, median of 10 repetitions; the ratios come last (read is what screens wait for).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,6 +17,7 @@
 #include <map>
 
 #include "core/cache/ZTSQLitManager.h"
+#include "core/model/ZTTopicList.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -51,8 +55,24 @@ QByteArray topicPage() {
         .toJson(QJsonDocument::Compact);
 }
 
-const QByteArray& page() {
+const QByteArray& reply() {
     static const QByteArray bytes = topicPage();
+    return bytes;
+}
+
+// The reply as the feed holds it.
+const ZTTopicList& model() {
+    static const std::shared_ptr<ZTTopicList> list = platform::fromJson<ZTTopicList>(reply());
+    return *list;
+}
+
+// The bytes the cache stores for that model.
+QByteArray modelBytes(const ZTTopicList& list) {
+    return QJsonDocument(QJsonObject::fromVariantMap(list.toMap())).toJson(QJsonDocument::Compact);
+}
+
+const QByteArray& page() {
+    static const QByteArray bytes = modelBytes(model());
     return bytes;
 }
 
@@ -65,24 +85,34 @@ ZTSQLitManager& cache() {
     return manager;
 }
 
+const QString kTable = ZTSQLitManager::kTopicListTable;
+
 void CacheWrite(benchmark::State& state) {
     for (auto _ : state) {
-        bool ok = cache().saveJson(page(), ZTSQLitManager::kTopicListTable, 1, "topicList");
+        bool ok = cache().saveDateWithObject(model(), kTable, 1, "topicList");
         benchmark::DoNotOptimize(ok);
     }
-    state.SetBytesProcessed(state.iterations() * page().size());
 }
-BENCHMARK(CacheWrite);
+BENCHMARK(CacheWrite)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
 void CacheRead(benchmark::State& state) {
-    cache().saveJson(page(), ZTSQLitManager::kTopicListTable, 1, "topicList");
+    cache().saveDateWithObject(model(), kTable, 1, "topicList");
     for (auto _ : state) {
-        auto bytes = cache().readJson(ZTSQLitManager::kTopicListTable, 1, "topicList");
+        auto list = cache().readDateFromDateBaseWithObject<ZTTopicList>(kTable, 1, "topicList");
+        if (!list || !list->topicItems || list->topicItems->size() != model().topicItems->size())
+            state.SkipWithError("wrong page");
+    }
+}
+BENCHMARK(CacheRead)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+
+void CacheReadBytes(benchmark::State& state) {
+    cache().saveJson(page(), kTable, 1, "topicList");
+    for (auto _ : state) {
+        auto bytes = cache().readJson(kTable, 1, "topicList");
         if (!bytes || bytes->size() != page().size()) state.SkipWithError("wrong page");
     }
-    state.SetBytesProcessed(state.iterations() * page().size());
 }
-BENCHMARK(CacheRead);
+BENCHMARK(CacheReadBytes)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
 // The bare cost: one connection, one statement prepared, bound and stepped per iteration.
 struct Bare {
@@ -132,28 +162,37 @@ Bare& bare() {
 }
 
 void BareWrite(benchmark::State& state) {
-    for (auto _ : state) bare().insert(page());
-    state.SetBytesProcessed(state.iterations() * page().size());
+    for (auto _ : state) bare().insert(modelBytes(model()));
 }
-BENCHMARK(BareWrite);
+BENCHMARK(BareWrite)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BareRead(benchmark::State& state) {
+    bare().insert(page());
+    for (auto _ : state) {
+        auto list = platform::fromJson<ZTTopicList>(bare().select());
+        if (!list || !list->topicItems || list->topicItems->size() != model().topicItems->size())
+            state.SkipWithError("wrong page");
+    }
+}
+BENCHMARK(BareRead)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BareReadBytes(benchmark::State& state) {
     bare().insert(page());
     for (auto _ : state) {
         QByteArray bytes = bare().select();
         if (bytes.size() != page().size()) state.SkipWithError("wrong page");
     }
-    state.SetBytesProcessed(state.iterations() * page().size());
 }
-BENCHMARK(BareRead);
+BENCHMARK(BareReadBytes)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
-// Shows the runs as usual and keeps each one's time per iteration for the ratios.
+// Shows the runs as usual and keeps each benchmark's median time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" &&
+                !r.error_occurred)
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -172,9 +211,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* a, const char* b) {
         if (!reporter.times.count(a) || !reporter.times.count(b) || reporter.times[b] <= 0) return;
-        std::printf("ratio %s / %s = %.2f (%zu-byte page of 100 topics)\n", a, b,
+        std::printf("ratio %-14s / %-13s = %.2f (medians, %zu-byte page of 100 topics)\n", a, b,
                     reporter.times[a] / reporter.times[b], size_t(page().size()));
     };
+    ratio("CacheReadBytes", "BareReadBytes");
     ratio("CacheWrite", "BareWrite");
     ratio("CacheRead", "BareRead");
     benchmark::Shutdown();

@@ -2,14 +2,19 @@
 
 #include <QtWidgets/qdrawutil.h>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace platform {
 namespace {
-// Pictures are kept at twice their size in points, so they stay sharp on a 2x render.
-constexpr qreal kSvgScale = 2.0;
+// Drawn pictures are made once, at the pixel ratio of the screen they are shown on: twice that
+// on a 1x screen would cost four times the pixels (and the time to fill them) for nothing.
+qreal& drawingScaleSetting() {
+    static qreal scale = 0;  // 0: not set, take the application's
+    return scale;
+}
 
 QHash<QString, QPixmap>& cache() {
     static QHash<QString, QPixmap> c;
@@ -27,21 +32,32 @@ QPixmap load(const QString& name) {
     if (QFile::exists(base + QStringLiteral(".svg"))) {
         QSvgRenderer svg(base + QStringLiteral(".svg"));
         if (!svg.isValid()) return {};
+        const qreal scale = Image::drawingScale();
         const QSize points = svg.defaultSize();
-        QImage img(points * kSvgScale, QImage::Format_ARGB32_Premultiplied);
+        QImage img(points * scale, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         svg.render(&p);
         p.end();
-        QPixmap pm = QPixmap::fromImage(img);
-        pm.setDevicePixelRatio(kSvgScale);
+        // Moved in: the pixmap takes the image's pixels instead of copying them.
+        QPixmap pm = QPixmap::fromImage(std::move(img));
+        pm.setDevicePixelRatio(scale);
         return pm;
     }
     if (QFile::exists(name)) return QPixmap(name);
     return {};
 }
 }  // namespace
+
+void Image::setDrawingScale(qreal scale) {
+    drawingScaleSetting() = scale;
+}
+
+qreal Image::drawingScale() {
+    if (drawingScaleSetting() > 0) return drawingScaleSetting();
+    return qGuiApp ? qMax<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+}
 
 Image::Image(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
 

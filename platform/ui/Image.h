@@ -22,6 +22,10 @@ public:
     // A picture of the application's resources: ":/images/<name>.png", "@2x.png" or ".svg".
     // A null image when there is none.
     static Image named(const QString& name);
+    // The pixel ratio drawn pictures (SVG) are made at: the application's device pixel ratio
+    // unless set. Each picture is drawn once, at first use; set this before asking for any.
+    static void setDrawingScale(qreal scale);
+    static qreal drawingScale();
     // A picture of `size` points filled with one colour (a bitmap of scale 1).
     static Image withColor(const QColor& color, QSizeF size = QSizeF(1, 1));
 

@@ -1,17 +1,20 @@
 #include "platform/ui/ImagePickerController.h"
 
-#include <QCamera>
-#include <QImageCapture>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
-
 #include "platform/ui/Asset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Modules.h"
 
 namespace platform {
+
+namespace camera {
+
+const Engine* engine() {
+    return static_cast<const Engine*>(
+        modules::load(QStringLiteral("zt_camera"), "zt_camera_engine"));
+}
+
+}  // namespace camera
 
 ImagePickerController::ImagePickerController(QObject* parent) : ViewController(parent) {}
 
@@ -20,7 +23,10 @@ ImagePickerController::~ImagePickerController() {
 }
 
 bool ImagePickerController::isSourceTypeAvailable(SourceType type) {
-    if (type == SourceType::Camera) return !QMediaDevices::videoInputs().isEmpty();
+    if (type == SourceType::Camera) {
+        const camera::Engine* engine = camera::engine();
+        return engine && engine->available();
+    }
     return true;
 }
 
@@ -60,19 +66,12 @@ void ImagePickerController::loadView() {
 void ImagePickerController::viewDidAppear(bool) {
     if (source_ != SourceType::Camera || camera_ || !isSourceTypeAvailable(SourceType::Camera))
         return;
-    camera_ = new QCamera(QMediaDevices::defaultVideoInput(), this);
-    session_ = new QMediaCaptureSession(this);
-    capture_ = new QImageCapture(this);
-    sink_ = new QVideoSink(this);
-    session_->setCamera(camera_);
-    session_->setImageCapture(capture_);
-    session_->setVideoSink(sink_);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        const QImage image = frame.toImage();
-        if (!image.isNull() && preview_) preview_->setImage(Image(image));
-    });
-    connect(capture_, &QImageCapture::imageCaptured, this,
-            [this](int, const QImage& image) { deliverPhoto(Image(image)); });
+    // The session is this screen's and goes with it, so its reports never outlive it.
+    camera_.reset(camera::engine()->open(
+        [this](const QImage& frame) {
+            if (preview_) preview_->setImage(Image(frame));
+        },
+        [this](const QImage& photo) { deliverPhoto(Image(photo)); }));
     camera_->start();
 }
 
@@ -81,7 +80,7 @@ void ImagePickerController::viewWillDisappear(bool) {
 }
 
 void ImagePickerController::shoot() {
-    if (capture_ && capture_->isReadyForCapture()) capture_->capture();
+    if (camera_) camera_->capture();
 }
 
 void ImagePickerController::deliverPhoto(const Image& photo) {

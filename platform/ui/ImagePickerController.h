@@ -2,14 +2,11 @@
 
 #include <QPointer>
 #include <QVariantMap>
+#include <memory>
 
+#include "platform/ui/CameraEngine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
-
-class QCamera;
-class QImageCapture;
-class QMediaCaptureSession;
-class QVideoSink;
 
 namespace platform {
 
@@ -68,10 +65,8 @@ private:
     ImagePickerControllerDelegate* delegate_ = nullptr;
     QPointer<QObject> delegateObject_;
     bool delegateIsObject_ = false;
-    QCamera* camera_ = nullptr;
-    QMediaCaptureSession* session_ = nullptr;
-    QImageCapture* capture_ = nullptr;
-    QVideoSink* sink_ = nullptr;
+    // The camera, from the camera module loaded when this screen first appears.
+    std::unique_ptr<camera::Session> camera_;
     ImageView* preview_ = nullptr;
 };
 

@@ -1,8 +1,19 @@
 #include "platform/ui/WebEngineSetup.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace platform::web {
+
+void prepareBeforeApplication() {
+    // The web engine shares the application's OpenGL contexts; the attribute must be set before
+    // the application object is made. Under X this opens the GL driver at start (tens of ms and
+    // of MB with a software rasterizer). Leaving GL out of the window system and drawing pages
+    // in software (QT_XCB_GL_INTEGRATION=none, QT_QUICK_BACKEND=software) would spare that, but
+    // Qt WebEngine 6.4 then finds no graphics back end and gets no default profile: the first
+    // web view crashes, offscreen and under Xvfb alike. So the start keeps paying for GL.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
 void mapDomainToAddress(const QString& domainIn, const QString& address) {
     QString domain = domainIn.trimmed();

@@ -4,6 +4,9 @@
 
 namespace platform::web {
 
+// Readies the process for the web engine. Must run before the QApplication is made.
+void prepareBeforeApplication();
+
 // Makes the web engine resolve `domain` and every host under it to `address`, so that pages of
 // a service reached under its own domain (and the cookies set for that domain) work against a
 // server on this machine. Must run before the QApplication is made; later calls have no effect

@@ -2,48 +2,36 @@
 
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEngineCookieStore>
-#include <QWebEngineHistory>
-#include <QWebEngineHttpRequest>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+#include <algorithm>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/WebEngine.h"
 
 namespace platform {
 
-// The page asks its view before every navigation.
-class WebPage : public QWebEnginePage {
-public:
-    WebPage(QWebEngineProfile* profile, WebView* owner)
-        : QWebEnginePage(profile, owner), owner_(owner) {}
+namespace web {
 
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return owner_->allowNavigation(url, int(type), isMainFrame);
-    }
+const Engine* engine() {
+    return static_cast<const Engine*>(zt_web_engine());
+}
 
-private:
-    WebView* owner_;
-};
+}  // namespace web
 
 namespace {
 
-WebViewDelegate::NavigationType navigationType(int type) {
+WebViewDelegate::NavigationType navigationType(web::Navigation type) {
     using T = WebViewDelegate::NavigationType;
-    switch (QWebEnginePage::NavigationType(type)) {
-        case QWebEnginePage::NavigationTypeLinkClicked:
+    switch (type) {
+        case web::Navigation::LinkClicked:
             return T::LinkClicked;
-        case QWebEnginePage::NavigationTypeFormSubmitted:
+        case web::Navigation::FormSubmitted:
             return T::FormSubmitted;
-        case QWebEnginePage::NavigationTypeBackForward:
+        case web::Navigation::BackForward:
             return T::BackForward;
-        case QWebEnginePage::NavigationTypeReload:
+        case web::Navigation::Reload:
             return T::Reload;
         default:
             return T::Other;
@@ -51,10 +39,9 @@ WebViewDelegate::NavigationType navigationType(int type) {
 }
 
 // Chromium's network error numbers to the phone platform's URL error codes.
-qint64 urlErrorCode(const QWebEngineLoadingInfo& info) {
-    if (info.errorDomain() == QWebEngineLoadingInfo::DnsErrorDomain)
-        return URLError::CannotFindHost;
-    switch (info.errorCode()) {
+qint64 urlErrorCode(const web::LoadResult& info) {
+    if (info.domain == web::LoadResult::Domain::Dns) return URLError::CannotFindHost;
+    switch (info.errorCode) {
         case -106:
             return URLError::NotConnectedToInternet;  // ERR_INTERNET_DISCONNECTED
         case -105:                                    // ERR_NAME_NOT_RESOLVED
@@ -82,61 +69,61 @@ qint64 urlErrorCode(const QWebEngineLoadingInfo& info) {
     }
 }
 
-QWebEngineProfile* sharedProfile() {
-    // The default profile keeps nothing on disk, as a phone's per-app web view cache would not
-    // outlive what the application writes itself.
-    return QWebEngineProfile::defaultProfile();
-}
-
 }  // namespace
 
 void WebView::installCookieMirror() {
     static bool installed = false;
     if (installed) return;
+    const web::Engine* engine = web::engine();
+    if (!engine) return;
     installed = true;
-    QWebEngineCookieStore* store = sharedProfile()->cookieStore();
     auto& storage = HTTPCookieStorage::shared();
-    for (const QNetworkCookie& c : storage.cookies()) store->setCookie(c);
-    QObject::connect(&storage, &HTTPCookieStorage::cookieAdded, store,
-                     [store](const QNetworkCookie& c) { store->setCookie(c); });
-    QObject::connect(&storage, &HTTPCookieStorage::cookieRemoved, store,
-                     [store](const QNetworkCookie& c) { store->deleteCookie(c); });
+    for (const QNetworkCookie& c : storage.cookies()) engine->setCookie(c);
+    QObject::connect(&storage, &HTTPCookieStorage::cookieAdded, &storage,
+                     [engine](const QNetworkCookie& c) { engine->setCookie(c); });
+    QObject::connect(&storage, &HTTPCookieStorage::cookieRemoved, &storage,
+                     [engine](const QNetworkCookie& c) { engine->deleteCookie(c); });
 }
 
 WebView::WebView(QWidget* parent) : QWidget(parent) {
-    installCookieMirror();
-    view_ = new QWebEngineView(this);
-    page_ = new WebPage(sharedProfile(), this);
-    view_->setPage(page_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view_);
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
-        // The engine announces a start also for a navigation that was just refused.
-        if (vetoed_) return;
-        loading_ = true;
-        progress_ = 0;
+    const web::Engine* engine = web::engine();
+    if (!engine) return;
+    installCookieMirror();
+    web::EngineEvents events;
+    events.allowNavigation = [this](const QUrl& url, web::Navigation type, bool isMainFrame) {
+        return allowNavigation(url, navigationType(type), isMainFrame);
+    };
+    events.started = [this] { onLoadStarted(); };
+    events.progress = [this](int percent) {
+        progress_ = percent / 100.0f;
         emit progressChanged(progress_);
-        if (delegate_) delegate_->didStartLoad(this);
-    });
-    connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
-        progress_ = std::clamp(percent, 0, 100) / 100.0f;
-        emit progressChanged(progress_);
-    });
-    connect(page_, &QWebEnginePage::loadingChanged, this, &WebView::onLoadingChanged);
-    connect(page_, &QWebEnginePage::titleChanged, this, &WebView::titleChanged);
+    };
+    events.finished = [this](const web::LoadResult& result) { onLoadFinished(result); };
+    events.titleChanged = [this](const QString& title) { emit titleChanged(title); };
+    engine_.reset(engine->createView(this, std::move(events)));
+    layout->addWidget(engine_->widget());
 }
 
 WebView::~WebView() {
     delegate_ = nullptr;
-    // The page must go before its profile's users; the view does not own a page it was given.
-    view_->setPage(nullptr);
-    delete page_;
+    engine_.reset();
 }
 
-bool WebView::allowNavigation(const QUrl& url, int type, bool isMainFrame) {
+void WebView::onLoadStarted() {
+    // The engine announces a start also for a navigation that was just refused.
+    if (vetoed_) return;
+    loading_ = true;
+    progress_ = 0;
+    emit progressChanged(progress_);
+    if (delegate_) delegate_->didStartLoad(this);
+}
+
+bool WebView::allowNavigation(const QUrl& url, WebViewDelegate::NavigationType type,
+                              bool isMainFrame) {
     if (isMainFrame) vetoed_ = false;
-    if (delegate_ && !delegate_->shouldStartLoad(this, url, navigationType(type))) {
+    if (delegate_ && !delegate_->shouldStartLoad(this, url, type)) {
         if (isMainFrame) vetoed_ = true;
         return false;
     }
@@ -163,17 +150,16 @@ void WebView::failOffline(const QUrl& url) {
     });
 }
 
-void WebView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
-    switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-            return;
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
+void WebView::onLoadFinished(const web::LoadResult& info) {
+    using Status = web::LoadResult::Status;
+    switch (info.status) {
+        case Status::Succeeded:
             loading_ = false;
             progress_ = 1;
             emit progressChanged(progress_);
             if (delegate_) delegate_->didFinishLoad(this);
             return;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
+        case Status::Stopped:
             loading_ = false;
             // A navigation the delegate refused is no failure; a load stopped otherwise is.
             if (vetoed_) {
@@ -183,11 +169,11 @@ void WebView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
             if (delegate_)
                 delegate_->didFailLoad(this, Error(kURLErrorDomain, URLError::Cancelled));
             return;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
+        case Status::Failed:
             loading_ = false;
             // A page the server answered with an error status is still a page, as the phone's
             // web view shows it.
-            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            if (info.domain == web::LoadResult::Domain::Http) {
                 if (delegate_) delegate_->didFinishLoad(this);
                 return;
             }
@@ -195,8 +181,8 @@ void WebView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
                 delegate_->didFailLoad(
                     this,
                     Error(kURLErrorDomain, urlErrorCode(info),
-                          {{QStringLiteral("NSErrorFailingURLStringKey"), info.url().toString()},
-                           {QStringLiteral("NSLocalizedDescription"), info.errorString()}}));
+                          {{QStringLiteral("NSErrorFailingURLStringKey"), info.url.toString()},
+                           {QStringLiteral("NSLocalizedDescription"), info.errorString}}));
             }
             return;
     }
@@ -204,40 +190,55 @@ void WebView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
 
 void WebView::loadRequest(const QUrl& url, const Headers& headers) {
     vetoed_ = false;
-    QWebEngineHttpRequest request(url);
-    for (const auto& h : headers) request.setHeader(h.first, h.second);
-    page_->load(request);
+    if (engine_) {
+        engine_->load(url, headers);
+        return;
+    }
+    // No engine on this machine: the page fails as a load would, with a readable reason.
+    QPointer<WebView> self(this);
+    dispatch::main(this, [self, url] {
+        if (!self || !self->delegate_) return;
+        self->delegate_->didStartLoad(self);
+        if (!self || !self->delegate_) return;
+        self->delegate_->didFailLoad(
+            self,
+            Error(kURLErrorDomain, URLError::Unknown,
+                  {{QStringLiteral("NSErrorFailingURLStringKey"), url.toString()},
+                   {QStringLiteral("NSLocalizedDescription"), QStringLiteral("无法显示网页")}}));
+    });
 }
 
 void WebView::stopLoading() {
-    page_->triggerAction(QWebEnginePage::Stop);
+    if (engine_) engine_->stop();
 }
 
 void WebView::reload() {
-    page_->triggerAction(QWebEnginePage::Reload);
+    if (engine_) engine_->reload();
 }
 
 bool WebView::canGoBack() const {
-    return page_->history()->canGoBack();
+    return engine_ && engine_->canGoBack();
 }
 
 void WebView::goBack() {
-    if (canGoBack()) page_->history()->back();
+    if (canGoBack()) engine_->goBack();
 }
 
 QUrl WebView::url() const {
-    return page_->url();
+    return engine_ ? engine_->url() : QUrl();
 }
 
 QString WebView::title() const {
-    return page_->title();
+    return engine_ ? engine_->title() : QString();
 }
 
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done) {
-    QPointer<WebView> self(this);
-    page_->runJavaScript(script, [self, done = std::move(done)](const QVariant& result) {
-        if (self && done) done(result);
-    });
+    if (!engine_) {
+        if (done) dispatch::main(this, [done] { done(QVariant()); });
+        return;
+    }
+    // The engine drops the answer once its view is gone, and the view goes with this one.
+    engine_->runJavaScript(script, std::move(done));
 }
 
 }  // namespace platform

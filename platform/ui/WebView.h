@@ -7,16 +7,18 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "platform/foundation/Error.h"
 
-class QWebEngineView;
-class QWebEngineLoadingInfo;
-
 namespace platform {
 
+namespace web {
+class EngineView;
+struct LoadResult;
+}  // namespace web
+
 class WebView;
-class WebPage;
 
 // What a screen hears from its web view, all on the main thread.
 class WebViewDelegate {
@@ -46,11 +48,12 @@ public:
     }
 };
 
-// The embedded web view, on Qt WebEngine. It loads a request with extra headers, lets its
-// delegate allow or refuse each navigation, evaluates scripts, walks back in its history and
-// reports start, progress, finish and failure. While the platform's reachability monitor says the
-// network is down, loads fail at once with -1009 and nothing is sent. Cookies of the shared HTTP
-// cookie store reach the engine's cookie store (see WebView::installCookieMirror).
+// The embedded web view, on Qt WebEngine (loaded with the first web view, see WebEngine.h). It
+// loads a request with extra headers, lets its delegate allow or refuse each navigation, evaluates
+// scripts, walks back in its history and reports start, progress, finish and failure. While the
+// platform's reachability monitor says the network is down, loads fail at once with -1009 and
+// nothing is sent. Cookies of the shared HTTP cookie store reach the engine's cookie store (see
+// WebView::installCookieMirror).
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -82,8 +85,6 @@ public:
     void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
     bool scalesPageToFit() const { return scalesPageToFit_; }
 
-    QWebEngineView* engineView() const { return view_; }
-
     // Mirrors the shared HTTP cookie store into the web engine's cookie store (what is there now
     // and every later change). Done once, by the first web view; safe to call again.
     static void installCookieMirror();
@@ -93,14 +94,14 @@ signals:
     void titleChanged(const QString& title);
 
 private:
-    friend class WebPage;
-    bool allowNavigation(const QUrl& url, int type, bool isMainFrame);
-    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    bool allowNavigation(const QUrl& url, WebViewDelegate::NavigationType type, bool isMainFrame);
+    void onLoadStarted();
+    void onLoadFinished(const web::LoadResult& result);
     void failOffline(const QUrl& url);
 
     WebViewDelegate* delegate_ = nullptr;
-    QWebEngineView* view_;
-    WebPage* page_;
+    // Null when the engine could not be loaded: every load then fails with a readable error.
+    std::unique_ptr<web::EngineView> engine_;
     bool loading_ = false;
     float progress_ = 0;
     bool scalesPageToFit_ = false;

@@ -1,8 +1,10 @@
 #include "platform/ui/Window.h"
 
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -122,6 +124,41 @@ void Window::resizeEvent(QResizeEvent* e) {
     for (const auto& w : layers_)
         if (w && w->property(kLayerProperty).toInt() != int(Layer::Keyboard))
             w->setGeometry(rect());
+}
+
+void Window::afterFirstPaint(const QObject* owner, std::function<void()> fn) {
+    if (painted_) {
+        dispatch::main(owner, std::move(fn));
+        return;
+    }
+    if (afterPaint_.empty()) {
+        // Real time on purpose: this is about the display, not about the application's clock.
+        QTimer::singleShot(1000, this, [this] {
+            painted_ = true;
+            runAfterFirstPaint();
+        });
+    }
+    afterPaint_.emplace_back(owner, std::move(fn));
+}
+
+bool Window::event(QEvent* e) {
+    // The backing store is painted and flushed while this request is handled; what waits for
+    // the first frame is queued behind it.
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::UpdateRequest && !painted_) {
+        painted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { runAfterFirstPaint(); }, Qt::QueuedConnection);
+    }
+    return handled;
+}
+
+void Window::runAfterFirstPaint() {
+    auto jobs = std::move(afterPaint_);
+    afterPaint_.clear();
+    for (auto& [owner, fn] : jobs) {
+        if (owner) fn();
+    }
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +36,13 @@ public:
     // The screen at the top: the last presented one, or the root.
     ViewController* topViewController() const;
 
+    // Runs fn on the main thread once the window's first frame has been painted (at once, queued,
+    // when it has been already); dropped when `owner` is gone first. Work that the first screen
+    // does not need waits here, so it does not delay what the user sees. A window that is not
+    // painted within a second (never shown, say) runs it then.
+    void afterFirstPaint(const QObject* owner, std::function<void()> fn);
+    bool hasPainted() const { return painted_; }
+
     // Layers: a widget that covers the whole window at the given level (resized with it); a
     // Keyboard layer keeps its own frame (a strip at the bottom).
     void addLayer(QWidget* widget, Layer layer);
@@ -42,14 +51,20 @@ public:
 
 signals:
     void rootViewControllerChanged();
+    // Once, right after the first frame has been painted (before the work queued for it).
+    void firstFramePainted();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void restack();
     QPointer<ViewController> root_;
     QList<QPointer<QWidget>> layers_;
+    void runAfterFirstPaint();
+    bool painted_ = false;
+    std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> afterPaint_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "platform/ui/Image.h"
 #include "platform/ui/WebEngineSetup.h"
 #include "tests/support/TestEnv.h"
 
@@ -15,9 +16,11 @@ int main(int argc, char** argv) {
     platform::web::mapDomainToAddress("campus.test");  // web pages of the test domain on loopback
     QTemporaryDir home;
     zt::test::useHome(home.path());
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::web::prepareBeforeApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName("campus");
     QApplication::setApplicationVersion("2.1.3");
+    // Screens are rendered to PNG at twice their size: draw the pictures for that.
+    platform::Image::setDrawingScale(2);
     return RUN_ALL_TESTS();
 }

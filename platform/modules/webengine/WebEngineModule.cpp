@@ -1,0 +1,169 @@
+// The web engine part: Qt WebEngine behind the plain interface of platform/ui/WebEngine.h.
+#include <QNetworkCookie>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWebEngineCookieStore>
+#include <QWebEngineHistory>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <algorithm>
+
+#include "platform/ui/WebEngine.h"
+
+namespace {
+
+using platform::web::EngineEvents;
+using platform::web::LoadResult;
+using platform::web::Navigation;
+
+Navigation navigation(QWebEnginePage::NavigationType type) {
+    switch (type) {
+        case QWebEnginePage::NavigationTypeLinkClicked:
+            return Navigation::LinkClicked;
+        case QWebEnginePage::NavigationTypeFormSubmitted:
+            return Navigation::FormSubmitted;
+        case QWebEnginePage::NavigationTypeBackForward:
+            return Navigation::BackForward;
+        case QWebEnginePage::NavigationTypeReload:
+            return Navigation::Reload;
+        default:
+            return Navigation::Other;
+    }
+}
+
+LoadResult::Domain domain(QWebEngineLoadingInfo::ErrorDomain d) {
+    switch (d) {
+        case QWebEngineLoadingInfo::NoErrorDomain:
+            return LoadResult::Domain::None;
+        case QWebEngineLoadingInfo::DnsErrorDomain:
+            return LoadResult::Domain::Dns;
+        case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+            return LoadResult::Domain::Http;
+        default:
+            return LoadResult::Domain::Other;
+    }
+}
+
+QWebEngineProfile* sharedProfile() {
+    // The default profile keeps nothing on disk, as a phone's per-app web view cache would not
+    // outlive what the application writes itself.
+    return QWebEngineProfile::defaultProfile();
+}
+
+// The page asks its view before every navigation.
+class Page : public QWebEnginePage {
+public:
+    Page(QObject* parent, const EngineEvents& events)
+        : QWebEnginePage(sharedProfile(), parent), events_(events) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        return !events_.allowNavigation || events_.allowNavigation(url, navigation(type), isMainFrame);
+    }
+
+private:
+    const EngineEvents& events_;
+};
+
+class View final : public platform::web::EngineView {
+public:
+    View(QWidget* parent, EngineEvents events) : events_(std::move(events)) {
+        container_ = new QWidget(parent);
+        view_ = new QWebEngineView(container_);
+        page_ = new Page(container_, events_);
+        view_->setPage(page_);
+        auto* layout = new QVBoxLayout(container_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view_);
+        QObject::connect(page_, &QWebEnginePage::loadStarted, container_, [this] {
+            if (events_.started) events_.started();
+        });
+        QObject::connect(page_, &QWebEnginePage::loadProgress, container_, [this](int percent) {
+            if (events_.progress) events_.progress(std::clamp(percent, 0, 100));
+        });
+        QObject::connect(page_, &QWebEnginePage::loadingChanged, container_,
+                         [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); });
+        QObject::connect(page_, &QWebEnginePage::titleChanged, container_,
+                         [this](const QString& title) {
+                             if (events_.titleChanged) events_.titleChanged(title);
+                         });
+    }
+    ~View() override {
+        // The page must go before its profile's users; the view does not own a page it was given.
+        if (view_) view_->setPage(nullptr);
+        delete page_.data();
+        delete container_.data();
+    }
+
+    QWidget* widget() override { return container_; }
+    void load(const QUrl& url, const platform::web::Headers& headers) override {
+        QWebEngineHttpRequest request(url);
+        for (const auto& h : headers) request.setHeader(h.first, h.second);
+        page_->load(request);
+    }
+    void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
+    void reload() override { page_->triggerAction(QWebEnginePage::Reload); }
+    bool canGoBack() const override { return page_->history()->canGoBack(); }
+    void goBack() override { page_->history()->back(); }
+    QUrl url() const override { return page_->url(); }
+    QString title() const override { return page_->title(); }
+    void runJavaScript(const QString& script,
+                       std::function<void(const QVariant&)> done) override {
+        QPointer<QWidget> alive(container_);
+        page_->runJavaScript(script, [alive, done = std::move(done)](const QVariant& result) {
+            if (alive && done) done(result);
+        });
+    }
+
+private:
+    void loadingChanged(const QWebEngineLoadingInfo& info) {
+        if (!events_.finished) return;
+        LoadResult result;
+        switch (info.status()) {
+            case QWebEngineLoadingInfo::LoadStartedStatus:
+                return;
+            case QWebEngineLoadingInfo::LoadSucceededStatus:
+                result.status = LoadResult::Status::Succeeded;
+                break;
+            case QWebEngineLoadingInfo::LoadStoppedStatus:
+                result.status = LoadResult::Status::Stopped;
+                break;
+            case QWebEngineLoadingInfo::LoadFailedStatus:
+                result.status = LoadResult::Status::Failed;
+                break;
+        }
+        result.domain = domain(info.errorDomain());
+        result.errorCode = info.errorCode();
+        result.errorString = info.errorString();
+        result.url = info.url();
+        events_.finished(result);
+    }
+
+    EngineEvents events_;
+    QPointer<QWidget> container_;
+    QPointer<QWebEngineView> view_;
+    QPointer<Page> page_;
+};
+
+platform::web::EngineView* createView(QWidget* parent, EngineEvents events) {
+    return new View(parent, std::move(events));
+}
+
+void setCookie(const QNetworkCookie& cookie) {
+    sharedProfile()->cookieStore()->setCookie(cookie);
+}
+
+void deleteCookie(const QNetworkCookie& cookie) {
+    sharedProfile()->cookieStore()->deleteCookie(cookie);
+}
+
+const platform::web::Engine kEngine{&createView, &setCookie, &deleteCookie};
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT const void* zt_web_engine() {
+    return &kEngine;
+}

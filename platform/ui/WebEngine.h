@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+class QNetworkCookie;
+
+// What the web view needs of the web engine, and what the web engine part provides
+// (platform/modules/webengine, the only code that sees Qt WebEngine's types). Plain data crosses
+// this line: that part knows nothing of the platform, and the platform nothing of the engine's
+// types, so it can become a module loaded on first use (as the camera is) once the engine can
+// start after the application object.
+namespace platform::web {
+
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+// How a navigation came about, as the engine reports it.
+enum class Navigation { LinkClicked, FormSubmitted, BackForward, Reload, Other };
+
+// A finished, stopped or failed load.
+struct LoadResult {
+    enum class Status { Succeeded, Stopped, Failed } status = Status::Succeeded;
+    enum class Domain { None, Dns, Http, Other } domain = Domain::None;
+    int errorCode = 0;  // the engine's network error number (negative), or the HTTP status
+    QString errorString;
+    QUrl url;
+};
+
+// What the engine tells its view, on the main thread.
+struct EngineEvents {
+    std::function<bool(const QUrl& url, Navigation type, bool isMainFrame)> allowNavigation;
+    std::function<void()> started;
+    std::function<void(int percent)> progress;
+    std::function<void(const LoadResult& result)> finished;
+    std::function<void(const QString& title)> titleChanged;
+};
+
+// One page in a widget.
+class EngineView {
+public:
+    virtual ~EngineView() = default;
+    virtual QWidget* widget() = 0;
+    virtual void load(const QUrl& url, const Headers& headers) = 0;
+    virtual void stop() = 0;
+    virtual void reload() = 0;
+    virtual bool canGoBack() const = 0;
+    virtual void goBack() = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    // done runs on the main thread with the script's result (invalid when it failed); it is
+    // never called once the view is destroyed.
+    virtual void runJavaScript(const QString& script,
+                               std::function<void(const QVariant&)> done) = 0;
+};
+
+// The module's table of operations.
+struct Engine {
+    // A new view, made a child of parent.
+    EngineView* (*createView)(QWidget* parent, EngineEvents events);
+    // The engine's cookie store, kept in step with the shared HTTP cookie store.
+    void (*setCookie)(const QNetworkCookie& cookie);
+    void (*deleteCookie)(const QNetworkCookie& cookie);
+};
+
+// The engine; null when it cannot be had.
+const Engine* engine();
+
+}  // namespace platform::web
+
+// The engine part's one entry.
+extern "C" const void* zt_web_engine();

@@ -1,0 +1,44 @@
+// What the first screen waits for: the launch registrations (push, analytics, the network watch)
+// come after the first frame, in their order, and the camera's libraries are not loaded to show
+// it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/ui/Window.h"
+#include "tests/app/AppFixture.h"
+
+using namespace zt::test;
+
+namespace {
+
+bool libraryLoaded(const char* name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+}  // namespace
+
+TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoCameraIsLoaded) {
+    if (libraryLoaded("libQt6Multimedia"))
+        GTEST_SKIP() << "an earlier test in this process loaded them; run this test alone";
+
+    Driver::Options o;
+    o.makeWindow = false;
+    driver = std::make_unique<Driver>(o);
+    app = AppDelegate::launch();
+    struct AtFirstFrame {
+        int badgeResets = -1, analyticsStarts = -1;
+        qsizetype registrations = -1;
+    } seen;
+    QObject::connect(app->window(), &platform::Window::firstFramePainted, [&] {
+        seen = {push.badgeResets, analytics.starts, push.registeredTypes.size()};
+    });
+    ASSERT_TRUE(driver->waitFor([&] { return !push.launchOptions.isEmpty(); }, 10000));
+
+    EXPECT_EQ(seen.analyticsStarts, 0);
+    EXPECT_EQ(seen.registrations, 0);
+    EXPECT_EQ(analytics.starts, 1);
+    EXPECT_EQ(push.registeredTypes.size(), 1);
+    EXPECT_FALSE(libraryLoaded("libQt6Multimedia"));
+}

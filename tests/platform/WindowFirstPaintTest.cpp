@@ -1,0 +1,56 @@
+// Work queued for after the window's first frame: held back until the frame is painted, run in
+// the order it was queued, dropped with its owner, and run at once once the window has painted.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <memory>
+
+#include "platform/ui/Window.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+}  // namespace
+
+TEST(WindowFirstPaint, WorkWaitsForTheFirstFrameRunsInOrderAndDiesWithItsOwner) {
+    platform::Window window;
+    QObject keep;
+    auto gone = std::make_unique<QObject>();
+    QStringList ran;
+    window.afterFirstPaint(&keep, [&] { ran << "first"; });
+    window.afterFirstPaint(gone.get(), [&] { ran << "owner gone"; });
+    window.afterFirstPaint(&keep, [&] { ran << "second"; });
+    gone.reset();
+
+    // Nothing runs before the window has been shown and painted.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_FALSE(window.hasPainted());
+
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return ran.size() == 2; }));
+    EXPECT_TRUE(window.hasPainted());
+    EXPECT_EQ(ran, (QStringList{"first", "second"}));
+
+    // Later work goes out on the next turn of the loop, not inside the call.
+    window.afterFirstPaint(&keep, [&] { ran << "later"; });
+    EXPECT_EQ(ran.size(), 2);
+    ASSERT_TRUE(waitFor([&] { return ran.size() == 3; }));
+    EXPECT_EQ(ran.last(), "later");
+}
+
+TEST(WindowFirstPaint, AWindowNeverShownStillRunsItsWork) {
+    platform::Window window;
+    QObject keep;
+    bool ran = false;
+    window.afterFirstPaint(&keep, [&] { ran = true; });
+    EXPECT_TRUE(waitFor([&] { return ran; }));
+}
