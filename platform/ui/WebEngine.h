@@ -11,11 +11,10 @@
 class QWidget;
 class QNetworkCookie;
 
-// What the web view needs of the web engine, and what the web engine part provides
-// (platform/modules/webengine, the only code that sees Qt WebEngine's types). Plain data crosses
-// this line: that part knows nothing of the platform, and the platform nothing of the engine's
-// types, so it can become a module loaded on first use (as the camera is) once the engine can
-// start after the application object.
+// What the web view needs of the web engine, and what the web engine module provides. The
+// module (platform/modules/webengine) links Qt WebEngine; nothing else does, so the engine's
+// libraries are loaded only when the first web view is made. Plain data crosses this line: the
+// module knows nothing of the platform, and the platform nothing of the engine's types.
 namespace platform::web {
 
 using Headers = QList<QPair<QByteArray, QByteArray>>;
@@ -68,10 +67,10 @@ struct Engine {
     void (*deleteCookie)(const QNetworkCookie& cookie);
 };
 
-// The engine; null when it cannot be had.
+// The engine, loaded on first call; null when the module cannot be loaded.
 const Engine* engine();
 
 }  // namespace platform::web
 
-// The engine part's one entry.
+// The module's one export.
 extern "C" const void* zt_web_engine();

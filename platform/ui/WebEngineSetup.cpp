@@ -6,13 +6,19 @@
 namespace platform::web {
 
 void prepareBeforeApplication() {
-    // The web engine shares the application's OpenGL contexts; the attribute must be set before
-    // the application object is made. Under X this opens the GL driver at start (tens of ms and
-    // of MB with a software rasterizer). Leaving GL out of the window system and drawing pages
-    // in software (QT_XCB_GL_INTEGRATION=none, QT_QUICK_BACKEND=software) would spare that, but
-    // Qt WebEngine 6.4 then finds no graphics back end and gets no default profile: the first
-    // web view crashes, offscreen and under Xvfb alike. So the start keeps paying for GL.
+    // A web engine started after the application object exists needs the application's OpenGL
+    // contexts shared, and that attribute alone makes Qt open the GL driver while the
+    // application object is built: under X with a software rasterizer (a virtual display, a
+    // machine without a GPU) about 45-85 ms and 50-60 MB before the first screen, for pages the
+    // user may never open. So the window system's GL is left out and the engine composes its
+    // pages in software: the first screen pays nothing, and a page still draws correctly. The
+    // price: on a machine with a real GPU a heavy page (video, WebGL) scrolls less smoothly than
+    // it would with GL; the pages here are forms and articles, so the start wins. Either
+    // variable set in the environment is kept, so GL can still be asked for.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
 }
 
 void mapDomainToAddress(const QString& domainIn, const QString& address) {

@@ -4,7 +4,8 @@
 
 namespace platform::web {
 
-// Readies the process for the web engine. Must run before the QApplication is made.
+// Readies the process for a web engine that is loaded only when the first web page is needed.
+// Must run before the QApplication is made. See the source for the choice of software drawing.
 void prepareBeforeApplication();
 
 // Makes the web engine resolve `domain` and every host under it to `address`, so that pages of

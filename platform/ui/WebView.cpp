@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/Modules.h"
 #include "platform/ui/WebEngine.h"
 
 namespace platform {
@@ -15,7 +16,8 @@ namespace platform {
 namespace web {
 
 const Engine* engine() {
-    return static_cast<const Engine*>(zt_web_engine());
+    return static_cast<const Engine*>(
+        modules::load(QStringLiteral("zt_webengine"), "zt_web_engine"));
 }
 
 }  // namespace web

@@ -1,6 +1,6 @@
 // What the first screen waits for: the launch registrations (push, analytics, the network watch)
-// come after the first frame, in their order, and the camera's libraries are not loaded to show
-// it.
+// come after the first frame, in their order, and neither the web engine nor the camera's
+// libraries are loaded to show it.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -19,8 +19,8 @@ bool libraryLoaded(const char* name) {
 
 }  // namespace
 
-TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoCameraIsLoaded) {
-    if (libraryLoaded("libQt6Multimedia"))
+TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoWebEngineOrCameraIsLoaded) {
+    if (libraryLoaded("libQt6WebEngineCore") || libraryLoaded("libQt6Multimedia"))
         GTEST_SKIP() << "an earlier test in this process loaded them; run this test alone";
 
     Driver::Options o;
@@ -40,5 +40,6 @@ TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoCameraIsLoaded) {
     EXPECT_EQ(seen.registrations, 0);
     EXPECT_EQ(analytics.starts, 1);
     EXPECT_EQ(push.registeredTypes.size(), 1);
+    EXPECT_FALSE(libraryLoaded("libQt6WebEngineCore"));
     EXPECT_FALSE(libraryLoaded("libQt6Multimedia"));
 }

@@ -1,5 +1,5 @@
-// The camera comes from a module loaded on first use; a page drawn by the web engine in
-// software shows its content (run under a virtual X server as well, see CMake).
+// The web engine and the camera come from modules loaded on first use; a page drawn by the
+// engine in software shows its content (run under a virtual X server as well, see CMake).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -27,13 +27,14 @@ struct Finished : WebViewDelegate {
 
 }  // namespace
 
-TEST(CameraModule, IsLoadedWithTheFirstQuestionAboutTheCamera) {
-    if (libraryLoaded("libQt6Multimedia"))
-        GTEST_SKIP() << "an earlier test in this process loaded it; run this test alone";
+TEST(WebEngineModule, IsLoadedWithTheFirstWebViewAndTheCameraWithTheFirstQuestion) {
+    if (libraryLoaded("libQt6WebEngineCore") || libraryLoaded("libQt6Multimedia"))
+        GTEST_SKIP() << "an earlier test in this process loaded them; run this test alone";
     {
         WebView web;
-        EXPECT_FALSE(libraryLoaded("libQt6Multimedia"));
+        EXPECT_TRUE(libraryLoaded("libQt6WebEngineCore"));
     }
+    EXPECT_FALSE(libraryLoaded("libQt6Multimedia"));
     ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera);
     EXPECT_TRUE(libraryLoaded("libQt6Multimedia"));
 }

@@ -1,4 +1,5 @@
-// The web engine part: Qt WebEngine behind the plain interface of platform/ui/WebEngine.h.
+// The web engine module: Qt WebEngine behind the plain interface of platform/ui/WebEngine.h. It
+// is a shared library of its own, loaded when the first web view is made.
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -61,7 +62,8 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return !events_.allowNavigation || events_.allowNavigation(url, navigation(type), isMainFrame);
+        return !events_.allowNavigation ||
+               events_.allowNavigation(url, navigation(type), isMainFrame);
     }
 
 private:
@@ -110,8 +112,7 @@ public:
     void goBack() override { page_->history()->back(); }
     QUrl url() const override { return page_->url(); }
     QString title() const override { return page_->title(); }
-    void runJavaScript(const QString& script,
-                       std::function<void(const QVariant&)> done) override {
+    void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) override {
         QPointer<QWidget> alive(container_);
         page_->runJavaScript(script, [alive, done = std::move(done)](const QVariant& result) {
             if (alive && done) done(result);
