@@ -45,6 +45,8 @@ class EngineView {
 public:
     virtual ~EngineView() = default;
     virtual QWidget* widget() = 0;
+    // The widget the page itself is drawn in (inside widget()), null before the first page.
+    virtual QWidget* pageSurface() const = 0;
     virtual void load(const QUrl& url, const Headers& headers) = 0;
     virtual void stop() = 0;
     virtual void reload() = 0;

@@ -226,6 +226,10 @@ void WebView::goBack() {
     if (canGoBack()) engine_->goBack();
 }
 
+QWidget* WebView::pageSurface() const {
+    return engine_ ? engine_->pageSurface() : nullptr;
+}
+
 QUrl WebView::url() const {
     return engine_ ? engine_->url() : QUrl();
 }

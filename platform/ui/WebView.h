@@ -81,6 +81,9 @@ public:
     // QVariant when it failed); dropped when the view is gone first.
     void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done);
 
+    // The widget the page is drawn in (for pictures of the screen), null without a page.
+    QWidget* pageSurface() const;
+
     // Kept for screens that ask for it; the engine lays pages out at the view's width anyway.
     void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
     bool scalesPageToFit() const { return scalesPageToFit_; }

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
-#include <QWebEngineView>
 
 #include "app/AppDelegate.h"
 #include "app/ZTIndexController.h"
@@ -118,7 +117,7 @@ bool PayTest::waitForPageText(platform::WebView* web, const QString& text, int t
 
 QString PayTest::renderWithPage(platform::WebView* web, const QString& name) {
     const QString path = d->renderWindow(name);
-    QWidget* surface = web->engineView()->focusProxy();
+    QWidget* surface = web->pageSurface();
     if (!surface) return path;
     pause(500);  // the engine's next frame
     const QImage page = surface->grab().toImage();

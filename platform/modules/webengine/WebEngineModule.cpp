@@ -101,6 +101,7 @@ public:
     }
 
     QWidget* widget() override { return container_; }
+    QWidget* pageSurface() const override { return view_ ? view_->focusProxy() : nullptr; }
     void load(const QUrl& url, const platform::web::Headers& headers) override {
         QWebEngineHttpRequest request(url);
         for (const auto& h : headers) request.setHeader(h.first, h.second);
