@@ -147,6 +147,7 @@ bool Window::event(QEvent* e) {
     const bool handled = QWidget::event(e);
     if (e->type() == QEvent::UpdateRequest && !painted_) {
         painted_ = true;
+        emit firstFramePainted();
         QMetaObject::invokeMethod(
             this, [this] { runAfterFirstPaint(); }, Qt::QueuedConnection);
     }

@@ -1,5 +1,6 @@
 // Work queued for after the window's first frame: held back until the frame is painted, run in
-// the order it was queued, dropped with its owner, and run at once once the window has painted.
+// the order it was queued right after the window says it painted, dropped with its owner, and
+// run at once once the window has painted.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ TEST(WindowFirstPaint, WorkWaitsForTheFirstFrameRunsInOrderAndDiesWithItsOwner) 
     window.afterFirstPaint(gone.get(), [&] { ran << "owner gone"; });
     window.afterFirstPaint(&keep, [&] { ran << "second"; });
     gone.reset();
+    QObject::connect(&window, &platform::Window::firstFramePainted, [&] { ran << "painted"; });
 
     // Nothing runs before the window has been shown and painted.
     QCoreApplication::processEvents();
@@ -36,14 +38,14 @@ TEST(WindowFirstPaint, WorkWaitsForTheFirstFrameRunsInOrderAndDiesWithItsOwner) 
     EXPECT_FALSE(window.hasPainted());
 
     window.show();
-    ASSERT_TRUE(waitFor([&] { return ran.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return ran.size() == 3; }));
     EXPECT_TRUE(window.hasPainted());
-    EXPECT_EQ(ran, (QStringList{"first", "second"}));
+    EXPECT_EQ(ran, (QStringList{"painted", "first", "second"}));
 
     // Later work goes out on the next turn of the loop, not inside the call.
     window.afterFirstPaint(&keep, [&] { ran << "later"; });
-    EXPECT_EQ(ran.size(), 2);
-    ASSERT_TRUE(waitFor([&] { return ran.size() == 3; }));
+    EXPECT_EQ(ran.size(), 3);
+    ASSERT_TRUE(waitFor([&] { return ran.size() == 4; }));
     EXPECT_EQ(ran.last(), "later");
 }
 
