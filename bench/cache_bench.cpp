@@ -9,60 +9,35 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
+#include "bench/FeedPage.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTTopicList.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
 
-// A feed page as the service writes it: 100 topics with their author and photos.
-QByteArray topicPage() {
-    QJsonArray topics;
-    for (int i = 0; i < 100; ++i) {
-        QJsonArray images;
-        for (int k = 0; k < i % 10; ++k)
-            images.append(
-                QStringLiteral("http://127.0.0.1:8088/files/image?id=%1").arg(i * 10 + k));
-        topics.append(QJsonObject{
-            {"ID", QString::number(5000 + i)},
-            {"Content",
-             QStringLiteral(
-                 "今天图书馆的自习室人好多，第%1次占不到座位了。有没有同学知道哪里还有空位？")
-                 .arg(i)},
-            {"CreateTime", "2015-10-12 14:00:00"},
-            {"LikeCount", i * 3 % 17},
-            {"CommentCount", i % 7},
-            {"IsLike", i % 2},
-            {"Images", images},
-            {"Account", QJsonObject{{"AccountID", QString::number(10000 + i)},
-                                    {"Nickname", QStringLiteral("同学%1").arg(i)},
-                                    {"AvatarUrl", "http://127.0.0.1:8088/files/image?id=1"},
-                                    {"Gender", i % 3}}},
-        });
-    }
-    return QJsonDocument(QJsonObject{{"Status", 0},
-                                     {"Msg", ""},
-                                     {"PageIndex", 1},
-                                     {"NewInfoNumber", 0},
-                                     {"TopicItems", topics}})
-        .toJson(QJsonDocument::Compact);
-}
-
 const QByteArray& reply() {
-    static const QByteArray bytes = topicPage();
+    static const QByteArray bytes = zt::bench::feedPage(100);
     return bytes;
 }
 
 // The reply as the feed holds it.
 const ZTTopicList& model() {
-    static const std::shared_ptr<ZTTopicList> list = platform::fromJson<ZTTopicList>(reply());
+    static const std::shared_ptr<ZTTopicList> list = [] {
+        auto mapped = platform::fromJson<ZTTopicList>(reply());
+        if (!mapped) {
+            std::fprintf(stderr, "the sample page does not map into the feed's model\n");
+            std::exit(1);
+        }
+        return mapped;
+    }();
     return *list;
 }
 

@@ -3,54 +3,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "bench/FeedPage.h"
 #include "core/model/ZTTopicList.h"
 
 namespace {
 
-QByteArray topicPage(int topics) {
-    QJsonArray items;
-    for (int i = 0; i < topics; ++i) {
-        QJsonArray photos;
-        for (int p = 0; p < i % 10; ++p)
-            photos.append(
-                QStringLiteral("http://127.0.0.1:8000/files/image?id=%1").arg(i * 10 + p));
-        items.append(QJsonObject{
-            {"ID", QString::number(1000 + i)},
-            {"Content", QStringLiteral("图书馆四楼的窗边是最好的自习位置，第%1条话题。").arg(i)},
-            {"Time", "2015-10-01 12:00"},
-            {"LikeNumber", i % 17},
-            {"CommentNumber", i % 5},
-            {"IsLike", i % 2 == 0},
-            {"IsComment", i % 3 == 0},
-            {"ImagePath", photos},
-            {"TopicAccountItem",
-             QJsonObject{{"ID", QString::number(10000 + i % 7)},
-                         {"AvatarUrl", "http://127.0.0.1:8000/files/image?id=1"},
-                         {"Nickname", "小明"},
-                         {"Gender", 1 + i % 2},
-                         {"SchoolName", "示例大学"},
-                         {"DepartmentName", "计算机学院"},
-                         {"ProfessionName", "软件工程"},
-                         {"Grade", "2015"}}},
-        });
-    }
-    return QJsonDocument(QJsonObject{{"Status", 0},
-                                     {"Msg", ""},
-                                     {"PageIndex", 1},
-                                     {"NewInfoNumber", 3},
-                                     {"TopicItems", items}})
-        .toJson(QJsonDocument::Compact);
-}
-
 const QByteArray& page() {
-    static const QByteArray bytes = topicPage(100);
+    static const QByteArray bytes = zt::bench::feedPage(100);
     return bytes;
 }
 
