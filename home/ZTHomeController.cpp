@@ -1,17 +1,179 @@
 #include "home/ZTHomeController.h"
 
-#include <QVBoxLayout>
+#include "core/api/ZTApiHomeService.h"
+#include "core/cache/ZTSQLitManager.h"
+#include "core/model/ZTExtensionList.h"
+#include "core/model/ZTNewsList.h"
+#include "core/model/ZTSlide.h"
+#include "home/ZTContentTaps.h"
+#include "home/ZTHomeHeaderView.h"
+#include "home/ZTHomeNewsCell.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/TabBarController.h"
 
-#include "platform/ui/Label.h"
+namespace {
+ZTSQLitManager& cache() {
+    return ZTSQLitManager::sharemanager();
+}
+}  // namespace
 
 ZTHomeController::ZTHomeController(QObject* parent) : platform::ViewController(parent) {}
 
+void ZTHomeController::loadView() {
+    tableView_ = new platform::TableView();
+    tableView_->setObjectName(QStringLiteral("homeTableView"));
+    setView(tableView_);
+}
+
+platform::TableView* ZTHomeController::tableView() {
+    view();
+    return tableView_;
+}
+
+ZTHomeHeaderView* ZTHomeController::tableHeaderView() {
+    view();
+    return tableHeaderView_;
+}
+
 void ZTHomeController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
-    auto* label = new platform::Label(title(), view());
-    label->setObjectName(QStringLiteral("placeholderTitle"));
-    label->setAlignment(Qt::AlignHCenter);
-    auto* layout = new QVBoxLayout(view());
-    layout->addWidget(label, 0, Qt::AlignCenter);
-    connect(this, &platform::ViewController::titleChanged, label, &platform::Label::setText);
+    setupTableView();
+    requestContent();
+}
+
+void ZTHomeController::viewDidAppear(bool animated) {
+    platform::ViewController::viewDidAppear(animated);
+    // A web page hides the tab bar.
+    if (auto* tabs = tabBarController()) tabs->setTabBarHidden(false, true);
+}
+
+void ZTHomeController::setupTableView() {
+    tableHeaderView_ = ZTHomeHeaderView::headerView();
+    tableHeaderView_->setDelegate(this);
+    tableHeaderView_->setExtensionItems({});
+    tableView_->registerCellClass<ZTHomeNewsCell>(kNewsCellIdentifier);
+    tableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    installHeader();
+    // The rows follow the header through its height change.
+    connect(tableHeaderView_, &ZTHomeHeaderView::heightChanged, this,
+            &ZTHomeController::installHeader);
+}
+
+void ZTHomeController::installHeader() {
+    tableView_->setTableHeaderView(tableHeaderView_);
+}
+
+// ---- content ---------------------------------------------------------------------------------
+// Each part on its own: a reply (whatever its status) is stored and shown; a failure shows the
+// part's cached reply, or nothing when none is stored.
+
+void ZTHomeController::requestContent() {
+    ZTApiHomeService::apiSlideSignal().subscribe(
+        this,
+        [this](const std::shared_ptr<ZTSlide>& slide) {
+            if (slide) cache().saveDateWithObject(*slide, kSlideTable, 0, kSlideColumn);
+            showSlides(slide);
+        },
+        [this](const platform::Error& error) {
+            platform::log(QStringLiteral("slides: %1").arg(error.debugString()));
+            showSlides(
+                cache().readDateFromDateBaseWithObject<ZTSlide>(kSlideTable, 0, kSlideColumn));
+        });
+    ZTApiHomeService::apiWebExtension().subscribe(
+        this,
+        [this](const std::shared_ptr<ZTExtensionList>& list) {
+            // A reply that did not parse arrives absent: the stored links stay as they were.
+            if (list) cache().saveDateWithObject(*list, kExtensionTable, 0, kExtensionColumn);
+            showExtensions(list);
+        },
+        [this](const platform::Error& error) {
+            platform::log(QStringLiteral("web extensions: %1").arg(error.debugString()));
+            showExtensions(cache().readDateFromDateBaseWithObject<ZTExtensionList>(
+                kExtensionTable, 0, kExtensionColumn));
+        });
+    ZTApiHomeService::apiNewList().subscribe(
+        this,
+        [this](const std::shared_ptr<ZTNewsList>& list) {
+            if (list) cache().saveDateWithObject(*list, kNewsTable, 0, kNewsColumn);
+            showNews(list);
+        },
+        [this](const platform::Error& error) {
+            platform::log(QStringLiteral("news: %1").arg(error.debugString()));
+            showNews(
+                cache().readDateFromDateBaseWithObject<ZTNewsList>(kNewsTable, 0, kNewsColumn));
+        });
+}
+
+void ZTHomeController::showSlides(const std::shared_ptr<ZTSlide>& slide) {
+    tableHeaderView_->updateSlide(slide);
+}
+
+void ZTHomeController::showExtensions(const std::shared_ptr<ZTExtensionList>& list) {
+    if (list) tableHeaderView_->extensionItems().append(list->items);
+    tableHeaderView_->reloadExtensionData();
+    installHeader();
+}
+
+void ZTHomeController::showNews(const std::shared_ptr<ZTNewsList>& list) {
+    newsList_ = list;
+    tableView_->reloadData();
+}
+
+// ---- list ------------------------------------------------------------------------------------
+
+int ZTHomeController::numberOfRows(platform::TableView*, int) {
+    return newsList_ ? int(newsList_->items.size()) : 0;
+}
+
+platform::TableViewCell* ZTHomeController::cellForRow(platform::TableView* tableView,
+                                                      const platform::IndexPath& indexPath) {
+    auto* cell = static_cast<ZTHomeNewsCell*>(
+        tableView->dequeueReusableCell(kNewsCellIdentifier, indexPath));
+    cell->reset();
+    cell->bindModel(*newsList_->items.at(indexPath.row));
+    return cell;
+}
+
+qreal ZTHomeController::heightForRow(platform::TableView*, const platform::IndexPath&) {
+    return ZTHomeNewsCell::height();
+}
+
+// ---- taps ------------------------------------------------------------------------------------
+
+QString ZTHomeController::newsEventID(qint64 row) {
+    return row >= 0 && row <= 2 ? QStringLiteral("news_%1").arg(row) : QString();
+}
+
+QString ZTHomeController::extensionEventID(qint64 index) {
+    switch (index) {
+        case 0:
+            return QStringLiteral("Express_ID");
+        case 1:
+            return QStringLiteral("Shop_ID");
+        case 2:
+            return QStringLiteral("ClassSchedule_ID");
+        default:
+            return QStringLiteral("BBS_ID");
+    }
+}
+
+void ZTHomeController::didSelectRow(platform::TableView*, const platform::IndexPath& indexPath) {
+    if (!newsList_ || indexPath.row >= newsList_->items.size()) return;
+    const auto& news = newsList_->items.at(indexPath.row);
+    ZTContentTaps::openWebPage(this, news->url, -1, news->title, newsEventID(indexPath.row));
+}
+
+void ZTHomeController::homeHeaderViewItemClick(const std::shared_ptr<ZTExtensionItem>& item,
+                                               qint64 index) {
+    platform::log(item->name);
+    ZTContentTaps::openWebPage(this, item->url, -1, item->name, extensionEventID(index));
+}
+
+void ZTHomeController::homeHeaderViewSlideItemClick(const std::shared_ptr<ZTSlideItem>& item,
+                                                    qint64 index) {
+    ZTContentTaps::openWebPage(this, item->url, index, QString(),
+                               ZTContentTaps::slideEventID(index));
 }
