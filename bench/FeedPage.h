@@ -26,8 +26,9 @@ inline QByteArray feedPage(int topics,
             {"Content",
              QStringLiteral("图书馆四楼的窗边是最好的自习位置，第%1条话题。%2")
                  .arg(i)
-                 .arg(i % 3 ? QString()
-                            : QStringLiteral("有没有同学知道哪里还有空位？周末开放到晚上十点吗？"))},
+                 .arg(i % 3
+                          ? QString()
+                          : QStringLiteral("有没有同学知道哪里还有空位？周末开放到晚上十点吗？"))},
             {"Time", "2015-10-01 12:00"},
             {"LikeNumber", i % 17},
             {"CommentNumber", i % 5},

@@ -10,6 +10,7 @@
 #include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTNewsList.h"
 #include "core/ui/ZTCarouselView.h"
+#include "home/ZTContentTaps.h"
 #include "home/ZTHomeController.h"
 #include "home/ZTHomeHeaderView.h"
 #include "home/ZTHomeNewsCell.h"
@@ -238,13 +239,15 @@ TEST_F(HomeTab, TapsOpenTheirPagesAndReportTheirEvents) {
         EXPECT_EQ(web->pageName(), o.pageName);
         EXPECT_EQ(web->getPageName(), o.reportedPage);
         EXPECT_TRUE(tabs->isTabBarHidden());
+        EXPECT_TRUE(nav->isNavigationBarHidden());
         const QStringList events = services.analytics.calls.filter("event:");
         EXPECT_EQ(events, o.event.isEmpty() ? QStringList() : QStringList{"event:" + o.event});
         services.analytics.calls.clear();
         popTop();
-        // Back on Home, the tab bar shows again.
+        // Back on Home, the tab bar and the navigation bar show again.
         EXPECT_EQ(d->topViewController(), home);
         EXPECT_FALSE(tabs->isTabBarHidden());
+        EXPECT_FALSE(nav->isNavigationBarHidden());
     };
 
     const QStringList newsEvents = {"news_0", "news_1", "news_2", "", ""};
@@ -284,6 +287,29 @@ TEST_F(HomeTab, TapsOpenTheirPagesAndReportTheirEvents) {
         expectOpened({QStringLiteral("http://127.0.0.1:9/s-page-%1").arg(i), i, QString(),
                       QStringLiteral("点击的是第%1张轮播图").arg(shown),
                       QStringLiteral("home_slidePicture_%1").arg(shown)});
+    }
+}
+
+}  // namespace
+}  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+// Slide pictures are asked for with their address percent-escaped as UTF-8: the address's
+// delimiters stay, a "%" already in it is escaped once more.
+TEST(SlidePicture, AddressIsPercentEscapedAsUtf8) {
+    struct Case {
+        QString path;
+        QByteArray asked;
+    };
+    for (const Case& c : {
+             Case{"http://h/a.png", "http://h/a.png"},
+             Case{"http://h/图 1.png?w=2&h=3#f", "http://h/%E5%9B%BE%201.png?w=2&h=3#f"},
+             Case{"http://h/a%20b.png", "http://h/a%2520b.png"},
+         }) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(ZTContentTaps::slideImageURL(c.path).toEncoded(), c.asked);
     }
 }
 
