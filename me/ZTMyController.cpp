@@ -7,6 +7,7 @@
 #include "core/ui/UIColorExtension.h"
 #include "me/MeUi.h"
 #include "me/ZTSetUpController.h"
+#include "me/ZTUserInfoController.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -144,8 +145,13 @@ void ZTMyController::creatUI() {
 }
 
 void ZTMyController::action() {
-    // The header opens the profile once it exists; the row opens the settings.
+    // The whole header opens the profile, the whole row the settings.
+    platform::TapGesture::onTap(indView(), this, [this] { openProfile(); });
     platform::TapGesture::onTap(bakView(), this, [this] { openSettings(); });
+}
+
+void ZTMyController::openProfile() {
+    navigationController()->pushViewController(new ZTUserInfoController(), true);
 }
 
 void ZTMyController::openSettings() {

@@ -44,6 +44,7 @@ private:
     void action();
     void refresh();
     void placeHeader();
+    void openProfile();
     void openSettings();
 
     std::shared_ptr<ZTAccount> userModel_;

@@ -8,6 +8,7 @@
 #include "core/Constant.h"
 #include "me/ZTMyController.h"
 #include "me/ZTSetUpController.h"
+#include "me/ZTUserInfoController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ReachabilityMonitor.h"
@@ -75,6 +76,17 @@ ZTSetUpController* MeTest::openSettings() {
     d->settle();
     EXPECT_TRUE(waitForTop("ZTSetUpController"));
     return qobject_cast<ZTSetUpController*>(d->topViewController());
+}
+
+ZTUserInfoController* MeTest::openProfile() {
+    ZTMyController* me = openMeTab();
+    if (!me) return nullptr;
+    d->tap(me->indView());
+    EXPECT_TRUE(waitForTop("ZTUserInfoController"));
+    auto* profile = qobject_cast<ZTUserInfoController*>(d->topViewController());
+    EXPECT_TRUE(waitForReply(10000));
+    d->settle();
+    return profile;
 }
 
 void MeTest::tap(const QString& text) {

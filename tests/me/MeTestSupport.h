@@ -13,6 +13,7 @@
 class AppDelegate;
 class ZTMyController;
 class ZTSetUpController;
+class ZTUserInfoController;
 
 namespace platform {
 class ViewController;
@@ -37,6 +38,8 @@ protected:
     ZTMyController* openMeTab();
     // From the Me tab: its row "设置".
     ZTSetUpController* openSettings();
+    // From the Me tab: its header, the profile loaded.
+    ZTUserInfoController* openProfile();
     // Taps the visible widget with this text; fails the test when there is none.
     void tap(const QString& text);
     // Waits until the screen in sight at the top is of this class.

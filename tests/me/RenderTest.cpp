@@ -3,7 +3,15 @@
 #include "me/ZTAboutOursController.h"
 #include "me/ZTFeedbackController.h"
 #include "me/ZTMyController.h"
+#include "me/ZTUserInfoBirthdayController.h"
+#include "me/ZTUserInfoController.h"
+#include "me/ZTUserInfoQRCodeController.h"
+#include "me/ZTUserInfoSignController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextView.h"
 #include "tests/me/MeTestSupport.h"
@@ -44,6 +52,44 @@ TEST_F(MeRender, SettingsInReviewMode) {
     launch();
     ASSERT_NE(openSettings(), nullptr);
     EXPECT_FALSE(d->renderWindow("me_settings_review").isEmpty());
+}
+
+TEST_F(MeRender, ProfileAndItsEditors) {
+    constexpr int kTransitionMs = 600;
+    launch();
+    ASSERT_NE(openProfile(), nullptr);
+    EXPECT_FALSE(d->renderWindow("me_profile").isEmpty());
+
+    tap("昵称");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoNicknameController"));
+    EXPECT_FALSE(d->renderWindow("me_nickname").isEmpty());
+    tap("返回");
+    d->advance(kTransitionMs);
+
+    tap("个性签名");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoSignController"));
+    EXPECT_FALSE(d->renderWindow("me_signature").isEmpty());
+    tap("返回");
+    d->advance(kTransitionMs);
+
+    tap("年龄与星座");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoBirthdayController"));
+    auto* birthday = qobject_cast<ZTUserInfoBirthdayController*>(d->topViewController());
+    d->turnWheel(birthday->birthdayPickerView()->wheel(), 0,
+                 platform::Clock::current().now().date().year() - 20 - 1900);
+    EXPECT_FALSE(d->renderWindow("me_birthday").isEmpty());
+    tap("返回");
+    d->advance(kTransitionMs);
+
+    tap("我的二维码");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoQRCodeController"));
+    auto* qr = qobject_cast<ZTUserInfoQRCodeController*>(d->topViewController());
+    ASSERT_TRUE(d->waitFor([&] { return !qr->qrcodeView()->image().isNull(); }));
+    EXPECT_FALSE(d->renderWindow("me_qrcode").isEmpty());
 }
 
 }  // namespace

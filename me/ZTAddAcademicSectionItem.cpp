@@ -1,0 +1,50 @@
+#include "me/ZTAddAcademicSectionItem.h"
+
+#include "core/Constant.h"
+#include "core/ui/UIColorExtension.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace {
+constexpr double kHeight = 50;
+}  // namespace
+
+ZTAddAcademicSectionItem::ZTAddAcademicSectionItem(QWidget* parent) : ZTBaseMenuItem(parent) {
+    setHeight(kHeight);
+    titleView();
+    addAcademicButton();
+}
+
+platform::Button* ZTAddAcademicSectionItem::addAcademicButton() {
+    if (!addAcademicButton_) {
+        addAcademicButton_ = new platform::Button(this);
+        addAcademicButton_->setObjectName(QStringLiteral("addAcademicButton"));
+        addAcademicButton_->setTitle(QStringLiteral("添加学习经历"));
+        addAcademicButton_->setTitleColor(Constant::themeColor());
+        addAcademicButton_->setTitleFont(platform::systemFont(15));
+        addAcademicButton_->setImage(platform::Image::named(QStringLiteral("blue_plus")));
+    }
+    return addAcademicButton_;
+}
+
+platform::Label* ZTAddAcademicSectionItem::titleView() {
+    if (!titleView_) {
+        titleView_ = new platform::Label(QStringLiteral("学历经历"), this);
+        titleView_->setFont(platform::systemFont(14));
+        titleView_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+    }
+    return titleView_;
+}
+
+void ZTAddAcademicSectionItem::layoutSubviews() {
+    const int h = QWidget::height();
+    const int leading = int(Constant::defaultLeading());
+    const QSize t = titleView()->sizeHint();
+    titleView()->setGeometry(leading, (h - t.height()) / 2, t.width(), t.height());
+    const QSize b = addAcademicButton()->sizeHint();
+    addAcademicButton()->setGeometry(width() - leading - b.width(), (h - b.height()) / 2, b.width(),
+                                     b.height());
+    ZTBaseMenuItem::layoutSubviews();
+}

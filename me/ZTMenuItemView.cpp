@@ -1,0 +1,101 @@
+#include "me/ZTMenuItemView.h"
+
+#include "core/Constant.h"
+#include "core/ui/UIColorExtension.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewAdditions.h"
+
+namespace {
+constexpr int kSubLabelGap = 2;
+}  // namespace
+
+ZTMenuItemView::ZTMenuItemView(QWidget* parent) : ZTBaseMenuItem(parent) {
+    platform::setBackgroundColor(this, Qt::white);
+    titleView_ = new platform::Label(this);
+    titleView_->setObjectName(QStringLiteral("titleView"));
+    titleView_->setFont(platform::systemFont(16));
+    separator_ = new QWidget(this);
+    platform::setBackgroundColor(separator_, Constant::separtorColor());
+}
+
+ZTMenuItemView* ZTMenuItemView::menuItemViewWithTitle(const QString& title, double height,
+                                                      RightViewBlock rightViewBlock,
+                                                      RightViewLayoutBlock rightViewLayout,
+                                                      ClickBlock handler) {
+    auto* row = new ZTMenuItemView();
+    row->setRightViewBlock_ = std::move(rightViewBlock);
+    row->registerClickBlock(std::move(handler));
+    row->setMenuItemTitle(title);
+    row->setHeight(height);
+    row->rightViewLayoutBlock_ = std::move(rightViewLayout);
+    row->setIndicatorStyle(0);
+    return row;
+}
+
+ZTMenuItemView* ZTMenuItemView::menuItemViewWithTitle(const QString& title, double height,
+                                                      RightViewBlock rightViewBlock,
+                                                      ClickBlock handler) {
+    return menuItemViewWithTitle(title, height, std::move(rightViewBlock), {}, std::move(handler));
+}
+
+ZTMenuItemView* ZTMenuItemView::setIndicatorStyle(unsigned style) {
+    style_ = style;
+    if (style == 1)
+        removeIndicatorView();
+    else
+        initIndicatorView();
+    return this;
+}
+
+ZTMenuItemView* ZTMenuItemView::setMenuItemTitle(const QString& title) {
+    titleView_->setText(title);
+    layoutSubviews();
+    return this;
+}
+
+ZTMenuItemView* ZTMenuItemView::setSubLabelText(const QString& text) {
+    if (!subLabelView_) {
+        subLabelView_ = new platform::Label(this);
+        subLabelView_->setObjectName(QStringLiteral("subLabelView"));
+        subLabelView_->setFont(platform::systemFont(12));
+        subLabelView_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+        subLabelView_->show();
+    }
+    subLabelView_->setText(text);
+    layoutSubviews();
+    return this;
+}
+
+void ZTMenuItemView::layoutSubviews() {
+    const int w = width();
+    const int h = QWidget::height();
+    // Not placed yet (a new row has Qt's default size): the right-hand view waits for the row's
+    // first layout in its stack, after the creator has handed over every block.
+    if (!testAttribute(Qt::WA_Resized) || w <= 0) return;
+    if (setRightViewBlock_ && !rightView_) {
+        rightView_ = setRightViewBlock_();
+        if (rightView_) {
+            rightView_->setParent(this);
+            rightView_->resize(rightView_->sizeHint());
+            if (rightViewLayoutBlock_) rightViewLayoutBlock_(rightView_);
+            rightView_->show();
+        }
+    }
+    const int leading = int(Constant::defaultLeading());
+    const QSize title = titleView_->sizeHint();
+    titleView_->setGeometry(leading, (h - title.height()) / 2, title.width(), title.height());
+    if (subLabelView_) {
+        const QSize sub = subLabelView_->sizeHint();
+        subLabelView_->setGeometry(leading, titleView_->geometry().bottom() + 1 + kSubLabelGap,
+                                   sub.width(), sub.height());
+    }
+    if (rightView_) {
+        const QSize s = rightView_->size();
+        rightView_->move(w - 3 * int(Constant::defaultTraling()) - s.width(), (h - s.height()) / 2);
+    }
+    separator_->setGeometry(0, h - 1, w, 1);
+    separator_->raise();
+    ZTBaseMenuItem::layoutSubviews();
+}

@@ -1,0 +1,155 @@
+#include "me/ZTUserInfoBirthdayController.h"
+
+#include <QVBoxLayout>
+
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "core/api/ZTApiUserInfoService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/UIColorExtension.h"
+#include "core/ui/UIViewExtension.h"
+#include "core/ui/ZTHub.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewAdditions.h"
+
+namespace {
+constexpr int kFirstRowTop = 15;
+constexpr int kRowHeight = 44;
+constexpr int kRowInset = 15;
+constexpr int kHintHeight = 30;
+constexpr int kLineHeight = 1;
+
+QString signOf(const QDate& date) {
+    return ZTCommonUtil::getConstellation(date.startOfDay());
+}
+
+// A white row with a title on the left and a value on the right; returns the row.
+QWidget* valueRow(const QString& title, platform::Label* value, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    platform::setBackgroundColor(row, Qt::white);
+    row->setFixedHeight(kRowHeight);
+    UIViewExtension::appendSeparator(row);
+    auto* titleLabel = new platform::Label(title, row);
+    value->setParent(row);
+    value->setTextColor(Constant::lightGrayColor());
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(kRowInset, 0, kRowInset, 0);
+    line->addWidget(titleLabel, 0, Qt::AlignVCenter);
+    line->addStretch();
+    line->addWidget(value, 0, Qt::AlignVCenter);
+    return row;
+}
+}  // namespace
+
+ZTUserInfoBirthdayController::ZTUserInfoBirthdayController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+int ZTUserInfoBirthdayController::ageForBirthday(const QDate& birthday) {
+    const QDate today = platform::Clock::current().now().date();
+    int years = today.year() - birthday.year();
+    if (today.month() < birthday.month() ||
+        (today.month() == birthday.month() && today.day() < birthday.day()))
+        --years;
+    return years;
+}
+
+QString ZTUserInfoBirthdayController::birthdayText(const QDate& birthday) {
+    // QDate formats in the proleptic Gregorian calendar with ASCII digits.
+    return birthday.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void ZTUserInfoBirthdayController::viewDidLoad() {
+    setTitle(QStringLiteral("选择出生日期"));
+    navigationItem()->setTitle(QStringLiteral("选择出生日期"));
+    platform::setBackgroundColor(view(), Constant::darkGrayColor());
+    navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("返回"), this, [this] { returnForward(); }));
+    navigationItem()->setRightBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("提交"), this, [this] { submitBirthday(); }));
+    QWidget* ageRow = setupAgeView();
+    QWidget* constellationRow = setupConstellationView();
+    setupBirthdayPickView(ageRow, constellationRow);
+    connect(birthdayPickerView_, &platform::DatePicker::valueChanged, this,
+            &ZTUserInfoBirthdayController::dateChanged);
+}
+
+QWidget* ZTUserInfoBirthdayController::setupAgeView() {
+    ageView_ = new platform::Label();
+    ageView_->setObjectName(QStringLiteral("ageView"));
+    return valueRow(QStringLiteral("年龄"), ageView_, view());
+}
+
+QWidget* ZTUserInfoBirthdayController::setupConstellationView() {
+    constellationView_ = new platform::Label();
+    constellationView_->setObjectName(QStringLiteral("constellationView"));
+    return valueRow(QStringLiteral("星座"), constellationView_, view());
+}
+
+void ZTUserInfoBirthdayController::setupBirthdayPickView(QWidget* ageRow,
+                                                         QWidget* constellationRow) {
+    const QDate today = platform::Clock::current().now().date();
+    birthdayPickerView_ = new platform::DatePicker(view());
+    birthdayPickerView_->setObjectName(QStringLiteral("birthdayPickerView"));
+    platform::setBackgroundColor(birthdayPickerView_, Qt::white);
+    birthdayPickerView_->setMaximumDate(today);
+    birthdayPickerView_->setDate(today);
+    birthdayPickerView_->setFixedHeight(birthdayPickerView_->sizeHint().height());
+
+    auto* line = new QWidget(view());
+    platform::setBackgroundColor(line, Constant::separtorColor());
+    line->setFixedHeight(kLineHeight);
+    auto* hint = new platform::Label(QStringLiteral("选择出生日期,系统会自动转换为年龄及星座"), view());
+    hint->setFont(platform::systemFont(14));
+    hint->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+    hint->setAlignment(Qt::AlignHCenter);
+    platform::setBackgroundColor(hint, Qt::white);
+    hint->setFixedHeight(kHintHeight);
+
+    auto* page = new QVBoxLayout(view());
+    page->setContentsMargins(0, kFirstRowTop, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(ageRow);
+    page->addWidget(constellationRow);
+    page->addStretch();
+    page->addWidget(hint);
+    page->addWidget(line);
+    page->addWidget(birthdayPickerView_);
+}
+
+void ZTUserInfoBirthdayController::dateChanged(const QDate& date) {
+    ageView_->setText(QStringLiteral("%1岁").arg(ageForBirthday(date)));
+    constellationView_->setText(signOf(date));
+}
+
+void ZTUserInfoBirthdayController::returnForward() {
+    dismissViewController(true);
+}
+
+void ZTUserInfoBirthdayController::submitBirthday() {
+    const QDate date = birthdayPickerView_->date();
+    const QString birthday = birthdayText(date);
+    const QString age = QString::number(ageForBirthday(date));
+    const QString constellation = signOf(date);
+    ZTHub::progress(QStringLiteral("更新中"));
+    ZTApiUserInfoService::apiUpdateBirthdayWithConstellation(constellation, age, birthday)
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this,
+            [this, constellation, age](const std::shared_ptr<ZTBaseResponseModel>&) {
+                if (delegate_) delegate_->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
+                ZTHub::success(
+                    QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
+            },
+            [](const platform::Error& error) {
+                platform::log(error.debugString());
+                ZTHub::toast(error.localizedDescription());
+            });
+}

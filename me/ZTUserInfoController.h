@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "me/ZTUserInfoBirthdayController.h"
+#include "me/ZTUserInfoNicknameController.h"
+#include "me/ZTUserInfoSignController.h"
+#include "platform/ui/ViewController.h"
+
+class ZTOtherRecordItem;
+class ZTUserInfo;
+class ZTUserInfoStackView;
+
+// The student's profile "我的": basic information (avatar, nickname, QR code), personal
+// information (gender, hometown, location, age and sign, signature) and the education records,
+// as rows of a menu stack, loaded from "Personal" every time the screen is opened. A failed load
+// shows the rows of an empty profile. Rows are found again by their marks to change in place.
+class ZTUserInfoController : public platform::ViewController,
+                             public ZTUserInfoNicknameControllerDelegate,
+                             public ZTUserInfoBirthdayControllerDelegate,
+                             public ZTUserInfoSignControllerDelegate {
+    Q_OBJECT
+public:
+    explicit ZTUserInfoController(QObject* parent = nullptr);
+
+    ZTUserInfoStackView* rootView() const { return rootView_; }
+    std::shared_ptr<ZTUserInfo> userInfo() const { return userInfo_; }
+
+    // Pushes the error page in place of an action that needs the network.
+    void testNet();
+
+    // What the editors report; each changes its row in place.
+    void userInfoNicknameCompelete(const QString& nickname) override;
+    void userInfoBirthdayDidSelectedWithConstellation(const QString& constellation,
+                                                      const QString& age) override;
+    void userInfoSignControllerUpdateWithSignature(const QString& signature) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void show(const std::shared_ptr<ZTUserInfo>& info);
+    void setupBaseInfoItems();
+    void setupPersonInfoItems();
+    void setupCollegeInfoItems();
+    void addDegressReacordItemWithRecordItem(const std::shared_ptr<ZTOtherRecordItem>& record);
+    // Presents the editor `make` builds in a navigation controller of its own, or pushes the
+    // error page while the network is off (then nothing is built).
+    void openEditor(const std::function<platform::ViewController*()>& make);
+    void openNickname();
+    void openQRCode();
+    void openBirthday();
+    void openSign();
+    // The text of a row's right-hand label, the label re-sized to it.
+    void setRowText(const QString& mark, const QString& text);
+
+    ZTUserInfoStackView* rootView_ = nullptr;
+    std::shared_ptr<ZTUserInfo> userInfo_;
+};

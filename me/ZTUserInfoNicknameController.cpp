@@ -1,0 +1,60 @@
+#include "me/ZTUserInfoNicknameController.h"
+
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiUserInfoService.h"
+#include "core/model/ZTAccount.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewAdditions.h"
+
+namespace {
+constexpr int kFieldHeight = 44;
+}  // namespace
+
+ZTUserInfoNicknameController::ZTUserInfoNicknameController(QObject* parent)
+    : ZTUserInfoTextEditor(
+          Texts{
+              QString(),
+              Constant::darkGrayColor(),
+              QStringLiteral("请输入新昵称"),
+              QStringLiteral("使用真实姓名作为昵称,可以让别人更快的找到和联系你噢"),
+              kFieldHeight,
+              &ZTValidationService::validNicknameWithName,
+              QStringLiteral("昵称只能是1-5位"),
+              QStringLiteral("处理中"),
+              QStringLiteral("修改成功"),
+              false,
+          },
+          parent) {}
+
+QWidget* ZTUserInfoNicknameController::makeInput() {
+    nicknameView_ = new platform::TextField();
+    nicknameView_->setObjectName(QStringLiteral("nicknameView"));
+    platform::setBackgroundColor(nicknameView_, Qt::white);
+    nicknameView_->setFrame(false);
+    nicknameView_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const auto account = Constant::globalAccount();
+    nicknameView_->setText(account ? account->nickname : QString());
+    return nicknameView_;
+}
+
+QString ZTUserInfoNicknameController::inputText() const {
+    return nicknameView_->text();
+}
+
+void ZTUserInfoNicknameController::endInput() {
+    nicknameView_->clearFocus();
+}
+
+platform::Signal<std::shared_ptr<ZTBaseResponseModel>> ZTUserInfoNicknameController::send(
+    const QString& text) {
+    return ZTApiUserInfoService::apiUpdateNicknameWithNickname(text);
+}
+
+void ZTUserInfoNicknameController::accepted(const QString& text) {
+    if (const auto account = Constant::globalAccount()) account->nickname = text;
+}
+
+void ZTUserInfoNicknameController::closed(const QString& text) {
+    if (delegate_) delegate_->userInfoNicknameCompelete(text);
+}

@@ -1,0 +1,57 @@
+#include "me/ZTUserInfoSignController.h"
+
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiUserInfoService.h"
+#include "platform/ui/TextView.h"
+
+namespace {
+constexpr int kTextViewHeight = 100;
+}  // namespace
+
+ZTUserInfoSignController::ZTUserInfoSignController(const QString& sign, QObject* parent)
+    : ZTUserInfoTextEditor(
+          Texts{
+              QStringLiteral("个性签名"),
+              Constant::grayColor(),
+              QStringLiteral("请输入个性签名"),
+              QStringLiteral("一句优雅有趣的个性签名,更容易引起别人的注意。"),
+              kTextViewHeight,
+              &ZTValidationService::validSigntureWithSignture,
+              QStringLiteral("签名长度必须1-100字符"),
+              QStringLiteral("更新中..."),
+              QStringLiteral("更新成功"),
+              true,
+          },
+          parent),
+      sign_(sign) {}
+
+void ZTUserInfoSignController::viewDidAppear(bool animated) {
+    Q_UNUSED(animated);
+    signView_->becomeFirstResponder();
+}
+
+QWidget* ZTUserInfoSignController::makeInput() {
+    signView_ = new platform::TextView();
+    signView_->setObjectName(QStringLiteral("signView"));
+    signView_->setBackgroundColor(Qt::white);
+    signView_->setText(sign_);
+    return signView_;
+}
+
+QString ZTUserInfoSignController::inputText() const {
+    return signView_->text();
+}
+
+void ZTUserInfoSignController::endInput() {
+    signView_->resignFirstResponder();
+}
+
+platform::Signal<std::shared_ptr<ZTBaseResponseModel>> ZTUserInfoSignController::send(
+    const QString& text) {
+    return ZTApiUserInfoService::apiUpdateSignatureWithSign(text);
+}
+
+void ZTUserInfoSignController::accepted(const QString& text) {
+    if (delegate_) delegate_->userInfoSignControllerUpdateWithSignature(text);
+}

@@ -1,0 +1,119 @@
+// The birthday editor against the stand-in: what "提交" sends with the wheel untouched, the age
+// and sign the wheel's date gives (whole years, the sign's edges), the maximum date, and the
+// profile's row afterwards.
+
+#include "core/ZTCommonUtil.h"
+#include "me/ZTUserInfoBirthdayController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/PickerView.h"
+#include "tests/me/ProfileEditorFixture.h"
+
+using namespace zt::test;
+
+namespace {
+
+class Birthday : public Editors {
+protected:
+    ZTUserInfoBirthdayController* open() {
+        return openEditor<ZTUserInfoBirthdayController>("年龄与星座");
+    }
+    static QDate today() { return platform::Clock::current().now().date(); }
+    static QString signOf(const QDate& date) {
+        return ZTCommonUtil::getConstellation(date.startOfDay());
+    }
+    // Turns the wheel to a date as a person would: year, then month, then day.
+    void choose(ZTUserInfoBirthdayController* editor, const QDate& date) {
+        platform::PickerView* wheel = editor->birthdayPickerView()->wheel();
+        d->turnWheel(wheel, 0, date.year() - editor->birthdayPickerView()->minimumDate().year());
+        d->turnWheel(wheel, 1, date.month() - 1);
+        d->turnWheel(wheel, 2, date.day() - 1);
+    }
+    QString labels(ZTUserInfoBirthdayController* editor) const {
+        return editor->ageView()->text() + "," + editor->constellationView()->text();
+    }
+};
+
+TEST_F(Birthday, SubmitWithTheWheelUntouchedSendsTodayAgeZeroAndTodaysSign) {
+    ZTUserInfoBirthdayController* editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->title(), "选择出生日期");
+    EXPECT_EQ(labels(editor), ",") << "both values wait for the first turn";
+    EXPECT_EQ(editor->birthdayPickerView()->date(), today());
+
+    tap("提交");
+    ASSERT_TRUE(waitForHud("更新成功"));
+    const QString sign = signOf(today());
+    EXPECT_EQ(sent("UpdateAge", "Birthday"), today().toString("yyyy-MM-dd"));
+    EXPECT_EQ(sent("UpdateAge", "Age"), "0");
+    EXPECT_EQ(sent("UpdateAge", "Constellation"), sign);
+    EXPECT_EQ(rowText("BIRTHDAY_ITEM"), "0岁," + sign) << "told before the message shows";
+    EXPECT_TRUE(isPresented(editor));
+    d->advance(1000 + kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile);
+}
+
+struct DateCase {
+    const char* name;
+    QDate date;
+    QString labels;  // "age,sign"
+};
+
+TEST_F(Birthday, TheWheelsDateGivesWholeYearsAndTheSign) {
+    ZTUserInfoBirthdayController* editor = open();
+    ASSERT_NE(editor, nullptr);
+    const QDate t = today();
+    const int y = t.year() - 2;  // two years before: every month lies in the past
+    const QList<DateCase> cases = {
+        {"ExactlyOneYearAgo", t.addYears(-1), "1岁," + signOf(t.addYears(-1))},
+        {"OneDayLater", t.addYears(-1).addDays(1), "0岁," + signOf(t.addYears(-1).addDays(1))},
+        {"December20", QDate(y, 12, 20), QStringLiteral("%1岁,射手座").arg(t.year() - y - 1)},
+        {"December21", QDate(y, 12, 21), QStringLiteral("%1岁,摩羯座").arg(t.year() - y - 1)},
+        {"January19", QDate(y, 1, 19), QStringLiteral("%1岁,摩羯座").arg(t.year() - y)},
+        {"January20", QDate(y, 1, 20), QStringLiteral("%1岁,水瓶座").arg(t.year() - y)},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(editor, c.date);
+        EXPECT_EQ(editor->birthdayPickerView()->date(), c.date);
+        EXPECT_EQ(labels(editor), c.labels);
+    }
+
+    // The last choice is what goes out, and the row reads "N岁,sign".
+    tap("提交");
+    ASSERT_TRUE(waitForHud("更新成功"));
+    EXPECT_EQ(sent("UpdateAge", "Birthday"), QDate(y, 1, 20).toString("yyyy-MM-dd"));
+    EXPECT_EQ(sent("UpdateAge", "Age"), QString::number(t.year() - y));
+    EXPECT_EQ(sent("UpdateAge", "Constellation"), "水瓶座");
+    EXPECT_EQ(rowText("BIRTHDAY_ITEM"), QStringLiteral("%1岁,水瓶座").arg(t.year() - y));
+}
+
+TEST_F(Birthday, NoDateAfterTodayCanBeChosen) {
+    ZTUserInfoBirthdayController* editor = open();
+    ASSERT_NE(editor, nullptr);
+    platform::PickerView* wheel = editor->birthdayPickerView()->wheel();
+    // This year's last month and day: the wheel turns back to today.
+    d->turnWheel(wheel, 1, 11);
+    d->turnWheel(wheel, 2, 27);
+    EXPECT_LE(editor->birthdayPickerView()->date(), today());
+    EXPECT_EQ(editor->birthdayPickerView()->maximumDate(), today());
+    EXPECT_TRUE(editor->ageView()->text().isEmpty() || editor->ageView()->text() == "0岁");
+}
+
+TEST_F(Birthday, ARefusalKeepsTheDateAndTellsTheProfileNothing) {
+    standin->script("UpdateAge", 200, R"({"Status": 3, "Msg": "生日不正确"})", 300);
+    ZTUserInfoBirthdayController* editor = open();
+    ASSERT_NE(editor, nullptr);
+    const QDate date = today().addYears(-20);
+    choose(editor, date);
+    tap("提交");
+    EXPECT_TRUE(waitForHud("更新中"));
+    EXPECT_TRUE(waitForHud("生日不正确"));
+    d->advance(2000);
+    EXPECT_TRUE(isPresented(editor));
+    EXPECT_EQ(editor->birthdayPickerView()->date(), date);
+    EXPECT_EQ(editor->ageView()->text(), "20岁");
+    EXPECT_EQ(rowText("BIRTHDAY_ITEM"), "20岁,摩羯座") << "the loaded values stay";
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The profile against the stand-in: 小明's rows in order with their marks, heights and texts,
+// the cached record, the empty profile of a failed load, and the error page without network.
+
+#include "core/cache/ZTSQLitManager.h"
+#include "core/model/ZTUserInfo.h"
+#include "me/ZTAddAcademicSectionItem.h"
+#include "me/ZTMenuItemView.h"
+#include "me/ZTMyController.h"
+#include "me/ZTUserInfoController.h"
+#include "me/ZTUserInfoStackView.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "tests/me/MeTestSupport.h"
+
+using namespace zt::test;
+
+namespace {
+
+class Profile : public MeTest {
+protected:
+    // "title|mark|height|right text" of every row, top first.
+    static QStringList rows(ZTUserInfoController* p) {
+        QStringList out;
+        for (ZTBaseMenuItem* r : p->rootView()->subMenuItem()) {
+            QString title, right;
+            if (auto* t = qobject_cast<ZTMenuItemView*>(r)) {
+                title = t->titleView()->text();
+                if (auto* l = qobject_cast<platform::Label*>(t->rightView())) right = l->text();
+                if (t->subLabelView()) right = t->subLabelView()->text();
+            } else if (auto* s = r->findChild<platform::Label*>()) {
+                title = s->text();
+            }
+            out << QStringLiteral("%1|%2|%3|%4").arg(title, r->mark()).arg(r->height()).arg(right);
+        }
+        return out;
+    }
+};
+
+TEST_F(Profile, XiaomingsRowsInOrderWithMarksHeightsAndTexts) {
+    launch();
+    ZTUserInfoController* p = openProfile();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(standin->countOf("Personal"), 1);
+    const double sign = p->userInfo()->signatureHeight();
+    EXPECT_EQ(rows(p), QStringList({
+                           "基本信息||35|",
+                           "头像|AVATOR_ITEM|60|",
+                           "昵称|NICKNAME_ITEM|44|小明",
+                           "我的二维码||44|",
+                           "个人信息||35|",
+                           "性别|GENDER_ITEM|44|男",
+                           "故乡|HOMETOWN_ITEM|44|北京市,北京市,海淀区",
+                           "所在地|ADDRESS_ITEM|44|上海市,上海市,徐汇区",
+                           "年龄与星座|BIRTHDAY_ITEM|44|20岁,摩羯座",
+                           QStringLiteral("个性签名|SIGN_ITEM|%1|好好学习，天天向上").arg(sign),
+                           "学历经历||50|",
+                           "北京市第四中学|1|60|2010-2013,高中",
+                       }));
+    // Frames follow one another from the top.
+    int y = 0;
+    for (ZTBaseMenuItem* r : p->rootView()->subMenuItem()) {
+        EXPECT_EQ(r->geometry().top(), y);
+        y += int(r->height());
+    }
+    const auto cached = ZTSQLitManager::sharemanager().readDateFromDateBaseWithObject<ZTUserInfo>(
+        "T_UserInfo", 0, "userInfo");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->nickname, "小明");
+}
+
+TEST_F(Profile, AFailedLoadShowsTheEmptyProfileWithoutAMessage) {
+    launch();
+    standin->script("Personal", 500, R"({"Status": 1, "Msg": "服务器忙"})");
+    ZTUserInfoController* p = openProfile();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(d->hudVisible());
+    const QStringList r = rows(p);
+    ASSERT_EQ(r.size(), 11) << r.join("\n").toStdString();
+    EXPECT_EQ(r.at(2), "昵称|NICKNAME_ITEM|44|");
+    EXPECT_EQ(r.at(5), "性别|GENDER_ITEM|44|保密");
+    EXPECT_EQ(r.at(6), "故乡|HOMETOWN_ITEM|44|,,") << "absent names show as nothing";
+    EXPECT_EQ(r.at(8), "年龄与星座|BIRTHDAY_ITEM|44|0岁,");
+    EXPECT_EQ(r.at(9), "个性签名|SIGN_ITEM|40|");
+    EXPECT_EQ(r.at(10), "学历经历||50|");
+}
+
+TEST_F(Profile, WithoutNetworkEditorRowsPushTheErrorPage) {
+    launch();
+    ZTUserInfoController* p = openProfile();
+    ASSERT_NE(p, nullptr);
+    platform::ReachabilityMonitor::shared().setForcedNotReachable(true);
+    d->settle();
+    for (const char* title : {"昵称", "我的二维码", "年龄与星座", "个性签名", "北京市第四中学"}) {
+        tap(QString::fromUtf8(title));
+        EXPECT_TRUE(waitForTop("ZTErrorViewController")) << title;
+        EXPECT_TRUE(d->window()->presentedViewControllers().isEmpty()) << title;
+        d->swipeBack();
+        ASSERT_EQ(d->topViewController(), p);
+    }
+}
+
+}  // namespace
