@@ -103,7 +103,8 @@ void ZTUserInfoBirthdayController::setupBirthdayPickView(QWidget* ageRow,
     auto* line = new QWidget(view());
     platform::setBackgroundColor(line, Constant::separtorColor());
     line->setFixedHeight(kLineHeight);
-    auto* hint = new platform::Label(QStringLiteral("选择出生日期,系统会自动转换为年龄及星座"), view());
+    auto* hint =
+        new platform::Label(QStringLiteral("选择出生日期,系统会自动转换为年龄及星座"), view());
     hint->setFont(platform::systemFont(14));
     hint->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
     hint->setAlignment(Qt::AlignHCenter);
@@ -144,7 +145,8 @@ void ZTUserInfoBirthdayController::submitBirthday() {
         .subscribe(
             this,
             [this, constellation, age](const std::shared_ptr<ZTBaseResponseModel>&) {
-                if (delegate_) delegate_->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
+                if (delegate_)
+                    delegate_->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
                 ZTHub::success(
                     QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
             },

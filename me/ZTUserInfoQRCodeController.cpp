@@ -17,13 +17,13 @@
 
 namespace {
 // The card's metrics, in points.
-constexpr int kCardSide = 25;        // card to page sides, code to card sides, code to card bottom
+constexpr int kCardSide = 25;  // card to page sides, code to card sides, code to card bottom
 constexpr int kAvatarTop = 18;
 constexpr int kAvatarLeading = 5;
 constexpr int kNicknameTop = 25;
 constexpr int kAfterAvatar = 10;
-constexpr int kCodeTop = 27;         // below the avatar
-constexpr int kCodeInset = 100;      // the code is the screen width less this
+constexpr int kCodeTop = 27;     // below the avatar
+constexpr int kCodeInset = 100;  // the code is the screen width less this
 constexpr int kLabelFontSize = 12;
 
 platform::Label* cardLabel(const char* name, const QColor& color, QWidget* card) {
