@@ -49,6 +49,7 @@ ZTSquareCommentItemCell::ZTSquareCommentItemCell(const QString& reuseIdentifier,
 
 bool ZTSquareCommentItemCell::isPlainComment(const ZTTopicDetailCommentItem& item,
                                              const QString& authorId) {
+    if (item.sentAsReply) return false;
     return item.sourceAccountID == item.targetAccountID || authorId == item.targetAccountID;
 }
 

@@ -20,7 +20,7 @@ public:
                                      QWidget* parent = nullptr);
 
     // A plain comment (no "回复" prefix): written to its writer, or addressed to the topic's
-    // author.
+    // author; never a reply just sent from this device.
     static bool isPlainComment(const ZTTopicDetailCommentItem& item, const QString& authorId);
     // The row for a comment: its text's measured height (+ 16) + 42, at least 65.
     static double heightWithCommentItem(const ZTTopicDetailCommentItem& item, bool mark);

@@ -3,16 +3,21 @@
 #include <cmath>
 
 #include "core/Constant.h"
+#include "core/ZTValidationService.h"
 #include "core/api/ZTApiSquareService.h"
 #include "core/api/ZTResponseSignal.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/ui/ZTHub.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/WebImage.h"
 #include "square/ZTSquareCommentItemCell.h"
 #include "square/ZTTopicItemView.h"
@@ -26,6 +31,10 @@ constexpr double kLikerSpacing = 5;
 constexpr double kLikerGridTop = 5;
 const QString kLikeCellIdentifier = QStringLiteral("RE_USED_LIKE_CELL");
 const QString kCommentCellIdentifier = QStringLiteral("RE_USED_COMMENT_CELL");
+// The dimming view of reply mode: the platform's dark grey, all but invisible.
+const QColor kDimmingColor(85, 85, 85, int(0.011 * 255 + 0.5));
+constexpr qint64 kScrollToTopMs = 300;
+constexpr qint64 kSentMessageSeconds = 1;
 
 QWidget* makeArea(QWidget* parent, const char* name, const QString& icon) {
     auto* area = new QWidget(parent);
@@ -64,10 +73,12 @@ void ZTSquareDetailController::viewDidLoad() {
 void ZTSquareDetailController::viewDidAppear(bool animated) {
     platform::ViewController::viewDidAppear(animated);
     if (auto* tabs = tabBarController()) tabs->setTabBarHidden(true, true);
+    replayInputView_->place();
 }
 
 void ZTSquareDetailController::viewWillDisappear(bool animated) {
     platform::ViewController::viewWillDisappear(animated);
+    replayInputView_->dismissEmotionKeyboard();
     if (!delegate_) return;
     std::shared_ptr<ZTTopicItem> topic;
     if (topicDetail_) {
@@ -87,6 +98,10 @@ void ZTSquareDetailController::setupViews() {
     topicItemView_ = new ZTTopicItemView(rootView_->contentView());
     topicItemView_->setDelegate(this);
     topicItemView_->resize(view()->width(), 0);
+    replayInputView_ = new ZTTopicInputView(view());
+    replayInputView_->setDelegate(this);
+    replayInputView_->raise();
+    replayInputView_->place();
 }
 
 void ZTSquareDetailController::setupLikeView() {
@@ -196,6 +211,7 @@ void ZTSquareDetailController::relayout() {
     const double commentTop = likeWrapper_->geometry().bottom() + 1;
     commentWrapper_->setGeometry(QRectF(kAreaInset, commentTop, areaWidth, listHeight).toRect());
     rootView_->setContentSize(QSizeF(width, commentTop + listHeight + kAreaInset));
+    replayInputView_->place();
 }
 
 int ZTSquareDetailController::numberOfItems(platform::CollectionView*, int) {
@@ -274,4 +290,122 @@ void ZTSquareDetailController::topicItemCellLikeButtonDidClickWithItemCell(
         relayout();
     }
     itemCell->setNumberOfLike(quint64(likers.size()));
+}
+
+// ---- comments and replies -------------------------------------------------------------------
+
+QString ZTSquareDetailController::commentTimeText(const QDateTime& at) {
+    const QDate date = at.date();
+    const int hour = at.time().hour();
+    const bool morning = hour < 13;
+    return QStringLiteral("%1月%2日 %3%4:%5")
+        .arg(date.month())
+        .arg(date.day())
+        .arg(morning ? QStringLiteral("上午") : QStringLiteral("下午"))
+        .arg(morning ? hour : hour - 12)
+        .arg(at.time().minute());
+}
+
+void ZTSquareDetailController::didSelectRow(platform::TableView*,
+                                            const platform::IndexPath& indexPath) {
+    const auto comment =
+        topicDetail_ ? topicDetail_->commentAccountItems.value(indexPath.row) : nullptr;
+    if (!comment) return;
+    replayInputView_->setPlaceHolder(QStringLiteral("回复:%1").arg(comment->sourceAccountName));
+    replySourceAccountID_ = comment->sourceAccountID;
+    replySourceAccountName_ = comment->sourceAccountName;
+    flag_ = true;
+    replayInputView_->textField()->becomeFirstResponder();
+}
+
+void ZTSquareDetailController::creatBgView() {
+    if (bgV_) return;
+    auto* dimming = new QWidget(view());
+    dimming->setObjectName(QStringLiteral("bgV"));
+    dimming->setGeometry(view()->rect());
+    dimming->setAutoFillBackground(true);
+    QPalette palette = dimming->palette();
+    palette.setColor(QPalette::Window, kDimmingColor);
+    dimming->setPalette(palette);
+    platform::TapGesture::onTap(dimming, this, [this] { bgVHadClick(); });
+    dimming->show();
+    dimming->raise();
+    replayInputView_->raise();
+    bgV_ = dimming;
+}
+
+void ZTSquareDetailController::bgVHadClick() {
+    replayInputView_->dismissEmotionKeyboard();
+    platform::endEditing(view());
+    flag_ = false;
+    if (bgV_) bgV_->deleteLater();
+    bgV_.clear();
+    replayInputView_->setPlaceHolder(ZTTopicInputView::kPlaceholder);
+}
+
+void ZTSquareDetailController::topicInputViewSendClick(const QString& text) {
+    if (!ZTValidationService::validTopicCommentWithComment(text)) {
+        ZTHub::toast(kLengthToast);
+        return;
+    }
+    // A topic that never loaded has no author to address: nothing goes out without a target.
+    if (!topicDetail_ || !topicDetail_->topicAccount) {
+        ZTHub::toast(kNotLoadedToast);
+        return;
+    }
+    ZTHub::progress(kSendingText);
+    const QString author = topicDetail_->topicAccount->accountID;
+    // A reply to the author's own comment is a comment on the topic.
+    const bool reply = flag_ && replySourceAccountID_ != author;
+    type_ = reply ? 1 : 0;
+    const QString targetId = reply ? replySourceAccountID_ : author;
+    const QString targetName =
+        reply ? replySourceAccountName_ : topicDetail_->topicAccount->nickname;
+    platform::Analytics::shared().event(reply ? kReplyEvent : kCommentEvent);
+    ZTApiSquareService::apiPostTopicCommentWithContent(text, topicItemId_, targetId, type_)
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& response) {
+            return ZTResponseSignal::responseModelSignal(response);
+        })
+        .subscribe(
+            this,
+            [this, text, reply, targetId, targetName](const std::shared_ptr<ZTBaseResponseModel>&) {
+                commentSent(text, reply, targetId, targetName);
+            },
+            [](const platform::Error& error) {
+                ZTHub::dismiss();
+                ZTHub::toast(error.domain);
+            });
+    // Comment mode again at once; the reply keeps what was decided above.
+    replayInputView_->setPlaceHolder(ZTTopicInputView::kPlaceholder);
+    if (bgV_) bgV_->deleteLater();
+    bgV_.clear();
+    flag_ = false;
+}
+
+void ZTSquareDetailController::commentSent(const QString& text, bool reply, const QString& targetId,
+                                           const QString& targetName) {
+    ZTHub::dismiss();
+    replayInputView_->clearInput();
+    ZTHub::success(kSentText, kSentMessageSeconds);
+    const auto account = Constant::globalAccount();
+    auto comment = std::make_shared<ZTTopicDetailCommentItem>();
+    comment->avatarUrl = account ? account->avatarUrl() : QString();
+    comment->sourceAccountName = account ? account->nickname : QString();
+    comment->sourceAccountID = account ? account->accountID : QString();
+    comment->targetAccountName = targetName;
+    comment->targetAccountID = targetId;
+    comment->content = text;
+    comment->sentAsReply = reply;
+    comment->commentTime = commentTimeText(platform::Clock::current().now().toLocalTime());
+    platform::ModelList<ZTTopicDetailCommentItem> comments;
+    comments.append(comment);
+    comments.append(topicDetail_->commentAccountItems);
+    topicDetail_->commentAccountItems = comments;
+    commentWrapper_->show();
+    commentTableView_->reloadData();
+    relayout();
+    platform::animateValue<QPointF>(rootView_, rootView_->contentOffset(), QPointF(0, 0),
+                                    kScrollToTopMs,
+                                    [this](const QPointF& p) { rootView_->setContentOffset(p); });
+    topicItemView_->plusNumberOfComment();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDateTime>
+#include <QPointer>
 #include <memory>
 
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "square/ZTTopicInputView.h"
 #include "square/ZTTopicItemViewDelegate.h"
 
 class ZTTopicDetailResponse;
@@ -23,14 +26,17 @@ public:
                                       qint64 topicIndex) = 0;
 };
 
-// One topic: its card, the avatars of its likers and its comments. A like toggles in place;
-// each time the screen leaves sight it hands the topic back to its delegate (the feed).
+// One topic: its card, the avatars of its likers and its comments, and the comment bar. A like
+// toggles in place; a tap on a comment row turns the next send into a reply to its writer; a
+// sent comment goes to the top of the list at once; in review mode the topic can be reported.
+// Each time the screen leaves sight it hands the topic back to its delegate (the feed).
 class ZTSquareDetailController : public platform::ViewController,
                                  public platform::CollectionViewDataSource,
                                  public platform::CollectionViewDelegate,
                                  public platform::TableViewDataSource,
                                  public platform::TableViewDelegate,
-                                 public ZTTopicItemViewDelegate {
+                                 public ZTTopicItemViewDelegate,
+                                 public ZTTopicInputViewDelegate {
     Q_OBJECT
 public:
     explicit ZTSquareDetailController(const QString& topicItemId, QObject* parent = nullptr);
@@ -39,6 +45,16 @@ public:
     static inline const QString kLoadingText = QStringLiteral("正在加载广场内容...");
     static inline const QString kLikeEvent = QStringLiteral("SqureLike_ID");
     static constexpr double kLikerSide = 35;
+    static inline const QString kSendingText = QStringLiteral("发送中...");
+    static inline const QString kSentText = QStringLiteral("发送成功");
+    static inline const QString kLengthToast = QStringLiteral("评论长度只能在1 - 50字");
+    static inline const QString kNotLoadedToast = QStringLiteral("动态加载失败，无法评论");
+    static inline const QString kCommentEvent = QStringLiteral("SqureComment_ID");
+    static inline const QString kReplyEvent = QStringLiteral("SqureReply_ID");
+
+    // The time a new comment shows: "3月3日 上午9:5" (hours 0 to 12 are 上午, 13 to 23 下午 less
+    // 12; nothing padded).
+    static QString commentTimeText(const QDateTime& at);
 
     QString topicItemId() const { return topicItemId_; }
     qint64 topicIndex() const { return topicIndex_; }
@@ -51,6 +67,10 @@ public:
     platform::CollectionView* likeAvatorView() const { return likeAvatorView_; }
     QWidget* commentWrapper() const { return commentWrapper_; }
     platform::TableView* commentTableView() const { return commentTableView_; }
+    ZTTopicInputView* replayInputView() const { return replayInputView_; }
+    QWidget* bgV() const { return bgV_.data(); }
+    // Reply mode: the next send answers the writer of the tapped comment.
+    bool isReplying() const { return flag_; }
 
     // Likers.
     int numberOfItems(platform::CollectionView* collectionView, int section) override;
@@ -62,6 +82,14 @@ public:
                                         const platform::IndexPath& indexPath) override;
     qreal heightForRow(platform::TableView* tableView,
                        const platform::IndexPath& indexPath) override;
+    void didSelectRow(platform::TableView* tableView,
+                      const platform::IndexPath& indexPath) override;
+
+    // The comment bar.
+    void topicInputViewSendClick(const QString& text) override;
+    void creatBgView() override;
+    // The tap beside the bar: reply mode ends, the keyboard closes.
+    void bgVHadClick();
 
     void topicItemCellLikeButtonDidClickWithItemCell(ZTTopicItemView* itemCell,
                                                      const std::shared_ptr<ZTTopicItem>& topicItem,
@@ -80,6 +108,8 @@ private:
     void showTopic(const std::shared_ptr<ZTTopicDetailResponse>& detail);
     void showLists();
     void relayout();
+    void commentSent(const QString& text, bool reply, const QString& targetId,
+                     const QString& targetName);
 
     QString topicItemId_;
     qint64 topicIndex_ = 0;
@@ -95,4 +125,10 @@ private:
     platform::CollectionView* likeAvatorView_ = nullptr;
     QWidget* commentWrapper_ = nullptr;
     platform::TableView* commentTableView_ = nullptr;
+    ZTTopicInputView* replayInputView_ = nullptr;
+    QPointer<QWidget> bgV_;
+    bool flag_ = false;
+    QString replySourceAccountID_;
+    QString replySourceAccountName_;
+    qint64 type_ = 0;
 };

@@ -13,6 +13,10 @@ class ZTTopicDetailCommentItem : public ZTBaseDefaultKeynameModel {
     QString targetAccountID;
     QString content;
     QString commentTime;  // shown as sent
+    // A reply this device has just sent. Its writer and target may be the same student (a reply
+    // to one's own comment), which a comment from the server would show as a plain comment.
+    // Never read from or written to JSON.
+    bool sentAsReply = false;
 
     // The comment's text in the 15 pt system font within half the screen width, plus 16.
     float contentHeight() const;

@@ -25,70 +25,10 @@
 #include "tests/square/SquareTestSupport.h"
 #include "tests/support/TestEnv.h"
 
-using zt::test::SquareTest;
+using zt::test::commentJson;
+using zt::test::detailJson;
 
-namespace {
-
-QJsonObject comment(const QString& from, const QString& fromName, const QString& to,
-                    const QString& toName, const QString& text) {
-    return QJsonObject{{"AvatarUrl", ""},
-                       {"SourceAccountName", fromName},
-                       {"SourceAccountID", from},
-                       {"TargetAccountName", toName},
-                       {"TargetAccountID", to},
-                       {"Content", text},
-                       {"CommentTime", "12月1日 上午9:5"}};
-}
-
-// A "GetTopic" reply of topic 25 by author 10002 with the given likers and comments.
-QString detailJson(bool isLike, const QStringList& likers, const QJsonArray& comments) {
-    QJsonArray likes;
-    for (const QString& id : likers) likes.append(QJsonObject{{"ID", id}, {"AvatarUrl", ""}});
-    const QJsonObject detail{
-        {"Status", 0},
-        {"Msg", ""},
-        {"Topic", QJsonObject{{"TopicID", "25"},
-                              {"Content", "第一次发帖，大家好！"},
-                              {"Time", "2026-12-14 13:55"},
-                              {"IsLike", isLike},
-                              {"IsComment", false},
-                              {"ImagePath", QJsonArray()}}},
-        {"TopicAccount", QJsonObject{{"AccountID", "10002"},
-                                     {"Nickname", "小雨"},
-                                     {"AvatarUrl", ""},
-                                     {"Gender", 2},
-                                     {"SchoolName", "示例大学"},
-                                     {"DepartmentName", "外国语学院"},
-                                     {"ProfessionName", "英语"},
-                                     {"Grade", "2014"}}},
-        {"LikeAccountItems", likes},
-        {"CommentAccountItems", comments},
-    };
-    return QString::fromUtf8(QJsonDocument(detail).toJson(QJsonDocument::Compact));
-}
-
-}  // namespace
-
-class DetailTest : public SquareTest {
-protected:
-    ZTSquareDetailController* detail() const {
-        return qobject_cast<ZTSquareDetailController*>(d->topViewController());
-    }
-    // Opens row 0 of the sample feed with a tap on its text and waits for the topic.
-    void openFirstRow() {
-        openFeed();
-        ASSERT_TRUE(waitForRows(10));
-        finishRefresh();
-        d->tap(cellAt(0)->topicItemView()->contentLabel());
-        d->settle();
-        ASSERT_NE(detail(), nullptr);
-        ASSERT_TRUE(d->waitFor([&] { return detail()->topicDetail() != nullptr; }));
-    }
-    void like() {
-        d->tap(detail()->topicItemView()->likeButton());
-        d->advance(500);
-    }
-};
+class DetailTest : public zt::test::SquareDetailTest {};
 
 TEST_F(DetailTest, ARowTapLoadsTheTopicAndALikeComesBackToTheRow) {
     standin->script("GetTopic", 200, detailJson(false, {"10003", "10004"}, {}), 300);
@@ -144,7 +84,7 @@ TEST_F(DetailTest, UnlikesTouchOnlyTheOwnLikerAndAnEmptyAreaKeepsItsPlace) {
     d->settle();
 
     // Withdrawing the only like hides the likers' area; the comments do not move up.
-    const QJsonArray comments{comment("10003", "阿杰", "10003", "阿杰", "欢迎欢迎！")};
+    const QJsonArray comments{commentJson("10003", "阿杰", "10003", "阿杰", "欢迎欢迎！")};
     standin->script("GetTopic", 200, detailJson(true, {kOwnId}, comments));
     d->tap(cellAt(0)->topicItemView()->contentLabel());
     d->settle();
@@ -158,10 +98,10 @@ TEST_F(DetailTest, UnlikesTouchOnlyTheOwnLikerAndAnEmptyAreaKeepsItsPlace) {
 
 TEST_F(DetailTest, WithoutLikersTheCommentsStartThirtyBelowTheCard) {
     const QJsonArray comments{
-        comment("10003", "阿杰", "10003", "阿杰", "你好呀"),
-        comment("10004", "小雨", "10002", "小雨", "沙发"),   // to the author: plain
-        comment(kOwnId, "小明", "10003", "阿杰", "谢谢~"),   // a reply
-        comment("10003", "阿杰", "10004", "", "名字空着")};  // a reply without a name
+        commentJson("10003", "阿杰", "10003", "阿杰", "你好呀"),
+        commentJson("10004", "小雨", "10002", "小雨", "沙发"),   // to the author: plain
+        commentJson(kOwnId, "小明", "10003", "阿杰", "谢谢~"),   // a reply
+        commentJson("10003", "阿杰", "10004", "", "名字空着")};  // a reply without a name
     standin->script("GetTopic", 200, detailJson(false, {}, comments));
     openFirstRow();
     EXPECT_FALSE(detail()->likeWrapper()->isVisible());
@@ -257,8 +197,9 @@ TEST_F(DetailTest, LeavingBeforeTheReplyShowsNothing) {
 }
 
 TEST_F(DetailTest, RendersTheDetailWithLikersAndBothRowForms) {
-    const QJsonArray comments{comment("10003", "阿杰", "10003", "阿杰", "你好呀，欢迎来到广场！"),
-                              comment(kOwnId, "小明", "10003", "阿杰", "谢谢~")};
+    const QJsonArray comments{
+        commentJson("10003", "阿杰", "10003", "阿杰", "你好呀，欢迎来到广场！"),
+        commentJson(kOwnId, "小明", "10003", "阿杰", "谢谢~")};
     standin->script("GetTopic", 200, detailJson(false, {"10002", "10003", "10004"}, comments));
     openFirstRow();
     d->settle();

@@ -9,14 +9,17 @@
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTVersion.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableView.h"
 #include "square/ZTSqaureController.h"
+#include "square/ZTSquareDetailController.h"
 #include "square/ZTSquareRefreshHeader.h"
 #include "square/ZTTopicItemCell.h"
+#include "square/ZTTopicItemView.h"
 #include "tests/support/TestEnv.h"
 
 namespace zt::test {
@@ -52,6 +55,43 @@ QString pageJson(qint64 pageIndex, qint64 newInfoNumber, const QList<TopicSample
                            {"NewInfoNumber", newInfoNumber},
                            {"TopicItems", items}};
     return QString::fromUtf8(QJsonDocument(page).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject commentJson(const QString& from, const QString& fromName, const QString& to,
+                        const QString& toName, const QString& text) {
+    return QJsonObject{{"AvatarUrl", ""},
+                       {"SourceAccountName", fromName},
+                       {"SourceAccountID", from},
+                       {"TargetAccountName", toName},
+                       {"TargetAccountID", to},
+                       {"Content", text},
+                       {"CommentTime", "12月1日 上午9:5"}};
+}
+
+QString detailJson(bool isLike, const QStringList& likers, const QJsonArray& comments) {
+    QJsonArray likes;
+    for (const QString& id : likers) likes.append(QJsonObject{{"ID", id}, {"AvatarUrl", ""}});
+    const QJsonObject detail{
+        {"Status", 0},
+        {"Msg", ""},
+        {"Topic", QJsonObject{{"TopicID", "25"},
+                              {"Content", "第一次发帖，大家好！"},
+                              {"Time", "2026-12-14 13:55"},
+                              {"IsLike", isLike},
+                              {"IsComment", false},
+                              {"ImagePath", QJsonArray()}}},
+        {"TopicAccount", QJsonObject{{"AccountID", "10002"},
+                                     {"Nickname", "小雨"},
+                                     {"AvatarUrl", ""},
+                                     {"Gender", 2},
+                                     {"SchoolName", "示例大学"},
+                                     {"DepartmentName", "外国语学院"},
+                                     {"ProfessionName", "英语"},
+                                     {"Grade", "2014"}}},
+        {"LikeAccountItems", likes},
+        {"CommentAccountItems", comments},
+    };
+    return QString::fromUtf8(QJsonDocument(detail).toJson(QJsonDocument::Compact));
 }
 
 void SquareTest::SetUp() {
@@ -136,6 +176,25 @@ QList<int> SquareTest::cachedPages() const {
             for (const auto& row : *rows) pages << row.value("pageIndex").toInt();
         });
     return pages;
+}
+
+ZTSquareDetailController* SquareDetailTest::detail() const {
+    return qobject_cast<ZTSquareDetailController*>(d->topViewController());
+}
+
+void SquareDetailTest::openFirstRow() {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    d->tap(cellAt(0)->topicItemView()->contentLabel());
+    d->settle();
+    ASSERT_NE(detail(), nullptr);
+    ASSERT_TRUE(d->waitFor([&] { return detail()->topicDetail() != nullptr; }));
+}
+
+void SquareDetailTest::like() {
+    d->tap(detail()->topicItemView()->likeButton());
+    d->advance(500);
 }
 
 }  // namespace zt::test

@@ -16,6 +16,7 @@
 #include "tests/support/StandIn.h"
 
 class ZTSqaureController;
+class ZTSquareDetailController;
 class ZTTopicItemCell;
 namespace platform {
 class NavigationController;
@@ -38,6 +39,12 @@ QJsonObject topicJson(const TopicSample& topic);
 // A "GetTopicList" reply body.
 QString pageJson(qint64 pageIndex, qint64 newInfoNumber, const QList<TopicSample>& topics,
                  int status = 0, const QString& msg = QStringLiteral(""));
+
+// One comment of a "GetTopic" reply.
+QJsonObject commentJson(const QString& from, const QString& fromName, const QString& to,
+                        const QString& toName, const QString& text);
+// A "GetTopic" reply of topic 25 by author 10002 ("小雨") with the given likers and comments.
+QString detailJson(bool isLike, const QStringList& likers, const QJsonArray& comments);
 
 class SquareTest : public ::testing::Test {
 protected:
@@ -75,6 +82,17 @@ protected:
     std::unique_ptr<Driver> d;
     ZTSqaureController* feed = nullptr;
     platform::NavigationController* nav = nullptr;
+};
+
+// The topic detail opened from the feed.
+class SquareDetailTest : public SquareTest {
+protected:
+    // The detail in sight, or null.
+    ZTSquareDetailController* detail() const;
+    // Opens row 0 of the sample feed with a tap on its text and waits for the topic.
+    void openFirstRow();
+    // A tap on the card's like button (and its throttle run out).
+    void like();
 };
 
 }  // namespace zt::test

@@ -1,0 +1,243 @@
+#include "square/ZTTopicInputView.h"
+
+#include <QPalette>
+#include <QResizeEvent>
+
+#include "core/Constant.h"
+#include "core/ui/CustomBigButton.h"
+#include "core/ui/UIImageCommon.h"
+#include "core/ui/ZTBlueButton.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/EmojiKeyboard.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardFrame.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+namespace {
+constexpr double kTextLeft = 5;
+constexpr double kTextRightGap = 45;  // room for the emoji button right of the text
+constexpr double kButtonGap = 5;
+constexpr double kButtonHeight = 38;
+constexpr double kBarPadding = 12;  // the bar is the text's content height + this
+constexpr double kSmallestGrowth = 15;
+constexpr double kTextFont = 15;
+const QSize kSendButtonSize(80, 35);
+const QColor kBarColor(249, 250, 251);
+const QColor kSeparatorColor(202, 203, 205);
+
+void fill(QWidget* view, const QColor& color) {
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+}
+
+// Takes a keyboard out of the window at once.
+void removeKeyboard(platform::EmojiKeyboard* keyboard) {
+    if (!keyboard) return;
+    if (auto* window = qobject_cast<platform::Window*>(keyboard->parentWidget()))
+        window->removeLayer(keyboard);
+    keyboard->hide();
+    keyboard->deleteLater();
+}
+}  // namespace
+
+ZTTopicInputView::ZTTopicInputView(QWidget* parent)
+    : QWidget(parent),
+      background_(new platform::ImageView(
+          UIImageCommon::imageNamedWithCapInsets(QStringLiteral("input_background")), this)),
+      topSeperator_(new QWidget(this)),
+      textField_(new platform::TextView(this)),
+      emotionButton_(new CustomBigButton(this)) {
+    setObjectName(QStringLiteral("ZTTopicInputView"));
+    background_->setObjectName(QStringLiteral("inputBackground"));
+    background_->setContentMode(platform::ImageView::ContentMode::ScaleToFill);
+    fill(background_, Qt::white);
+    fill(this, kBarColor);
+    topSeperator_->setObjectName(QStringLiteral("topSeperator"));
+    fill(topSeperator_, kSeparatorColor);
+
+    textField_->setObjectName(QStringLiteral("commentTextField"));
+    textField_->setFont(platform::systemFont(kTextFont));
+    textField_->setBackgroundColor(Qt::transparent);
+    textField_->setPlaceholder(kPlaceholder);
+    textField_->setShouldBeginEditing(this, [this] { return textViewShouldBeginEditing(); });
+    textField_->setShouldChangeText(this, [this](int, int, const QString& replacement) {
+        return textViewShouldChangeText(replacement);
+    });
+
+    emotionButton_->setObjectName(QStringLiteral("emotionButton"));
+    emotionButton_->setAccessibleName(QStringLiteral("表情"));
+    emotionButton_->setImage(platform::Image::named(QStringLiteral("keyboard_emotion")));
+    connect(emotionButton_, &platform::Button::clicked, this,
+            &ZTTopicInputView::emotionButtonClick);
+
+    platform::KeyboardFrame::shared().onWillChangeFrame(
+        this, [this](QRectF endFrame, qint64 ms) { keyboardWillChangeFrame(endFrame, ms); });
+    connect(textField_, &platform::TextView::contentSizeChanged, this,
+            [this](QSizeF size) { contentSizeChanged(size.height()); });
+    contentSizeChanged(textField_->contentSize().height());
+
+    // Front to back: button, text, separator, background.
+    background_->lower();
+    emotionButton_->raise();
+    isLuaghFace_ = true;
+}
+
+ZTTopicInputView::~ZTTopicInputView() {
+    removeKeyboard(emojiKeyboardView_);
+}
+
+void ZTTopicInputView::setPlaceHolder(const QString& placeholder) {
+    textField_->setPlaceholder(placeholder);
+}
+
+void ZTTopicInputView::clearInput() {
+    textField_->setText(QString());
+}
+
+// ---- layout ---------------------------------------------------------------------------------
+
+void ZTTopicInputView::place() {
+    moveBar(bottomOffset_, 0);
+}
+
+void ZTTopicInputView::moveBar(double bottomOffset, qint64 durationMs) {
+    bottomOffset_ = bottomOffset;
+    QWidget* host = parentWidget();
+    if (!host) return;
+    const QRectF frame(0, host->height() + bottomOffset_ - barHeight_, host->width(), barHeight_);
+    platform::animateGeometry(this, frame.toRect(), durationMs);
+}
+
+void ZTTopicInputView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void ZTTopicInputView::layoutParts() {
+    const double w = width();
+    const double h = height();
+    topSeperator_->setGeometry(0, 0, int(w), 1);
+    const QRectF text(kTextLeft, (h - textHeight_) / 2,
+                      std::max(0.0, w - kTextLeft - kTextRightGap), textHeight_);
+    textField_->setGeometry(text.toRect());
+    background_->setGeometry(text.toRect());
+    const double buttonLeft = text.right() + kButtonGap;
+    emotionButton_->setGeometry(QRectF(buttonLeft, (h - kButtonHeight) / 2,
+                                       std::max(0.0, w - kButtonGap - buttonLeft), kButtonHeight)
+                                    .toRect());
+}
+
+void ZTTopicInputView::contentSizeChanged(double contentHeight) {
+    // A line or more of text: the bar grows (or shrinks) with it, without an upper bound.
+    if (contentHeight <= kSmallestGrowth) return;
+    textHeight_ = contentHeight;
+    barHeight_ = contentHeight + kBarPadding;
+    layoutParts();
+    place();
+}
+
+// ---- keyboards ------------------------------------------------------------------------------
+
+void ZTTopicInputView::keyboardWillChangeFrame(const QRectF& endFrame, qint64) {
+    if (!parentWidget()) return;
+    isLuaghFace_ = true;
+    moveBar(endFrame.top() - Constant::screenHeight(), kAnimationMs);
+}
+
+platform::EmojiKeyboard* ZTTopicInputView::makeEmojiKeyboard() {
+    auto* keyboard = new platform::EmojiKeyboard();
+    keyboard->setObjectName(QStringLiteral("emojiKeyboardView"));
+    keyboard->setBackgroundColor(Constant::grayColor());
+    keyboard->setCategoryBarHidden(true);
+    keyboard->setCurrentCategory(1);
+    const auto emoji = platform::Image::named(QStringLiteral("keyboard_emotion_emoji"));
+    keyboard->setCategoryImages(emoji, emoji);
+    keyboard->setBackspaceImage(platform::Image::named(QStringLiteral("keyboard_emotion_delete")));
+    auto* send = new ZTBlueButton();
+    send->setObjectName(QStringLiteral("emojiSendButton"));
+    send->setTitle(QStringLiteral("发送"));
+    send->resize(kSendButtonSize);
+    keyboard->setAccessoryView(send);
+    connect(send, &platform::Button::clicked, this, &ZTTopicInputView::keyboardSendButtonClick);
+    connect(keyboard, &platform::EmojiKeyboard::didUseEmoji, this, [this](const QString& emoji) {
+        // Always at the end, wherever the cursor stands.
+        textField_->setText(textField_->text() + emoji);
+    });
+    connect(keyboard, &platform::EmojiKeyboard::didPressBackspace, textField_,
+            &platform::TextView::deleteBackward);
+    return keyboard;
+}
+
+void ZTTopicInputView::emotionButtonClick() {
+    if (!isLuaghFace_) {
+        // Back to typing.
+        dismissEmotionKeyboard();
+        textField_->becomeFirstResponder();
+        isLuaghFace_ = true;
+        return;
+    }
+    emotionButton_->setImage(platform::Image::named(QStringLiteral("keyboard_keyboard")));
+    textField_->resignFirstResponder();
+    auto* window = platform::Window::keyWindow();
+    const double screenHeight = Constant::screenHeight();
+    const double screenWidth = Constant::screenWidth();
+    if (!emojiKeyboardView_ && window) {
+        emojiKeyboardView_ = makeEmojiKeyboard();
+        emojiKeyboardView_->showInWindow(
+            window, QRectF(0, screenHeight, screenWidth, kEmojiKeyboardHeight).toRect());
+    }
+    moveBar(-kEmojiKeyboardHeight, kAnimationMs);
+    if (emojiKeyboardView_)
+        platform::animateGeometry(
+            emojiKeyboardView_,
+            QRectF(0, screenHeight - kEmojiKeyboardHeight, screenWidth, kEmojiKeyboardHeight)
+                .toRect(),
+            kAnimationMs);
+    if (delegate_) delegate_->creatBgView();
+    isLuaghFace_ = false;
+}
+
+void ZTTopicInputView::dismissEmotionKeyboard() {
+    emotionButton_->setImage(platform::Image::named(QStringLiteral("keyboard_emotion")));
+    moveBar(0, kAnimationMs);
+    // Dropped now, removed once it has slid out: a new opening makes a new one.
+    QPointer<platform::EmojiKeyboard> closing = emojiKeyboardView_;
+    emojiKeyboardView_.clear();
+    if (!closing) return;
+    QRect out = platform::targetGeometry(closing);
+    out.moveTop(int(Constant::screenHeight()));
+    platform::animateGeometry(closing, out, kAnimationMs, [closing] { removeKeyboard(closing); });
+}
+
+void ZTTopicInputView::removeEmojiKeyboardAtOnce() {
+    removeKeyboard(emojiKeyboardView_);
+    emojiKeyboardView_.clear();
+}
+
+void ZTTopicInputView::keyboardSendButtonClick() {
+    QString text = textField_->text();
+    if (text == textField_->placeholder()) text = QString();
+    textField_->resignFirstResponder();
+    dismissEmotionKeyboard();
+    if (delegate_) delegate_->topicInputViewSendClick(text);
+}
+
+// ---- text view ------------------------------------------------------------------------------
+
+bool ZTTopicInputView::textViewShouldBeginEditing() {
+    if (emojiKeyboardView_) removeEmojiKeyboardAtOnce();
+    if (delegate_) delegate_->creatBgView();
+    return true;
+}
+
+bool ZTTopicInputView::textViewShouldChangeText(const QString& replacement) {
+    // Only the return key itself sends; pasted text with line breaks goes in as it is.
+    if (replacement != QStringLiteral("\n")) return true;
+    if (delegate_) delegate_->topicInputViewSendClick(textField_->text());
+    textField_->resignFirstResponder();
+    return false;
+}
