@@ -1,7 +1,10 @@
 #include "square/ZTSquareDetailController.h"
 
+#include <QLineEdit>
 #include <cmath>
 
+#include "account/AccountRequest.h"
+#include "account/ZTLoginAction.h"
 #include "core/Constant.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiSquareService.h"
@@ -11,8 +14,11 @@
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
@@ -68,6 +74,12 @@ void ZTSquareDetailController::viewDidLoad() {
     setupLikeView();
     setupCommentView();
     load();
+    // Review mode lets the topic be reported.
+    if (platform::UserDefaults::standard().contains(ZTLoginAction::kReviewKey)) {
+        auto* report = new platform::BarButtonItem(kReportTitle, this);
+        report->setAction(this, [this] { jubaoAction(); });
+        navigationItem()->setRightBarButtonItem(report);
+    }
 }
 
 void ZTSquareDetailController::viewDidAppear(bool animated) {
@@ -408,4 +420,42 @@ void ZTSquareDetailController::commentSent(const QString& text, bool reply, cons
                                     kScrollToTopMs,
                                     [this](const QPointF& p) { rootView_->setContentOffset(p); });
     topicItemView_->plusNumberOfComment();
+}
+
+// ---- report (review mode) -------------------------------------------------------------------
+
+void ZTSquareDetailController::jubaoAction() {
+    auto* alert = platform::AlertController::alertControllerWithTitle(
+        QString(), QStringLiteral("根据您的反馈我们会尽快处理。"));
+    alert->addTextField(
+        [](QLineEdit* field) { field->setPlaceholderText(QStringLiteral("理由(选填):")); });
+    alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
+    // The handler runs from the alert itself, so its field is still there to read.
+    QPointer<ZTSquareDetailController> screen(this);
+    alert->addAction(
+        QStringLiteral("确定"), platform::AlertAction::Style::Default, [screen, alert] {
+            const auto fields = alert->textFields();
+            if (screen)
+                screen->postReportMes(fields.isEmpty() ? QString() : fields.first()->text());
+        });
+    presentViewController(alert, true);
+}
+
+void ZTSquareDetailController::postReportMes(const QString& reason) {
+    ZTHub::progress(QStringLiteral("正在处理"));
+    // Both parts as they stand: the reason is free text, never a format.
+    const QString content = QStringLiteral("%1-%2").arg(topicItemId_, reason);
+    QPointer<ZTSquareDetailController> screen(this);
+    account::postForm(
+        QStringLiteral("Feedback"), {{QStringLiteral("Content"), content}},
+        [screen](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            if (!screen) return;
+            ZTHub::dismiss();
+            // A reply that cannot be read is no thanks: it closes like a failure.
+            if (!reply) return;
+            ZTHub::toast(reply->status != 0 ? reply->msg : kReportThanks);
+        },
+        [screen] {
+            if (screen) ZTHub::dismiss();
+        });
 }

@@ -49,6 +49,8 @@ public:
     static inline const QString kSentText = QStringLiteral("发送成功");
     static inline const QString kLengthToast = QStringLiteral("评论长度只能在1 - 50字");
     static inline const QString kNotLoadedToast = QStringLiteral("动态加载失败，无法评论");
+    static inline const QString kReportTitle = QStringLiteral("举报该言论");
+    static inline const QString kReportThanks = QStringLiteral("谢谢您的反馈");
     static inline const QString kCommentEvent = QStringLiteral("SqureComment_ID");
     static inline const QString kReplyEvent = QStringLiteral("SqureReply_ID");
 
@@ -90,6 +92,10 @@ public:
     void creatBgView() override;
     // The tap beside the bar: reply mode ends, the keyboard closes.
     void bgVHadClick();
+
+    // Review mode: the report's alert, and the report with the reason given (may be empty).
+    void jubaoAction();
+    void postReportMes(const QString& reason);
 
     void topicItemCellLikeButtonDidClickWithItemCell(ZTTopicItemView* itemCell,
                                                      const std::shared_ptr<ZTTopicItem>& topicItem,

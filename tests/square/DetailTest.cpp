@@ -7,12 +7,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 
+#include "account/ZTLoginAction.h"
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/model/ZTTopicDetailCommentItem.h"
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/model/ZTTopicItem.h"
 #include "core/ui/NSStringExtension.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -204,4 +209,64 @@ TEST_F(DetailTest, RendersTheDetailWithLikersAndBothRowForms) {
     openFirstRow();
     d->settle();
     d->renderWindow("square-detail");
+}
+
+TEST_F(DetailTest, ReviewModeReportsTheTopicWithTheReasonGiven) {
+    platform::UserDefaults::standard().setValue(ZTLoginAction::kReviewKey, "qvzzss");
+    standin->script("GetTopic", 200, detailJson(false, {}, {}));
+    openFirstRow();
+    int sent = 0;
+    auto report = [&](const QString& reason) {
+        ASSERT_TRUE(d->tap(QStringLiteral("举报该言论")));
+        platform::AlertController* alert = d->alert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), "");
+        EXPECT_EQ(alert->message(), "根据您的反馈我们会尽快处理。");
+        EXPECT_EQ(alert->actionTitles(), (QStringList{"取消", "确定"}));
+        ASSERT_EQ(alert->textFields().size(), 1);
+        EXPECT_EQ(alert->textFields().first()->placeholderText(), "理由(选填):");
+        if (!reason.isEmpty()) d->type(alert->textFields().first(), reason);
+        if (!sent) d->renderWindow("square-detail-report");
+        ASSERT_TRUE(d->tapAlertAction(QStringLiteral("确定")));
+        EXPECT_EQ(d->hudText(), "正在处理");
+    };
+    struct Case {
+        QString reason;
+        QString reply;  // the stand-in's own when empty
+        QString content;
+        QString shown;  // "" for nothing shown
+    };
+    const QList<Case> cases = {
+        {"内容不实", "", "25-内容不实", "谢谢您的反馈"},
+        {"", "", "25-", "谢谢您的反馈"},
+        {"广告", R"({"Status":1,"Msg":"请稍后再试"})", "25-广告", "请稍后再试"},
+        {"%1 %2", "<html>oops</html>", "25-%1 %2", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        if (!c.reply.isEmpty()) standin->script("Feedback", 200, c.reply);
+        report(c.reason);
+        ASSERT_TRUE(waitForRequests("Feedback", ++sent));
+        EXPECT_EQ(standin->requests("Feedback").last().toObject()["form"].toObject()["Content"],
+                  c.content);
+        ASSERT_TRUE(d->waitFor([&] { return !d->hudVisible() || d->hudText() != "正在处理"; }));
+        if (c.shown.isEmpty())
+            EXPECT_FALSE(d->hudVisible());
+        else
+            EXPECT_EQ(d->hudText(), c.shown);
+        d->advance(5000);
+    }
+
+    // Cancel sends nothing; outside review mode there is no report button.
+    ASSERT_TRUE(d->tap(QStringLiteral("举报该言论")));
+    ASSERT_TRUE(d->tapAlertAction(QStringLiteral("取消")));
+    zt::test::spin(200);
+    EXPECT_EQ(standin->countOf("Feedback"), sent);
+    nav->popViewController(false);
+    platform::UserDefaults::standard().remove(ZTLoginAction::kReviewKey);
+    standin->script("GetTopic", 200, detailJson(false, {}, {}));
+    d->tap(cellAt(0)->topicItemView()->contentLabel());
+    d->settle();
+    ASSERT_TRUE(d->waitFor([&] { return detail() && detail()->topicDetail(); }));
+    EXPECT_EQ(detail()->navigationItem()->rightBarButtonItem(), nullptr);
+    EXPECT_EQ(d->find(QStringLiteral("举报该言论")), nullptr);
 }
