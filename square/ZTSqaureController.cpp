@@ -15,6 +15,7 @@
 #include "platform/ui/LoadMoreFooter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "square/ZTSquareNewInfosController.h"
 #include "square/ZTSquareRefreshHeader.h"
 #include "square/ZTTopicItemCell.h"
 #include "square/ZTTopicItemView.h"
@@ -178,6 +179,8 @@ void ZTSqaureController::removeNewInfoNumberHeaderView() {
 void ZTSqaureController::squareNewInfosCellClick(ZTSquareNewInfosCell*) {
     newInfoNumber_ = 0;
     removeNewInfoNumberHeaderView();
+    if (auto* nav = navigationController())
+        nav->pushViewController(new ZTSquareNewInfosController(), true);
 }
 
 // ---- rows -----------------------------------------------------------------------------------

@@ -1,15 +1,13 @@
 #include "square/ZTSquareCommentItemCell.h"
 
-#include <QTextCharFormat>
-
 #include "core/Constant.h"
 #include "core/model/ZTTopicDetailCommentItem.h"
 #include "core/model/ZTTopicDetailResponse.h"
-#include "core/ui/UIColorExtension.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WebImage.h"
+#include "square/ZTReplyText.h"
 
 namespace {
 // The row's layout (what its interface file held).
@@ -73,14 +71,7 @@ void ZTSquareCommentItemCell::bind(const std::shared_ptr<ZTTopicDetailCommentIte
         text_->setText(item->content);
         textHeight_ = item->contentHeight();
     } else {
-        // The name is coloured through a text format: it is never read as markup.
-        QTextLayout::FormatRange name;
-        name.start = int(kReplyPrefix.size());
-        name.length = int(item->targetAccountName.size());
-        name.format.setForeground(UIColorExtension::colorWithRGB(19, 157, 235));
-        text_->setText(kReplyPrefix + item->targetAccountName + QLatin1Char(':') + item->content);
-        text_->setFormats(name.length > 0 ? QList<QTextLayout::FormatRange>{name}
-                                          : QList<QTextLayout::FormatRange>{});
+        zt_square::setReplyText(text_, kReplyPrefix, item->targetAccountName, item->content);
         textHeight_ = item->heightForStringWidth();
     }
     layoutViews();

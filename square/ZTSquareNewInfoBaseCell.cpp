@@ -1,0 +1,90 @@
+#include "square/ZTSquareNewInfoBaseCell.h"
+
+#include "core/Constant.h"
+#include "core/model/ZTAccount.h"
+#include "core/model/ZTSquareNewInfoItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/WebImage.h"
+
+namespace {
+constexpr int kInset = 10;
+constexpr double kContentGap = 7;  // between the message's view and the bottom part
+constexpr double kNameFont = 17;
+constexpr double kTimeFont = 12;
+constexpr double kSmallScreenHeight = 568;
+
+platform::Button* makeAvatar(QWidget* parent, const char* name) {
+    auto* avatar = new platform::Button(parent);
+    avatar->setObjectName(QLatin1String(name));
+    const int side = int(Constant::avatarImageViewHeight());
+    avatar->setBackgroundImage(Constant::avatorPlaceholderImage());
+    avatar->setMask(QRegion(0, 0, side, side, QRegion::Ellipse));
+    return avatar;
+}
+}  // namespace
+
+ZTSquareNewInfoBaseCell::ZTSquareNewInfoBaseCell(const QString& reuseIdentifier, QWidget* parent)
+    : platform::TableViewCell(reuseIdentifier, parent),
+      reAccountAvator_(makeAvatar(contentView(), "reAccountAvator")),
+      reAccountName_(new platform::Label(contentView())),
+      myAvator_(makeAvatar(contentView(), "myAvator")),
+      commentTime_(new platform::Label(contentView())),
+      seperator_(new QWidget(contentView())) {
+    reAccountName_->setObjectName(QStringLiteral("reAccountName"));
+    reAccountName_->setFont(platform::systemFont(kNameFont));
+    reAccountName_->setTextColor(Constant::themeColor());
+    commentTime_->setObjectName(QStringLiteral("commentTime"));
+    commentTime_->setFont(platform::systemFont(kTimeFont));
+    commentTime_->setTextColor(Constant::lightGrayColor());
+    seperator_->setObjectName(QStringLiteral("seperator"));
+    seperator_->setAutoFillBackground(true);
+    QPalette palette = seperator_->palette();
+    palette.setColor(QPalette::Window, Constant::separtorColor());
+    seperator_->setPalette(palette);
+    setupConstract();
+}
+
+double ZTSquareNewInfoBaseCell::heightForItem(const ZTSquareNewInfoItem& item) {
+    return topViewHeight() + double(item.contentHeight()) + kContentGap + bottomViewHeight();
+}
+
+bool ZTSquareNewInfoBaseCell::isSmallScreen() {
+    return Constant::screenHeight() == kSmallScreenHeight;
+}
+
+void ZTSquareNewInfoBaseCell::bindModel(const std::shared_ptr<ZTSquareNewInfoItem>& item) {
+    if (!item) return;
+    platform::setBackgroundImageWithURL(reAccountAvator_, QUrl(item->avatarUrl),
+                                        platform::Button::Normal);
+    reAccountName_->setText(item->sourceAccountName);
+    const auto account = Constant::globalAccount();
+    platform::setBackgroundImageWithURL(myAvator_, QUrl(account ? account->avatarUrl() : QString()),
+                                        platform::Button::Normal);
+    commentTime_->setText(item->time);
+    setupConstract();
+}
+
+void ZTSquareNewInfoBaseCell::resizeEvent(QResizeEvent* event) {
+    platform::TableViewCell::resizeEvent(event);
+    setupConstract();
+}
+
+void ZTSquareNewInfoBaseCell::setupConstract() {
+    const int side = int(Constant::avatarImageViewHeight());
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    reAccountAvator_->setGeometry(kInset, kInset, side, side);
+    const QSize name = reAccountName_->sizeHint();
+    reAccountName_->setGeometry(kInset + side + kInset, kInset, name.width(), name.height());
+    myAvator_->setGeometry(w - kInset - side, kInset, side, side);
+    const QSize time = commentTime_->sizeHint();
+    commentTime_->setGeometry(kInset + side + kInset, h - kInset - time.height(), time.width(),
+                              time.height());
+    seperator_->setGeometry(0, h - 1, w, 1);
+}
+
+QPoint ZTSquareNewInfoBaseCell::ownViewOrigin() const {
+    return QPoint(reAccountName_->x(), reAccountName_->geometry().bottom() + 1 + kInset);
+}

@@ -1,0 +1,37 @@
+#include "square/ZTSquareNewInfoCommentCell.h"
+
+#include <cmath>
+
+#include "core/model/ZTSquareNewInfoItem.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+ZTSquareNewInfoCommentCell::ZTSquareNewInfoCommentCell(const QString& reuseIdentifier,
+                                                       QWidget* parent)
+    : ZTSquareNewInfoBaseCell(reuseIdentifier, parent),
+      replayCommentView_(new platform::Label(contentView())) {
+    replayCommentView_->setObjectName(QStringLiteral("replayCommentView"));
+    replayCommentView_->setNumberOfLines(0);
+    setupConstract();
+}
+
+void ZTSquareNewInfoCommentCell::bindModel(const std::shared_ptr<ZTSquareNewInfoItem>& item) {
+    ZTSquareNewInfoBaseCell::bindModel(item);
+    if (!item) return;
+    replayCommentView_->setFont(platform::systemFont(isSmallScreen() ? 12 : 15));
+    replayCommentView_->setText(item->content);
+    contentHeight_ = item->contentHeight();
+    setupConstract();
+    platform::log(QStringLiteral("~~~~~~~~content=%1").arg(item->content));
+}
+
+void ZTSquareNewInfoCommentCell::setupConstract() {
+    ZTSquareNewInfoBaseCell::setupConstract();
+    const QPoint origin = ownViewOrigin();
+    // Up to 10 left of the student's avatar.
+    const int right = myAvator()->x() - 10;
+    replayCommentView_->setGeometry(origin.x(), origin.y(), std::max(0, right - origin.x()),
+                                    int(std::ceil(contentHeight_)));
+}

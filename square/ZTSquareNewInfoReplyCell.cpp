@@ -1,0 +1,39 @@
+#include "square/ZTSquareNewInfoReplyCell.h"
+
+#include <cmath>
+
+#include "core/model/ZTSquareNewInfoItem.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "square/ZTReplyText.h"
+
+ZTSquareNewInfoReplyCell::ZTSquareNewInfoReplyCell(const QString& reuseIdentifier, QWidget* parent)
+    : ZTSquareNewInfoBaseCell(reuseIdentifier, parent),
+      textView_(new platform::Label(contentView())) {
+    textView_->setObjectName(QStringLiteral("textView"));
+    textView_->setNumberOfLines(0);
+    textView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setupConstract();
+}
+
+void ZTSquareNewInfoReplyCell::bindModel(const std::shared_ptr<ZTSquareNewInfoItem>& item) {
+    ZTSquareNewInfoBaseCell::bindModel(item);
+    if (!item) return;
+    textView_->setFont(platform::systemFont(isSmallScreen() ? 14 : 15));
+    zt_square::setReplyText(textView_, QStringLiteral("回复"), item->targetAccountName,
+                            item->content);
+    contentHeight_ = item->contentHeight();
+    setupConstract();
+    platform::log(QStringLiteral("~~~~~~~~content=%1").arg(item->content));
+}
+
+void ZTSquareNewInfoReplyCell::setupConstract() {
+    ZTSquareNewInfoBaseCell::setupConstract();
+    const QPoint origin = ownViewOrigin();
+    // Reaches 10 under the student's avatar.
+    const int right = myAvator()->x() + 10;
+    textView_->setGeometry(origin.x(), origin.y(), std::max(0, right - origin.x()),
+                           int(std::ceil(contentHeight_)));
+}
