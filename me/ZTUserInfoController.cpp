@@ -15,10 +15,13 @@
 #include "core/ui/ZTHub.h"
 #include "me/MeUi.h"
 #include "me/ZTAddAcademicSectionItem.h"
+#include "me/ZTGenderActionSheet.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTMenuSectionView.h"
+#include "me/ZTRegionsPicker.h"
 #include "me/ZTUserInfoQRCodeController.h"
 #include "me/ZTUserInfoStackView.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -145,23 +148,24 @@ void ZTUserInfoController::setupPersonInfoItems() {
     rootView_->addStackView(
         ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("个人信息"), kSectionHeight));
     const QString gender = ZTGender::genderStr(info.gender);
-    rootView_->addStackView(
-        ZTMenuItemView::menuItemViewWithTitle(
-            QStringLiteral("性别"), kRowHeight, [gender] { return infoLabel(gender); }, nullptr)
-            ->mark(QStringLiteral("GENDER_ITEM")));
+    rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
+                                QStringLiteral("性别"), kRowHeight,
+                                [gender] { return infoLabel(gender); },
+                                [this](ZTBaseMenuItem*) { alertGenderActionSheet(); })
+                                ->mark(QStringLiteral("GENDER_ITEM")));
     const QString hometown =
         regionText(info.hometownProvinceName, info.hometownCityName, info.hometownAreaName);
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
                                 QStringLiteral("故乡"), kRowHeight,
                                 [hometown, width] { return wideLabel(hometown, width - 80); },
-                                nullptr)
+                                [this](ZTBaseMenuItem*) { openHometown(); })
                                 ->mark(QStringLiteral("HOMETOWN_ITEM")));
     const QString location =
         regionText(info.locationProvinceName, info.locationCityName, info.locationAreaName);
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
                                 QStringLiteral("所在地"), kRowHeight,
                                 [location, width] { return wideLabel(location, width - 90); },
-                                nullptr)
+                                [this](ZTBaseMenuItem*) { openLocation(); })
                                 ->mark(QStringLiteral("ADDRESS_ITEM")));
     const QString age = QStringLiteral("%1岁,%2").arg(info.age).arg(info.constellation);
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
@@ -245,7 +249,11 @@ void ZTUserInfoController::setRowText(const QString& mark, const QString& text) 
     auto* label = qobject_cast<platform::Label*>(rootView_->findMenuItemRightViewByMark(mark));
     if (!label) return;
     label->setText(text);
-    label->resize(label->sizeHint());
+    // A label of many lines keeps its width; a one-line label is as wide as its text.
+    if (label->numberOfLines() == 1)
+        label->resize(label->sizeHint());
+    else
+        label->resize(label->width(), label->heightForWidth(label->width()));
     rootView_->findMenuItemByMark(mark)->layoutSubviews();
 }
 
@@ -271,4 +279,132 @@ void ZTUserInfoController::userInfoSignControllerUpdateWithSignature(const QStri
     platform::log(QStringLiteral("～～～～～～～～～%1").arg(row->height(), 0, 'f', 6));
     rootView_->updateLayoutWithMark(mark);
     row->layoutSubviews();
+}
+
+// Gender: the sheet opens at the shared account's code; each "确定" sends the sheet's choice.
+void ZTUserInfoController::alertGenderActionSheet() {
+    if (!ZTSQLiteTool::shareTool().netFlag()) {
+        testNet();
+        return;
+    }
+    const auto account = Constant::globalAccount();
+    auto* sheet = new ZTGenderActionSheet(account ? account->gender.value_or(0) : 0);
+    sheet->setIsClickBlankDismiss(true);
+    sheet->showOver(navigationController());
+    sheet->onConfirm(this, [this, sheet] { updateGender(sheet); });
+    sheet->pop();
+}
+
+void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
+    const quint64 code = sheet->genderType();
+    ZTHub::progress(QStringLiteral("更新中..."));
+    ZTApiUserInfoService::apiUpdateGenderWithGenderType(code)
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            sheet,
+            [this, sheet, code](const std::shared_ptr<ZTBaseResponseModel>&) {
+                ZTHub::success(
+                    QStringLiteral("更新成功"), 1,
+                    [this, code] {
+                        if (const auto account = Constant::globalAccount())
+                            account->gender = qint64(code);
+                        setRowText(QStringLiteral("GENDER_ITEM"), ZTGender::genderStr(code));
+                    },
+                    this);
+                // The sheet goes when the message closes, after the row has changed.
+                platform::after(1000, sheet, [sheet] { sheet->dismiss(); });
+            },
+            [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); });
+}
+
+void ZTUserInfoController::openHometown() {
+    if (!ZTSQLiteTool::shareTool().netFlag()) {
+        testNet();
+        return;
+    }
+    alertRegionActionSheetWithHandler(
+        [this](const std::shared_ptr<ZTProvince>& province, const std::shared_ptr<ZTCity>& city,
+               const std::shared_ptr<ZTArea>& area) { hometownSelect(province, city, area); });
+}
+
+void ZTUserInfoController::openLocation() {
+    if (!ZTSQLiteTool::shareTool().netFlag()) {
+        testNet();
+        return;
+    }
+    alertRegionActionSheetWithHandler(
+        [this](const std::shared_ptr<ZTProvince>& province, const std::shared_ptr<ZTCity>& city,
+               const std::shared_ptr<ZTArea>& area) { addressSelect(province, city, area); });
+}
+
+// The tree of the region file when it can be read, else the service's (which writes the file).
+void ZTUserInfoController::alertRegionActionSheetWithHandler(RegionHandler handler) {
+    ZTHub::progress(QStringLiteral("加载中...."));
+    ZTApiUserInfoService::apiFetchRegionFromLocal()
+        .deliverOn(platform::Scheduler::Main)
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& local) {
+            auto tree = std::dynamic_pointer_cast<ZTRegions>(local);
+            if (tree && tree->status == 0)
+                return platform::Signal<std::shared_ptr<ZTRegions>>::value(tree);
+            return ZTApiUserInfoService::apiFetchRegion();
+        })
+        .flattenMap([](const std::shared_ptr<ZTRegions>& tree) {
+            ZTHub::dismiss();
+            return ZTResponseSignal::responseModelSignal(tree);
+        })
+        .subscribe(
+            this,
+            [this, handler](const std::shared_ptr<ZTRegions>& tree) {
+                auto* picker = new ZTRegionsPicker(tree);
+                picker->setTapBlankDimiss(true);
+                picker->showOver(navigationController());
+                picker->pop();
+                picker->registerViewWillDissmissWithBlock(handler);
+            },
+            [](const platform::Error& error) {
+                platform::log(error.debugString());
+                ZTHub::toast(error.localizedDescription());
+            });
+}
+
+void ZTUserInfoController::hometownSelect(const std::shared_ptr<ZTProvince>& province,
+                                          const std::shared_ptr<ZTCity>& city,
+                                          const std::shared_ptr<ZTArea>& area) {
+    saveArea(QStringLiteral("HOMETOWN_ITEM"), ZTApiUserInfoService::apiUpdateHometown, province,
+             city, area);
+}
+
+// The location is saved only while the network is on; otherwise nothing happens at all.
+void ZTUserInfoController::addressSelect(const std::shared_ptr<ZTProvince>& province,
+                                         const std::shared_ptr<ZTCity>& city,
+                                         const std::shared_ptr<ZTArea>& area) {
+    if (!ZTSQLiteTool::shareTool().netFlag()) return;
+    saveArea(QStringLiteral("ADDRESS_ITEM"), ZTApiUserInfoService::apiUpdateLocation, province,
+             city, area);
+}
+
+void ZTUserInfoController::saveArea(
+    const QString& mark,
+    ZTApiUserInfoService::Reply<ZTBaseResponseModel> (*update)(const QString& areaID),
+    const std::shared_ptr<ZTProvince>& province, const std::shared_ptr<ZTCity>& city,
+    const std::shared_ptr<ZTArea>& area) {
+    // A city without areas gives no area: there is nothing to save.
+    if (!province || !city || !area) return;
+    const QString text = regionText(province->name, city->name, area->name);
+    ZTHub::progress(QStringLiteral("保存中..."));
+    update(area->iD)
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this,
+            [this, mark, text](const std::shared_ptr<ZTBaseResponseModel>&) {
+                ZTHub::success(QStringLiteral("保存成功"), 1);
+                setRowText(mark, text);
+            },
+            [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); });
 }

@@ -2,12 +2,18 @@
 
 #include <memory>
 
+#include "core/model/ZTBaseResponseModel.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "me/ZTUserInfoNicknameController.h"
 #include "me/ZTUserInfoSignController.h"
+#include "platform/reactive/Signal.h"
 #include "platform/ui/ViewController.h"
 
+class ZTArea;
+class ZTCity;
+class ZTGenderActionSheet;
 class ZTOtherRecordItem;
+class ZTProvince;
 class ZTUserInfo;
 class ZTUserInfoStackView;
 
@@ -52,6 +58,22 @@ private:
     void openQRCode();
     void openBirthday();
     void openSign();
+    using RegionHandler =
+        std::function<void(const std::shared_ptr<ZTProvince>&, const std::shared_ptr<ZTCity>&,
+                           const std::shared_ptr<ZTArea>&)>;
+    void alertGenderActionSheet();
+    void updateGender(ZTGenderActionSheet* sheet);
+    void openHometown();
+    void openLocation();
+    void alertRegionActionSheetWithHandler(RegionHandler handler);
+    void hometownSelect(const std::shared_ptr<ZTProvince>& province,
+                        const std::shared_ptr<ZTCity>& city, const std::shared_ptr<ZTArea>& area);
+    void addressSelect(const std::shared_ptr<ZTProvince>& province,
+                       const std::shared_ptr<ZTCity>& city, const std::shared_ptr<ZTArea>& area);
+    void saveArea(const QString& mark,
+                  platform::Signal<std::shared_ptr<ZTBaseResponseModel>> (*update)(const QString&),
+                  const std::shared_ptr<ZTProvince>& province, const std::shared_ptr<ZTCity>& city,
+                  const std::shared_ptr<ZTArea>& area);
     // The text of a row's right-hand label, the label re-sized to it.
     void setRowText(const QString& mark, const QString& text);
 

@@ -2,7 +2,9 @@
 
 #include "me/ZTAboutOursController.h"
 #include "me/ZTFeedbackController.h"
+#include "me/ZTGenderActionSheet.h"
 #include "me/ZTMyController.h"
+#include "me/ZTRegionsPicker.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "me/ZTUserInfoController.h"
 #include "me/ZTUserInfoQRCodeController.h"
@@ -11,6 +13,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextView.h"
@@ -90,6 +93,23 @@ TEST_F(MeRender, ProfileAndItsEditors) {
     auto* qr = qobject_cast<ZTUserInfoQRCodeController*>(d->topViewController());
     ASSERT_TRUE(d->waitFor([&] { return !qr->qrcodeView()->image().isNull(); }));
     EXPECT_FALSE(d->renderWindow("me_qrcode").isEmpty());
+}
+
+TEST_F(MeRender, ProfileOverlays) {
+    launch();
+    ASSERT_NE(openProfile(), nullptr);
+    tap("性别");
+    d->advance(platform::Overlay::kDurationMs);
+    ASSERT_NE(d->find<ZTGenderActionSheet>(), nullptr);
+    EXPECT_FALSE(d->renderWindow("me_gender_sheet").isEmpty());
+    d->tapAt(QPoint(20, 100));
+    d->advance(platform::Overlay::kDurationMs);
+
+    tap("故乡");
+    ASSERT_TRUE(d->waitFor([&] { return d->find<ZTRegionsPicker>() != nullptr; }));
+    d->advance(platform::Overlay::kDurationMs);
+    d->turnWheel(d->find<ZTRegionsPicker>()->wheel(), 0, 18);
+    EXPECT_FALSE(d->renderWindow("me_regions").isEmpty());
 }
 
 }  // namespace

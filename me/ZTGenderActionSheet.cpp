@@ -1,0 +1,85 @@
+#include "me/ZTGenderActionSheet.h"
+
+#include <QVBoxLayout>
+
+#include "core/Constant.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ViewAdditions.h"
+
+namespace {
+constexpr int kButtonHeight = 50;
+constexpr int kLineHeight = 1;
+constexpr int kConfirmGap = 10;
+
+// Codes as ZTGender has them, with the picture names and the names a screen reader says.
+constexpr const char* kIconNames[3] = {"securite_icon", "male_icon", "female_icon"};
+const char* const kChoiceNames[3] = {"保密", "男", "女"};
+
+QWidget* line(QWidget* parent) {
+    auto* l = new QWidget(parent);
+    platform::setBackgroundColor(l, Constant::separtorColor());
+    l->setFixedHeight(kLineHeight);
+    return l;
+}
+}  // namespace
+
+ZTGenderActionSheet::ZTGenderActionSheet(qint64 gender, QWidget* parent)
+    : platform::Overlay(Transition::Slide, parent) {
+    auto* confirm = new platform::Button(this);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    confirm->setTitle(QStringLiteral("确定"));
+    confirm->setTitleColor(Constant::themeColor());
+    confirm->setBackgroundRole(QPalette::Window);  // a button fills with its Button colour
+    platform::setBackgroundColor(confirm, Qt::white);
+    confirm->setFixedHeight(kButtonHeight);
+    setConfirmButton(confirm);
+
+    setupResource();
+    platform::Button* secret = choiceButton(0, QString::fromUtf8(kChoiceNames[0]));
+    platform::Button* male = choiceButton(1, QString::fromUtf8(kChoiceNames[1]));
+    platform::Button* female = choiceButton(2, QString::fromUtf8(kChoiceNames[2]));
+
+    // From the top: male, line, female, line, secret, the gap (the dimming shows), "确定".
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch();
+    column->addWidget(male);
+    column->addWidget(line(this));
+    column->addWidget(female);
+    column->addWidget(line(this));
+    column->addWidget(secret);
+    column->addSpacing(kConfirmGap);
+    column->addWidget(confirm);
+    setupState(gender);
+}
+
+void ZTGenderActionSheet::setupResource() {
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QString::fromLatin1(kIconNames[i]);
+        icons_[i] = platform::Image::named(name);
+        pressedIcons_[i] = platform::Image::named(name + QStringLiteral("_press"));
+    }
+}
+
+platform::Button* ZTGenderActionSheet::choiceButton(quint64 code, const QString& name) {
+    auto* button = new platform::Button(this);
+    button->setAccessibleName(name);
+    button->setBackgroundRole(QPalette::Window);
+    platform::setBackgroundColor(button, Qt::white);
+    button->setFixedHeight(kButtonHeight);
+    button->setImage(icons_[code]);
+    buttons_[code] = button;
+    connect(button, &QAbstractButton::clicked, this, [this, code] {
+        genderType_ = code;
+        setupState(qint64(code));
+    });
+    return button;
+}
+
+void ZTGenderActionSheet::setupState(qint64 code) {
+    const bool known = code >= 0 && code <= 2;
+    genderType_ = known ? quint64(code) : 0;
+    for (int i = 0; i < 3; ++i)
+        buttons_[i]->setImage(known && i == code ? pressedIcons_[i] : icons_[i]);
+}

@@ -1,0 +1,137 @@
+// The gender sheet on its own (the choice it opens with and holds, the images, what closes it)
+// and the profile's gender change against the stand-in.
+
+#include <QPointer>
+
+#include "core/Constant.h"
+#include "core/model/ZTAccount.h"
+#include "me/ZTGenderActionSheet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "tests/me/ProfileEditorFixture.h"
+
+using namespace zt::test;
+
+namespace {
+
+struct OpenCase {
+    const char* name;
+    qint64 code;
+    int pressed;  // the button showing its "_press" picture: 0 secret, 1 male, 2 female, -1 none
+    quint64 yields;
+};
+
+class GenderSheetOpening : public ::testing::TestWithParam<OpenCase> {};
+
+QStringList pictures(ZTGenderActionSheet* sheet) {
+    QStringList out;
+    for (platform::Button* b :
+         {sheet->securiteButton(), sheet->maleButton(), sheet->femaleButton()})
+        out << b->image().name();
+    return out;
+}
+
+TEST_P(GenderSheetOpening, ShowsTheCodesButtonPressedAndYieldsItAtOnce) {
+    Driver d;
+    platform::NavigationController* nav = d.showInNavigation(new platform::ViewController());
+    auto* sheet = new ZTGenderActionSheet(GetParam().code);
+    sheet->showOver(nav);
+    sheet->pop();
+    d.advance(platform::Overlay::kDurationMs);
+    QStringList expected = {"securite_icon", "male_icon", "female_icon"};
+    if (GetParam().pressed >= 0) expected[GetParam().pressed] += "_press";
+    EXPECT_EQ(pictures(sheet), expected);
+    EXPECT_EQ(sheet->genderType(), GetParam().yields);
+    EXPECT_EQ(sheet->geometry(), nav->view()->rect()) << "over the whole view, bar included";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, GenderSheetOpening,
+                         ::testing::Values(OpenCase{"Secret", 0, 0, 0}, OpenCase{"Male", 1, 1, 1},
+                                           OpenCase{"Female", 2, 2, 2},
+                                           OpenCase{"Unknown", 7, -1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GenderSheet, ChoicesSwapPicturesAndOnlyDismissOrAnEnabledBlankTapClosesIt) {
+    Driver d;
+    platform::NavigationController* nav = d.showInNavigation(new platform::ViewController());
+    QPointer<ZTGenderActionSheet> sheet = new ZTGenderActionSheet(2);
+    int confirms = 0;
+    sheet->onConfirm(nav, [&confirms] { ++confirms; });
+    sheet->showOver(nav);
+    sheet->pop();
+    d.advance(platform::Overlay::kDurationMs);
+    // The stack of 212 points sits at the bottom.
+    EXPECT_EQ(sheet->height() - sheet->maleButton()->geometry().top(), 212);
+
+    d.tap(sheet->securiteButton());
+    EXPECT_EQ(sheet->genderType(), 0u);
+    EXPECT_EQ(pictures(sheet), QStringList({"securite_icon_press", "male_icon", "female_icon"}));
+    d.tap(sheet->confirmButton());
+    EXPECT_EQ(confirms, 1);
+    d.tapAt(QPoint(20, 100));  // the dimming, blank taps not enabled
+    d.advance(platform::Overlay::kDurationMs);
+    ASSERT_FALSE(sheet.isNull()) << "a choice, \"确定\" or a blank tap alone never closes it";
+    EXPECT_TRUE(sheet->isVisible());
+
+    sheet->setIsClickBlankDismiss(true);
+    d.tapAt(QPoint(20, 100));
+    d.advance(platform::Overlay::kDurationMs);
+    EXPECT_TRUE(sheet.isNull()) << "gone 0.2 s after the blank tap";
+}
+
+class Gender : public Editors {
+protected:
+    ZTGenderActionSheet* openSheet() {
+        tap("性别");
+        d->advance(platform::Overlay::kDurationMs);
+        return d->find<ZTGenderActionSheet>();
+    }
+};
+
+TEST_F(Gender, AConfirmedChoiceChangesRowAndAccountAfterTheMessageThenTheSheetGoes) {
+    ASSERT_EQ(Constant::globalAccount()->gender, 1);
+    QPointer<ZTGenderActionSheet> sheet = openSheet();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet->genderType(), 1u);
+    d->tap(sheet->femaleButton());
+    d->tap(sheet->confirmButton());
+    ASSERT_TRUE(waitForHud("更新成功"));
+    EXPECT_EQ(sent("UpdateGender", "gender"), "2");
+    EXPECT_EQ(rowText("GENDER_ITEM"), "男");
+    EXPECT_EQ(Constant::globalAccount()->gender, 1);
+
+    d->advance(1000);
+    EXPECT_EQ(rowText("GENDER_ITEM"), "女");
+    EXPECT_EQ(Constant::globalAccount()->gender, 2);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet->isDismissing());
+    d->advance(platform::Overlay::kDurationMs);
+    EXPECT_TRUE(sheet.isNull());
+
+    ZTGenderActionSheet* next = openSheet();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->genderType(), 2u) << "the next sheet starts from the new code";
+}
+
+TEST_F(Gender, ARefusalKeepsTheSheetAndBothValuesAndASecondConfirmSendsAgain) {
+    standin->script("UpdateGender", 200, R"({"Status": 1, "Msg": "性别暂不能修改"})", 300, false,
+                    2);
+    QPointer<ZTGenderActionSheet> sheet = openSheet();
+    ASSERT_FALSE(sheet.isNull());
+    d->tap(sheet->femaleButton());
+    d->tap(sheet->confirmButton());
+    EXPECT_TRUE(waitForHud("更新中..."));
+    EXPECT_TRUE(waitForHud("性别暂不能修改"));
+    d->advance(2000);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_FALSE(sheet->isDismissing());
+    EXPECT_EQ(rowText("GENDER_ITEM"), "男");
+    EXPECT_EQ(Constant::globalAccount()->gender, 1);
+
+    d->tap(sheet->confirmButton());
+    EXPECT_TRUE(waitForHud("性别暂不能修改"));
+    EXPECT_EQ(standin->countOf("UpdateGender"), 2);
+}
+
+}  // namespace
