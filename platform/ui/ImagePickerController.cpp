@@ -1,9 +1,9 @@
 #include "platform/ui/ImagePickerController.h"
 
+#include "platform/foundation/Modules.h"
 #include "platform/ui/Asset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Modules.h"
 
 namespace platform {
 

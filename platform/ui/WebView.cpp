@@ -6,9 +6,9 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Modules.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
-#include "platform/ui/Modules.h"
 #include "platform/ui/WebEngine.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 // What the first screen waits for: the launch registrations (push, analytics, the network watch)
-// come after the first frame, in their order, and neither the web engine nor the camera's
-// libraries are loaded to show it.
+// come after the first frame, in their order, and neither the web engine, the camera's libraries
+// nor the signing module are loaded to show it.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -19,8 +19,9 @@ bool libraryLoaded(const char* name) {
 
 }  // namespace
 
-TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoWebEngineOrCameraIsLoaded) {
-    if (libraryLoaded("libQt6WebEngineCore") || libraryLoaded("libQt6Multimedia"))
+TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoWebEngineCameraOrSigningIsLoaded) {
+    if (libraryLoaded("libQt6WebEngineCore") || libraryLoaded("libQt6Multimedia") ||
+        libraryLoaded("libzt_signing"))
         GTEST_SKIP() << "an earlier test in this process loaded them; run this test alone";
 
     Driver::Options o;
@@ -42,4 +43,5 @@ TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoWebEngineOrCameraIsLoaded) {
     EXPECT_EQ(push.registeredTypes.size(), 1);
     EXPECT_FALSE(libraryLoaded("libQt6WebEngineCore"));
     EXPECT_FALSE(libraryLoaded("libQt6Multimedia"));
+    EXPECT_FALSE(libraryLoaded("libzt_signing"));
 }

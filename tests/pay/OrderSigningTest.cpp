@@ -152,6 +152,17 @@ TEST(Signer, SignsAsOpensslDoesAndEscapesTheBase64) {
     EXPECT_TRUE(sawPlus && sawSlash);
 }
 
+TEST(Signer, OpenSslIsLoadedWithTheFirstSignatureNotBefore) {
+    const auto moduleLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libzt_signing.so");
+    };
+    const auto signer = NewRSADataSigner(payKeys().privateKey);
+    if (moduleLoaded()) GTEST_SKIP() << "an earlier test in this process signed; run it alone";
+    EXPECT_TRUE(signer->signString("partner=\"1\"").has_value());
+    EXPECT_TRUE(moduleLoaded());
+}
+
 TEST(Signer, AMessageEndsAtItsFirstNul) {
     const auto signer = NewRSADataSigner(payKeys().privateKey);
     EXPECT_EQ(signer->signString(QString("abc") + QChar(0) + "def"), signer->signString("abc"));

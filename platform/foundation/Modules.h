@@ -4,9 +4,9 @@
 
 namespace platform::modules {
 
-// Parts of the platform that are costly to load (the web engine, the camera) live in modules of
-// their own, loaded the first time a screen needs them, so that starting the application pays
-// nothing for them. A module is a shared library next to the program (or in the build folder
+// Parts of the platform that are costly to load (the web engine, the camera, RSA signing) live in
+// modules of their own, loaded the first time a screen needs them, so that starting the application
+// pays nothing for them. A module is a shared library next to the program (or in the build folder
 // the program was made in); `entry` names the one function it exports, which answers the
 // module's table of operations.
 //

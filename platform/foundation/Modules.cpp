@@ -1,4 +1,4 @@
-#include "platform/ui/Modules.h"
+#include "platform/foundation/Modules.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
