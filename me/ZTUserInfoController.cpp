@@ -19,6 +19,7 @@
 #include "me/ZTMenuItemView.h"
 #include "me/ZTMenuSectionView.h"
 #include "me/ZTRegionsPicker.h"
+#include "me/ZTUserInfoAcademicController.h"
 #include "me/ZTUserInfoQRCodeController.h"
 #include "me/ZTUserInfoStackView.h"
 #include "platform/foundation/Clock.h"
@@ -188,17 +189,22 @@ void ZTUserInfoController::setupPersonInfoItems() {
 }
 
 void ZTUserInfoController::setupCollegeInfoItems() {
-    rootView_->addStackView(new ZTAddAcademicSectionItem());
+    auto* header = new ZTAddAcademicSectionItem();
+    connect(header->addAcademicButton(), &QAbstractButton::clicked, this, [this] {
+        openEditor([this] {
+            auto* chooser = new ZTUserInfoAcademicController();
+            chooser->setDelegate(this);
+            return chooser;
+        });
+    });
+    rootView_->addStackView(header);
 }
 
 void ZTUserInfoController::addDegressReacordItemWithRecordItem(
     const std::shared_ptr<ZTOtherRecordItem>& record) {
-    auto* row = ZTMenuItemView::menuItemViewWithTitle(record->schoolName, kRecordRowHeight, nullptr,
-                                                      [this](ZTBaseMenuItem*) {
-                                                          // The record form comes with the
-                                                          // education screens.
-                                                          openEditor(nullptr);
-                                                      });
+    auto* row = ZTMenuItemView::menuItemViewWithTitle(
+        record->schoolName, kRecordRowHeight, nullptr,
+        [this, record](ZTBaseMenuItem*) { openRecordForm(record); });
     row->setSubLabelText(recordText(*record));
     row->mark(record->iD);
     rootView_->addStackView(row);
@@ -213,7 +219,6 @@ void ZTUserInfoController::openEditor(const std::function<platform::ViewControll
         testNet();
         return;
     }
-    if (!make) return;
     navigationController()->presentViewController(new platform::NavigationController(make()), true);
 }
 
@@ -407,4 +412,32 @@ void ZTUserInfoController::saveArea(
                 setRowText(mark, text);
             },
             [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); });
+}
+
+// The record's own object goes to the form, which writes the new values into it on "保存".
+void ZTUserInfoController::openRecordForm(const std::shared_ptr<ZTOtherRecordItem>& record) {
+    openEditor([this, record] {
+        auto* form = new ZTUserInfoAcademicFormController();
+        form->setFormType(ZTUserInfoAcademicFormController::Modify);
+        form->setRecordItem(record);
+        form->setDelegate(this);
+        return form;
+    });
+}
+
+void ZTUserInfoController::userInfoAcademicWithRecordItem(
+    const std::shared_ptr<ZTOtherRecordItem>& record) {
+    navigationController()->dismissViewController(true);
+    auto records = userInfo_->otherRecordItems.value_or(platform::ModelList<ZTOtherRecordItem>());
+    records.append(record);
+    userInfo_->otherRecordItems = records;
+    addDegressReacordItemWithRecordItem(record);
+}
+
+void ZTUserInfoController::userInfoModifyCademicWithRecordItem(
+    const std::shared_ptr<ZTOtherRecordItem>& record) {
+    auto* row = qobject_cast<ZTMenuItemView*>(rootView_->findMenuItemByMark(record->iD));
+    if (!row) return;
+    row->setMenuItemTitle(record->schoolName);
+    row->setSubLabelText(recordText(*record));
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/model/ZTBaseResponseModel.h"
+#include "me/ZTUserInfoAcademicController.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "me/ZTUserInfoNicknameController.h"
 #include "me/ZTUserInfoSignController.h"
@@ -24,7 +25,9 @@ class ZTUserInfoStackView;
 class ZTUserInfoController : public platform::ViewController,
                              public ZTUserInfoNicknameControllerDelegate,
                              public ZTUserInfoBirthdayControllerDelegate,
-                             public ZTUserInfoSignControllerDelegate {
+                             public ZTUserInfoSignControllerDelegate,
+                             public ZTUserInfoAcademicControllerDelegate,
+                             public ZTUserInfoAcademicFormControllerDelegate {
     Q_OBJECT
 public:
     explicit ZTUserInfoController(QObject* parent = nullptr);
@@ -40,6 +43,11 @@ public:
     void userInfoBirthdayDidSelectedWithConstellation(const QString& constellation,
                                                       const QString& age) override;
     void userInfoSignControllerUpdateWithSignature(const QString& signature) override;
+    // A record added through the education screens: they close and a row is appended.
+    void userInfoAcademicWithRecordItem(const std::shared_ptr<ZTOtherRecordItem>& record) override;
+    // A changed record: its row's texts change in place.
+    void userInfoModifyCademicWithRecordItem(
+        const std::shared_ptr<ZTOtherRecordItem>& record) override;
 
 protected:
     void viewDidLoad() override;
@@ -58,6 +66,7 @@ private:
     void openQRCode();
     void openBirthday();
     void openSign();
+    void openRecordForm(const std::shared_ptr<ZTOtherRecordItem>& record);
     using RegionHandler =
         std::function<void(const std::shared_ptr<ZTProvince>&, const std::shared_ptr<ZTCity>&,
                            const std::shared_ptr<ZTArea>&)>;

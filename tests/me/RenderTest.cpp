@@ -5,6 +5,7 @@
 #include "me/ZTGenderActionSheet.h"
 #include "me/ZTMyController.h"
 #include "me/ZTRegionsPicker.h"
+#include "me/ZTSchollPeriodPicker.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "me/ZTUserInfoController.h"
 #include "me/ZTUserInfoQRCodeController.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Overlay.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "tests/me/MeTestSupport.h"
 
@@ -110,6 +112,40 @@ TEST_F(MeRender, ProfileOverlays) {
     d->advance(platform::Overlay::kDurationMs);
     d->turnWheel(d->find<ZTRegionsPicker>()->wheel(), 0, 18);
     EXPECT_FALSE(d->renderWindow("me_regions").isEmpty());
+}
+
+TEST_F(MeRender, EducationScreens) {
+    constexpr int kTransitionMs = 600;
+    launch();
+    ASSERT_NE(openProfile(), nullptr);
+    tap("添加学习经历");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoAcademicController"));
+    EXPECT_FALSE(d->renderWindow("me_stage_chooser").isEmpty());
+    tap("初中");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
+    d->type(d->find<platform::TextField>(), QStringLiteral("北京市第五中学"));
+    tap("在校时间");
+    d->advance(platform::Overlay::kDurationMs);
+    auto* picker = d->find<ZTSchollPeriodPicker>();
+    ASSERT_NE(picker, nullptr);
+    d->turnWheel(picker->wheel(), 1, 5);
+    d->turnWheel(picker->wheel(), 0, 2);
+    EXPECT_FALSE(d->renderWindow("me_period_picker").isEmpty());
+    d->tap(picker->confirmButton());
+    d->advance(platform::Overlay::kDurationMs);
+    EXPECT_FALSE(d->renderWindow("me_record_add").isEmpty());
+    d->swipeBack();
+    d->advance(kTransitionMs);
+    tap("返回");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoController"));
+
+    tap("北京市第四中学");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
+    EXPECT_FALSE(d->renderWindow("me_record_change").isEmpty());
 }
 
 }  // namespace

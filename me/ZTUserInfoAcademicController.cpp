@@ -1,0 +1,55 @@
+#include "me/ZTUserInfoAcademicController.h"
+
+#include <QVBoxLayout>
+
+#include "core/Constant.h"
+#include "core/model/ZTOtherRecordItem.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "me/ZTMenuItemView.h"
+#include "me/ZTUserInfoStackView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewAdditions.h"
+
+namespace {
+constexpr double kRowHeight = 44;
+}  // namespace
+
+ZTUserInfoAcademicController::ZTUserInfoAcademicController(QObject* parent)
+    : platform::ViewController(parent), draft_(std::make_shared<ZTOtherRecordItem>()) {}
+
+void ZTUserInfoAcademicController::viewDidLoad() {
+    setTitle(QStringLiteral("阶段选择"));
+    navigationItem()->setTitle(QStringLiteral("阶段选择"));
+    navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("返回"), this,
+        [this] { navigationController()->dismissViewController(true); }));
+    platform::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    setupViews();
+}
+
+void ZTUserInfoAcademicController::setupViews() {
+    rootView_ = new ZTUserInfoStackView(view());
+    auto* page = new QVBoxLayout(view());
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(rootView_);
+    for (const QString stage :
+         {QStringLiteral("高中"), QStringLiteral("初中"), QStringLiteral("小学")}) {
+        rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
+            stage, kRowHeight, nullptr, [this, stage](ZTBaseMenuItem*) { openForm(stage); }));
+    }
+}
+
+// A popped screen is deleted, so each stage gets a form of its own on the one shared record.
+void ZTUserInfoAcademicController::openForm(const QString& stage) {
+    auto* form = new ZTUserInfoAcademicFormController();
+    form->setFormType(ZTUserInfoAcademicFormController::Add);
+    form->setRecordItem(draft_);
+    form->setGraderName(stage);
+    form->setDelegate(this);
+    navigationController()->pushViewController(form, true);
+}
+
+void ZTUserInfoAcademicController::userInfoAddCademicWithRecordItem(
+    const std::shared_ptr<ZTOtherRecordItem>& record) {
+    if (delegate_) delegate_->userInfoAcademicWithRecordItem(record);
+}

@@ -1,0 +1,216 @@
+#include "me/ZTUserInfoAcademicFormController.h"
+
+#include <QVBoxLayout>
+
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiUserInfoService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/model/ZTOtherRecordItem.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/ZTHub.h"
+#include "me/ZTMenuItemView.h"
+#include "me/ZTMenuSectionView.h"
+#include "me/ZTSchollPeriodPicker.h"
+#include "me/ZTUserInfoStackView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewAdditions.h"
+
+namespace {
+const QString kSchoolMark = QStringLiteral("SCHOOL_NAME");
+const QString kPeriodMark = QStringLiteral("PERIOD_ITEM");
+constexpr double kSectionHeight = 35;
+constexpr double kRowHeight = 44;
+constexpr int kSchoolFieldLeft = 60;  // from the row's left edge
+constexpr int kRightViewTrailing = 30;
+
+QString period(const QString& start, const QString& end) {
+    return QStringLiteral("%1-%2").arg(start, end);
+}
+}  // namespace
+
+ZTUserInfoAcademicFormController::ZTUserInfoAcademicFormController(QObject* parent)
+    : platform::ViewController(parent) {}
+
+std::shared_ptr<ZTOtherRecordItem> ZTUserInfoAcademicFormController::recordItem() {
+    if (!recordItem_) recordItem_ = std::make_shared<ZTOtherRecordItem>();
+    return recordItem_;
+}
+
+void ZTUserInfoAcademicFormController::viewDidLoad() {
+    platform::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    navigationItem()->setRightBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("保存"), this, [this] { submit(); }));
+    const QString title =
+        formType_ == Modify ? QStringLiteral("修改学历") : QStringLiteral("添加学历");
+    setTitle(title);
+    navigationItem()->setTitle(title);
+    if (formType_ == Modify)
+        navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+            QStringLiteral("返回"), this, [this] { returnForward(); }));
+    setupViews();
+    platform::TapGesture::onTap(view(), this, [this] { gesAction(); });
+}
+
+void ZTUserInfoAcademicFormController::setupViews() {
+    rootView_ = new ZTUserInfoStackView(view());
+    auto* page = new QVBoxLayout(view());
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(rootView_);
+
+    const std::shared_ptr<ZTOtherRecordItem> record = recordItem();
+    const bool drafting = formType_ == Add;
+    rootView_->addStackView(
+        ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("在校信息"), kSectionHeight));
+    auto* school = ZTMenuItemView::menuItemViewWithTitle(
+        QStringLiteral("学校"), kRowHeight,
+        [this, record, drafting]() -> QWidget* {
+            auto* field = new platform::TextField();
+            field->setFrame(false);
+            field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            field->setPlaceholderText(QStringLiteral("学校"));
+            field->setText(record->schoolName);
+            // A new record keeps what is typed, so the form shows it again for another stage.
+            if (drafting)
+                connect(field, &QLineEdit::textChanged, this,
+                        [record](const QString& text) { record->schoolName = text; });
+            return field;
+        },
+        [](QWidget* field) {
+            field->resize(int(Constant::screenWidth()) - kSchoolFieldLeft - kRightViewTrailing,
+                          int(kRowHeight) - 2);
+        },
+        nullptr);
+    school->setIndicatorStyle(1);
+    school->mark(kSchoolMark);
+    rootView_->addStackView(school);
+
+    const bool hasPeriod = !record->startTime.isEmpty() || !record->endTime.isEmpty();
+    const QString shown = hasPeriod ? period(record->startTime, record->endTime) : QString();
+    rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
+                                QStringLiteral("在校时间"), kRowHeight,
+                                [shown]() -> QWidget* {
+                                    auto* label = new platform::Label(shown);
+                                    label->setMinimumWidth(0);
+                                    return label;
+                                },
+                                [this](ZTBaseMenuItem*) { choosePeriod(); })
+                                ->mark(kPeriodMark));
+}
+
+void ZTUserInfoAcademicFormController::gesAction() {
+    platform::endEditing(view());
+}
+
+void ZTUserInfoAcademicFormController::returnForward() {
+    navigationController()->dismissViewController(true);
+}
+
+void ZTUserInfoAcademicFormController::choosePeriod() {
+    gesAction();
+    auto* picker = new ZTSchollPeriodPicker();
+    const std::shared_ptr<ZTOtherRecordItem> record = recordItem();
+    const bool drafting = formType_ == Add;
+    picker->registerViewWillDissmissWithBlock(
+        [this, record, drafting](const QString& start, const QString& end) {
+            if (auto* label = qobject_cast<platform::Label*>(
+                    rootView_->findMenuItemRightViewByMark(kPeriodMark))) {
+                label->setText(period(start, end));
+                label->resize(label->sizeHint());
+                rootView_->findMenuItemByMark(kPeriodMark)->layoutSubviews();
+            }
+            if (drafting) {
+                record->startTime = start;
+                record->endTime = end;
+            }
+        });
+    picker->showOver(navigationController());
+    picker->pop();
+}
+
+QString ZTUserInfoAcademicFormController::schoolText() const {
+    auto* field =
+        qobject_cast<platform::TextField*>(rootView_->findMenuItemRightViewByMark(kSchoolMark));
+    return field ? field->text() : QString();
+}
+
+QString ZTUserInfoAcademicFormController::periodText() const {
+    auto* label =
+        qobject_cast<platform::Label*>(rootView_->findMenuItemRightViewByMark(kPeriodMark));
+    return label ? label->text() : QString();
+}
+
+void ZTUserInfoAcademicFormController::submit() {
+    gesAction();
+    const QString school = schoolText();
+    const QString periodShown = periodText();
+    if (!ZTValidationService::validSchoolName(school)) {
+        ZTHub::toast(QStringLiteral("学校名称必须4-20位"));
+        return;
+    }
+    if (!ZTValidationService::validSchoolPeriodTime(periodShown)) {
+        ZTHub::toast(QStringLiteral("请输入在校时间"));
+        return;
+    }
+    const QStringList years = periodShown.split(QLatin1Char('-'));
+    const std::shared_ptr<ZTOtherRecordItem> record = recordItem();
+    record->startTime = years.first();
+    record->endTime = years.last();
+    record->schoolName = school;
+    if (formType_ == Modify) {
+        modifyRecord();
+    } else if (formType_ == Add) {
+        record->gradeName = graderName_;
+        addRecord();
+    }
+}
+
+void ZTUserInfoAcademicFormController::addRecord() {
+    ZTHub::progress(QStringLiteral("添加中"));
+    ZTApiUserInfoService::apiAddDegressRecordWithRecordItem(recordItem())
+        .flattenMap([](const std::shared_ptr<ZTOtherRecordItem>& reply) {
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this,
+            [this](const std::shared_ptr<ZTOtherRecordItem>& saved) {
+                ZTHub::success(
+                    QStringLiteral("操作成功!"), 1,
+                    [this, saved] {
+                        if (delegate_) delegate_->userInfoAddCademicWithRecordItem(saved);
+                    },
+                    this);
+            },
+            [](const platform::Error& error) {
+                ZTHub::dismiss();
+                ZTHub::toast(error.localizedDescription());
+            });
+}
+
+void ZTUserInfoAcademicFormController::modifyRecord() {
+    ZTHub::progress(QStringLiteral("修改中"));
+    ZTApiUserInfoService::apiModifyDegressRecordWithRecordItem(recordItem())
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this,
+            [this](const std::shared_ptr<ZTBaseResponseModel>&) {
+                ZTHub::success(
+                    QStringLiteral("操作成功!"), 1,
+                    [this] {
+                        if (delegate_) delegate_->userInfoModifyCademicWithRecordItem(recordItem());
+                        returnForward();
+                    },
+                    this);
+            },
+            [](const platform::Error& error) {
+                ZTHub::dismiss();
+                ZTHub::toast(error.localizedDescription());
+            });
+}

@@ -1,0 +1,249 @@
+// Education records: the school period picker on its own, then against the stand-in the stage
+// chooser and the record form adding a record (one shared draft for the three stages), the
+// form's rules, and changing a record from its row.
+
+#include <QPointer>
+
+#include "core/model/ZTOtherRecordItem.h"
+#include "core/model/ZTUserInfo.h"
+#include "me/ZTAddAcademicSectionItem.h"
+#include "me/ZTMenuItemView.h"
+#include "me/ZTSchollPeriodPicker.h"
+#include "me/ZTUserInfoAcademicController.h"
+#include "me/ZTUserInfoAcademicFormController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextField.h"
+#include "tests/me/ProfileEditorFixture.h"
+
+using namespace zt::test;
+
+namespace {
+
+QString yearFromNow(int delta) {
+    return QString::number(platform::Clock::current().now().date().year() + delta);
+}
+
+// Row r of either column is the year Y - 10 + r.
+int rowOf(int delta) {
+    return delta + 10;
+}
+
+TEST(SchoolPeriodPicker, KeepsTheEndNotBeforeTheStartAndHandsBackTheYears) {
+    Driver d;
+    platform::NavigationController* nav = d.showInNavigation(new platform::ViewController());
+    QPointer<ZTSchollPeriodPicker> picker = new ZTSchollPeriodPicker();
+    QStringList got;
+    picker->registerViewWillDissmissWithBlock(
+        [&got](const QString& start, const QString& end) { got << start + "-" + end; });
+    picker->showOver(nav);
+    picker->pop();
+    d.advance(platform::Overlay::kDurationMs);
+    EXPECT_EQ(picker->years().first(), yearFromNow(-10));
+    EXPECT_EQ(picker->years().last(), yearFromNow(9));
+    EXPECT_EQ(picker->years().size(), 20);
+
+    // Blank taps are off: the dimming does nothing.
+    d.tapAt(QPoint(20, 100));
+    d.advance(platform::Overlay::kDurationMs);
+    ASSERT_FALSE(picker.isNull());
+
+    platform::PickerView* wheel = picker->wheel();
+    d.turnWheel(wheel, 1, rowOf(-5));
+    d.turnWheel(wheel, 0, rowOf(-3));
+    EXPECT_EQ(wheel->selectedRow(1), rowOf(-3)) << "the start drags the end along";
+    d.turnWheel(wheel, 1, rowOf(-8));
+    d.advance(platform::PickerView::kSettleMs);
+    EXPECT_EQ(wheel->selectedRow(1), rowOf(-3)) << "the end goes back to the start";
+    d.turnWheel(wheel, 1, rowOf(-1));
+    d.tap(picker->confirmButton());
+    EXPECT_EQ(got, QStringList({yearFromNow(-3) + "-" + yearFromNow(-1)}));
+    d.advance(platform::Overlay::kDurationMs);
+    EXPECT_TRUE(picker.isNull());
+}
+
+TEST(SchoolPeriodPicker, ConfirmedAtOnceGivesTheFirstYearTwiceAndABlankTapCanClose) {
+    Driver d;
+    platform::NavigationController* nav = d.showInNavigation(new platform::ViewController());
+    QStringList got;
+    auto* first = new ZTSchollPeriodPicker();
+    first->registerViewWillDissmissWithBlock(
+        [&got](const QString& start, const QString& end) { got << start + "-" + end; });
+    first->showOver(nav);
+    first->pop();
+    d.advance(platform::Overlay::kDurationMs);
+    d.tap(first->confirmButton());
+    EXPECT_EQ(got, QStringList({yearFromNow(-10) + "-" + yearFromNow(-10)}));
+    d.advance(platform::Overlay::kDurationMs);
+
+    QPointer<ZTSchollPeriodPicker> second = new ZTSchollPeriodPicker();
+    second->registerViewWillDissmissWithBlock(
+        [&got](const QString& start, const QString& end) { got << start + "-" + end; });
+    second->setTapBlankDimiss(true);
+    second->showOver(nav);
+    second->pop();
+    d.advance(platform::Overlay::kDurationMs);
+    d.tapAt(QPoint(20, 100));
+    d.advance(platform::Overlay::kDurationMs);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(got.size(), 1) << "a blank tap reports nothing";
+}
+
+class Education : public Editors {
+protected:
+    ZTUserInfoAcademicFormController* openAddForm(const char* stage) {
+        if (!qobject_cast<ZTUserInfoAcademicController*>(d->topViewController())) {
+            tap("添加学习经历");
+            d->advance(kTransitionMs);
+            EXPECT_TRUE(waitForTop("ZTUserInfoAcademicController"));
+        }
+        tap(QString::fromUtf8(stage));
+        d->advance(kTransitionMs);
+        EXPECT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
+        return qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
+    }
+    static platform::TextField* school(ZTUserInfoAcademicFormController* form) {
+        return qobject_cast<platform::TextField*>(
+            form->rootView()->findMenuItemRightViewByMark("SCHOOL_NAME"));
+    }
+    static QString periodShown(ZTUserInfoAcademicFormController* form) {
+        auto* label = qobject_cast<platform::Label*>(
+            form->rootView()->findMenuItemRightViewByMark("PERIOD_ITEM"));
+        return label ? label->text() : "<none>";
+    }
+    void typeSchool(ZTUserInfoAcademicFormController* form, const QString& text) {
+        school(form)->clear();
+        d->type(school(form), text);
+    }
+    // Opens the period picker from the form, turns it and confirms.
+    void choosePeriod(int startRow, int endRow) {
+        tap("在校时间");
+        d->advance(platform::Overlay::kDurationMs);
+        auto* picker = d->find<ZTSchollPeriodPicker>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->wheel()->selectedRow(0), 0) << "a picker opens at its first rows";
+        EXPECT_EQ(picker->wheel()->selectedRow(1), 0);
+        d->turnWheel(picker->wheel(), 1, endRow);
+        d->turnWheel(picker->wheel(), 0, startRow);
+        d->tap(picker->confirmButton());
+        d->advance(platform::Overlay::kDurationMs);
+    }
+    QList<ZTBaseMenuItem*> rows() const { return profile->rootView()->subMenuItem(); }
+};
+
+TEST_F(Education, AnAddedRecordClosesChooserAndFormAndIsAppendedLast) {
+    ZTUserInfoAcademicFormController* form = openAddForm("初中");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->title(), "添加学历");
+    EXPECT_EQ(periodShown(form), "");
+    typeSchool(form, "北京市第五中学");
+    choosePeriod(rowOf(-8), rowOf(-5));
+    EXPECT_EQ(periodShown(form), yearFromNow(-8) + "-" + yearFromNow(-5));
+
+    // Back and another stage: the same school and period, another stage.
+    d->swipeBack();
+    d->advance(kTransitionMs);
+    form = openAddForm("小学");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(school(form)->text(), "北京市第五中学");
+    EXPECT_EQ(periodShown(form), yearFromNow(-8) + "-" + yearFromNow(-5));
+
+    const qsizetype before = rows().size();
+    tap("保存");
+    ASSERT_TRUE(waitForHud("操作成功!"));
+    EXPECT_EQ(sent("OtherRecord", "schoolName"), "北京市第五中学");
+    EXPECT_EQ(sent("OtherRecord", "StartTime"), yearFromNow(-8));
+    EXPECT_EQ(sent("OtherRecord", "EndTime"), yearFromNow(-5));
+    EXPECT_EQ(sent("OtherRecord", "GradeName"), "小学");
+    EXPECT_EQ(lastRequest("OtherRecord").value("method").toString(), "POST");
+    EXPECT_EQ(rows().size(), before);
+
+    d->advance(1000 + kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile) << "chooser and form close together";
+    ASSERT_EQ(rows().size(), before + 1);
+    auto* added = qobject_cast<ZTMenuItemView*>(rows().last());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->titleView()->text(), "北京市第五中学");
+    EXPECT_EQ(added->subLabelView()->text(), yearFromNow(-8) + "-" + yearFromNow(-5) + ",小学");
+    EXPECT_FALSE(added->mark().isEmpty());
+    EXPECT_NE(added->mark(), "1") << "marked with the server's new id";
+    EXPECT_EQ(added->geometry().top(), rows().at(before - 1)->geometry().bottom() + 1);
+    EXPECT_EQ(profile->userInfo()->otherRecordItems->size(), 2);
+}
+
+struct FormRuleCase {
+    const char* name;
+    QString school;
+    QString toast;
+};
+
+class EducationRules : public Education, public ::testing::WithParamInterface<FormRuleCase> {};
+
+TEST_P(EducationRules, TheSchoolLengthComesFirstThenThePeriod) {
+    ZTUserInfoAcademicFormController* form = openAddForm("高中");
+    ASSERT_NE(form, nullptr);
+    typeSchool(form, GetParam().school);
+    tap("保存");
+    EXPECT_TRUE(waitForHud(GetParam().toast));
+    pause();
+    EXPECT_EQ(standin->countOf("OtherRecord"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schools, EducationRules,
+    ::testing::Values(FormRuleCase{"ThreeUnits", "一中学", "学校名称必须4-20位"},
+                      FormRuleCase{"TwentyOneUnits", QString(21, QChar('x')), "学校名称必须4-20位"},
+                      FormRuleCase{"FourUnitsNoPeriod", "第一中学", "请输入在校时间"},
+                      FormRuleCase{"TwentyUnitsNoPeriod", QString(20, QChar('x')),
+                                   "请输入在校时间"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Education, ChangingARecordSendsItsIdAndStageAndChangesOnlyItsRow) {
+    ZTBaseMenuItem* row = profile->rootView()->findMenuItemByMark("1");
+    ASSERT_NE(row, nullptr);
+    const QRect frame = row->geometry();
+    tap("北京市第四中学");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
+    auto* form = qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
+    EXPECT_EQ(form->title(), "修改学历");
+    EXPECT_EQ(periodShown(form), "2010-2013");
+    EXPECT_EQ(school(form)->text(), "北京市第四中学");
+    typeSchool(form, "北京市第八十中学");
+    choosePeriod(rowOf(-9), rowOf(-6));
+
+    tap("保存");
+    ASSERT_TRUE(waitForHud("操作成功!"));
+    EXPECT_EQ(lastRequest("OtherRecord").value("method").toString(), "PUT");
+    EXPECT_EQ(sent("OtherRecord", "id"), "1");
+    EXPECT_EQ(sent("OtherRecord", "GradeName"), "高中") << "the record's own stage";
+    EXPECT_EQ(sent("OtherRecord", "StartTime"), yearFromNow(-9));
+    EXPECT_EQ(qobject_cast<ZTMenuItemView*>(row)->titleView()->text(), "北京市第四中学");
+
+    d->advance(1000 + kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile);
+    auto* changed = qobject_cast<ZTMenuItemView*>(row);
+    EXPECT_EQ(changed->titleView()->text(), "北京市第八十中学");
+    EXPECT_EQ(changed->subLabelView()->text(), yearFromNow(-9) + "-" + yearFromNow(-6) + ",高中");
+    EXPECT_EQ(row->geometry(), frame) << "in place";
+}
+
+TEST_F(Education, ARefusedChangeKeepsTheFormOpen) {
+    standin->script("OtherRecord", 200, R"({"Status": 1, "Msg": "学历记录不存在"})", 300);
+    tap("北京市第四中学");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
+    auto* form = qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
+    tap("保存");
+    EXPECT_TRUE(waitForHud("修改中"));
+    EXPECT_TRUE(waitForHud("学历记录不存在"));
+    d->advance(2000);
+    EXPECT_EQ(d->topViewController(), form);
+    EXPECT_EQ(qobject_cast<ZTMenuItemView*>(profile->rootView()->findMenuItemByMark("1"))
+                  ->subLabelView()
+                  ->text(),
+              "2010-2013,高中");
+}
+
+}  // namespace
