@@ -1,5 +1,6 @@
 #include "platform/ui/ProgressHUD.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -54,6 +55,17 @@ public:
     void sync() {
         const auto& hud = ProgressHUD::shared();
         setAttribute(Qt::WA_TransparentForMouseEvents, hud.mask_ == ProgressHUD::MaskType::None);
+        // The mask takes the keys too: a Tab must not bring a field back to send a form twice.
+        // Inside the application only; the desktop's keyboard is never grabbed.
+        const bool blocking =
+            hud.kind_ != ProgressHUD::Kind::None && hud.mask_ == ProgressHUD::MaskType::Black;
+        if (blocking != blockingKeys_) {
+            blockingKeys_ = blocking;
+            if (blocking)
+                qApp->installEventFilter(this);
+            else
+                qApp->removeEventFilter(this);
+        }
         setAccessibleDescription(hud.text_);
         update();
     }
@@ -101,9 +113,26 @@ protected:
                      Qt::AlignHCenter | Qt::AlignTop);
         }
     }
+    // While blocking: keys, shortcuts and input-method commits for this window go nowhere.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::InputMethod: {
+                auto* widget = qobject_cast<QWidget*>(watched);
+                return widget && widget->window() == window();
+            }
+            default:
+                return false;
+        }
+    }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+
+private:
+    bool blockingKeys_ = false;
 };
 
 ProgressHUD& ProgressHUD::shared() {

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QWindow>
 
 #include "core/model/ZTTopicDetailCommentItem.h"
 #include "core/model/ZTTopicDetailResponse.h"
@@ -197,6 +198,24 @@ TEST_F(CommentSendingTest, ATapBesideTheBarLeavesReplyMode) {
     EXPECT_EQ(detail()->bgV(), nullptr);
     send(QStringLiteral("普通评论"), 0);
     EXPECT_EQ(lastForm()["Type"].toString(), "0");
+}
+
+TEST_F(CommentSendingTest, WhileSendingNeitherTapsNorKeysSendAgain) {
+    openTopic();
+    standin->script("TopicComment", 200, R"({"Status":0,"Msg":""})", 500);
+    d->type(field(), QStringLiteral("沙发"));
+    pressReturn();
+    ASSERT_EQ(d->hudText(), "发送中...");
+    // Keys reach the window as a keyboard sends them: Tab would bring the bar back into focus.
+    QWindow* window = d->window()->windowHandle();
+    for (const auto key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Return})
+        QTest::keyClick(window, key);
+    d->tap(field());
+    QTest::keyClick(window, Qt::Key_Return);
+    d->settle();
+    ASSERT_TRUE(d->waitFor([&] { return d->hudText() == "发送成功"; }));
+    zt::test::spin(300);
+    EXPECT_EQ(standin->countOf("TopicComment"), 1);
 }
 
 TEST(CommentTime, HoursUpToTwelveAreMorningAndNothingIsPadded) {
