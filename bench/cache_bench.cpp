@@ -89,9 +89,12 @@ void CacheReadBytes(benchmark::State& state) {
 }
 BENCHMARK(CacheReadBytes)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
-// The bare cost: one connection, one statement prepared, bound and stepped per iteration.
+// The bare cost at its best: one connection, each statement prepared once, then bound, stepped
+// and reset per iteration.
 struct Bare {
     sqlite3* db = nullptr;
+    sqlite3_stmt* insertRow = nullptr;
+    sqlite3_stmt* selectRow = nullptr;
     Bare() {
         static QTemporaryDir dir;
         sqlite3_open((dir.path() + "/bare.db").toUtf8().constData(), &db);
@@ -100,33 +103,35 @@ struct Bare {
                      "NOT NULL, topicList BLOB, userID TEXT, createTime TEXT NOT NULL DEFAULT "
                      "(datetime('now', 'localtime')));",
                      nullptr, nullptr, nullptr);
-    }
-    ~Bare() { sqlite3_close(db); }
-    void insert(const QByteArray& bytes) {
-        sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT OR REPLACE INTO T_Square_topicList (pageIndex, topicList, "
                            "userID) VALUES (?, ?, ?)",
-                           -1, &s, nullptr);
-        sqlite3_bind_int64(s, 1, 1);
-        sqlite3_bind_blob(s, 2, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 3, "0", 1, SQLITE_STATIC);
-        sqlite3_step(s);
-        sqlite3_finalize(s);
-    }
-    QByteArray select() {
-        sqlite3_stmt* s = nullptr;
+                           -1, &insertRow, nullptr);
         sqlite3_prepare_v2(db,
                            "SELECT topicList FROM T_Square_topicList WHERE pageIndex >= ? "
                            "ORDER BY pageIndex LIMIT 1",
-                           -1, &s, nullptr);
-        sqlite3_bind_int64(s, 1, 1);
+                           -1, &selectRow, nullptr);
+    }
+    ~Bare() {
+        sqlite3_finalize(insertRow);
+        sqlite3_finalize(selectRow);
+        sqlite3_close(db);
+    }
+    void insert(const QByteArray& bytes) {
+        sqlite3_bind_int64(insertRow, 1, 1);
+        sqlite3_bind_blob(insertRow, 2, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insertRow, 3, "0", 1, SQLITE_STATIC);
+        sqlite3_step(insertRow);
+        sqlite3_reset(insertRow);
+    }
+    QByteArray select() {
+        sqlite3_bind_int64(selectRow, 1, 1);
         QByteArray out;
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            out = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 0)),
-                             sqlite3_column_bytes(s, 0));
+        if (sqlite3_step(selectRow) == SQLITE_ROW) {
+            out = QByteArray(static_cast<const char*>(sqlite3_column_blob(selectRow, 0)),
+                             sqlite3_column_bytes(selectRow, 0));
         }
-        sqlite3_finalize(s);
+        sqlite3_reset(selectRow);
         return out;
     }
 };
