@@ -150,7 +150,12 @@ TEST_F(Education, AnAddedRecordClosesChooserAndFormAndIsAppendedLast) {
     EXPECT_EQ(periodShown(form), yearFromNow(-8) + "-" + yearFromNow(-5));
 
     const qsizetype before = rows().size();
+    standin->script("OtherRecord", 200,
+                    R"({"ID": "99", "GradeName": "小学", "SchoolName": "北京市第五中学",
+                        "StartTime": "2018", "EndTime": "2021", "Status": 0, "Msg": ""})",
+                    300);
     tap("保存");
+    EXPECT_TRUE(waitForHud("添加中"));
     ASSERT_TRUE(waitForHud("操作成功!"));
     EXPECT_EQ(sent("OtherRecord", "schoolName"), "北京市第五中学");
     EXPECT_EQ(sent("OtherRecord", "StartTime"), yearFromNow(-8));

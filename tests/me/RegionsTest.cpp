@@ -94,7 +94,7 @@ TEST_F(Regions, TheColumnsCascadeAndTheHometownSavesTheChosenArea) {
                                 {"ID": "212", "Name": "丁区", "ParentID": "21"},
                                 {"ID": "213", "Name": "戊区", "ParentID": "21"}]}]})"),
                     300);
-    standin->script("UpdateHometown", 200, R"({"Status": 0, "Msg": ""})");
+    standin->script("UpdateHometown", 200, R"({"Status": 0, "Msg": ""})", 300);
     tap("故乡");
     EXPECT_TRUE(waitForHud("加载中...."));
     ZTRegionsPicker* picker = openPicker("故乡");
@@ -112,6 +112,7 @@ TEST_F(Regions, TheColumnsCascadeAndTheHometownSavesTheChosenArea) {
     turn(picker, 2, 2);
 
     confirm(picker);
+    EXPECT_TRUE(waitForHud("保存中..."));
     ASSERT_TRUE(waitForHud("保存成功"));
     EXPECT_EQ(sent("UpdateHometown", "AreaID"), "213");
     EXPECT_EQ(rowText("HOMETOWN_ITEM"), "乙省,乙一市,戊区") << "already while the message shows";
