@@ -16,6 +16,7 @@
 #include "me/MeUi.h"
 #include "me/ZTAddAcademicSectionItem.h"
 #include "me/ZTGenderActionSheet.h"
+#include "me/ZTLabelMenuItem.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTMenuSectionView.h"
 #include "me/ZTRegionsPicker.h"
@@ -186,6 +187,15 @@ void ZTUserInfoController::setupPersonInfoItems() {
                                 },
                                 [this](ZTBaseMenuItem*) { openSign(); })
                                 ->mark(QStringLiteral("SIGN_ITEM")));
+    auto* labels =
+        new ZTLabelMenuItem(info.lableItems.value_or(platform::ModelList<ZTLableItem>()));
+    labels->setDelegate(this);
+    labels->mark(QStringLiteral("LABEL_ITEM"));
+    // The labels editor is still to come; without network the row shows the error page.
+    labels->registerClickBlock([this](ZTBaseMenuItem*) {
+        if (!ZTSQLiteTool::shareTool().netFlag()) testNet();
+    });
+    rootView_->addStackView(labels);
 }
 
 void ZTUserInfoController::setupCollegeInfoItems() {
@@ -440,4 +450,9 @@ void ZTUserInfoController::userInfoModifyCademicWithRecordItem(
     if (!row) return;
     row->setMenuItemTitle(record->schoolName);
     row->setSubLabelText(recordText(*record));
+}
+
+void ZTUserInfoController::labelMenuItemContentChange(double height) {
+    Q_UNUSED(height);  // the stack reads the row's own height
+    rootView_->updateLayoutWithMark(QStringLiteral("LABEL_ITEM"));
 }

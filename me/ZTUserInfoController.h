@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/model/ZTBaseResponseModel.h"
+#include "me/ZTLabelMenuItem.h"
 #include "me/ZTUserInfoAcademicController.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "me/ZTUserInfoNicknameController.h"
@@ -27,7 +28,8 @@ class ZTUserInfoController : public platform::ViewController,
                              public ZTUserInfoBirthdayControllerDelegate,
                              public ZTUserInfoSignControllerDelegate,
                              public ZTUserInfoAcademicControllerDelegate,
-                             public ZTUserInfoAcademicFormControllerDelegate {
+                             public ZTUserInfoAcademicFormControllerDelegate,
+                             public ZTLabelMenuItemDelegate {
     Q_OBJECT
 public:
     explicit ZTUserInfoController(QObject* parent = nullptr);
@@ -45,6 +47,8 @@ public:
     void userInfoSignControllerUpdateWithSignature(const QString& signature) override;
     // A record added through the education screens: they close and a row is appended.
     void userInfoAcademicWithRecordItem(const std::shared_ptr<ZTOtherRecordItem>& record) override;
+    // The label row's height changed: the rows from it down are stacked again.
+    void labelMenuItemContentChange(double height) override;
     // A changed record: its row's texts change in place.
     void userInfoModifyCademicWithRecordItem(
         const std::shared_ptr<ZTOtherRecordItem>& record) override;

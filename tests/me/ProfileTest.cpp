@@ -55,6 +55,7 @@ TEST_F(Profile, XiaomingsRowsInOrderWithMarksHeightsAndTexts) {
                            "所在地|ADDRESS_ITEM|44|上海市,上海市,徐汇区",
                            "年龄与星座|BIRTHDAY_ITEM|44|20岁,摩羯座",
                            QStringLiteral("个性签名|SIGN_ITEM|%1|好好学习，天天向上").arg(sign),
+                           "个性标签|LABEL_ITEM|65|",
                            "学历经历||50|",
                            "北京市第四中学|1|60|2010-2013,高中",
                        }));
@@ -77,13 +78,14 @@ TEST_F(Profile, AFailedLoadShowsTheEmptyProfileWithoutAMessage) {
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(d->hudVisible());
     const QStringList r = rows(p);
-    ASSERT_EQ(r.size(), 11) << r.join("\n").toStdString();
+    ASSERT_EQ(r.size(), 12) << r.join("\n").toStdString();
     EXPECT_EQ(r.at(2), "昵称|NICKNAME_ITEM|44|");
     EXPECT_EQ(r.at(5), "性别|GENDER_ITEM|44|保密");
     EXPECT_EQ(r.at(6), "故乡|HOMETOWN_ITEM|44|,,") << "absent names show as nothing";
     EXPECT_EQ(r.at(8), "年龄与星座|BIRTHDAY_ITEM|44|0岁,");
     EXPECT_EQ(r.at(9), "个性签名|SIGN_ITEM|40|");
-    EXPECT_EQ(r.at(10), "学历经历||50|");
+    EXPECT_EQ(r.at(10), "个性标签|LABEL_ITEM|100|") << "no labels";
+    EXPECT_EQ(r.at(11), "学历经历||50|");
 }
 
 TEST_F(Profile, WithoutNetworkEditorRowsPushTheErrorPage) {
