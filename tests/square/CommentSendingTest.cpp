@@ -12,12 +12,14 @@
 
 #include "core/model/ZTTopicDetailCommentItem.h"
 #include "core/model/ZTTopicDetailResponse.h"
+#include "core/model/ZTTopicItem.h"
 #include "core/ui/CustomBigButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
+#include "square/ZTSqaureController.h"
 #include "square/ZTSquareCommentItemCell.h"
 #include "square/ZTSquareDetailController.h"
 #include "square/ZTTopicInputView.h"
@@ -176,6 +178,7 @@ TEST_F(CommentSendingTest, LengthErrorsAndAnUnloadedTopicAreRefused) {
     refused["Status"] = 1;
     refused["Msg"] = "话题不存在";
     standin->script("GetTopic", 200, QString::fromUtf8(QJsonDocument(refused).toJson()));
+    const QString rowCount = cellAt(0)->topicItemView()->commentButton()->currentTitle();
     d->tap(cellAt(0)->topicItemView()->contentLabel());
     d->settle();
     ASSERT_TRUE(d->waitFor([&] { return d->hudText() == "话题不存在"; }));
@@ -184,6 +187,11 @@ TEST_F(CommentSendingTest, LengthErrorsAndAnUnloadedTopicAreRefused) {
     EXPECT_EQ(d->hudText(), "动态加载失败，无法评论");
     zt::test::spin(200);
     EXPECT_EQ(standin->countOf("TopicComment"), 2);
+    // Back on the feed the row is as it was.
+    nav->popViewController(false);
+    d->settle();
+    EXPECT_EQ(feed->topicItems().first()->iD, "25");
+    EXPECT_EQ(cellAt(0)->topicItemView()->commentButton()->currentTitle(), rowCount);
 }
 
 TEST_F(CommentSendingTest, ATapBesideTheBarLeavesReplyMode) {
