@@ -54,6 +54,7 @@ void ZTSqaureController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
     currentPageIndex_ = 1;
     setupTableView();
+    setupCameraButton();
     refreshHeader_->beginRefreshing();
     tableView_->setBackgroundColor(Constant::grayColor());
 }

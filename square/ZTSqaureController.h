@@ -8,12 +8,16 @@
 #include "platform/ui/ViewController.h"
 #include "square/ZTSquareDetailController.h"
 #include "square/ZTSquareNewInfosCell.h"
+#include "square/ZTSquareSendTopicController.h"
 #include "square/ZTTopicItemViewDelegate.h"
 
 class ZTTopicItem;
 class ZTTopicList;
 class ZTSquareRefreshHeader;
+class ZTFetchImageController;
+class ZTPhotoBrowerAnimater;
 namespace platform {
+class Button;
 class Error;
 class LoadMoreFooter;
 }  // namespace platform
@@ -27,7 +31,9 @@ class ZTSqaureController : public platform::ViewController,
                            public platform::TableViewDelegate,
                            public ZTTopicItemViewDelegate,
                            public ZTSquareNewInfosCellDelegate,
-                           public ZTSquareDetailControllerDelegate {
+                           public ZTSquareDetailControllerDelegate,
+                           public ZTFetchImageControllerDelegate,
+                           public ZTSquareSendTopicControllerDelegate {
     Q_OBJECT
 public:
     explicit ZTSqaureController(QObject* parent = nullptr);
@@ -70,6 +76,21 @@ public:
     void squareDetailDissmiss(const std::shared_ptr<ZTTopicItem>& topic,
                               qint64 topicIndex) override;
 
+    // New topics (the camera button in the navigation bar) and the photo viewer.
+    static inline const QString kConvertingText = QStringLiteral("处理中....");
+    static constexpr qint64 kCameraLongPressMs = 1000;
+    platform::Button* cameraButton() const { return cameraButton_; }
+    ZTFetchImageController* fetchImageController();
+    ZTPhotoBrowerAnimater* photoBrowerAnimater();
+    void fetchImageControllerPickerDispath(platform::ViewController* picker) override;
+    void fetchImageControllerWillFinishSelect() override;
+    void fetchImageControllerFinishSelect(const QList<ZTFetchImage>& images) override;
+    void onSendTopicDissmissWithContent(const QString& content,
+                                        const QList<ZTFetchImage>& photos) override;
+    void topicItemCellImageDidClick(ZTTopicItemView* view,
+                                    const std::shared_ptr<ZTTopicItem>& topicImte,
+                                    const platform::IndexPath& imageIndexpath) override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -77,6 +98,9 @@ protected:
 
 private:
     void setupTableView();
+    void setupCameraButton();
+    void cameraButtonClicked();
+    void cameraButtonLongPressed();
     void refreshReplied(const std::shared_ptr<ZTTopicList>& page);
     void refreshFailed(const platform::Error& error);
     void loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page);
@@ -94,4 +118,7 @@ private:
     // The load-more under way; a refresh stops listening to it, so a page that arrives after
     // the list was replaced is not appended to the new list.
     platform::Disposable loadMore_;
+    platform::Button* cameraButton_ = nullptr;
+    ZTFetchImageController* fetchImageController_ = nullptr;
+    ZTPhotoBrowerAnimater* photoBrowerAnimater_ = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebImage.h"
+#include "square/ZTImageBrower.h"
 #include "square/ZTSquareCommentItemCell.h"
 #include "square/ZTTopicItemView.h"
 
@@ -458,4 +459,14 @@ void ZTSquareDetailController::postReportMes(const QString& reason) {
         [screen] {
             if (screen) ZTHub::dismiss();
         });
+}
+
+void ZTSquareDetailController::topicItemCellImageDidClick(
+    ZTTopicItemView*, const std::shared_ptr<ZTTopicItem>& topicImte,
+    const platform::IndexPath& imageIndexpath) {
+    if (!topicImte) return;
+    if (auto* tabs = tabBarController()) tabs->setTabBarHidden(true, true);
+    auto* viewer = new ZTImageBrower(topicImte->imagePath, imageIndexpath);
+    viewer->setModalTransitionStyle(platform::ViewController::ModalTransitionStyle::CrossDissolve);
+    presentViewController(viewer, true);
 }

@@ -97,6 +97,10 @@ public:
     void jubaoAction();
     void postReportMes(const QString& reason);
 
+    // A photo of the card: the viewer, cross-dissolving in, with the tab bar hidden.
+    void topicItemCellImageDidClick(ZTTopicItemView* view,
+                                    const std::shared_ptr<ZTTopicItem>& topicImte,
+                                    const platform::IndexPath& imageIndexpath) override;
     void topicItemCellLikeButtonDidClickWithItemCell(ZTTopicItemView* itemCell,
                                                      const std::shared_ptr<ZTTopicItem>& topicItem,
                                                      platform::Button* sender) override;

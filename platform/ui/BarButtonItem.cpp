@@ -10,6 +10,16 @@ BarButtonItem::BarButtonItem(const QString& title, QObject* parent)
 BarButtonItem::BarButtonItem(const Image& image, QObject* parent)
     : QObject(parent), image_(image) {}
 
+BarButtonItem::BarButtonItem(QWidget* customView, QObject* parent)
+    : QObject(parent), customView_(customView) {
+    if (customView) customView->hide();
+}
+
+BarButtonItem::~BarButtonItem() {
+    // The bar holds it as a child only while it shows it.
+    if (customView_) customView_->deleteLater();
+}
+
 void BarButtonItem::setTitle(const QString& title) {
     title_ = title;
     emit changed();

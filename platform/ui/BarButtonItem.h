@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 #include "platform/ui/Image.h"
@@ -16,6 +17,11 @@ class BarButtonItem : public QObject {
 public:
     explicit BarButtonItem(const QString& title, QObject* parent = nullptr);
     explicit BarButtonItem(const Image& image, QObject* parent = nullptr);
+    // An item that shows a widget of its own (a button with gestures of its own); the item owns
+    // the widget, the bar only shows it while the item is in sight.
+    explicit BarButtonItem(QWidget* customView, QObject* parent = nullptr);
+    ~BarButtonItem() override;
+    QWidget* customView() const { return customView_.data(); }
 
     QString title() const { return title_; }
     void setTitle(const QString& title);
@@ -42,6 +48,7 @@ private:
     QColor tint_;
     bool enabled_ = true;
     QMetaObject::Connection action_;
+    QPointer<QWidget> customView_;
 };
 
 // What a screen shows in the navigation bar while it is on top of the stack.

@@ -58,16 +58,25 @@ QRectF CollectionView::frameForItem(const IndexPath& ip) const {
 void CollectionView::measure() {
     frames_.clear();
     measuredWidth_ = width();
+    measuredHeight_ = height();
+    // A horizontal flow is the vertical one with both axes swapped.
+    const bool sideways = layout_.scrollDirection == FlowLayout::ScrollDirection::Horizontal;
+    auto turn = [sideways](QSizeF z) { return sideways ? z.transposed() : z; };
+    auto turnRect = [sideways](QRectF r) {
+        return sideways ? QRectF(r.y(), r.x(), r.height(), r.width()) : r;
+    };
+    const EdgeInsets& given = layout_.sectionInset;
+    const EdgeInsets in =
+        sideways ? EdgeInsets{given.left, given.top, given.right, given.bottom} : given;
     qreal y = 0;
     const int sections = dataSource_ ? std::max(0, dataSource_->numberOfSections(this)) : 0;
     frames_.resize(sections);
-    const EdgeInsets& in = layout_.sectionInset;
-    const qreal avail = width() - in.left - in.right;
+    const qreal avail = (sideways ? height() : width()) - in.left - in.right;
     for (int s = 0; s < sections; ++s) {
         const int n = std::max(0, dataSource_->numberOfItems(this, s));
         std::vector<QSizeF> sizes(n);
         for (int i = 0; i < n; ++i)
-            sizes[i] = delegate_ ? delegate_->sizeForItem(this, {s, i}) : layout_.itemSize;
+            sizes[i] = turn(delegate_ ? delegate_->sizeForItem(this, {s, i}) : layout_.itemSize);
         auto& frames = frames_[s];
         frames.resize(n);
         qreal lineTop = y + in.top;
@@ -99,8 +108,8 @@ void CollectionView::measure() {
             else
                 gap = (avail - sumW) / (count - 1);
             for (int k = i; k < end; ++k) {
-                frames[k] = QRectF(x, lineTop + (lineH - sizes[k].height()) / 2, sizes[k].width(),
-                                   sizes[k].height());
+                frames[k] = turnRect(QRectF(x, lineTop + (lineH - sizes[k].height()) / 2,
+                                            sizes[k].width(), sizes[k].height()));
                 x += sizes[k].width() + gap;
             }
             bottom = lineTop + lineH;
@@ -109,7 +118,7 @@ void CollectionView::measure() {
         }
         y = bottom + in.bottom;
     }
-    setContentSize({0, y});
+    setContentSize(sideways ? QSizeF(y, height()) : QSizeF(0, y));
 }
 
 void CollectionView::enqueue(CollectionViewCell* cell) {
@@ -240,8 +249,26 @@ void CollectionView::tapAt(QPointF contentPoint) {
     if (ip && delegate_) delegate_->didSelectItem(this, *ip);
 }
 
+void CollectionView::scrollToItem(const IndexPath& indexPath) {
+    const QRectF f = frameForItem(indexPath);
+    if (f.isNull()) return;
+    QPointF o = contentOffset();
+    // The least move on each axis that brings the whole item in sight.
+    if (f.left() < o.x())
+        o.setX(f.left());
+    else if (f.right() > o.x() + width())
+        o.setX(f.right() - width());
+    if (f.top() < o.y())
+        o.setY(f.top());
+    else if (f.bottom() > o.y() + height())
+        o.setY(f.bottom() - height());
+    setContentOffset(o);
+}
+
 void CollectionView::resizeEvent(QResizeEvent* event) {
-    if (width() != measuredWidth_ && dataSource_) measure();
+    const bool sideways = layout_.scrollDirection == FlowLayout::ScrollDirection::Horizontal;
+    if (dataSource_ && (width() != measuredWidth_ || (sideways && height() != measuredHeight_)))
+        measure();
     ScrollView::resizeEvent(event);
 }
 

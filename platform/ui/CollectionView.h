@@ -50,6 +50,11 @@ struct FlowLayout {
     // Lines start at the left edge with the items exactly the minimum spacing apart, instead of
     // spreading the spare room between them.
     bool leftAligned = false;
+    // Horizontal: the same flow turned on its side (items fill a column from the top, columns
+    // follow each other to the right; the interitem spacing is along a column, the line spacing
+    // between columns), and the content grows sideways.
+    enum class ScrollDirection { Vertical, Horizontal };
+    ScrollDirection scrollDirection = ScrollDirection::Vertical;
 };
 
 // The flow layout for tags and chips: each line starts at the left edge, items and lines 10
@@ -98,6 +103,9 @@ public:
     int numberOfItems(int section) const;
     QRectF frameForItem(const IndexPath& indexPath) const;
     std::optional<IndexPath> indexPathForItemAt(QPointF contentPoint) const;
+    // Moves the content at once, as little as brings the item wholly in sight (a page-sized item:
+    // onto its page); nothing when it already is or when there is no such item.
+    void scrollToItem(const IndexPath& indexPath);
     CollectionViewCell* cellForItem(const IndexPath& indexPath) const;
     QList<CollectionViewCell*> visibleCells() const;
     int createdCellCount() const { return createdCells_; }
@@ -121,6 +129,7 @@ private:
     std::vector<std::vector<QRectF>> frames_;
     bool laying_ = false;
     int measuredWidth_ = -1;
+    int measuredHeight_ = -1;
     int createdCells_ = 0;
 };
 

@@ -11,6 +11,9 @@
 
 namespace platform {
 namespace {
+const char* const kCustomViewProperty = "zt_bar_custom_view";
+}  // namespace
+namespace {
 
 // A text or image button of the bar, drawn in the tint colour; dimmed while pressed.
 class BarButton : public QAbstractButton {
@@ -115,6 +118,12 @@ QString NavigationBar::titleText() const {
 }
 
 QWidget* NavigationBar::makeItemButton(BarButtonItem* item) {
+    if (QWidget* own = item->customView()) {
+        own->setProperty(kCustomViewProperty, true);
+        own->setParent(this);
+        own->show();
+        return own;
+    }
     QColor tint = item->tintColor().isValid() ? item->tintColor() : appearance().tintColor;
     auto* b = new BarButton(item->title(), item->image(), tint, false, this);
     b->setEnabled(item->isEnabled());
@@ -130,7 +139,8 @@ void NavigationBar::rebuild() {
     for (QWidget** w : {&back_, &left_, &right_}) {
         if (*w) {
             (*w)->hide();
-            (*w)->deleteLater();
+            // An item's own widget stays with its item.
+            if (!(*w)->property(kCustomViewProperty).toBool()) (*w)->deleteLater();
             *w = nullptr;
         }
     }

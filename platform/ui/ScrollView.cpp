@@ -14,6 +14,19 @@ namespace {
 constexpr qreal kDragSlop = 4.0;
 // Points the content moves for one notch of the wheel.
 constexpr qreal kWheelStep = 40.0;
+// A paging drag longer than this share of a page turns it.
+constexpr qreal kPageTurnShare = 0.2;
+
+// The page a paging drag comes to rest on, along one axis.
+qreal restingPage(qreal now, qreal from, qreal page, qreal maxOffset) {
+    if (page <= 0) return 0;
+    qreal index = std::round(from / page);
+    const qreal moved = now - from;
+    if (moved > page * kPageTurnShare) ++index;
+    if (moved < -page * kPageTurnShare) --index;
+    const qreal last = std::max<qreal>(0, std::round(maxOffset / page));
+    return std::clamp(index, 0.0, last) * page;
+}
 }  // namespace
 
 ScrollView::ScrollView(QWidget* parent) : QWidget(parent) {
@@ -191,7 +204,11 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
     if (dragging_) {
         dragging_ = false;
         emit didEndDragging();
-        settle();
+        if (pagingEnabled_)
+            setContentOffset(pageFor(pressOffset_, offset_));
+        else
+            settle();
+        emit didEndDecelerating();
         return;
     }
     const QPointF p = event->position();
@@ -202,9 +219,22 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
     tapAt(p + offset_);
 }
 
+QPointF ScrollView::pageFor(QPointF from, QPointF now) const {
+    return QPointF(restingPage(now.x(), from.x(), width(), maxOffsetX()),
+                   restingPage(now.y(), from.y(), height(), maxOffsetY() - minOffsetY()));
+}
+
 void ScrollView::wheelEvent(QWheelEvent* event) {
     if (!scrollEnabled_) return QWidget::wheelEvent(event);
     const QPoint steps = event->angleDelta();
+    if (pagingEnabled_) {
+        if (steps.x() == 0) return QWidget::wheelEvent(event);
+        const QPointF turned = offset_ - QPointF(steps.x() > 0 ? width() : -width(), 0);
+        setContentOffset(pageFor(offset_, turned));
+        emit didEndDecelerating();
+        event->accept();
+        return;
+    }
     QPointF o = offset_;
     o.setY(std::clamp(o.y() - steps.y() / 120.0 * kWheelStep, minOffsetY(), maxOffsetY()));
     if (steps.x())

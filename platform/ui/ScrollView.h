@@ -42,6 +42,11 @@ public:
     // Lets a drag move the content vertically even when it fits (lists do).
     bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
     void setAlwaysBounceVertical(bool on) { alwaysBounceVertical_ = on; }
+    // Paging: the content comes to rest only at whole multiples of the view's size. A drag that
+    // ends moves it at once to the page the finger went towards (once past a fifth of a page,
+    // never more than one page), a horizontal wheel notch turns one page; then didEndDecelerating.
+    bool isPagingEnabled() const { return pagingEnabled_; }
+    void setPagingEnabled(bool on) { pagingEnabled_ = on; }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool on) { scrollEnabled_ = on; }
     bool isDragging() const { return dragging_; }
@@ -74,6 +79,8 @@ signals:
     void willBeginDragging();
     // Sent when the finger lifts after a drag, before the content settles.
     void didEndDragging();
+    // The content is at rest after a drag (or a paging wheel turn), where it settled.
+    void didEndDecelerating();
     void contentSizeChanged(QSizeF size);
     void contentInsetChanged();
 
@@ -91,6 +98,8 @@ protected:
 
 private:
     void placeControls();
+    // The resting offset of a paging move from `from` that reached `now`.
+    QPointF pageFor(QPointF from, QPointF now) const;
 
     QWidget* contentView_ = nullptr;
     QPointF offset_;
@@ -99,6 +108,7 @@ private:
     bool bounces_ = true;
     bool alwaysBounceVertical_ = false;
     bool scrollEnabled_ = true;
+    bool pagingEnabled_ = false;
 
     bool tracking_ = false;
     bool dragging_ = false;

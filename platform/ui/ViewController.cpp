@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
@@ -22,6 +23,14 @@ QWidget* ViewController::view() {
         emit viewDidLoadSignal();
     }
     return view_.data();
+}
+
+ViewController* ViewController::containing(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* vc =
+                qobject_cast<ViewController*>(w->property("zt_view_controller").value<QObject*>()))
+            return vc;
+    return nullptr;
 }
 
 void ViewController::loadView() {
@@ -141,12 +150,69 @@ void ViewController::presentViewController(ViewController* vc, bool animated,
     win->addLayer(v, vc->presentationLayer());
     v->show();
     vc->beginAppearanceTransition(true, animated);
-    if (covers) {
-        if (ctx->isViewLoaded()) ctx->view()->hide();
-        ctx->endAppearanceTransition();
+    QPointer<ViewController> under(ctx);
+    QPointer<ViewController> shown(vc);
+    runTransition(vc, ctx, vc, true, animated, [under, shown, covers, completion] {
+        if (covers && under) {
+            if (under->isViewLoaded()) under->view()->hide();
+            under->endAppearanceTransition();
+        }
+        if (shown) shown->endAppearanceTransition();
+        if (completion) completion();
+    });
+}
+
+void ViewController::setTransitioningDelegate(ViewControllerTransitioningDelegate* delegate) {
+    transitioningDelegate_ = delegate;
+    transitioningDelegateObject_ = dynamic_cast<QObject*>(delegate);
+    transitioningDelegateIsObject_ = transitioningDelegateObject_ != nullptr;
+}
+
+ViewControllerTransitioningDelegate* ViewController::transitioningDelegate() const {
+    if (transitioningDelegateIsObject_ && !transitioningDelegateObject_) return nullptr;
+    return transitioningDelegate_;
+}
+
+void ViewController::runTransition(ViewController* subject, ViewController* from,
+                                   ViewController* to, bool presenting, bool animated,
+                                   std::function<void()> finish) {
+    if (!animated) return finish();
+    ViewControllerAnimatedTransitioning* animator = nullptr;
+    if (ViewControllerTransitioningDelegate* d = subject->transitioningDelegate()) {
+        animator = presenting ? d->animationControllerForPresented(subject, from, from)
+                              : d->animationControllerForDismissed(subject);
     }
-    vc->endAppearanceTransition();
-    if (completion) completion();
+    if (animator) {
+        // The context belongs to the moving screen: a screen deleted meanwhile ends nothing.
+        animator->animateTransition(
+            new TransitionContext(from, to, presenting, std::move(finish), subject));
+        return;
+    }
+    if (subject->modalTransitionStyle() == ModalTransitionStyle::CrossDissolve) {
+        QWidget* v = subject->view();
+        if (presenting) animateOpacity(v, 0, 0);
+        animateOpacity(v, presenting ? 1 : 0, kCrossDissolveMs, std::move(finish));
+        return;
+    }
+    finish();
+}
+
+TransitionContext::TransitionContext(ViewController* from, ViewController* to, bool presenting,
+                                     std::function<void()> finish, QObject* parent)
+    : QObject(parent), from_(from), to_(to), presenting_(presenting), finish_(std::move(finish)) {}
+
+Window* TransitionContext::containerView() const {
+    const ViewController* any = to_ ? to_.data() : from_.data();
+    Window* w = any ? any->window() : nullptr;
+    return w ? w : Window::keyWindow();
+}
+
+void TransitionContext::completeTransition() {
+    if (complete_) return;
+    complete_ = true;
+    auto finish = std::move(finish_);
+    deleteLater();
+    if (finish) finish();
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
@@ -173,17 +239,21 @@ void ViewController::dismissPresented(ViewController* target, bool animated,
         if (ctx->isViewLoaded()) ctx->view()->show();
         ctx->beginAppearanceTransition(true, animated);
     }
-    for (int i = chain.size() - 1; i >= 0; --i) {
-        if (!chain[i]) continue;
-        if (chain[i]->isViewLoaded()) chain[i]->view()->hide();
-        chain[i]->endAppearanceTransition();
-        chain[i]->detachFromWindow();
-    }
-    if (uncovers && ctx) ctx->endAppearanceTransition();
+    // Nothing more is presented from here while the screen goes.
     if (ctx) ctx->presented_ = nullptr;
     target->presenting_ = nullptr;
-    target->deleteLater();
-    if (completion) completion();
+    QPointer<ViewController> going(target);
+    runTransition(target, target, ctx, false, animated, [chain, ctx, going, uncovers, completion] {
+        for (int i = chain.size() - 1; i >= 0; --i) {
+            if (!chain[i]) continue;
+            if (chain[i]->isViewLoaded()) chain[i]->view()->hide();
+            chain[i]->endAppearanceTransition();
+            chain[i]->detachFromWindow();
+        }
+        if (uncovers && ctx) ctx->endAppearanceTransition();
+        if (going) going->deleteLater();
+        if (completion) completion();
+    });
 }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {

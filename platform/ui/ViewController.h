@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Transitioning.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -24,7 +25,14 @@ public:
     enum class PresentationStyle {
         FullScreen,      // covers the presenting screens, which disappear
         OverFullScreen,  // lies over them; they stay in sight (alerts, sheets)
+        Custom,          // lies over them, brought in and out by the transitioning delegate
     };
+    // How an animated presentation without an animator of its own comes in and goes out.
+    enum class ModalTransitionStyle {
+        CoverVertical,  // at once
+        CrossDissolve,  // fades in over kCrossDissolveMs, and out again
+    };
+    static constexpr qint64 kCrossDissolveMs = 300;
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 
     explicit ViewController(QObject* parent = nullptr);
@@ -32,6 +40,8 @@ public:
 
     QWidget* view();
     bool isViewLoaded() const { return view_ != nullptr; }
+    // The screen whose view holds `widget` (the nearest one), or null.
+    static ViewController* containing(const QWidget* widget);
 
     QString title() const { return title_; }
     void setTitle(const QString& title);
@@ -60,6 +70,12 @@ public:
     ViewController* presentedViewController() const { return presented_.data(); }
     PresentationStyle modalPresentationStyle() const { return presentationStyle_; }
     void setModalPresentationStyle(PresentationStyle s) { presentationStyle_ = s; }
+    ModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }
+    void setModalTransitionStyle(ModalTransitionStyle s) { transitionStyle_ = s; }
+    // Asked for the animators of this screen's animated presentation and dismissal. Not owned;
+    // when it is also a QObject it is dropped once that is gone.
+    void setTransitioningDelegate(ViewControllerTransitioningDelegate* delegate);
+    ViewControllerTransitioningDelegate* transitioningDelegate() const;
     // The window layer this screen's view takes when presented.
     virtual Window::Layer presentationLayer() const { return Window::Layer::Modal; }
 
@@ -96,6 +112,10 @@ protected:
 private:
     ViewController* presentationContext();
     void dismissPresented(ViewController* target, bool animated, std::function<void()> completion);
+    // Runs the animated part of presenting or dismissing `subject` (its animator, else its
+    // transition style), then finish; without animation finish runs at once.
+    static void runTransition(ViewController* subject, ViewController* from, ViewController* to,
+                              bool presenting, bool animated, std::function<void()> finish);
 
     QPointer<QWidget> view_;
     QString title_;
@@ -106,6 +126,10 @@ private:
     QPointer<ViewController> presenting_;
     QPointer<ViewController> presented_;
     PresentationStyle presentationStyle_ = PresentationStyle::FullScreen;
+    ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
+    ViewControllerTransitioningDelegate* transitioningDelegate_ = nullptr;
+    QPointer<QObject> transitioningDelegateObject_;
+    bool transitioningDelegateIsObject_ = false;
     Appearance appearance_ = Appearance::Disappeared;
     bool lastAnimated_ = false;
     bool loading_ = false;

@@ -1,0 +1,117 @@
+#include "square/QVPhotoBrowserView.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+
+#include "core/ui/ZTHub.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LongPressGesture.h"
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebImage.h"
+#include "platform/ui/ZoomScrollView.h"
+#include "square/ZTImageScrollViewDelegate.h"
+
+namespace {
+// The square that a double tap zooms onto (as far as the maximum scale allows).
+constexpr double kDoubleTapSide = 10;
+}  // namespace
+
+QVPhotoBrowserView::QVPhotoBrowserView(const QRect& frame, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("photoPage"));
+    setGeometry(frame);
+    scrollview_ = new platform::ZoomScrollView(this);
+    scrollview_->setGeometry(QRect(QPoint(), frame.size()));
+    imageview_ = new platform::ImageView();
+    imageview_->setObjectName(QStringLiteral("photoPageImage"));
+    scrollview_->setZoomView(imageview_);
+
+    // On the zoom container: it is the one that feels presses, zoomed or not.
+    doubleTap_ = new platform::TapGesture(scrollview_, this);
+    doubleTap_->setNumberOfTapsRequired(2);
+    singleTap_ = new platform::TapGesture(scrollview_, this);
+    singleTap_->requireToFail(doubleTap_);
+    longPress_ = new platform::LongPressGesture(scrollview_);
+    connect(doubleTap_, &platform::TapGesture::recognized, this, &QVPhotoBrowserView::doubleTapped);
+    connect(singleTap_, &platform::TapGesture::recognized, this, [this] { singleTapped(); });
+    connect(longPress_, &platform::LongPressGesture::recognized, this, [this] { longPressed(); });
+}
+
+void QVPhotoBrowserView::setImageWithURL(const QString& url, const platform::Image& placeholder) {
+    QPointer<QVPhotoBrowserView> self(this);
+    platform::setImageWithURL(imageview_, QUrl(url), placeholder, [self](bool loaded) {
+        if (!self || !loaded) return;
+        self->hasLoadedImage_ = true;
+        // Fitted anew: the frame fitted to the placeholder would distort the photo.
+        self->adjustFrames();
+    });
+}
+
+void QVPhotoBrowserView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scrollview_->setGeometry(rect());
+    adjustFrames();
+}
+
+void QVPhotoBrowserView::adjustFrames() {
+    const double w = scrollview_->width();
+    const double h = scrollview_->height();
+    const platform::Image image = imageview_->image();
+    if (!image.isNull() && image.size().width() > 0) {
+        const double fitted = image.size().height() * w / image.size().width();
+        scrollview_->setZoomScale(1.0);
+        scrollview_->setContentSizeAtScaleOne(QSizeF(w, fitted));
+        scrollview_->setMinimumZoomScale(kMinimumZoomScale);
+        scrollview_->setMaximumZoomScale(std::max(h / fitted, kLeastMaximumZoomScale));
+        scrollview_->setZoomScale(1.0);
+    } else {
+        scrollview_->setZoomScale(1.0);
+        scrollview_->setContentSizeAtScaleOne(QSizeF(w, h));
+    }
+    scrollview_->setContentOffset(QPointF(0, 0));
+}
+
+void QVPhotoBrowserView::doubleTapped(QPointF position) {
+    if (!hasLoadedImage_) return;
+    if (scrollview_->zoomScale() > 1.0) {
+        scrollview_->setZoomScale(1.0, true);
+        return;
+    }
+    // The tapped point in the picture at scale 1.
+    const QRectF frame = scrollview_->zoomViewFrame();
+    const QPointF at = (position - frame.topLeft()) / scrollview_->zoomScale();
+    scrollview_->zoomToRect(QRectF(at, QSizeF(kDoubleTapSide, kDoubleTapSide)), true);
+}
+
+void QVPhotoBrowserView::singleTapped() {
+    if (myDelegate_) myDelegate_->presentLastViewController();
+}
+
+void QVPhotoBrowserView::longPressed() {
+    platform::ViewController* screen = platform::ViewController::containing(this);
+    if (!screen) return;
+    auto* sheet = platform::AlertController::alertControllerWithTitle(
+        QString(), QString(), platform::AlertController::Style::ActionSheet);
+    sheet->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
+    QPointer<QVPhotoBrowserView> self(this);
+    sheet->addAction(kSaveTitle, platform::AlertAction::Style::Destructive, [self] {
+        if (self) self->save();
+    });
+    screen->presentViewController(sheet, true);
+}
+
+void QVPhotoBrowserView::save() {
+    // Only the photo itself is saved, never the placeholder of one that did not load.
+    const platform::Image image = imageview_->image();
+    if (!hasLoadedImage_ || image.isNull()) {
+        ZTHub::toast(QStringLiteral("没有图像"));
+        return;
+    }
+    platform::photoAlbum::writeImageToSavedPhotosAlbum(
+        image, this, [](std::optional<platform::Error> error) {
+            ZTHub::toast(error ? QStringLiteral("保存失败") : QStringLiteral("保存成功"));
+        });
+}

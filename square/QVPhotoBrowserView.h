@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/ui/Image.h"
+
+class ZTImageScrollViewDelegate;
+namespace platform {
+class ImageView;
+class LongPressGesture;
+class TapGesture;
+class ZoomScrollView;
+}  // namespace platform
+
+// One page of the photo viewer: the photo fitted to the page's width in a zoom container. A
+// pinch or a double tap zooms (the double tap once the photo has loaded), a single tap closes the
+// viewer once no second tap followed, a long press offers to save the photo to the album.
+class QVPhotoBrowserView : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString kSaveTitle = QStringLiteral("保存");
+    static constexpr float kMinimumZoomScale = 0.8f;
+    static constexpr double kLeastMaximumZoomScale = 1.5;
+
+    explicit QVPhotoBrowserView(const QRect& frame, QWidget* parent = nullptr);
+
+    // Not owned (the viewer, which owns the page).
+    void setMyDelegate(ZTImageScrollViewDelegate* delegate) { myDelegate_ = delegate; }
+    // Starts loading the photo, showing the placeholder until it arrives.
+    void setImageWithURL(const QString& url, const platform::Image& placeholder);
+    bool hasLoadedImage() const { return hasLoadedImage_; }
+
+    platform::ZoomScrollView* scrollview() const { return scrollview_; }
+    platform::ImageView* imageview() const { return imageview_; }
+    platform::TapGesture* doubleTap() const { return doubleTap_; }
+    platform::TapGesture* singleTap() const { return singleTap_; }
+    platform::LongPressGesture* longPress() const { return longPress_; }
+
+    // Fits the picture to the page's width at zoom 1.0 (every layout pass, and when the photo
+    // arrives).
+    void adjustFrames();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void doubleTapped(QPointF position);
+    void singleTapped();
+    void longPressed();
+    void save();
+
+    ZTImageScrollViewDelegate* myDelegate_ = nullptr;
+    platform::ZoomScrollView* scrollview_;
+    platform::ImageView* imageview_;
+    platform::TapGesture* doubleTap_;
+    platform::TapGesture* singleTap_;
+    platform::LongPressGesture* longPress_;
+    bool hasLoadedImage_ = false;
+};

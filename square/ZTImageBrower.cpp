@@ -1,0 +1,76 @@
+#include "square/ZTImageBrower.h"
+
+#include <cmath>
+
+#include "core/Constant.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ZoomScrollView.h"
+#include "square/QVPhotoBrowserView.h"
+
+ZTImageBrower::ZTImageBrower(const QStringList& imagePaths,
+                             const platform::IndexPath& openIndexPath, QObject* parent)
+    : platform::ViewController(parent), images_(imagePaths), currentIndexpath_(openIndexPath) {}
+
+platform::ScrollView* ZTImageBrower::mainScrollView() {
+    if (mainScrollView_) return mainScrollView_;
+    const double w = Constant::screenWidth();
+    const double h = Constant::screenHeight();
+    mainScrollView_ = new platform::ScrollView(view());
+    mainScrollView_->setObjectName(QStringLiteral("photoPager"));
+    mainScrollView_->setGeometry(QRectF(0, 0, w, h).toRect());
+    mainScrollView_->setContentSize(QSizeF(w * images_.size(), h));
+    mainScrollView_->setContentOffset(QPointF(w * currentIndexpath_.row, 0));
+    mainScrollView_->setPagingEnabled(true);
+    mainScrollView_->setBounces(false);
+    connect(mainScrollView_, &platform::ScrollView::didEndDecelerating, this,
+            &ZTImageBrower::scrollViewDidEndDecelerating);
+    return mainScrollView_;
+}
+
+platform::PageControl* ZTImageBrower::pageControl() {
+    if (pageControl_) return pageControl_;
+    pageControl_ = new platform::PageControl(view());
+    pageControl_->setObjectName(QStringLiteral("photoPageDots"));
+    pageControl_->setNumberOfPages(int(images_.size()));
+    pageControl_->setHidden(images_.size() == 1);
+    pageControl_->setPageIndicatorColor(Qt::white);
+    pageControl_->setCurrentPageIndicatorColor(Qt::red);
+    pageControl_->setCurrentPage(currentIndexpath_.row);
+    return pageControl_;
+}
+
+void ZTImageBrower::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    QPalette p = view()->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    view()->setPalette(p);
+    view()->setAutoFillBackground(true);
+
+    mainScrollView();
+    const double w = Constant::screenWidth();
+    const double h = Constant::screenHeight();
+    pageControl()->setGeometry(QRectF(0, h - kDotsBottom - kDotsHeight, w, kDotsHeight).toRect());
+    pageControl_->raise();
+
+    // Every page is made, and every photo starts loading, at once.
+    for (int i = 0; i < images_.size(); ++i) {
+        auto* page =
+            new QVPhotoBrowserView(QRectF(i * w, 0, w, h).toRect(), mainScrollView_->contentView());
+        page->setMyDelegate(this);
+        page->setImageWithURL(images_[i], Constant::loadingPlacehodlerImage());
+        page->show();
+        pages_.append(page);
+    }
+}
+
+void ZTImageBrower::presentLastViewController() {
+    dismissViewController(true);
+}
+
+void ZTImageBrower::scrollViewDidEndDecelerating() {
+    const double w = Constant::screenWidth();
+    if (w > 0)
+        pageControl()->setCurrentPage(int(std::floor(mainScrollView_->contentOffset().x() / w)));
+    for (QVPhotoBrowserView* page : std::as_const(pages_)) page->scrollview()->setZoomScale(1.0);
+}

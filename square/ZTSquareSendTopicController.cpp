@@ -1,0 +1,273 @@
+#include "square/ZTSquareSendTopicController.h"
+
+#include <cmath>
+
+#include "core/Constant.h"
+#include "core/api/ZTApiSquareService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/ZTErrorViewController.h"
+#include "core/ui/ZTFetchImageController.h"
+#include "core/ui/ZTHub.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGesture.h"
+#include "platform/ui/TextView.h"
+
+namespace {
+double itemSide() {
+    return Constant::screenWidth() * 0.25;
+}
+}  // namespace
+
+ZTSquareSendTopicController::ZTSquareSendTopicController(quint64 type, QObject* parent)
+    : platform::ViewController(parent), type_(type) {}
+
+ZTSquareSendTopicController::~ZTSquareSendTopicController() = default;
+
+void ZTSquareSendTopicController::setDelegate(ZTSquareSendTopicControllerDelegate* delegate) {
+    delegate_ = delegate;
+    delegateObject_ = dynamic_cast<QObject*>(delegate);
+    delegateIsObject_ = delegateObject_ != nullptr;
+}
+
+ZTSquareSendTopicControllerDelegate* ZTSquareSendTopicController::delegate() const {
+    if (delegateIsObject_ && !delegateObject_) return nullptr;
+    return delegate_;
+}
+
+double ZTSquareSendTopicController::imageCollectionViewHeight() const {
+    const double rows = std::ceil((images_.size() + 1) / 3.0);
+    return rows * kGridSpacing + rows * itemSide();
+}
+
+ZTFetchImageController* ZTSquareSendTopicController::fetchImageController() {
+    if (!fetchImageController_) {
+        fetchImageController_ = new ZTFetchImageController(this);
+        fetchImageController_->setDelegate(this);
+    }
+    return fetchImageController_;
+}
+
+// ---- building -------------------------------------------------------------------------------
+
+void ZTSquareSendTopicController::viewDidLoad() {
+    platform::ViewController::viewDidLoad();
+    setupNavigationItems();
+    setupViews();
+    layoutViews();
+    bindAddButton();
+}
+
+void ZTSquareSendTopicController::setupNavigationItems() {
+    navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("返回"), this, [this] { dissmissController(); }));
+    navigationItem()->setRightBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("发送"), this, [this] { sendTopic(); }));
+}
+
+void ZTSquareSendTopicController::setupViews() {
+    QWidget* root = view();
+    QPalette p = root->palette();
+    p.setColor(QPalette::Window, Constant::grayColor());
+    root->setPalette(p);
+    root->setAutoFillBackground(true);
+
+    backgroundView_ = new QWidget(root);
+    backgroundView_->setObjectName(QStringLiteral("composePanel"));
+    backgroundView_->setAutoFillBackground(true);
+    QPalette white = backgroundView_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    backgroundView_->setPalette(white);
+
+    topicContentTextView_ = new platform::TextView(backgroundView_);
+    topicContentTextView_->setObjectName(QStringLiteral("topicContentTextView"));
+    QPalette text = topicContentTextView_->palette();
+    text.setColor(QPalette::Text, Constant::lightGrayColor());
+    topicContentTextView_->setPalette(text);
+    topicContentTextView_->setPlaceholder(kPlaceholder);
+    topicContentTextView_->setFont(platform::systemFont(15));
+
+    if (type_ == Photos) {
+        platform::FlowLayout layout;
+        layout.itemSize = QSizeF(itemSide(), itemSide());
+        layout.minimumInteritemSpacing = kGridSpacing;
+        layout.minimumLineSpacing = kGridSpacing;
+        imageCollectionView_ = new platform::CollectionView(backgroundView_);
+        imageCollectionView_->setObjectName(QStringLiteral("composeImageGrid"));
+        imageCollectionView_->setBackgroundColor(Qt::transparent);
+        imageCollectionView_->setScrollEnabled(false);
+        imageCollectionView_->setFlowLayout(layout);
+        imageCollectionView_->registerCellClass<platform::CollectionViewCell>(kCellIdentifier);
+        imageCollectionView_->setDataSource(this);
+        imageCollectionView_->setDelegate(this);
+
+        addImageButton_ = new platform::Button(root);
+        addImageButton_->setObjectName(QStringLiteral("addImageButton"));
+        addImageButton_->setAccessibleName(QStringLiteral("添加图片"));
+        addImageButton_->setGeometry(QRectF(0, 0, itemSide(), itemSide()).toRect());
+        addImageButton_->setBackgroundImage(platform::Image::named(QStringLiteral("topic_add")));
+        addImageButton_->setBackgroundImage(
+            platform::Image::named(QStringLiteral("topic_add_press")),
+            platform::Button::Highlighted);
+        addImageButton_->hide();
+    }
+
+    // A drag anywhere the views leave to the screen puts the keyboard away.
+    auto* pan = new platform::PanGesture(root);
+    connect(pan, &platform::PanGesture::recognized, this,
+            [this](platform::PanGesture::State state, QPointF) {
+                if (state == platform::PanGesture::State::Began) platform::endEditing(view());
+            });
+}
+
+// The panel and its contents; widths follow the screen, the grid's height the photo count.
+void ZTSquareSendTopicController::layoutViews() {
+    const double width = Constant::screenWidth();
+    const double inner = width - 2 * kSideInset;
+    topicContentTextView_->setGeometry(QRectF(kSideInset, 0, inner, kTextHeight).toRect());
+    double panelHeight = kTextOnlyPanelHeight;
+    if (imageCollectionView_) {
+        const double gridTop = kTextHeight + kGridTop;
+        const double gridHeight = imageCollectionViewHeight();
+        imageCollectionView_->setGeometry(QRectF(kSideInset, gridTop, inner, gridHeight).toRect());
+        panelHeight = gridTop + gridHeight + kPanelBottom;
+    }
+    backgroundView_->setGeometry(QRectF(0, 0, width, panelHeight).toRect());
+}
+
+void ZTSquareSendTopicController::bindAddButton() {
+    if (!addImageButton_) return;
+    connect(addImageButton_, &platform::Button::clicked, this,
+            &ZTSquareSendTopicController::addImageClicked);
+}
+
+// ---- grid -----------------------------------------------------------------------------------
+
+int ZTSquareSendTopicController::numberOfItems(platform::CollectionView*, int) {
+    return int(images_.size()) + 1;
+}
+
+platform::CollectionViewCell* ZTSquareSendTopicController::cellForItem(
+    platform::CollectionView* collectionView, const platform::IndexPath& indexPath) {
+    platform::CollectionViewCell* cell =
+        collectionView->dequeueReusableCell(kCellIdentifier, indexPath);
+    const QSizeF side(itemSide(), itemSide());
+    if (indexPath.item() < images_.size()) {
+        for (auto* old : cell->contentView()->findChildren<platform::ImageView*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            old->hide();
+            old->deleteLater();
+        }
+        // A reused add item gives its button up; the last item takes it again.
+        if (addImageButton_->parentWidget() == cell->contentView()) addImageButton_->hide();
+        auto* imageView = new platform::ImageView(cell->contentView());
+        imageView->setObjectName(QStringLiteral("composeThumbnail"));
+        imageView->setContentMode(platform::ImageView::ContentMode::ScaleToFill);
+        imageView->setGeometry(QRectF(QPointF(), side).toRect());
+        imageView->show();
+        QPointer<platform::ImageView> target(imageView);
+        images_[indexPath.item()].thumbnailImageWtihSize(side,
+                                                         [target](const platform::Image& image) {
+                                                             if (target) target->setImage(image);
+                                                         });
+        return cell;
+    }
+    addImageButton_->setParent(cell->contentView());
+    addImageButton_->setGeometry(QRectF(QPointF(), side).toRect());
+    addImageButton_->show();
+    addImageButton_->raise();
+    return cell;
+}
+
+void ZTSquareSendTopicController::didSelectItem(platform::CollectionView*,
+                                                const platform::IndexPath& indexPath) {
+    platform::NavigationController* nav = navigationController();
+    if (indexPath.item() >= images_.size() || !nav) return;
+    QWidget* host = nav->view();
+    auto* preview = new ZTSquareImageBrower(host->rect(), images_, indexPath.item(), host);
+    preview->setDeleteable(true);
+    preview->setDelegate(this);
+    preview->pop();
+}
+
+void ZTSquareSendTopicController::squareImageBrowerDeleteButtionClickWithIndex(qint64 index) {
+    if (index < 0 || index >= images_.size()) return;
+    images_.removeAt(index);
+    imageCollectionView_->deleteItems({platform::IndexPath{0, int(index)}});
+    // The grid shrinks with its rows.
+    layoutViews();
+}
+
+// ---- adding photos --------------------------------------------------------------------------
+
+void ZTSquareSendTopicController::addImageClicked() {
+    const double remaining = Constant::maxSelectAsset() - double(images_.size());
+    if (remaining <= 0) {
+        ZTHub::toast(kTooManyText);
+        return;
+    }
+    fetchImageController()->setMaxSelectAsset(remaining);
+    presentViewController(fetchImageController()->selectPhotoSheet(), true);
+}
+
+void ZTSquareSendTopicController::fetchImageControllerPickerDispath(
+    platform::ViewController* picker) {
+    presentViewController(picker, true);
+}
+
+void ZTSquareSendTopicController::fetchImageControllerFinishSelect(
+    const QList<ZTFetchImage>& images) {
+    if (!imageCollectionView_) return;
+    const int old = int(images_.size());
+    images_.append(images);
+    layoutViews();
+    QList<platform::IndexPath> added;
+    for (int i = old; i < images_.size(); ++i) added.append({0, i});
+    imageCollectionView_->insertItems(added);
+}
+
+// ---- closing and posting --------------------------------------------------------------------
+
+void ZTSquareSendTopicController::dissmissController() {
+    dismissViewController(true);
+}
+
+void ZTSquareSendTopicController::sendTopic() {
+    platform::endEditing(view());
+    QString content = topicContentTextView_->text();
+    if (content == kPlaceholder) content = QString("");
+    ZTHub::progress(kSendingText);
+    // Nothing is checked first: an empty topic goes out as it is.
+    ZTApiSquareService::apiPostTopicSignalWithContent(
+        content, type_ == Photos ? images_ : QList<ZTFetchImage>())
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this, [this, content](const std::shared_ptr<ZTBaseResponseModel>&) { posted(content); },
+            [this](const platform::Error& error) { postFailed(error); });
+}
+
+void ZTSquareSendTopicController::posted(const QString& content) {
+    ZTHub::dismiss();
+    // The delegate hears of it once the screen is gone; by then only copies are at hand.
+    ZTSquareSendTopicControllerDelegate* target = delegate();
+    QPointer<QObject> targetObject = delegateObject_;
+    const bool guarded = delegateIsObject_;
+    const QList<ZTFetchImage> photos = images_;
+    dismissViewController(true, [target, targetObject, guarded, content, photos] {
+        if (!target || (guarded && !targetObject)) return;
+        target->onSendTopicDissmissWithContent(content, photos);
+    });
+}
+
+void ZTSquareSendTopicController::postFailed(const platform::Error&) {
+    ZTHub::dismiss();
+    // The error's text is not shown; going back returns to the draft.
+    if (platform::NavigationController* nav = navigationController())
+        nav->pushViewController(new ZTErrorViewController(), true);
+}

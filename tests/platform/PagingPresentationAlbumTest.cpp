@@ -1,0 +1,330 @@
+// Paging scroll views (whole pages, one at a time, at rest reported), the horizontal flow of a
+// grid, presentations with a screen's own animator and with cross-dissolve, saving to the album,
+// the pan recognizer and a bar item that shows a widget of its own.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPointer>
+
+#include "platform/foundation/Paths.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGesture.h"
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Transitioning.h"
+#include "platform/ui/ViewController.h"
+#include "tests/support/Driver.h"
+
+using platform::ViewController;
+
+namespace {
+
+// A 300-wide pager of four pages over the top of a screen.
+struct Pager {
+    zt::test::Driver d;
+    ViewController* vc = new ViewController();
+    platform::ScrollView* pager = nullptr;
+    int rests = 0;
+    Pager() {
+        d.show(vc);
+        pager = new platform::ScrollView(vc->view());
+        pager->setGeometry(0, 100, 300, 200);
+        pager->setContentSize({1200, 200});
+        pager->setPagingEnabled(true);
+        pager->setBounces(false);
+        pager->show();
+        QObject::connect(pager, &platform::ScrollView::didEndDecelerating, [this] { ++rests; });
+        d.settle();
+    }
+    // A drag across the pager by dx points (window coordinates).
+    void drag(int dx) {
+        const QPoint from(dx < 0 ? 250 : 50, 200);
+        d.swipe(from, from + QPoint(dx, 0));
+    }
+};
+
+TEST(PagingScrollView, ADragRestsOnWholePagesOneAtATimeWithoutBounce) {
+    Pager p;
+    struct Case {
+        int dx;
+        qreal restsAt;
+    };
+    // A fifth of a page (60) is needed; a long drag still turns one page; no page before 0 or
+    // after the last.
+    const QList<Case> cases = {{-50, 0},  {-80, 300}, {-290, 600}, {-200, 900}, {-200, 900},
+                               {50, 900}, {100, 600}, {290, 300},  {250, 0},    {200, 0}};
+    int expectedRests = 0;
+    for (const Case& c : cases) {
+        p.drag(c.dx);
+        EXPECT_EQ(p.pager->contentOffset(), QPointF(c.restsAt, 0)) << "drag " << c.dx;
+        EXPECT_EQ(p.rests, ++expectedRests) << "at rest once per drag";
+    }
+    // A horizontal wheel notch turns a page.
+    QWheelEvent wheel(QPointF(150, 100), QPointF(150, 200), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(p.pager, &wheel);
+    EXPECT_EQ(p.pager->contentOffset(), QPointF(300, 0));
+    EXPECT_EQ(p.rests, expectedRests + 1);
+}
+
+// Full-page items in a horizontal flow: one page each, side by side.
+class Pages : public platform::CollectionViewDataSource {
+public:
+    int count = 5;
+    int numberOfItems(platform::CollectionView*, int) override { return count; }
+    platform::CollectionViewCell* cellForItem(platform::CollectionView* cv,
+                                              const platform::IndexPath& ip) override {
+        auto* cell = cv->dequeueReusableCell("page", ip);
+        cell->setObjectName(QString("page%1").arg(ip.row));
+        return cell;
+    }
+};
+
+TEST(CollectionView, AHorizontalFlowLaysPagesSideBySideAndScrollsToAnItem) {
+    zt::test::Driver d;
+    auto* vc = new ViewController();
+    d.show(vc);
+    Pages source;
+    auto* grid = new platform::CollectionView(vc->view());
+    grid->setGeometry(0, 0, 375, 667);
+    platform::FlowLayout layout;
+    layout.scrollDirection = platform::FlowLayout::ScrollDirection::Horizontal;
+    layout.itemSize = QSizeF(375, 667);
+    layout.minimumInteritemSpacing = 0;
+    layout.minimumLineSpacing = 0;
+    grid->registerCellClass<platform::CollectionViewCell>("page");
+    grid->setFlowLayout(layout);
+    grid->setDataSource(&source);
+    grid->setPagingEnabled(true);
+    grid->reloadData();
+    EXPECT_EQ(grid->contentSize(), QSizeF(5 * 375, 667));
+    EXPECT_EQ(grid->frameForItem({0, 3}), QRectF(3 * 375, 0, 375, 667));
+    EXPECT_EQ(grid->visibleCells().size(), 1) << "only the page in sight is made";
+
+    grid->scrollToItem({0, 2});
+    EXPECT_EQ(grid->contentOffset(), QPointF(750, 0));
+    ASSERT_NE(grid->cellForItem({0, 2}), nullptr);
+    grid->scrollToItem({0, 2});
+    EXPECT_EQ(grid->contentOffset(), QPointF(750, 0)) << "in sight: no move";
+    grid->scrollToItem({0, 9});
+    EXPECT_EQ(grid->contentOffset(), QPointF(750, 0)) << "no such item";
+
+    // Small items in columns of as many as fit top to bottom, columns to the right.
+    layout.itemSize = QSizeF(100, 300);
+    layout.minimumInteritemSpacing = 10;
+    layout.minimumLineSpacing = 20;
+    grid->setFlowLayout(layout);
+    grid->reloadData();
+    EXPECT_EQ(grid->frameForItem({0, 0}).topLeft(), QPointF(0, 0));
+    EXPECT_EQ(grid->frameForItem({0, 1}).left(), 0) << "second item under the first";
+    EXPECT_GT(grid->frameForItem({0, 1}).top(), 300);
+    EXPECT_EQ(grid->frameForItem({0, 2}).left(), 120) << "next column, line spacing apart";
+    EXPECT_EQ(grid->contentSize(), QSizeF(100 * 3 + 20 * 2, 667));
+}
+
+// A fade of its own, counting what it was asked for.
+class Fade : public QObject,
+             public platform::ViewControllerTransitioningDelegate,
+             public platform::ViewControllerAnimatedTransitioning {
+public:
+    bool presenting = false;
+    QStringList asked;
+    ViewControllerAnimatedTransitioning* animationControllerForPresented(ViewController* presented,
+                                                                         ViewController*,
+                                                                         ViewController*) override {
+        asked << "present:" + presented->objectName();
+        presenting = true;
+        return this;
+    }
+    ViewControllerAnimatedTransitioning* animationControllerForDismissed(
+        ViewController* dismissed) override {
+        asked << "dismiss:" + dismissed->objectName();
+        presenting = false;
+        return this;
+    }
+    qint64 transitionDuration(platform::TransitionContext*) override { return 400; }
+    void animateTransition(platform::TransitionContext* ctx) override {
+        EXPECT_EQ(ctx->isPresenting(), presenting);
+        EXPECT_NE(ctx->containerView(), nullptr);
+        ViewController* moving = presenting ? ctx->toViewController() : ctx->fromViewController();
+        QPointer<platform::TransitionContext> done(ctx);
+        if (presenting) platform::animateOpacity(moving->view(), 0, 0);
+        platform::animateOpacity(moving->view(), presenting ? 1 : 0, 400, [done] {
+            if (done) done->completeTransition();
+        });
+    }
+};
+
+TEST(Presentation, AScreensOwnAnimatorBringsItInAndOutAndTheCallsWaitForIt) {
+    zt::test::Driver d;
+    auto* base = new ViewController();
+    d.show(base);
+    Fade fade;
+    auto* shown = new ViewController();
+    shown->setObjectName("viewer");
+    shown->setTransitioningDelegate(&fade);
+    shown->setModalPresentationStyle(ViewController::PresentationStyle::Custom);
+    bool presented = false;
+    base->presentViewController(shown, true, [&] { presented = true; });
+    EXPECT_EQ(fade.asked, QStringList{"present:viewer"});
+    EXPECT_FALSE(presented);
+    EXPECT_EQ(shown->appearance(), ViewController::Appearance::Appearing);
+    d.advance(200);
+    EXPECT_GT(platform::opacity(shown->view()), 0.1);
+    EXPECT_LT(platform::opacity(shown->view()), 0.9);
+    d.advance(200);
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(shown->appearance(), ViewController::Appearance::Appeared);
+    EXPECT_TRUE(base->isShowing()) << "a custom presentation lies over the screen";
+    EXPECT_TRUE(base->view()->isVisible());
+
+    QPointer<ViewController> gone(shown);
+    bool dismissed = false;
+    shown->dismissViewController(true, [&] { dismissed = true; });
+    EXPECT_EQ(fade.asked.last(), "dismiss:viewer");
+    shown->dismissViewController(true);  // a second ask while it goes changes nothing
+    d.advance(399);
+    EXPECT_FALSE(dismissed);
+    EXPECT_TRUE(shown->view()->isVisible());
+    d.advance(1);
+    d.settle();
+    EXPECT_TRUE(dismissed);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(d.topViewController(), base);
+
+    // Without animation the animator is not asked.
+    auto* quiet = new ViewController();
+    quiet->setTransitioningDelegate(&fade);
+    base->presentViewController(quiet, false);
+    EXPECT_EQ(fade.asked.size(), 2);
+    EXPECT_EQ(quiet->appearance(), ViewController::Appearance::Appeared);
+}
+
+TEST(Presentation, CrossDissolveFadesInThenCoversAndFadesOut) {
+    zt::test::Driver d;
+    auto* base = new ViewController();
+    d.show(base);
+    auto* shown = new ViewController();
+    shown->setModalTransitionStyle(ViewController::ModalTransitionStyle::CrossDissolve);
+    base->presentViewController(shown, true);
+    EXPECT_EQ(platform::opacity(shown->view()), 0);
+    EXPECT_TRUE(base->view()->isVisible()) << "seen through until the fade ends";
+    d.advance(ViewController::kCrossDissolveMs);
+    EXPECT_EQ(platform::opacity(shown->view()), 1);
+    EXPECT_FALSE(base->isShowing());
+    EXPECT_FALSE(base->view()->isVisible());
+
+    shown->dismissViewController(true);
+    EXPECT_TRUE(base->view()->isVisible());
+    d.advance(ViewController::kCrossDissolveMs / 2);
+    EXPECT_LT(platform::opacity(shown->view()), 1);
+    d.advance(ViewController::kCrossDissolveMs / 2);
+    EXPECT_EQ(d.topViewController(), base);
+    EXPECT_TRUE(base->isShowing());
+}
+
+TEST(PhotoAlbum, WritesANewJpegOfItsOwnNamingAndReportsWhatKeptItFromWriting) {
+    zt::test::Driver d;
+    const QString dir = platform::photoAlbum::folder();
+    QDir(dir).removeRecursively();
+    QObject owner;
+    QList<std::optional<platform::Error>> results;
+    auto save = [&](const platform::Image& image) {
+        platform::photoAlbum::writeImageToSavedPhotosAlbum(
+            image, &owner, [&](std::optional<platform::Error> e) { results << e; });
+        const int before = int(results.size());
+        return d.waitFor([&] { return results.size() > before; });
+    };
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const platform::Image image{QPixmap::fromImage(picture)};
+
+    ASSERT_TRUE(save(image));
+    ASSERT_TRUE(save(image));
+    EXPECT_FALSE(results[0].has_value());
+    EXPECT_FALSE(results[1].has_value());
+    const QStringList files = QDir(dir).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2) << "two saves, two files";
+    for (const QString& f : files) {
+        EXPECT_TRUE(f.startsWith("IMG_") && f.endsWith(".jpg")) << f.toStdString();
+        QImageReader reader(QDir(dir).filePath(f));
+        EXPECT_EQ(reader.format(), "jpeg");
+        EXPECT_EQ(reader.size(), QSize(40, 30));
+    }
+
+    ASSERT_TRUE(save(platform::Image()));
+    EXPECT_TRUE(results.last().has_value()) << "nothing to write";
+
+    // The folder cannot be made: a file stands in its place.
+    QDir(dir).removeRecursively();
+    QFile blocker(dir);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ASSERT_TRUE(save(image));
+    ASSERT_TRUE(results.last().has_value());
+    EXPECT_FALSE(results.last()->localizedDescription().isEmpty());
+    QFile::remove(dir);
+
+    // No result once the owner is gone.
+    auto* shortLived = new QObject();
+    bool called = false;
+    platform::photoAlbum::writeImageToSavedPhotosAlbum(
+        image, shortLived, [&](std::optional<platform::Error>) { called = true; });
+    delete shortLived;
+    d.waitFor([] { return false; }, 300);
+    EXPECT_FALSE(called);
+}
+
+TEST(PanGesture, ADragOverTheViewOrWhatItLeavesToItIsRecognisedATapIsNot) {
+    zt::test::Driver d;
+    auto* vc = new ViewController();
+    d.show(vc);
+    auto* label = new platform::Label(vc->view());
+    label->setText("文字");
+    label->setGeometry(0, 100, 375, 100);
+    label->show();
+    auto* pan = new platform::PanGesture(vc->view());
+    QList<platform::PanGesture::State> states;
+    QObject::connect(pan, &platform::PanGesture::recognized,
+                     [&](platform::PanGesture::State s, QPointF) { states << s; });
+    d.tap(label);
+    EXPECT_TRUE(states.isEmpty());
+    d.swipe(QPoint(100, 150), QPoint(100, 300));
+    ASSERT_GE(states.size(), 2);
+    EXPECT_EQ(states.first(), platform::PanGesture::State::Began);
+    EXPECT_EQ(states.last(), platform::PanGesture::State::Ended);
+    EXPECT_EQ(states.count(platform::PanGesture::State::Began), 1);
+}
+
+TEST(BarButtonItem, AnItemsOwnWidgetShowsInTheBarAndSurvivesRebuilds) {
+    zt::test::Driver d;
+    auto* vc = new ViewController();
+    d.showInNavigation(vc);
+    auto* button = new platform::Button();
+    button->setTitle("拍");
+    int taps = 0;
+    QObject::connect(button, &platform::Button::clicked, [&] { ++taps; });
+    QPointer<platform::Button> alive(button);
+    vc->navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(button));
+    d.settle();
+    ASSERT_TRUE(button->isVisible());
+    d.tap(button);
+    EXPECT_EQ(taps, 1);
+    vc->navigationItem()->setTitle("换标题");  // the bar rebuilds its items
+    d.settle();
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(button->isVisible());
+    vc->navigationItem()->setRightBarButtonItem(nullptr);
+    d.settle();
+    EXPECT_TRUE(alive.isNull()) << "the replaced item took its widget along";
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// The full-screen photo viewer: opened from a feed card with the fade, on the tapped photo, with
+// its dots; taps, double taps and swipes; the zoom limits of wide and tall pictures; saving to
+// the album with a long press; and the detail's photo tap.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include "core/Constant.h"
+#include "core/model/ZTTopicItem.h"
+#include "platform/foundation/Paths.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/ZoomScrollView.h"
+#include "square/QVPhotoBrowserView.h"
+#include "square/ZTImageBrower.h"
+#include "square/ZTPhotoBrowerAnimater.h"
+#include "square/ZTSqaureController.h"
+#include "square/ZTSquareDetailController.h"
+#include "square/ZTTopicItemCell.h"
+#include "square/ZTTopicItemView.h"
+#include "tests/square/SquareTestSupport.h"
+
+using zt::test::pageJson;
+using zt::test::SquareTest;
+using zt::test::TopicSample;
+
+class PhotoViewerTest : public SquareTest {
+protected:
+    // A feed of a topic with four photos and one with a single photo.
+    void openFeedWithPhotos(const QStringList& firstPhotos = {}, bool singleFirst = false) {
+        TopicSample four;
+        four.id = "1";
+        four.photos = firstPhotos.isEmpty()
+                          ? QStringList{photoUrl(1), photoUrl(2), photoUrl(3), photoUrl(4)}
+                          : firstPhotos;
+        TopicSample one;
+        one.id = "2";
+        one.photos = {photoUrl(5)};
+        standin->script(
+            "GetTopicList", 200,
+            pageJson(1, 0,
+                     singleFirst ? QList<TopicSample>{one, four} : QList<TopicSample>{four, one}));
+        openFeed();
+        ASSERT_TRUE(waitForRows(2));
+        finishRefresh();
+    }
+    ZTImageBrower* viewer() const { return qobject_cast<ZTImageBrower*>(d->topViewController()); }
+    // Taps photo i of the card in row `row` and lets the fade run.
+    void openViewer(int row, int i) {
+        auto* grid = cellAt(row)->topicItemView()->imagesCollectionView();
+        d->tap(grid->cellForItem({0, i}));
+        d->settle();
+        ASSERT_NE(viewer(), nullptr);
+        d->advance(ZTPhotoBrowerAnimater::kDurationMs);
+    }
+    QVPhotoBrowserView* page(int i) const { return viewer()->pages().value(i); }
+    bool waitForLoaded(int i) {
+        return d->waitFor([&] { return page(i)->hasLoadedImage(); });
+    }
+    QStringList album() const {
+        return QDir(platform::photoAlbum::folder()).entryList(QDir::Files);
+    }
+};
+
+TEST_F(PhotoViewerTest, OpensFadingOnTheTappedPhotoWithDotsAndASingleTapClosesAfterTheInterval) {
+    openFeedWithPhotos();
+    auto* grid = cellAt(0)->topicItemView()->imagesCollectionView();
+    d->tap(grid->cellForItem({0, 2}));
+    d->settle();
+    ZTImageBrower* shown = viewer();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->modalPresentationStyle(), platform::ViewController::PresentationStyle::Custom);
+    EXPECT_EQ(shown->transitioningDelegate(), feed->photoBrowerAnimater());
+    EXPECT_TRUE(feed->photoBrowerAnimater()->isPresented());
+    EXPECT_EQ(platform::opacity(shown->view()), 0);
+    d->advance(250);
+    EXPECT_GT(platform::opacity(shown->view()), 0);
+    EXPECT_LT(platform::opacity(shown->view()), 1);
+    d->advance(250);
+    EXPECT_EQ(platform::opacity(shown->view()), 1);
+    EXPECT_EQ(shown->appearance(), platform::ViewController::Appearance::Appeared);
+
+    EXPECT_EQ(shown->mainScrollView()->contentOffset(), QPointF(2 * 375, 0));
+    EXPECT_EQ(shown->mainScrollView()->contentSize(), QSizeF(4 * 375, 667));
+    EXPECT_EQ(shown->pages().size(), 4) << "every page made at once";
+    platform::PageControl* dots = shown->pageControl();
+    EXPECT_TRUE(dots->isVisible());
+    EXPECT_EQ(dots->numberOfPages(), 4);
+    EXPECT_EQ(dots->currentPage(), 2);
+    EXPECT_EQ(dots->geometry(), QRect(0, 667 - 20 - 40, 375, 40));
+    ASSERT_TRUE(waitForLoaded(2));
+    d->renderWindow("square_photo_viewer");
+
+    // A single tap waits out the double-tap interval, then the viewer fades out.
+    QPointer<ZTImageBrower> gone(shown);
+    d->tap(page(2)->scrollview());
+    d->advance(platform::TapGesture::kMultiTapIntervalMs - 1);
+    EXPECT_EQ(shown->appearance(), platform::ViewController::Appearance::Appeared);
+    d->advance(1);
+    EXPECT_FALSE(feed->photoBrowerAnimater()->isPresented());
+    d->advance(ZTPhotoBrowerAnimater::kDurationMs);
+    d->settle();
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(d->topViewController(), feed);
+}
+
+TEST_F(PhotoViewerTest, OnePhotoHasNoDotsAndASwipeMovesTheDotsAndUnzoomsEveryPage) {
+    openFeedWithPhotos({}, true);
+    ASSERT_NO_FATAL_FAILURE(openViewer(0, 0));
+    EXPECT_TRUE(viewer()->pageControl()->isHidden());
+    viewer()->dismissViewController(false);
+    d->settle();
+
+    ASSERT_NO_FATAL_FAILURE(openViewer(1, 1));
+    ASSERT_TRUE(waitForLoaded(0));
+    // A page zoomed earlier (a zoomed page in sight pans under the finger instead).
+    page(0)->scrollview()->setZoomScale(2.0);
+    d->swipe(QPoint(300, 300), QPoint(120, 300));
+    EXPECT_EQ(viewer()->mainScrollView()->contentOffset(), QPointF(2 * 375, 0));
+    EXPECT_EQ(viewer()->pageControl()->currentPage(), 2);
+    for (auto* p : viewer()->pages()) EXPECT_EQ(p->scrollview()->zoomScale(), 1.0);
+}
+
+TEST_F(PhotoViewerTest, ADoubleTapZoomsOnlyALoadedPhotoToItsMaximumAndBack) {
+    // The second photo is missing on the server: it never loads.
+    openFeedWithPhotos({photoUrl(1), standin->baseUrl() + "/files/image?id=9999"});
+    ASSERT_NO_FATAL_FAILURE(openViewer(0, 1));
+    QVPhotoBrowserView* missing = page(1);
+    d->waitFor([] { return false; }, 500);
+    EXPECT_FALSE(missing->hasLoadedImage());
+    EXPECT_EQ(missing->imageview()->image().name(), "loading");
+    d->doubleTap(missing->scrollview());
+    d->advance(400);
+    EXPECT_EQ(missing->scrollview()->zoomScale(), 1.0);
+
+    viewer()->mainScrollView()->setContentOffset({0, 0});
+    QVPhotoBrowserView* loaded = page(0);
+    ASSERT_TRUE(waitForLoaded(0));
+    // 320 x 240 fitted to 375 wide: 281.25 high; maximum 667 / 281.25.
+    EXPECT_NEAR(loaded->scrollview()->contentSizeAtScaleOne().height(), 281.25, 0.01);
+    EXPECT_NEAR(loaded->scrollview()->maximumZoomScale(), 667 / 281.25, 1e-6);
+    EXPECT_NEAR(loaded->scrollview()->minimumZoomScale(), 0.800000011920929, 1e-9);
+    d->doubleTap(loaded->scrollview());
+    d->advance(platform::ZoomScrollView::kZoomDurationMs);
+    EXPECT_NEAR(loaded->scrollview()->zoomScale(), 667 / 281.25, 1e-6);
+    EXPECT_EQ(viewer()->appearance(), platform::ViewController::Appearance::Appeared)
+        << "a double tap does not close";
+    d->doubleTap(loaded->scrollview());
+    d->advance(platform::ZoomScrollView::kZoomDurationMs);
+    EXPECT_EQ(loaded->scrollview()->zoomScale(), 1.0);
+    d->advance(platform::TapGesture::kMultiTapIntervalMs);
+    EXPECT_NE(viewer(), nullptr);
+}
+
+TEST(QVPhotoBrowserView, AWidePictureZoomsToFourTimesATallOneToOneAndAHalf) {
+    zt::test::Driver d;
+    auto* vc = new platform::ViewController();
+    d.show(vc);
+    struct Case {
+        QSize picture;
+        double fittedHeight;
+        double maximum;
+    };
+    const QList<Case> cases = {
+        {{1500, 667}, 166.75, 4.0}, {{300, 900}, 1125, 1.5}, {{375, 667}, 667, 1.5}};
+    for (const Case& c : cases) {
+        auto* page = new QVPhotoBrowserView(QRect(0, 0, 375, 667), vc->view());
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        page->imageview()->setImage(platform::Image(QPixmap::fromImage(picture)));
+        page->adjustFrames();
+        EXPECT_NEAR(page->scrollview()->contentSizeAtScaleOne().height(), c.fittedHeight, 1e-6);
+        EXPECT_NEAR(page->scrollview()->maximumZoomScale(), c.maximum, 1e-9);
+        EXPECT_EQ(page->scrollview()->zoomScale(), 1.0);
+        delete page;
+    }
+}
+
+TEST_F(PhotoViewerTest, ALongPressSavesTheLoadedPhotoToTheAlbum) {
+    QDir(platform::photoAlbum::folder()).removeRecursively();
+    openFeedWithPhotos({photoUrl(1), standin->baseUrl() + "/files/image?id=9999"});
+    ASSERT_NO_FATAL_FAILURE(openViewer(0, 0));
+    ASSERT_TRUE(waitForLoaded(0));
+    d->longPress(page(0)->scrollview());
+    d->settle();
+    ASSERT_NE(d->alert(), nullptr);
+    EXPECT_TRUE(d->alert()->title().isEmpty());
+    EXPECT_EQ(d->alert()->preferredStyle(), platform::AlertController::Style::ActionSheet);
+    EXPECT_EQ(d->alert()->actionTitles(), (QStringList{"保存", "取消"}));
+    d->renderWindow("square_photo_viewer_save_sheet");
+
+    // "取消": nothing.
+    ASSERT_TRUE(d->tapAlertAction("取消"));
+    d->settle();
+    EXPECT_FALSE(d->hudVisible());
+    EXPECT_TRUE(album().isEmpty());
+
+    // "保存": a new picture in the album, then the toast.
+    d->longPress(page(0)->scrollview());
+    d->settle();
+    ASSERT_TRUE(d->tapAlertAction("保存"));
+    ASSERT_TRUE(d->waitFor([&] { return d->hudVisible(); }));
+    EXPECT_EQ(d->hudText(), "保存成功");
+    ASSERT_EQ(album().size(), 1);
+    EXPECT_TRUE(album().first().endsWith(".jpg"));
+    EXPECT_FALSE(album().first().contains("image")) << "named here, not after the address";
+    QImage saved(QDir(platform::photoAlbum::folder()).filePath(album().first()));
+    EXPECT_EQ(saved.size(), QSize(320, 240));
+    EXPECT_NE(viewer(), nullptr) << "the press did not close the viewer";
+
+    // A photo that did not load: "没有图像", nothing written.
+    d->advance(5000);
+    viewer()->mainScrollView()->setContentOffset({375, 0});
+    d->longPress(page(1)->scrollview());
+    d->settle();
+    ASSERT_TRUE(d->tapAlertAction("保存"));
+    d->settle();
+    EXPECT_EQ(d->hudText(), "没有图像");
+    EXPECT_EQ(album().size(), 1);
+
+    // An album that cannot be written: "保存失败".
+    d->advance(5000);
+    QDir(platform::photoAlbum::folder()).removeRecursively();
+    QFile blocker(platform::photoAlbum::folder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    viewer()->mainScrollView()->setContentOffset({0, 0});
+    d->longPress(page(0)->scrollview());
+    d->settle();
+    ASSERT_TRUE(d->tapAlertAction("保存"));
+    ASSERT_TRUE(d->waitFor([&] { return d->hudVisible() && d->hudText() == "保存失败"; }));
+    QFile::remove(platform::photoAlbum::folder());
+}
+
+TEST_F(PhotoViewerTest, TheDetailsPhotoTapCrossDissolvesWithTheTabBarHidden) {
+    TopicSample four;
+    four.id = "25";
+    four.photos = {photoUrl(1), photoUrl(2)};
+    standin->script("GetTopicList", 200, pageJson(1, 0, {four}));
+    const QJsonObject reply{
+        {"Status", 0},
+        {"Msg", ""},
+        {"Topic", QJsonObject{{"TopicID", "25"},
+                              {"Content", "两张照片"},
+                              {"Time", "2026-12-14 13:55"},
+                              {"IsLike", false},
+                              {"IsComment", false},
+                              {"ImagePath", QJsonArray{photoUrl(1), photoUrl(2)}}}},
+        {"TopicAccount", QJsonObject{{"AccountID", "10002"},
+                                     {"Nickname", "小雨"},
+                                     {"AvatarUrl", ""},
+                                     {"Gender", 2},
+                                     {"SchoolName", "示例大学"},
+                                     {"DepartmentName", "外国语学院"},
+                                     {"ProfessionName", "英语"},
+                                     {"Grade", "2014"}}},
+        {"LikeAccountItems", QJsonArray()},
+        {"CommentAccountItems", QJsonArray()},
+    };
+    standin->script("GetTopic", 200,
+                    QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    auto* tabs = new platform::TabBarController();
+    feed = new ZTSqaureController();
+    nav = new platform::NavigationController(feed);
+    tabs->setViewControllers({nav});
+    d->show(tabs);
+    d->settle();
+    ASSERT_TRUE(waitForRows(1));
+    finishRefresh();
+    d->tap(cellAt(0)->topicItemView()->contentLabel());
+    d->settle();
+    auto* detail = qobject_cast<ZTSquareDetailController*>(d->topViewController());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(d->waitFor([&] { return detail->topicDetail() != nullptr; }));
+    d->advance(500);
+    auto* grid = detail->topicItemView()->imagesCollectionView();
+    ASSERT_NE(grid->cellForItem({0, 1}), nullptr);
+    d->tap(grid->cellForItem({0, 1}));
+    d->settle();
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->modalTransitionStyle(),
+              platform::ViewController::ModalTransitionStyle::CrossDissolve);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    EXPECT_EQ(platform::opacity(viewer()->view()), 0);
+    d->advance(platform::ViewController::kCrossDissolveMs);
+    EXPECT_EQ(platform::opacity(viewer()->view()), 1);
+    EXPECT_EQ(viewer()->mainScrollView()->contentOffset(), QPointF(375, 0));
+}
