@@ -21,6 +21,7 @@
 #include "me/ZTMenuSectionView.h"
 #include "me/ZTRegionsPicker.h"
 #include "me/ZTUserInfoAcademicController.h"
+#include "me/ZTUserInfoLabelController.h"
 #include "me/ZTUserInfoQRCodeController.h"
 #include "me/ZTUserInfoStackView.h"
 #include "platform/foundation/Clock.h"
@@ -191,9 +192,13 @@ void ZTUserInfoController::setupPersonInfoItems() {
         new ZTLabelMenuItem(info.lableItems.value_or(platform::ModelList<ZTLableItem>()));
     labels->setDelegate(this);
     labels->mark(QStringLiteral("LABEL_ITEM"));
-    // The labels editor is still to come; without network the row shows the error page.
     labels->registerClickBlock([this](ZTBaseMenuItem*) {
-        if (!ZTSQLiteTool::shareTool().netFlag()) testNet();
+        openEditor([this] {
+            auto* editor = new ZTUserInfoLabelController(
+                userInfo_->lableItems.value_or(platform::ModelList<ZTLableItem>()));
+            editor->setDelegate(this);
+            return editor;
+        });
     });
     rootView_->addStackView(labels);
 }
@@ -455,4 +460,12 @@ void ZTUserInfoController::userInfoModifyCademicWithRecordItem(
 void ZTUserInfoController::labelMenuItemContentChange(double height) {
     Q_UNUSED(height);  // the stack reads the row's own height
     rootView_->updateLayoutWithMark(QStringLiteral("LABEL_ITEM"));
+}
+
+void ZTUserInfoController::userInfoLabelUpdateSuccess(
+    const platform::ModelList<ZTLableItem>& items) {
+    userInfo_->lableItems = items;
+    if (auto* row = qobject_cast<ZTLabelMenuItem*>(
+            rootView_->findMenuItemByMark(QStringLiteral("LABEL_ITEM"))))
+        row->bindModel(items);
 }

@@ -6,6 +6,7 @@
 #include "me/ZTLabelMenuItem.h"
 #include "me/ZTUserInfoAcademicController.h"
 #include "me/ZTUserInfoBirthdayController.h"
+#include "me/ZTUserInfoLabelController.h"
 #include "me/ZTUserInfoNicknameController.h"
 #include "me/ZTUserInfoSignController.h"
 #include "platform/reactive/Signal.h"
@@ -29,7 +30,8 @@ class ZTUserInfoController : public platform::ViewController,
                              public ZTUserInfoSignControllerDelegate,
                              public ZTUserInfoAcademicControllerDelegate,
                              public ZTUserInfoAcademicFormControllerDelegate,
-                             public ZTLabelMenuItemDelegate {
+                             public ZTLabelMenuItemDelegate,
+                             public ZTUserInfoLabelControllerDelegate {
     Q_OBJECT
 public:
     explicit ZTUserInfoController(QObject* parent = nullptr);
@@ -47,6 +49,8 @@ public:
     void userInfoSignControllerUpdateWithSignature(const QString& signature) override;
     // A record added through the education screens: they close and a row is appended.
     void userInfoAcademicWithRecordItem(const std::shared_ptr<ZTOtherRecordItem>& record) override;
+    // Saved labels: kept and shown in the label row, which grows or shrinks with them.
+    void userInfoLabelUpdateSuccess(const platform::ModelList<ZTLableItem>& items) override;
     // The label row's height changed: the rows from it down are stacked again.
     void labelMenuItemContentChange(double height) override;
     // A changed record: its row's texts change in place.

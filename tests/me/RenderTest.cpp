@@ -3,17 +3,20 @@
 #include "me/ZTAboutOursController.h"
 #include "me/ZTFeedbackController.h"
 #include "me/ZTGenderActionSheet.h"
+#include "me/ZTLabelItemCell.h"
 #include "me/ZTMyController.h"
 #include "me/ZTRegionsPicker.h"
 #include "me/ZTSchollPeriodPicker.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "me/ZTUserInfoController.h"
+#include "me/ZTUserInfoLabelController.h"
 #include "me/ZTUserInfoQRCodeController.h"
 #include "me/ZTUserInfoSignController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TabBarController.h"
@@ -146,6 +149,38 @@ TEST_F(MeRender, EducationScreens) {
     d->advance(kTransitionMs);
     ASSERT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
     EXPECT_FALSE(d->renderWindow("me_record_change").isEmpty());
+}
+
+TEST_F(MeRender, LabelsEditor) {
+    constexpr int kTransitionMs = 600;
+    launch();
+    ASSERT_NE(openProfile(), nullptr);
+    tap("个性标签");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoLabelController"));
+    auto* editor = qobject_cast<ZTUserInfoLabelController*>(d->topViewController());
+    ASSERT_TRUE(d->waitFor([&] { return !editor->hotLabelItems().isEmpty(); }));
+    d->advance(500);
+    EXPECT_FALSE(d->renderWindow("me_labels_hot").isEmpty());
+
+    // A tap on a chip by its name, mine or recommended.
+    auto tapChip = [&](platform::CollectionView* in, const QString& name) {
+        for (auto* cell : in->findChildren<ZTLabelItemCell*>())
+            if (cell->isVisible() && cell->labelNameView()->text() == name) {
+                d->tap(cell);
+                d->settle();
+                return;
+            }
+    };
+    for (const char* name : {"吃货", "运动达人", "摄影", "音乐", "旅行", "游戏", "读书"})
+        tapChip(editor->hotLabelView(), QString::fromUtf8(name));
+    d->advance(500);
+    EXPECT_FALSE(d->renderWindow("me_labels_nine").isEmpty());
+
+    while (!editor->myLabeItems().isEmpty())
+        tapChip(editor->myLabelView(), editor->myLabeItems().first()->name);
+    d->advance(500);
+    EXPECT_FALSE(d->renderWindow("me_labels_empty").isEmpty());
 }
 
 }  // namespace

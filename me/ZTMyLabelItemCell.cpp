@@ -1,0 +1,30 @@
+#include "me/ZTMyLabelItemCell.h"
+
+#include "core/model/ZTLableItem.h"
+#include "core/ui/UIColorExtension.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+namespace {
+constexpr int kCloseTrailing = 5;
+}  // namespace
+
+ZTMyLabelItemCell::ZTMyLabelItemCell(const QString& reuseIdentifier, QWidget* parent)
+    : ZTLabelItemCell(reuseIdentifier, parent),
+      closeView_(new platform::Label(QStringLiteral("X"), contentView())) {
+    closeView_->setObjectName(QStringLiteral("closeView"));
+    closeView_->setFont(platform::systemFont(15));
+}
+
+void ZTMyLabelItemCell::bindModel(const ZTLableItem& item) {
+    ZTLabelItemCell::bindModel(item);
+    closeView_->setTextColor(UIColorExtension::colorWithRGB(item.colorR, item.colorG, item.colorB));
+}
+
+void ZTMyLabelItemCell::resizeEvent(QResizeEvent* event) {
+    ZTLabelItemCell::resizeEvent(event);
+    const QSize s = closeView_->sizeHint();
+    const QRect name = labelNameView()->geometry();
+    closeView_->setGeometry(width() - kCloseTrailing - s.width(),
+                            name.center().y() - s.height() / 2, s.width(), s.height());
+}

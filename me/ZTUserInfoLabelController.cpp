@@ -1,0 +1,280 @@
+#include "me/ZTUserInfoLabelController.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "account/ZTInputTextField.h"
+#include "core/Constant.h"
+#include "core/ZTValidationService.h"
+#include "core/api/ZTApiUserInfoService.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/ui/UIBarButtonItemThemeButton.h"
+#include "core/ui/UIColorExtension.h"
+#include "core/ui/UITextFieldExtension.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
+#include "me/ZTLabelItemCell.h"
+#include "me/ZTMyLabelItemCell.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewAdditions.h"
+
+namespace {
+const QString kMyCellIdentifier = QStringLiteral("REUSE_LABEL_ITEM");
+const QString kHotCellIdentifier = QStringLiteral("REUSE_HOT_LABEL_ITEM");
+constexpr int kMaxLabels = 9;
+constexpr int kAddButtonWidth = 80;
+constexpr int kBandHeight = 35;
+constexpr int kBandTitleGap = 10;
+constexpr int kHotHeight = 500;
+constexpr qint64 kGrowMs = 500;
+const QColor kBandColor(153, 153, 153);
+
+QWidget* bandLine(QWidget* parent) {
+    auto* line = new QWidget(parent);
+    platform::setBackgroundColor(line, kBandColor);
+    line->setFixedHeight(1);
+    return line;
+}
+}  // namespace
+
+ZTUserInfoLabelController::ZTUserInfoLabelController(platform::ModelList<ZTLableItem> labelItems,
+                                                     QObject* parent)
+    : platform::ViewController(parent), myLabeItems_(std::move(labelItems)) {}
+
+void ZTUserInfoLabelController::viewDidLoad() {
+    setTitle(QStringLiteral("个性标签"));
+    navigationItem()->setTitle(QStringLiteral("个性标签"));
+    platform::setBackgroundColor(view(), Qt::white);
+    navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("返回"), this, [this] { returnForward(); }));
+    navigationItem()->setRightBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
+        QStringLiteral("提交"), this, [this] { submit(); }));
+    setupViews();
+    loadHotLabels();
+}
+
+void ZTUserInfoLabelController::setupViews() {
+    const int leading = int(Constant::defaultLeading());
+    addLabelButton_ = new ZTBlueButton(view());
+    addLabelButton_->setObjectName(QStringLiteral("addLabelButton"));
+    addLabelButton_->setTitle(QStringLiteral("添加"));
+    addLabelButton_->setFixedSize(kAddButtonWidth, addLabelButton_->sizeHint().height());
+    // Enabled by the person's edits only: empty at first, and a code change does not count.
+    addLabelButton_->setEnabled(false);
+    labeInputView_ = new ZTInputTextField(view());
+    labeInputView_->setObjectName(QStringLiteral("labeInputView"));
+    UITextFieldExtension::addPadding(labeInputView_);
+    labeInputView_->setBackground(Constant::inputBackgroundImage());
+    labeInputView_->setFixedHeight(addLabelButton_->height());
+    connect(labeInputView_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { addLabelButton_->setEnabled(!text.isEmpty()); });
+    connect(addLabelButton_, &QAbstractButton::clicked, this, [this] { addTypedLabel(); });
+
+    myLabelView_ = new platform::CollectionView(view());
+    hotLabelView_ = new platform::CollectionView(view());
+    const std::pair<platform::CollectionView*, QString> collections[] = {
+        {myLabelView_, kMyCellIdentifier}, {hotLabelView_, kHotCellIdentifier}};
+    for (const auto& [collection, identifier] : collections) {
+        collection->setBackgroundColor(Qt::transparent);
+        collection->setFlowLayout(platform::LeftAlignedFlowLayout());
+        collection->setDataSource(this);
+        collection->setDelegate(this);
+    }
+    myLabelView_->setObjectName(QStringLiteral("myLabelView"));
+    myLabelView_->registerCellClass<ZTMyLabelItemCell>(kMyCellIdentifier);
+    myLabelView_->setFixedHeight(0);
+    hotLabelView_->setObjectName(QStringLiteral("hotLabelView"));
+    hotLabelView_->registerCellClass<ZTLabelItemCell>(kHotCellIdentifier);
+    hotLabelView_->setFixedHeight(kHotHeight);
+    connect(myLabelView_, &platform::ScrollView::contentSizeChanged, this,
+            [this](QSizeF size) { growMyLabels(size.height()); });
+
+    auto* page = new QVBoxLayout(view());
+    page->setContentsMargins(0, leading, 0, 0);
+    page->setSpacing(0);
+    auto* input = new QHBoxLayout();
+    input->setContentsMargins(leading, 0, int(Constant::defaultTraling()), 0);
+    input->setSpacing(int(Constant::defaultTraling()));
+    input->addWidget(labeInputView_);
+    input->addWidget(addLabelButton_);
+    page->addLayout(input);
+    page->addSpacing(int(Constant::defaultTraling()));
+    auto* mine = new QHBoxLayout();
+    mine->setContentsMargins(leading, 0, int(Constant::defaultTraling()), 0);
+    mine->addWidget(myLabelView_);
+    page->addLayout(mine);
+    page->addWidget(middleLineView());
+    page->addSpacing(int(Constant::defaultTraling()));
+    auto* hot = new QHBoxLayout();
+    hot->setContentsMargins(leading, 0, int(Constant::defaultTraling()), 0);
+    hot->addWidget(hotLabelView_);
+    page->addLayout(hot);
+    page->addStretch();
+    myLabelView_->reloadData();
+}
+
+QWidget* ZTUserInfoLabelController::middleLineView() {
+    auto* band = new QWidget(view());
+    band->setObjectName(QStringLiteral("middleLineView"));
+    band->setFixedHeight(kBandHeight);
+    auto* title = new platform::Label(QStringLiteral("推荐"), band);
+    title->setFont(platform::systemFont(15));
+    title->setTextColor(kBandColor);
+    auto* row = new QHBoxLayout(band);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kBandTitleGap);
+    row->addWidget(bandLine(band), 1, Qt::AlignVCenter);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    row->addWidget(bandLine(band), 1, Qt::AlignVCenter);
+    return band;
+}
+
+// Once, without a message: a failure leaves the recommendations empty and is only logged.
+void ZTUserInfoLabelController::loadHotLabels() {
+    ZTApiUserInfoService::apiFetchHotLabel()
+        .flattenMap([](const std::shared_ptr<ZTLabelResponse>& reply) {
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this,
+            [this](const std::shared_ptr<ZTLabelResponse>& reply) {
+                hotLabelItems_ = reply->items;
+                hotLabelView_->reloadData();
+            },
+            [](const platform::Error& error) { platform::log(error.debugString()); });
+}
+
+void ZTUserInfoLabelController::growMyLabels(double height) {
+    const qreal from = myLabelView_->height();
+    platform::animateValue<qreal>(myLabelView_, from, height, kGrowMs, [this](const qreal& h) {
+        myLabelView_->setFixedHeight(qRound(h));
+    });
+}
+
+bool ZTUserInfoLabelController::hasSameLabelItem(const platform::ModelList<ZTLableItem>& items,
+                                                 const QString& name) {
+    return std::any_of(items.begin(), items.end(),
+                       [&name](const auto& item) { return item->name == name; });
+}
+
+bool ZTUserInfoLabelController::validAddMyLabel(const QString& name) {
+    if (myLabeItems_.size() >= kMaxLabels) {
+        ZTHub::toast(QStringLiteral("最多只能添加9个"));
+        return false;
+    }
+    if (hasSameLabelItem(myLabeItems_, name)) {
+        ZTHub::toast(QStringLiteral("不能添加相同的便签"));
+        return false;
+    }
+    return true;
+}
+
+void ZTUserInfoLabelController::appendToMine(std::shared_ptr<ZTLableItem> item) {
+    myLabeItems_.append(std::move(item));
+    myLabelView_->insertItems({platform::IndexPath::forItem(int(myLabeItems_.size()) - 1)});
+}
+
+void ZTUserInfoLabelController::addTypedLabel() {
+    const QString text = labeInputView_->text();
+    labeInputView_->clearFocus();
+    if (myLabeItems_.size() >= kMaxLabels) {
+        ZTHub::toast(QStringLiteral("最多只能添加9个"));
+        return;
+    }
+    if (!ZTValidationService::validLabelNameWithName(text)) {
+        ZTHub::toast(QStringLiteral("标签长度只能是1-5位"));
+        return;
+    }
+    if (!validAddMyLabel(text)) return;
+    appendToMine(ZTLableItem::labelItemWithName(text));
+    labeInputView_->setText(QString());
+}
+
+void ZTUserInfoLabelController::pickHotLabel(int index) {
+    const auto item = hotLabelItems_.value(index);
+    if (!item || !validAddMyLabel(item->name)) return;
+    hotLabelItems_.removeAt(index);
+    hotLabelView_->deleteItems({platform::IndexPath::forItem(index)});
+    appendToMine(item);
+}
+
+// A label from the server goes back to the end of the recommendations; a typed one is dropped.
+void ZTUserInfoLabelController::removeMyLabel(int index) {
+    const auto item = myLabeItems_.value(index);
+    if (!item) return;
+    myLabeItems_.removeAt(index);
+    myLabelView_->deleteItems({platform::IndexPath::forItem(index)});
+    if (item->iD.isEmpty()) return;
+    hotLabelItems_.append(item);
+    hotLabelView_->insertItems({platform::IndexPath::forItem(int(hotLabelItems_.size()) - 1)});
+}
+
+int ZTUserInfoLabelController::numberOfItems(platform::CollectionView* collectionView, int) {
+    return int(collectionView == myLabelView_ ? myLabeItems_.size() : hotLabelItems_.size());
+}
+
+platform::CollectionViewCell* ZTUserInfoLabelController::cellForItem(
+    platform::CollectionView* collectionView, const platform::IndexPath& indexPath) {
+    if (collectionView == myLabelView_) {
+        auto* cell = static_cast<ZTMyLabelItemCell*>(
+            collectionView->dequeueReusableCell(kMyCellIdentifier, indexPath));
+        cell->bindModel(*myLabeItems_.at(indexPath.item()));
+        return cell;
+    }
+    auto* cell = static_cast<ZTLabelItemCell*>(
+        collectionView->dequeueReusableCell(kHotCellIdentifier, indexPath));
+    cell->bindModel(*hotLabelItems_.at(indexPath.item()));
+    return cell;
+}
+
+QSizeF ZTUserInfoLabelController::sizeForItem(platform::CollectionView* collectionView,
+                                              const platform::IndexPath& indexPath) {
+    const auto& items = collectionView == myLabelView_ ? myLabeItems_ : hotLabelItems_;
+    return ZTLabelItemCell::sizeWithLabelItem(*items.at(indexPath.item()));
+}
+
+void ZTUserInfoLabelController::didSelectItem(platform::CollectionView* collectionView,
+                                              const platform::IndexPath& indexPath) {
+    if (collectionView == myLabelView_)
+        removeMyLabel(indexPath.item());
+    else
+        pickHotLabel(indexPath.item());
+}
+
+QString ZTUserInfoLabelController::labelNameList(const platform::ModelList<ZTLableItem>& items) {
+    QString list = QStringLiteral("");
+    for (const auto& item : items) list += QStringLiteral(",%1").arg(item->name);
+    return list;
+}
+
+void ZTUserInfoLabelController::returnForward() {
+    dismissViewController(true);
+}
+
+// The save fails on any non-zero status of the POST, also with an empty message; the list read
+// back is taken whatever its status.
+void ZTUserInfoLabelController::submit() {
+    ZTHub::progress(QStringLiteral("保存中..."));
+    ZTApiUserInfoService::apiUpdateLabel(labelNameList(myLabeItems_))
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            if (reply->status != 0)
+                return platform::Signal<std::shared_ptr<ZTLabelResponse>>::error(
+                    platform::Error(reply->msg.isNull() ? QStringLiteral("") : reply->msg, 0));
+            return ZTApiUserInfoService::apiFetchPersonalLabel();
+        })
+        .subscribe(
+            this,
+            [this](const std::shared_ptr<ZTLabelResponse>& saved) {
+                if (delegate_) delegate_->userInfoLabelUpdateSuccess(saved->items);
+                ZTHub::success(
+                    QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
+            },
+            [](const platform::Error& error) {
+                platform::log(error.debugString());
+                ZTHub::toast(error.localizedDescription());
+            });
+}
