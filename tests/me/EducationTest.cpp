@@ -252,3 +252,37 @@ TEST_F(Education, ARefusedChangeKeepsTheFormOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PeriodCase {
+    const char* name;
+    QString shown;
+    QString start;
+    QString end;
+};
+
+class EducationPeriods : public Education, public ::testing::WithParamInterface<PeriodCase> {};
+
+// The period row's text is split at every "-": its first piece starts, its last ends.
+TEST_P(EducationPeriods, ThePeriodTextIsSplitIntoStartAndEnd) {
+    tap("北京市第四中学");
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
+    auto* form = qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
+    auto* label = qobject_cast<platform::Label*>(
+        form->rootView()->findMenuItemRightViewByMark("PERIOD_ITEM"));
+    ASSERT_NE(label, nullptr);
+    label->setText(GetParam().shown);
+    tap("保存");
+    ASSERT_TRUE(waitForHud("操作成功!"));
+    EXPECT_EQ(sent("OtherRecord", "StartTime"), GetParam().start);
+    EXPECT_EQ(sent("OtherRecord", "EndTime"), GetParam().end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EducationPeriods,
+                         ::testing::Values(PeriodCase{"TwoYears", "2008-2011", "2008", "2011"},
+                                           PeriodCase{"MoreDashes", "2008-x-2011", "2008", "2011"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
