@@ -228,23 +228,24 @@ TEST_F(DetailTest, ReviewModeReportsTheTopicWithTheReasonGiven) {
         if (!reason.isEmpty()) d->type(alert->textFields().first(), reason);
         if (!sent) d->renderWindow("square-detail-report");
         ASSERT_TRUE(d->tapAlertAction(QStringLiteral("确定")));
-        EXPECT_EQ(d->hudText(), "正在处理");
     };
     struct Case {
         QString reason;
         QString reply;  // the stand-in's own when empty
         QString content;
         QString shown;  // "" for nothing shown
+        int delayMs = 0;
     };
     const QList<Case> cases = {
-        {"内容不实", "", "25-内容不实", "谢谢您的反馈"},
+        {"内容不实", R"({"Status":0,"Msg":""})", "25-内容不实", "谢谢您的反馈", 400},
         {"", "", "25-", "谢谢您的反馈"},
         {"广告", R"({"Status":1,"Msg":"请稍后再试"})", "25-广告", "请稍后再试"},
         {"%1 %2", "<html>oops</html>", "25-%1 %2", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content.toStdString());
-        if (!c.reply.isEmpty()) standin->script("Feedback", 200, c.reply);
+        if (!c.reply.isEmpty()) standin->script("Feedback", 200, c.reply, c.delayMs);
         report(c.reason);
+        if (c.delayMs > 0) EXPECT_EQ(d->hudText(), "正在处理");
         ASSERT_TRUE(waitForRequests("Feedback", ++sent));
         EXPECT_EQ(standin->requests("Feedback").last().toObject()["form"].toObject()["Content"],
                   c.content);
