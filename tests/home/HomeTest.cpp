@@ -51,12 +51,11 @@ protected:
     // Lets the replies arrive and the header's change run until the tab shows this, then
     // checks each part (so a failure names the one that differs).
     void expectShown(int slideCount, int linkCount, int rows, int height) {
-        d->advanceUntil(
-            [&] {
-                return slides() == slideCount && links() == linkCount &&
-                       home->tableView()->numberOfRows(0) == rows && header()->height() == height;
-            },
-            5000);
+        const auto shown = [&] {
+            return slides() == slideCount && links() == linkCount &&
+                   home->tableView()->numberOfRows(0) == rows && header()->height() == height;
+        };
+        waitAdvancing(shown);
         EXPECT_EQ(slides(), slideCount);
         EXPECT_EQ(links(), linkCount);
         EXPECT_EQ(home->tableView()->numberOfRows(0), rows);

@@ -49,7 +49,7 @@ TEST_F(HomeRender, OfflineWithAnEmptyCache) {
     version->baseAddress = QStringLiteral("http://127.0.0.1:9/api");
     Constant::setGlobalVersion(version);
     ZTHomeController* home = open();
-    ASSERT_TRUE(d->advanceUntil([&] { return home->tableHeaderView()->height() == 187; }, 5000));
+    ASSERT_TRUE(waitAdvancing([&] { return home->tableHeaderView()->height() == 187; }));
     d->renderWindow("home-offline-empty");
 }
 

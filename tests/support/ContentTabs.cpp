@@ -1,5 +1,6 @@
 #include "tests/support/ContentTabs.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 
 #include "account/ZTLoginAction.h"
@@ -102,6 +103,17 @@ void ContentTabTest::showInTab(platform::ViewController* root) {
     tabs->setViewControllers({nav});
     d->show(tabs);
     d->settle();
+}
+
+bool ContentTabTest::waitAdvancing(const std::function<bool()>& pred, int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!pred()) {
+        if (waited.elapsed() >= timeoutMs) return false;
+        d->advance(50);
+        d->waitFor(pred, 20);
+    }
+    return true;
 }
 
 bool ContentTabTest::waitForRequests(const QString& op, int n, int timeoutMs) {

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,9 @@ protected:
 
     // Shows `root` as the first screen of a navigation stack in a one-tab tab bar.
     void showInTab(platform::ViewController* root);
+    // Waits in real time for replies while moving virtual time on (animations, delays) until
+    // pred holds; false when it never did within timeoutMs.
+    bool waitAdvancing(const std::function<bool()>& pred, int timeoutMs = 10000);
     // Waits until the stand-in has received n requests of op.
     bool waitForRequests(const QString& op, int n, int timeoutMs = 10000);
     // The stored JSON of a one-row cache table, or an empty object when none.
