@@ -49,6 +49,11 @@ void ImagePickerController::loadView() {
     root->setPalette(pal);
     const QSize size = Asset::logicalScreenSize();
     root->resize(size);
+    if (source_ == SourceType::PhotoLibrary) {
+        loadLibrary(root);
+        setView(root);
+        return;
+    }
     preview_ = new ImageView(root);
     preview_->setContentMode(ImageView::ContentMode::AspectFill);
     preview_->setGeometry(0, 0, size.width(), size.height() - 96);
@@ -61,6 +66,35 @@ void ImagePickerController::loadView() {
     cancelButton->setGeometry(12, size.height() - 70, 64, 44);
     connect(cancelButton, &QAbstractButton::clicked, this, [this] { cancel(); });
     setView(root);
+}
+
+void ImagePickerController::loadLibrary(QWidget* root) {
+    library_ = new AssetPickerController();
+    addChildViewController(library_);
+    library_->setMaximumNumberOfSelection(1);
+    library_->setDelegate(this);
+    QWidget* grid = library_->view();
+    grid->setParent(root);
+    grid->setGeometry(root->rect());
+    if (!barBackground_.isNull()) {
+        if (auto* bar = grid->findChild<QWidget*>(QStringLiteral("assetPickerBar"))) {
+            QPalette p = bar->palette();
+            p.setBrush(QPalette::Window, QBrush(barBackground_.pixmap()));
+            bar->setPalette(p);
+        }
+    }
+    grid->show();
+}
+
+void ImagePickerController::assetPickerDidFinishPicking(AssetPickerController*,
+                                                        const QList<Asset>& assets) {
+    if (assets.isEmpty()) return;
+    // The original, at full size (the album's own images are scaled to the screen).
+    deliverPhoto(Image(QPixmap(assets.first().path())));
+}
+
+void ImagePickerController::assetPickerDidCancel(AssetPickerController*) {
+    if (ImagePickerControllerDelegate* d = delegate()) d->imagePickerDidCancel(this);
 }
 
 void ImagePickerController::viewDidAppear(bool) {

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "platform/ui/AssetPickerController.h"
 #include "platform/ui/CameraEngine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
@@ -25,8 +26,10 @@ public:
 };
 
 // The camera screen: the camera's picture live, a shutter and "取消", through Qt Multimedia.
-// Only usable where a camera exists (isSourceTypeAvailable).
-class ImagePickerController : public ViewController {
+// Only usable where a camera exists (isSourceTypeAvailable). With the photo-library source it is
+// the album grid of the Pictures folder instead, for one photo: "完成" hands back that photo's
+// original picture (full size) and the library closes, as "取消" closes it.
+class ImagePickerController : public ViewController, public AssetPickerControllerDelegate {
     Q_OBJECT
 public:
     enum class SourceType { PhotoLibrary = 0, Camera = 1 };
@@ -43,6 +46,12 @@ public:
     void setSourceType(SourceType type) { source_ = type; }
     BarStyle barStyle() const { return barStyle_; }
     void setBarStyle(BarStyle style) { barStyle_ = style; }
+    // The picture the bar is filled with (tiled: a 1 x 1 picture gives a plain colour); set
+    // before the view loads.
+    Image barBackgroundImage() const { return barBackground_; }
+    void setBarBackgroundImage(const Image& image) { barBackground_ = image; }
+    // The library's album grid (photo-library source, once the view loaded), else null.
+    AssetPickerController* library() const { return library_.data(); }
 
     // The delegate is not owned; when it is also a QObject it is dropped once that is gone.
     void setDelegate(ImagePickerControllerDelegate* delegate);
@@ -52,6 +61,10 @@ public:
     void deliverPhoto(const Image& photo);
     void cancel();
 
+    void assetPickerDidFinishPicking(AssetPickerController* picker,
+                                     const QList<Asset>& assets) override;
+    void assetPickerDidCancel(AssetPickerController* picker) override;
+
 protected:
     void loadView() override;
     void viewDidAppear(bool animated) override;
@@ -59,9 +72,12 @@ protected:
 
 private:
     void shoot();
+    void loadLibrary(QWidget* root);
 
     SourceType source_ = SourceType::PhotoLibrary;
     BarStyle barStyle_ = BarStyle::Default;
+    Image barBackground_;
+    QPointer<AssetPickerController> library_;
     ImagePickerControllerDelegate* delegate_ = nullptr;
     QPointer<QObject> delegateObject_;
     bool delegateIsObject_ = false;

@@ -1,0 +1,153 @@
+// The square crop screen (the picture under the square, moved and zoomed, the part under it
+// handed back with its rectangle, or a cancel) and the image picker's photo-library source (one
+// photo of the Pictures folder, handed back at full size).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+
+#include "platform/foundation/Paths.h"
+#include "platform/ui/AssetPickerController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageCropController.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ZoomScrollView.h"
+#include "tests/support/Driver.h"
+
+using namespace platform;
+
+namespace {
+
+struct CropReport : ImageCropControllerDelegate {
+    QList<QRectF> rects;
+    QList<QSize> sizes;
+    int cancels = 0;
+    void imageCropDidFinish(ImageCropController*, const Image& cropped, const QRectF& r) override {
+        rects << r;
+        sizes << cropped.pixmap().size();
+    }
+    void imageCropDidCancel(ImageCropController*) override { ++cancels; }
+};
+
+// 800 x 400: left half blue, right half orange.
+Image wide() {
+    QImage image(800, 400, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, 400, 400, QColor(3, 169, 245));
+    p.fillRect(400, 0, 400, 400, QColor(240, 120, 60));
+    p.end();
+    return Image(QPixmap::fromImage(image));
+}
+
+TEST(ImageCropController, TheSquareCropsWhatLiesUnderItAfterMovesAndZooms) {
+    zt::test::Driver d;
+    auto* root = new ViewController();
+    d.showInNavigation(root);
+    CropReport report;
+    auto* crop = new ImageCropController(wide());
+    crop->setDelegate(&report);
+    crop->setMoveAndScaleHint(QString());
+    crop->setChooseButtonTitle("确定");
+    crop->setCancelButtonTitle("取消");
+    root->navigationController()->pushViewController(crop, false);
+    d.settle();
+    ASSERT_NE(d.find("确定"), nullptr);
+    ASSERT_NE(d.find("取消"), nullptr);
+    EXPECT_EQ(crop->cropFrame().width(), 375);
+    EXPECT_EQ(crop->cropFrame().height(), 375);
+    // The shorter side fills the square; the middle shows.
+    EXPECT_EQ(crop->cropRect(), QRectF(200, 0, 400, 400));
+    d.renderWindow("platform_crop_screen");
+
+    // Zoomed twice around the middle: the middle quarter.
+    crop->zoomView()->setZoomScale(2);
+    EXPECT_NEAR(crop->cropRect().width(), 200, 0.5);
+    EXPECT_NEAR(crop->cropRect().center().x(), 400, 0.5);
+    EXPECT_NEAR(crop->cropRect().center().y(), 200, 0.5);
+    // Dragged to the right: more of the left shows, never past the edge.
+    const QRect f(crop->view()->mapTo(d.window(), crop->cropFrame().topLeft()),
+                  crop->cropFrame().size());
+    for (int i = 0; i < 3; ++i)
+        d.swipe(f.topLeft() + QPoint(10, 10), f.bottomRight() - QPoint(10, 10));
+    EXPECT_EQ(crop->cropRect().topLeft(), QPointF(0, 0));
+    EXPECT_NEAR(crop->cropRect().width(), 200, 0.5);
+    ASSERT_TRUE(d.tap("确定"));
+    ASSERT_EQ(report.rects.size(), 1);
+    EXPECT_EQ(report.sizes.first(), QSize(200, 200));
+    // Zoom cannot go below covering the square.
+    crop->zoomView()->setZoomScale(0.2);
+    EXPECT_EQ(crop->cropRect().height(), 400);
+    ASSERT_TRUE(d.tap("取消"));
+    EXPECT_EQ(report.cancels, 1);
+    EXPECT_EQ(d.topViewController(), crop) << "the screen closes nothing itself";
+}
+
+struct PickReport : ImagePickerControllerDelegate {
+    QList<QSize> sizes;
+    int cancels = 0;
+    void imagePickerDidFinishPicking(ImagePickerController*, const QVariantMap& info) override {
+        sizes << info.value(ImagePickerController::kOriginalImageKey).value<QPixmap>().size();
+    }
+    void imagePickerDidCancel(ImagePickerController*) override { ++cancels; }
+};
+
+TEST(ImagePickerController, TheLibraryHandsBackOnePhotoOfThePicturesFolderAtFullSize) {
+    zt::test::Driver d;
+    const QString dir = paths::picturesDir();
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    QImage big(1600, 1200, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    big.save(dir + "/big.png");
+    QImage small(300, 300, QImage::Format_RGB32);
+    small.fill(Qt::darkRed);
+    small.save(dir + "/small.png");
+
+    auto* root = new ViewController();
+    d.show(root);
+    PickReport report;
+    ASSERT_TRUE(ImagePickerController::isSourceTypeAvailable(
+        ImagePickerController::SourceType::PhotoLibrary));
+    auto* picker = new ImagePickerController();
+    picker->setSourceType(ImagePickerController::SourceType::PhotoLibrary);
+    picker->setBarStyle(ImagePickerController::BarStyle::BlackTranslucent);
+    picker->setBarBackgroundImage(Image::withColor(QColor(3, 169, 245)));
+    picker->setDelegate(&report);
+    root->presentViewController(picker, true);
+    d.settle();
+    AssetPickerController* library = picker->library();
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->maximumNumberOfSelection(), 1);
+    ASSERT_EQ(library->assets().size(), 2);
+    auto* bar = library->view()->findChild<QWidget*>("assetPickerBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->palette().brush(QPalette::Window).textureImage().pixelColor(0, 0),
+              QColor(3, 169, 245));
+    d.renderWindow("platform_photo_library");
+    int big_index = library->assets()[0].path().endsWith("big.png") ? 0 : 1;
+    const QPointF at = library->gridView()->frameForItem({0, big_index}).center();
+    d.tapAt(library->gridView()->mapTo(d.window(), at.toPoint()));
+    ASSERT_TRUE(d.tap("完成(1)"));
+    d.settle();
+    ASSERT_EQ(report.sizes.size(), 1);
+    EXPECT_EQ(report.sizes.first(), QSize(1600, 1200)) << "the original, not the screen-sized one";
+    EXPECT_EQ(d.topViewController(), root);
+
+    // "取消": told once, closed.
+    auto* again = new ImagePickerController();
+    again->setSourceType(ImagePickerController::SourceType::PhotoLibrary);
+    again->setDelegate(&report);
+    root->presentViewController(again, false);
+    d.settle();
+    ASSERT_TRUE(d.tap("取消"));
+    d.settle();
+    EXPECT_EQ(report.cancels, 1);
+    EXPECT_EQ(d.topViewController(), root);
+    QDir(dir).removeRecursively();
+}
+
+}  // namespace
