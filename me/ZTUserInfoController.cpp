@@ -1,5 +1,6 @@
 #include "me/ZTUserInfoController.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "core/Constant.h"
@@ -7,9 +8,11 @@
 #include "core/api/ZTResponseSignal.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
+#include "core/model/ZTAccount.h"
 #include "core/model/ZTGender.h"
 #include "core/model/ZTOtherRecordItem.h"
 #include "core/model/ZTUserInfo.h"
+#include "core/ui/UIImageCommon.h"
 #include "core/ui/UILabelStyle.h"
 #include "core/ui/ZTErrorViewController.h"
 #include "core/ui/ZTHub.h"
@@ -26,6 +29,7 @@
 #include "me/ZTUserInfoStackView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -131,7 +135,7 @@ void ZTUserInfoController::setupBaseInfoItems() {
                                                               Constant::avatorPlaceholderImage());
                                     return avatar;
                                 },
-                                nullptr)
+                                [this](ZTBaseMenuItem*) { openPicturePicker(); })
                                 ->mark(QStringLiteral("AVATOR_ITEM")));
     const QString nickname = userInfo_->nickname;
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
@@ -468,4 +472,108 @@ void ZTUserInfoController::userInfoLabelUpdateSuccess(
     if (auto* row = qobject_cast<ZTLabelMenuItem*>(
             rootView_->findMenuItemByMark(QStringLiteral("LABEL_ITEM"))))
         row->bindModel(items);
+}
+
+// ---- the avatar ----------------------------------------------------------------------------
+
+void ZTUserInfoController::openPicturePicker() {
+    if (!ZTSQLiteTool::shareTool().netFlag()) {
+        testNet();
+        return;
+    }
+    auto* sheet = platform::AlertController::alertControllerWithTitle(
+        QString(), QString(), platform::AlertController::Style::ActionSheet);
+    QPointer<ZTUserInfoController> self(this);
+    sheet->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
+    sheet->addAction(QStringLiteral("拍照"), platform::AlertAction::Style::Default, [self] {
+        if (self) self->openPicker(platform::ImagePickerController::SourceType::Camera);
+    });
+    sheet->addAction(
+        QStringLiteral("从手机相册选择"), platform::AlertAction::Style::Default, [self] {
+            if (self) self->openPicker(platform::ImagePickerController::SourceType::PhotoLibrary);
+        });
+    presentViewController(sheet, true);
+}
+
+platform::ImagePickerController* ZTUserInfoController::makePicker() {
+    auto* picker = new platform::ImagePickerController();
+    picker->setBarBackgroundImage(UIImageCommon::imageWithColor(Constant::themeColor()));
+    picker->setBarStyle(platform::ImagePickerController::BarStyle::BlackTranslucent);
+    return picker;
+}
+
+// The camera path does not look at the network: the photo is only uploaded after the crop.
+// The library's is looked at once the picker is set up.
+void ZTUserInfoController::openPicker(platform::ImagePickerController::SourceType source) {
+    using Picker = platform::ImagePickerController;
+    const bool camera = source == Picker::SourceType::Camera;
+    std::unique_ptr<Picker> picker(makePicker());
+    if (!Picker::isSourceTypeAvailable(source)) {
+        ZTHub::toast(camera ? QStringLiteral("不能使用拍照设备") : QStringLiteral("不能使用相册"));
+        return;
+    }
+    picker->setSourceType(source);
+    picker->setDelegate(this);
+    if (!camera && !ZTSQLiteTool::shareTool().netFlag()) {
+        testNet();
+        return;
+    }
+    navigationController()->presentViewController(picker.release(), true);
+}
+
+void ZTUserInfoController::imagePickerDidFinishPicking(platform::ImagePickerController* picker,
+                                                       const QVariantMap& info) {
+    const platform::Image photo(
+        info.value(platform::ImagePickerController::kOriginalImageKey).value<QPixmap>());
+    picker->dismissViewController(true);
+    auto crop = std::make_unique<platform::ImageCropController>(photo);
+    crop->setDelegate(this);
+    crop->setMoveAndScaleHint(QString());
+    crop->setChooseButtonTitle(QStringLiteral("确定"));
+    crop->setCancelButtonTitle(QStringLiteral("取消"));
+    if (!ZTSQLiteTool::shareTool().netFlag()) {
+        testNet();
+        return;
+    }
+    navigationController()->pushViewController(crop.release(), true);
+}
+
+void ZTUserInfoController::imageCropDidCancel(platform::ImageCropController*) {
+    navigationController()->popToViewController(this, true);
+}
+
+void ZTUserInfoController::imageCropDidFinish(platform::ImageCropController*,
+                                              const platform::Image& cropped, const QRectF&) {
+    ZTHub::progress(QStringLiteral("更新头像中"));
+    updateAvatar(UIImageCommon::imageScaleEqualOrLessScreenWidth(cropped));
+}
+
+// The same picture goes up, into the row and into the shared account (the Me tab shows it).
+void ZTUserInfoController::updateAvatar(const platform::Image& avatar) {
+    ZTApiUserInfoService::apiUpdateAvatar(avatar.toImage())
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this,
+            [this, avatar](const std::shared_ptr<ZTBaseResponseModel>&) {
+                ZTHub::success(
+                    QStringLiteral("更新成功"), 1,
+                    [this, avatar] {
+                        if (auto* row = qobject_cast<platform::ImageView*>(
+                                rootView_->findMenuItemRightViewByMark(
+                                    QStringLiteral("AVATOR_ITEM"))))
+                            row->setImage(avatar);
+                        if (const auto account = Constant::globalAccount())
+                            account->avatarImage = avatar.toImage();
+                        navigationController()->popToViewController(this, true);
+                    },
+                    this);
+            },
+            [this](const platform::Error& error) {
+                ZTHub::dismiss();
+                navigationController()->popToViewController(this, true);
+                ZTHub::toast(error.localizedDescription());
+            });
 }

@@ -10,6 +10,8 @@
 #include "me/ZTUserInfoNicknameController.h"
 #include "me/ZTUserInfoSignController.h"
 #include "platform/reactive/Signal.h"
+#include "platform/ui/ImageCropController.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ViewController.h"
 
 class ZTArea;
@@ -24,6 +26,8 @@ class ZTUserInfoStackView;
 // information (gender, hometown, location, age and sign, signature) and the education records,
 // as rows of a menu stack, loaded from "Personal" every time the screen is opened. A failed load
 // shows the rows of an empty profile. Rows are found again by their marks to change in place.
+// The avatar row replaces the avatar: a photo from the camera or the Pictures folder, cropped
+// square and uploaded; the row and the shared account show it once the upload succeeded.
 class ZTUserInfoController : public platform::ViewController,
                              public ZTUserInfoNicknameControllerDelegate,
                              public ZTUserInfoBirthdayControllerDelegate,
@@ -31,7 +35,9 @@ class ZTUserInfoController : public platform::ViewController,
                              public ZTUserInfoAcademicControllerDelegate,
                              public ZTUserInfoAcademicFormControllerDelegate,
                              public ZTLabelMenuItemDelegate,
-                             public ZTUserInfoLabelControllerDelegate {
+                             public ZTUserInfoLabelControllerDelegate,
+                             public platform::ImagePickerControllerDelegate,
+                             public platform::ImageCropControllerDelegate {
     Q_OBJECT
 public:
     explicit ZTUserInfoController(QObject* parent = nullptr);
@@ -57,6 +63,16 @@ public:
     void userInfoModifyCademicWithRecordItem(
         const std::shared_ptr<ZTOtherRecordItem>& record) override;
 
+    // The avatar row's tap: the sheet "拍照" / "从手机相册选择" / "取消".
+    void openPicturePicker();
+    // The picked photo goes to the square crop screen.
+    void imagePickerDidFinishPicking(platform::ImagePickerController* picker,
+                                     const QVariantMap& info) override;
+    // The square part is uploaded as the new avatar; a cancel only pops the crop screen.
+    void imageCropDidFinish(platform::ImageCropController* controller,
+                            const platform::Image& cropped, const QRectF& cropRect) override;
+    void imageCropDidCancel(platform::ImageCropController* controller) override;
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -74,6 +90,11 @@ private:
     void openQRCode();
     void openBirthday();
     void openSign();
+    // The picker for a source, with the bar in the theme colour (not yet presented).
+    static platform::ImagePickerController* makePicker();
+    // Presents the picker for the source, or toasts that the device has none.
+    void openPicker(platform::ImagePickerController::SourceType source);
+    void updateAvatar(const platform::Image& avatar);
     void openRecordForm(const std::shared_ptr<ZTOtherRecordItem>& record);
     using RegionHandler =
         std::function<void(const std::shared_ptr<ZTProvince>&, const std::shared_ptr<ZTCity>&,

@@ -1,0 +1,274 @@
+// The profile's avatar change against the stand-in: the sheet, the refusals, the network tests
+// on the way, the crop screen, the upload (what reached the service) and what shows after it.
+
+#include <httplib.h>
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QPainter>
+
+#include "core/Constant.h"
+#include "core/model/ZTAccount.h"
+#include "core/model/ZTUserInfo.h"
+#include "me/ZTMyController.h"
+#include "platform/foundation/Paths.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AssetPickerController.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageCropController.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ZoomScrollView.h"
+#include "tests/me/ProfileEditorFixture.h"
+
+using namespace zt::test;
+using platform::ImageCropController;
+using platform::ImagePickerController;
+
+namespace {
+
+const QColor kLeft(30, 160, 60);
+const QColor kRight(200, 40, 40);
+
+class Avatar : public Editors {
+protected:
+    void SetUp() override {
+        // The Pictures folder holds one photo, its left half green and its right half red.
+        dir = platform::paths::picturesDir();
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        Editors::SetUp();
+    }
+    void TearDown() override {
+        Editors::TearDown();
+        QDir(dir).removeRecursively();
+    }
+    void putPhoto(QSize size) {
+        QImage photo(size, QImage::Format_RGB32);
+        QPainter p(&photo);
+        p.fillRect(0, 0, size.width() / 2, size.height(), kLeft);
+        p.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), kRight);
+        p.end();
+        ASSERT_TRUE(photo.save(dir + "/photo.png"));
+    }
+    platform::AlertController* openSheet() {
+        tap("头像");
+        d->advance(kTransitionMs);
+        return d->alert();
+    }
+    // From the sheet: the library's grid in sight.
+    ImagePickerController* openLibrary() {
+        platform::AlertController* sheet = openSheet();
+        EXPECT_NE(sheet, nullptr);
+        if (!sheet) return nullptr;
+        EXPECT_TRUE(d->tapAlertAction("从手机相册选择"));
+        d->advance(kTransitionMs);
+        auto* picker = qobject_cast<ImagePickerController*>(d->topViewController());
+        EXPECT_NE(picker, nullptr);
+        return picker;
+    }
+    // The one photo ticked in the library; "完成(1)" is left to the test.
+    void tickPhoto(ImagePickerController* picker) {
+        platform::AssetPickerController* library = picker->library();
+        ASSERT_NE(library, nullptr);
+        ASSERT_EQ(library->assets().size(), 1);
+        const QPointF at = library->gridView()->frameForItem({0, 0}).center();
+        d->tapAt(library->gridView()->mapTo(d->window(), at.toPoint()));
+    }
+    // Sheet, library, photo, "完成": the crop screen in sight.
+    ImageCropController* openCrop() {
+        ImagePickerController* picker = openLibrary();
+        if (!picker) return nullptr;
+        tickPhoto(picker);
+        EXPECT_TRUE(d->tap("完成(1)"));
+        d->advance(kTransitionMs);
+        EXPECT_TRUE(waitForTop("platform::ImageCropController"));
+        return qobject_cast<ImageCropController*>(d->topViewController());
+    }
+    platform::ImageView* avatarRow() const {
+        return qobject_cast<platform::ImageView*>(
+            profile->rootView()->findMenuItemRightViewByMark("AVATOR_ITEM"));
+    }
+    void netOff() {
+        platform::ReachabilityMonitor::shared().setForcedNotReachable(true);
+        d->settle();
+    }
+    // The picture the service now serves as the avatar of 小明 (read from a fresh profile).
+    QImage servedAvatar() {
+        ZTUserInfoController* again = openProfile();
+        if (!again) return {};
+        const QUrl url(again->userInfo()->avatarUrl);
+        httplib::Client client("127.0.0.1", standin->port());
+        auto res = client.Get((url.path() + "?" + url.query()).toStdString());
+        if (!res) return {};
+        return QImage::fromData(QByteArray::fromStdString(res->body), "PNG");
+    }
+
+    QString dir;
+};
+
+TEST_F(Avatar, TheSheetOffersCancelCameraAndLibraryAndWithoutACameraOnlyToasts) {
+    platform::AlertController* sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->preferredStyle(), platform::AlertController::Style::ActionSheet);
+    EXPECT_TRUE(sheet->title().isEmpty());
+    EXPECT_TRUE(sheet->message().isEmpty());
+    QStringList added;
+    for (const platform::AlertAction& a : sheet->actions()) added << a.title;
+    EXPECT_EQ(added, QStringList({"取消", "拍照", "从手机相册选择"}));
+    EXPECT_EQ(sheet->actions().first().style, platform::AlertAction::Style::Cancel);
+    d->renderWindow("me_avatar_sheet");
+
+    ASSERT_TRUE(d->tapAlertAction("取消"));
+    d->advance(kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile);
+    EXPECT_EQ(presented(), 0);
+
+    if (ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera))
+        GTEST_SKIP() << "this machine has a camera: the no-camera path cannot be seen here";
+    openSheet();
+    ASSERT_TRUE(d->tapAlertAction("拍照"));
+    d->advance(kTransitionMs);
+    EXPECT_EQ(d->hudText(), "不能使用拍照设备");
+    EXPECT_EQ(d->topViewController(), profile) << "nothing presented";
+    EXPECT_EQ(presented(), 0);
+}
+
+TEST_F(Avatar, ThePickerBarIsThemeColouredAndBlackTranslucent) {
+    putPhoto(QSize(40, 40));
+    ImagePickerController* picker = openLibrary();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->barStyle(), ImagePickerController::BarStyle::BlackTranslucent);
+    EXPECT_EQ(picker->barBackgroundImage().size(), QSizeF(1, 1));
+    EXPECT_EQ(picker->barBackgroundImage().toImage().pixelColor(0, 0), QColor(3, 169, 245));
+    // "取消" in the library closes it and changes nothing.
+    ASSERT_TRUE(d->tap("取消"));
+    d->advance(kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile);
+    EXPECT_EQ(standin->countOf("UpdateAvatar"), 0);
+}
+
+// Where the network goes: before the sheet, before the library, before the crop screen.
+enum class OffAt { Sheet, Library, Crop };
+
+class AvatarOffline : public Avatar, public ::testing::WithParamInterface<OffAt> {};
+
+TEST_P(AvatarOffline, PushesTheErrorPageInPlaceOfTheNextScreen) {
+    putPhoto(QSize(40, 40));
+    if (GetParam() == OffAt::Sheet) {
+        netOff();
+        tap("头像");
+    } else if (GetParam() == OffAt::Library) {
+        ASSERT_NE(openSheet(), nullptr);
+        netOff();
+        ASSERT_TRUE(d->tapAlertAction("从手机相册选择"));
+    } else {
+        ImagePickerController* picker = openLibrary();
+        ASSERT_NE(picker, nullptr);
+        tickPhoto(picker);
+        netOff();
+        ASSERT_TRUE(d->tap("完成(1)"));
+    }
+    d->advance(kTransitionMs);
+    EXPECT_TRUE(waitForTop("ZTErrorViewController"));
+    EXPECT_EQ(presented(), 0) << "no sheet or picker left over";
+    EXPECT_EQ(d->navigationStackNames().filter("ImageCropController").size(), 0);
+    EXPECT_EQ(standin->countOf("UpdateAvatar"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Avatar, AvatarOffline,
+                         ::testing::Values(OffAt::Sheet, OffAt::Library, OffAt::Crop),
+                         [](const auto& info) {
+                             return std::string(info.param == OffAt::Sheet     ? "AtTheSheet"
+                                                : info.param == OffAt::Library ? "AtTheLibrary"
+                                                                               : "AtTheCrop");
+                         });
+
+struct UploadCase {
+    const char* name;
+    QSize photo;
+    int uploadedSide;  // the square goes up at most as wide as the screen (375)
+};
+
+class AvatarUpload : public Avatar, public ::testing::WithParamInterface<UploadCase> {};
+
+TEST_P(AvatarUpload, TheSquareGoesUpAsOnePngAndShowsOnlyAfterTheSuccessMessage) {
+    putPhoto(GetParam().photo);
+    ImageCropController* crop = openCrop();
+    ASSERT_NE(crop, nullptr);
+    EXPECT_EQ(crop->moveAndScaleHint(), "");
+    EXPECT_NE(d->find("确定"), nullptr);
+    EXPECT_NE(d->find("取消"), nullptr);
+    EXPECT_EQ(presented(), 0) << "the picker has closed";
+    const QString before = avatarRow()->image().name();
+
+    // The right-hand part of the photo is chosen.
+    crop->zoomView()->setContentOffset(
+        QPointF(crop->zoomView()->contentSizeAtScaleOne().width() - crop->cropFrame().width(), 0));
+    ASSERT_TRUE(d->tap("确定"));
+    EXPECT_EQ(d->hudText(), "更新头像中");
+    ASSERT_TRUE(waitForHud("更新成功"));
+    const QJsonArray files = lastRequest("UpdateAvatar")["files"].toArray();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].toObject()["name"].toString(), "image");
+    EXPECT_EQ(files[0].toObject()["contentType"].toString(), "image/png");
+
+    // Nothing changes while the message shows; the crop screen stays.
+    d->advance(900);
+    EXPECT_EQ(avatarRow()->image().name(), before);
+    EXPECT_TRUE(Constant::globalAccount()->avatarImage.isNull());
+    EXPECT_EQ(d->topViewController(), crop);
+    d->advance(100 + kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile);
+    const QImage shown = avatarRow()->image().toImage();
+    const int side = GetParam().uploadedSide;
+    EXPECT_EQ(shown.size(), QSize(side, side));
+    EXPECT_EQ(shown.pixelColor(side / 2, side / 2), kRight);
+    EXPECT_EQ(Constant::globalAccount()->avatarImage, shown) << "the same picture";
+
+    // The Me tab shows it on return.
+    d->swipeBack();
+    d->settle();
+    auto* me = qobject_cast<ZTMyController*>(d->topViewController());
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->userImageView()->image().toImage(), shown);
+    const QImage served = servedAvatar();
+    EXPECT_EQ(served.size(), QSize(side, side)) << "what the service keeps";
+    EXPECT_EQ(served.pixelColor(side / 2, side / 2), kRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Avatar, AvatarUpload,
+                         ::testing::Values(UploadCase{"WiderThanTheScreen", {1600, 1200}, 375},
+                                           UploadCase{"NarrowerThanTheScreen", {300, 200}, 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Avatar, ARefusalPopsAtOnceAndToastsItsMessageKeepingTheOldAvatar) {
+    putPhoto(QSize(600, 600));
+    ImageCropController* crop = openCrop();
+    ASSERT_NE(crop, nullptr);
+    d->renderWindow("me_avatar_crop");
+    const QString before = avatarRow()->image().name();
+    standin->script("UpdateAvatar", 200, R"({"Status": 1, "Msg": "头像太大"})");
+    ASSERT_TRUE(d->tap("确定"));
+    ASSERT_TRUE(waitForHud("头像太大"));
+    d->advance(kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile);
+    EXPECT_EQ(avatarRow()->image().name(), before);
+    d->advance(1000);
+    EXPECT_EQ(avatarRow()->image().name(), before);
+    EXPECT_TRUE(Constant::globalAccount()->avatarImage.isNull());
+}
+
+TEST_F(Avatar, ACancelOnTheCropScreenPopsItAndSendsNothing) {
+    putPhoto(QSize(600, 600));
+    ASSERT_NE(openCrop(), nullptr);
+    ASSERT_TRUE(d->tap("取消"));
+    d->advance(kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile);
+    EXPECT_EQ(standin->countOf("UpdateAvatar"), 0);
+    EXPECT_TRUE(Constant::globalAccount()->avatarImage.isNull());
+}
+
+}  // namespace
