@@ -5,11 +5,11 @@
 
 namespace account {
 
-void postForm(const QString& operation, const QVariantMap& fields,
+void postForm(const QObject* owner, const QString& operation, const QVariantMap& fields,
               std::function<void(const std::shared_ptr<ZTBaseResponseModel>&)> onReply,
               std::function<void()> onFailure) {
     ZTBaseApiService::defaultManager().POST(
-        ZTBaseApiService::url(operation), fields,
+        ZTBaseApiService::url(operation), fields, owner,
         [onReply = std::move(onReply)](const std::shared_ptr<platform::DataTask>&,
                                        const QByteArray& body) {
             onReply(platform::fromJson<ZTBaseResponseModel>(body));

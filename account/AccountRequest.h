@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 class ZTBaseResponseModel;
 
 namespace account {
@@ -12,8 +14,8 @@ namespace account {
 // The requests the change screens build themselves: a form POST of the operation with a new
 // client of ZTBaseApiService::defaultManager(). A 2xx body is read as the envelope without
 // checking the reading (null when it is none); a transport failure or an HTTP status outside
-// 200-299 calls onFailure. The callbacks hold nothing alive: they capture what they need weakly.
-void postForm(const QString& operation, const QVariantMap& fields,
+// 200-299 calls onFailure. Neither runs once `owner` is gone, so they may capture it freely.
+void postForm(const QObject* owner, const QString& operation, const QVariantMap& fields,
               std::function<void(const std::shared_ptr<ZTBaseResponseModel>&)> onReply,
               std::function<void()> onFailure);
 

@@ -1,6 +1,5 @@
 #include "account/ZTForgetNewPasswordController.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountUi.h"
@@ -97,6 +96,5 @@ bool ZTForgetNewPasswordController::shouldPerformSegueWithIdentifier(
 
 void ZTForgetNewPasswordController::performSegueWithIdentifier(const QString& identifier) {
     if (identifier != kLoginNowSegue) return;
-    if (auto* nav = navigationController())
-        nav->pushViewController(new ZTForgetFinishController(), true);
+    push(new ZTForgetFinishController(), true);
 }

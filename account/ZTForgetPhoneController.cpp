@@ -207,41 +207,37 @@ void ZTForgetPhoneController::fetchValidCodeButtonClick() {
         QStringLiteral("您输入的手机号码是") + QStringLiteral("\"") + number +
             QStringLiteral("\"") + QStringLiteral(",我们将把验证码以短信的形式发送至该手机"));
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
-    QPointer<ZTForgetPhoneController> weak(this);
-    alert->addAction(
-        QStringLiteral("确定"), platform::AlertAction::Style::Default, [weak, number]() {
-            if (!weak) return;
-            ZTHub::progress(QStringLiteral("发送消息中"));
-            Constant::setLastValidPhoneNumber(number);
-            ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(number)
-                .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-                    ZTHub::dismiss();
-                    return ZTResponseSignal::responseModelSignal(reply);
-                })
-                .subscribe(
-                    weak,
-                    [weak](const std::shared_ptr<ZTBaseResponseModel>&) {
-                        ZTHub::success(
-                            QStringLiteral("发送成功"), 1,
-                            [weak]() {
-                                if (!weak) return;
-                                weak->phoneLabel_->setText(weak->phoneNumberView_->text());
-                                weak->resendCodeState();
-                                weak->resendButton_->startCountdown(60);
-                            },
-                            weak);
-                    },
-                    [weak](const platform::Error& error) {
-                        if (weak) weak->showErrorAlert(error);
-                    });
-        });
+    alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default, this,
+                     [this, number]() { sendFirstCode(number); });
     presentViewController(alert, true);
+}
+
+void ZTForgetPhoneController::sendFirstCode(const QString& number) {
+    ZTHub::progress(QStringLiteral("发送消息中"));
+    Constant::setLastValidPhoneNumber(number);
+    ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(number)
+        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            return ZTResponseSignal::responseModelSignal(reply);
+        })
+        .subscribe(
+            this,
+            [this](const std::shared_ptr<ZTBaseResponseModel>&) {
+                ZTHub::success(
+                    QStringLiteral("发送成功"), 1,
+                    [this]() {
+                        phoneLabel_->setText(phoneNumberView_->text());
+                        resendCodeState();
+                        resendButton_->startCountdown(60);
+                    },
+                    this);
+            },
+            [this](const platform::Error& error) { showErrorAlert(error); });
 }
 
 void ZTForgetPhoneController::resendButtonClick() {
     sendCodeTextField_->clearFocus();
     ZTHub::progress(QStringLiteral("发送消息中"));
-    QPointer<ZTForgetPhoneController> weak(this);
     ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(phoneLabel_->text())
         .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             ZTHub::dismiss();
@@ -249,13 +245,10 @@ void ZTForgetPhoneController::resendButtonClick() {
         })
         .subscribe(
             this,
-            [weak](const std::shared_ptr<ZTBaseResponseModel>&) {
+            [this](const std::shared_ptr<ZTBaseResponseModel>&) {
                 ZTHub::success(
-                    QStringLiteral("发送成功"), 1,
-                    [weak]() {
-                        if (weak) weak->resendButton_->startCountdown(60);
-                    },
-                    weak);
+                    QStringLiteral("发送成功"), 1, [this]() { resendButton_->startCountdown(60); },
+                    this);
             },
             [this](const platform::Error& error) { showErrorAlert(error); });
 }
@@ -304,5 +297,5 @@ void ZTForgetPhoneController::performSegueWithIdentifier(const QString& identifi
     auto* next = new ZTForgetNewPasswordController();
     next->setPhoneNumberStr(phoneLabel_->text());
     next->setVerificationStr(sendCodeTextField_->text());
-    if (auto* nav = navigationController()) nav->pushViewController(next, true);
+    push(next, true);
 }

@@ -44,6 +44,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void sendFirstCode(const QString& number);
     void sendCodeState();
     void resendCodeState();
     void showErrorAlert(const platform::Error& error);

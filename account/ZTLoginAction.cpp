@@ -87,8 +87,6 @@ void ZTLoginAction::run(platform::ViewController* screen, QLineEdit* identityFie
 
     const bool reviewCheck = reviewAccountCheck;
     const QString success = successText;
-    QPointer<QLineEdit> identityGuard(identityField);
-    QPointer<platform::ViewController> screenGuard(screen);
     ZTApiLoginService::apiLoginSignalWithIdentity(identity, ZTCommonUtil::md5HexDigest(password),
                                                   type)
         .flattenMap([](const std::shared_ptr<ZTAccount>& account) {
@@ -96,23 +94,22 @@ void ZTLoginAction::run(platform::ViewController* screen, QLineEdit* identityFie
         })
         .subscribe(
             screen,
-            [screen, success, reviewCheck, identityGuard](const std::shared_ptr<ZTAccount>& acc) {
+            // The field lies in the screen's view: it lives as long as the screen.
+            [screen, success, reviewCheck, identityField](const std::shared_ptr<ZTAccount>& acc) {
                 ZTHub::dismiss();
                 ZTHub::success(
                     success, 1,
-                    [acc, reviewCheck, identityGuard]() {
-                        if (reviewCheck && identityGuard &&
-                            identityGuard->text() ==
+                    [acc, reviewCheck, identityField]() {
+                        if (reviewCheck &&
+                            identityField->text() ==
                                 platform::Config::shared().string(QStringLiteral("review/phone")))
                             platform::UserDefaults::standard().setValue(kReviewKey, kReviewValue);
                         storeSignedInAccount(acc);
                     },
                     screen);
             },
-            [screenGuard](const platform::Error& error) {
+            [screen](const platform::Error& error) {
                 ZTHub::dismiss();
-                if (screenGuard)
-                    screenGuard->presentViewController(
-                        ZTAlertController::errorMessage(error.domain), true);
+                screen->presentViewController(ZTAlertController::errorMessage(error.domain), true);
             });
 }

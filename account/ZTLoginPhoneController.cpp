@@ -1,6 +1,5 @@
 #include "account/ZTLoginPhoneController.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountUi.h"
@@ -84,8 +83,7 @@ void ZTLoginPhoneController::loginButtonClick() {
 }
 
 void ZTLoginPhoneController::studentNumberButtonClick() {
-    if (auto* nav = navigationController())
-        nav->pushViewController(new ZTLoginStudentNumberController(), true);
+    push(new ZTLoginStudentNumberController(), true);
 }
 
 void ZTLoginPhoneController::dismissController() {

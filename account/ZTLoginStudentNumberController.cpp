@@ -1,6 +1,5 @@
 #include "account/ZTLoginStudentNumberController.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountScenes.h"
@@ -80,18 +79,14 @@ void ZTLoginStudentNumberController::steupNavi() {
 
 void ZTLoginStudentNumberController::bindSignal() {
     connect(loginButton_, &QAbstractButton::clicked, this, [this]() { loginButtonClick(); });
-    // The links hold the screen weakly: a tap that lands after it closed does nothing.
-    QPointer<ZTLoginStudentNumberController> weak(this);
-    connect(phoneNumberLoginNaviButton_, &QAbstractButton::clicked, this, [weak]() {
-        if (weak && weak->navigationController())
-            weak->navigationController()->popViewController(true);
+    connect(phoneNumberLoginNaviButton_, &QAbstractButton::clicked, this, [this]() {
+        if (auto* nav = navigationController()) nav->popViewController(true);
     });
-    connect(forgetNaviButton_, &QAbstractButton::clicked, this, [weak]() {
-        if (!weak || !weak->navigationController()) return;
+    connect(forgetNaviButton_, &QAbstractButton::clicked, this, [this]() {
         account::registerAccountScenes();
-        if (auto* forget = platform::ScreenFactory::instantiateScene(QStringLiteral("Main"),
-                                                                     account::kForgetPasswordScene))
-            weak->navigationController()->pushViewController(forget, true);
+        push(platform::ScreenFactory::instantiateScene(QStringLiteral("Main"),
+                                                       account::kForgetPasswordScene),
+             true);
     });
 }
 

@@ -1,6 +1,5 @@
 #include "account/ZTModifyPasswordController.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountRequest.h"
@@ -63,10 +62,7 @@ void ZTModifyPasswordController::creatUI() {
     account::addRow(column, newPasswordTextF_, 44, 15);
     column->addStretch();
 
-    QPointer<ZTInputTextField> first(oldPasswordTextF_);
-    platform::dispatch::main(this, [first]() {
-        if (first) first->setFocus();
-    });
+    platform::dispatch::main(this, [this]() { oldPasswordTextF_->setFocus(); });
 }
 
 void ZTModifyPasswordController::submitAction() {
@@ -78,10 +74,8 @@ void ZTModifyPasswordController::submitAction() {
     auto* alert = platform::AlertController::alertControllerWithTitle(
         QStringLiteral("确认修改密码"), QStringLiteral("修改密码后，您只能通过新的密码进行登录。"));
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
-    QPointer<ZTModifyPasswordController> weak(this);
-    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive, [weak]() {
-        if (weak) weak->sendUpdatePassword();
-    });
+    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive, this,
+                     [this]() { sendUpdatePassword(); });
     presentViewController(alert, true);
 }
 
@@ -91,27 +85,20 @@ void ZTModifyPasswordController::sendUpdatePassword() {
         {QStringLiteral("OidPasswordX"), ZTCommonUtil::md5HexDigest(oldPasswordTextF_->text())},
         {QStringLiteral("NewPasswordX"), ZTCommonUtil::md5HexDigest(newPasswordTextF_->text())}};
     ZTHub::progress(QStringLiteral("请稍等..."));
-    QPointer<ZTModifyPasswordController> weak(this);
     account::postForm(
-        QStringLiteral("UpdatePassword"), fields,
-        [weak](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+        this, QStringLiteral("UpdatePassword"), fields,
+        [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             if (reply && reply->status != 0) {
                 ZTHub::toast(reply->msg);
                 return;
             }
             // A 2xx reply that is no envelope counts as accepted too.
             ZTHub::success(
-                QStringLiteral("修改成功"), 1,
-                [weak]() {
-                    if (weak) weak->alterChangeSuccess();
-                },
-                weak);
+                QStringLiteral("修改成功"), 1, [this]() { alterChangeSuccess(); }, this);
         },
-        [weak]() {
+        [this]() {
             ZTHub::toast(QStringLiteral("网络访问失败。"));
-            platform::after(1000, weak, [weak]() {
-                if (weak) weak->errorMes();
-            });
+            platform::after(1000, this, [this]() { errorMes(); });
         });
 }
 

@@ -1,6 +1,5 @@
 #include "account/ZTModifyPhoneNumController.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountRequest.h"
@@ -25,10 +24,7 @@ ZTModifyPhoneNumController::ZTModifyPhoneNumController(QObject* parent)
 void ZTModifyPhoneNumController::viewDidLoad() {
     account::setBackgroundColor(view(), Constant::grayBackgroundColor());
     creatUI();
-    QPointer<ZTInputTextField> field(scanfTextF_);
-    platform::dispatch::main(this, [field]() {
-        if (field) field->setFocus();
-    });
+    platform::dispatch::main(this, [this]() { scanfTextF_->setFocus(); });
     auto* next = new platform::BarButtonItem(QStringLiteral("下一步"));
     next->setAction(this, [this]() { submitAction(); });
     navigationItem()->setRightBarButtonItem(next);
@@ -79,29 +75,24 @@ void ZTModifyPhoneNumController::submitAction() {
         QStringLiteral("确认手机号码"),
         QStringLiteral("我们将发送验证码短信到这个号码") + QStringLiteral("\n") + number);
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
-    QPointer<ZTModifyPhoneNumController> weak(this);
-    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive,
-                     [weak, fields]() {
-                         if (weak) weak->sendCode(fields);
-                     });
+    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive, this,
+                     [this, fields]() { sendCode(fields); });
     presentViewController(alert, true);
 }
 
 void ZTModifyPhoneNumController::sendCode(const QVariantMap& fields) {
     ZTHub::progress(QStringLiteral("正在发送信息到服务器..."));
-    QPointer<ZTModifyPhoneNumController> weak(this);
     account::postForm(
-        QStringLiteral("SendCode"), fields,
-        [weak](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+        this, QStringLiteral("SendCode"), fields,
+        [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             ZTHub::dismiss();
             if (reply && reply->status != 0) {
                 ZTHub::toast(reply->msg);
                 return;
             }
-            if (!weak) return;
             auto* next = new ZTSureModifyPhouneNumController();
-            next->setPhoneNum(weak->scanfTextF_->text());
-            if (auto* nav = weak->navigationController()) nav->pushViewController(next, true);
+            next->setPhoneNum(scanfTextF_->text());
+            push(next, true);
         },
         []() {
             ZTHub::dismiss();

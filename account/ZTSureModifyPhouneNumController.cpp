@@ -1,6 +1,5 @@
 #include "account/ZTSureModifyPhouneNumController.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountRequest.h"
@@ -71,10 +70,7 @@ void ZTSureModifyPhouneNumController::creatUI() {
     account::addRow(column, codeTextF_, 44, 15);
     column->addStretch();
 
-    QPointer<ZTInputTextField> field(codeTextF_);
-    platform::dispatch::main(this, [field]() {
-        if (field) field->setFocus();
-    });
+    platform::dispatch::main(this, [this]() { codeTextF_->setFocus(); });
 }
 
 void ZTSureModifyPhouneNumController::submitAction() {
@@ -87,10 +83,8 @@ void ZTSureModifyPhouneNumController::submitAction() {
         QStringLiteral("确认绑定手机"),
         QStringLiteral("捆绑手机后，您只能通过新的手机号码进行登录。"));
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
-    QPointer<ZTSureModifyPhouneNumController> weak(this);
-    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive, [weak]() {
-        if (weak) weak->sendChange();
-    });
+    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive, this,
+                     [this]() { sendChange(); });
     presentViewController(alert, true);
 }
 
@@ -98,11 +92,9 @@ void ZTSureModifyPhouneNumController::sendChange() {
     const QVariantMap fields{{QStringLiteral("PhoneNumber"), phoneNum_},
                              {QStringLiteral("Code"), codeTextF_->text()}};
     ZTHub::progress(QStringLiteral("请稍等..."));
-    QPointer<ZTSureModifyPhouneNumController> weak(this);
-    const QString number = phoneNum_;
     account::postForm(
-        QStringLiteral("ChangePhoneNumber"), fields,
-        [weak, number](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+        this, QStringLiteral("ChangePhoneNumber"), fields,
+        [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             ZTHub::dismiss();
             if (reply && reply->status != 0) {
                 ZTHub::toast(reply->msg);
@@ -110,16 +102,15 @@ void ZTSureModifyPhouneNumController::sendChange() {
             }
             // The number is bound: the account of this run shows it from now on.
             if (const std::shared_ptr<ZTAccount> account = Constant::globalAccount()) {
-                account->mobilePhone = maskedPhoneNumber(number);
+                account->mobilePhone = maskedPhoneNumber(phoneNum_);
                 Constant::setGlobalAccount(account);
             }
             ZTHub::success(
                 QStringLiteral("修改成功"), 1,
-                [weak]() {
-                    if (weak && weak->navigationController())
-                        weak->navigationController()->popToRootViewController(true);
+                [this]() {
+                    if (auto* nav = navigationController()) nav->popToRootViewController(true);
                 },
-                weak);
+                this);
         },
         []() {
             ZTHub::dismiss();

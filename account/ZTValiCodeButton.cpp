@@ -11,8 +11,7 @@
 class ZTValiCodeButton::Countdown : public QObject {
 public:
     Countdown(ZTValiCodeButton* button, qint64 seconds) : button_(button), second_(seconds) {
-        timer_ = new platform::Timer(this);
-        connect(timer_, &platform::Timer::fired, this, [this]() { tick(); });
+        timer_ = new platform::Timer(this, [this]() { tick(); });
         timer_->start(1000, true);
     }
 

@@ -132,7 +132,7 @@ void ZTVerificationCodeController::nextAction() {
                 auto* next = new ZTVerificationStudentController();
                 next->setCode(code);
                 next->setPhoneNum(phoneNum_);
-                if (auto* nav = navigationController()) nav->pushViewController(next, true);
+                push(next, true);
             },
             [](const platform::Error& error) {
                 ZTHub::dismiss();

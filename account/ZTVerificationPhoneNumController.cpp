@@ -83,10 +83,8 @@ void ZTVerificationPhoneNumController::nextAction() {
         QStringLiteral("您输入的手机号码是\"%1\",我们将把验证码以短信的形式发送至该手机")
             .arg(phoneTextField_->text()));
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
-    QPointer<ZTVerificationPhoneNumController> weak(this);
-    alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default, [weak]() {
-        if (weak) weak->sendCode();
-    });
+    alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default, this,
+                     [this]() { sendCode(); });
     presentViewController(alert, true);
 }
 
@@ -107,7 +105,7 @@ void ZTVerificationPhoneNumController::sendCode() {
             }
             auto* next = new ZTVerificationCodeController();
             next->setPhoneNum(phone);
-            if (auto* nav = navigationController()) nav->pushViewController(next, true);
+            push(next, true);
         },
         [](const platform::Error& error) {
             ZTHub::dismiss();

@@ -158,7 +158,7 @@ void ZTVerificationStudentController::nextBtn() {
                 next->setCode(code_);
                 next->setStudentNo(studentNo);
                 next->setIdCard(idCard);
-                if (auto* nav = navigationController()) nav->pushViewController(next, true);
+                push(next, true);
             },
             [](const platform::Error& error) {
                 ZTHub::dismiss();
@@ -172,5 +172,5 @@ void ZTVerificationStudentController::jumpAction() {
     next->setCode(code_);
     next->setStudentNo(QStringLiteral(""));
     next->setIdCard(QStringLiteral(""));
-    if (auto* nav = navigationController()) nav->pushViewController(next, true);
+    push(next, true);
 }

@@ -38,7 +38,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
 AppDelegate::~AppDelegate() {
     auto& app = platform::Application::shared();
     if (app.delegate() == this) app.setDelegate(nullptr);
-    platform::PushClient::shared().setReceiver({});
+    platform::PushClient::shared().setReceiver(nullptr, {});
     delete window_.data();
 }
 
@@ -66,7 +66,12 @@ AppDelegate* AppDelegate::launch(const QVariantMap& launchOptions) {
 // --- root switches ----------------------------------------------------------------------------
 
 void AppDelegate::setRoot(platform::ViewController* root) {
-    if (!window_ || !root) return;
+    if (!root) return;
+    // The window takes the root; without one the new root has nobody to own it.
+    if (!window_) {
+        delete root;
+        return;
+    }
     window_->setRootViewController(root);
 }
 
@@ -100,19 +105,16 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     platform::WeChat::shared().registerApp(QString(), QStringLiteral("pelvorima"));
     platform::Application::shared().setIconBadgeNumber(0);
 
-    QPointer<AppDelegate> self(this);
-    platform::PushClient::shared().setReceiver([self](const QVariantMap& payload) {
-        if (self) self->didReceiveRemoteNotification(payload, {});
-    });
+    platform::PushClient::shared().setReceiver(
+        this, [this](const QVariantMap& payload) { didReceiveRemoteNotification(payload, {}); });
 
     // The registrations wait until the first screen has been painted: none of them is needed to
     // show it. They stay on the main thread: the reachability monitor and the clients are
     // main-thread objects, and the watcher reports there anyway.
-    window_->afterFirstPaint(this, [self, options] {
-        if (!self) return;
+    window_->afterFirstPaint(this, [this, options] {
         auto& push = platform::PushClient::shared();
         push.resetBadge();
-        self->analyticsTrack();
+        analyticsTrack();
         ZTSQLiteTool::shareTool().testNet();
         push.registerForRemoteNotificationTypes(platform::PushClient::Badge |
                                                 platform::PushClient::Sound |
@@ -208,15 +210,10 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload,
                                             .value(QStringLiteral("alert"))
                                             .toString();
                 auto* alert = new platform::AlertController(QStringLiteral("温馨提示"), message);
-                QPointer<AppDelegate> self(this);
-                alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel,
-                                 [self] {
-                                     if (self) self->alertViewClickedButtonAtIndex(0);
-                                 });
+                alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel, this,
+                                 [this] { alertViewClickedButtonAtIndex(0); });
                 alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default,
-                                 [self] {
-                                     if (self) self->alertViewClickedButtonAtIndex(1);
-                                 });
+                                 this, [this] { alertViewClickedButtonAtIndex(1); });
                 if (platform::ViewController* top = window_->topViewController())
                     top->presentViewController(alert, true);
                 else

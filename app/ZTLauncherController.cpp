@@ -99,7 +99,7 @@ void ZTLauncherController::alertForceUpdate() {
     actView()->stopAnimating();
     auto* alert = new platform::AlertController(
         QStringLiteral("提示"), QStringLiteral("当前APP版本太低，请升级到最新版本。"));
-    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Default,
+    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Default, this,
                      [this] { openStore(); });
     presentViewController(alert, true);
 }
@@ -109,9 +109,9 @@ void ZTLauncherController::alertUpdateView() {
     const double last = version ? version->lastVersion : 0.0;
     auto* alert = new platform::AlertController(
         QString(), QString::asprintf("发现新版本v%.2f 是否要去进行更新", last));
-    alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel,
+    alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel, this,
                      [this] { toIndexController(); });
-    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Default,
+    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Default, this,
                      [this] { openStore(); });
     presentViewController(alert, true);
 }

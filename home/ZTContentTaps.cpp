@@ -32,8 +32,7 @@ QString slideEventID(qint64 index) {
 
 void openWebPage(platform::ViewController* from, const QString& url, qint64 index,
                  const QString& pageName, const QString& eventID) {
-    if (auto* nav = from->navigationController())
-        nav->pushViewController(new ZTWebViewController(url, index, pageName), true);
+    from->push(new ZTWebViewController(url, index, pageName), true);
     if (!eventID.isEmpty()) platform::Analytics::shared().event(eventID);
 }
 

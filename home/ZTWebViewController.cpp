@@ -171,9 +171,10 @@ void ZTWebViewController::didStartLoad(platform::WebView*) {
 
 void ZTWebViewController::didFinishLoad(platform::WebView* webView) {
     setActivityIndicator(false);
-    webView->evaluateJavaScript(QStringLiteral("document.title"), [this](const QVariant& title) {
-        if (titleLabel_) titleLabel_->setText(title.toString());
-    });
+    webView->evaluateJavaScript(QStringLiteral("document.title"), this,
+                                [this](const QVariant& title) {
+                                    if (titleLabel_) titleLabel_->setText(title.toString());
+                                });
     // Keep the engine from caching pages, images and offline applications for the pages that
     // follow.
     auto& defaults = platform::UserDefaults::standard();

@@ -231,10 +231,7 @@ void ZTLifeController::openBuiltIn(const ZTDefaultExtensionItem& entry) {
     platform::Analytics::shared().event(entry.name == QStringLiteral("联通WIFI")
                                             ? QStringLiteral("Unicom_wifi_ID")
                                             : QStringLiteral("School_wifi_ID"));
-    if (auto* nav = navigationController())
-        nav->pushViewController(screen, true);
-    else
-        delete screen;
+    push(screen, true);
 }
 
 void ZTLifeController::openServerEntry(const ZTExtensionItem& entry, int position) {

@@ -1,6 +1,5 @@
 #include "me/ZTFeedbackController.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountRequest.h"
@@ -67,15 +66,10 @@ void ZTFeedbackController::submitAction() {
     platform::endEditing(view());
     ZTHub::progress(QStringLiteral("请稍等"));
     // Sent as typed, also empty: the service judges the text.
-    QPointer<ZTFeedbackController> weak(this);
     account::postForm(
-        QStringLiteral("Feedback"), {{QStringLiteral("Content"), mainTextView_->text()}},
-        [weak](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            if (weak) weak->answered(reply);
-        },
-        [weak] {
-            if (weak) weak->failed();
-        });
+        this, QStringLiteral("Feedback"), {{QStringLiteral("Content"), mainTextView_->text()}},
+        [this](const std::shared_ptr<ZTBaseResponseModel>& reply) { answered(reply); },
+        [this] { failed(); });
 }
 
 void ZTFeedbackController::answered(const std::shared_ptr<ZTBaseResponseModel>& reply) {

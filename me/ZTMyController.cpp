@@ -151,11 +151,11 @@ void ZTMyController::action() {
 }
 
 void ZTMyController::openProfile() {
-    navigationController()->pushViewController(new ZTUserInfoController(), true);
+    push(new ZTUserInfoController(), true);
 }
 
 void ZTMyController::openSettings() {
-    navigationController()->pushViewController(new ZTSetUpController(), true);
+    push(new ZTSetUpController(), true);
 }
 
 void ZTMyController::refresh() {

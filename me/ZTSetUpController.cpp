@@ -1,7 +1,6 @@
 #include "me/ZTSetUpController.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountRoots.h"
@@ -106,7 +105,7 @@ ZTStackView* ZTSetUpController::addGroup(platform::StackView* stack, const QStri
 
 void ZTSetUpController::gesAction(int tag) {
     if (!ZTSQLiteTool::shareTool().netFlag()) {
-        navigationController()->pushViewController(new ZTErrorViewController(), true);
+        push(new ZTErrorViewController(), true);
         return;
     }
     switch (tag) {
@@ -128,11 +127,11 @@ void ZTSetUpController::gesAction(int tag) {
 }
 
 void ZTSetUpController::Net(platform::ViewController* screen) {
-    navigationController()->pushViewController(screen, true);
+    push(screen, true);
 }
 
 void ZTSetUpController::openPhoneNumber() {
-    navigationController()->pushViewController(new ZTModifyPhoneNumController(), true);
+    push(new ZTModifyPhoneNumController(), true);
 }
 
 void ZTSetUpController::openPassword() {
@@ -178,7 +177,7 @@ void ZTSetUpController::showVersion(const std::shared_ptr<ZTVersion>& version) {
     auto* alert = platform::AlertController::alertControllerWithTitle(
         kPrompt, QString::asprintf("发现新版本v%.2f是否需要更新?", last));
     alert->addAction(kCancel, platform::AlertAction::Style::Cancel);
-    alert->addAction(kOK, platform::AlertAction::Style::Default, [] {
+    alert->addAction(kOK, platform::AlertAction::Style::Default, this, [] {
         platform::URLOpener::shared().openURL(
             QUrl(platform::Config::shared().string(QStringLiteral("store/url"))));
     });
@@ -191,10 +190,7 @@ void ZTSetUpController::confirmSignOut() {
     auto* alert = platform::AlertController::alertControllerWithTitle(
         kPrompt, QStringLiteral("是否退出登录"));
     alert->addAction(kCancel, platform::AlertAction::Style::Cancel);
-    QPointer<ZTSetUpController> weak(this);
-    alert->addAction(kOK, platform::AlertAction::Style::Default, [weak] {
-        if (weak) weak->signOut();
-    });
+    alert->addAction(kOK, platform::AlertAction::Style::Default, this, [this] { signOut(); });
     presentViewController(alert, true);
 }
 

@@ -46,7 +46,7 @@ void ZTUserInfoAcademicController::openForm(const QString& stage) {
     form->setRecordItem(draft_);
     form->setGraderName(stage);
     form->setDelegate(this);
-    navigationController()->pushViewController(form, true);
+    push(form, true);
 }
 
 void ZTUserInfoAcademicController::userInfoAddCademicWithRecordItem(

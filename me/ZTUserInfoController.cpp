@@ -230,7 +230,7 @@ void ZTUserInfoController::addDegressReacordItemWithRecordItem(
 }
 
 void ZTUserInfoController::testNet() {
-    navigationController()->pushViewController(new ZTErrorViewController(), true);
+    push(new ZTErrorViewController(), true);
 }
 
 void ZTUserInfoController::openEditor(const std::function<platform::ViewController*()>& make) {
@@ -483,15 +483,12 @@ void ZTUserInfoController::openPicturePicker() {
     }
     auto* sheet = platform::AlertController::alertControllerWithTitle(
         QString(), QString(), platform::AlertController::Style::ActionSheet);
-    QPointer<ZTUserInfoController> self(this);
     sheet->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
-    sheet->addAction(QStringLiteral("拍照"), platform::AlertAction::Style::Default, [self] {
-        if (self) self->openPicker(platform::ImagePickerController::SourceType::Camera);
-    });
+    sheet->addAction(QStringLiteral("拍照"), platform::AlertAction::Style::Default, this,
+                     [this] { openPicker(platform::ImagePickerController::SourceType::Camera); });
     sheet->addAction(
-        QStringLiteral("从手机相册选择"), platform::AlertAction::Style::Default, [self] {
-            if (self) self->openPicker(platform::ImagePickerController::SourceType::PhotoLibrary);
-        });
+        QStringLiteral("从手机相册选择"), platform::AlertAction::Style::Default, this,
+        [this] { openPicker(platform::ImagePickerController::SourceType::PhotoLibrary); });
     presentViewController(sheet, true);
 }
 
@@ -535,7 +532,7 @@ void ZTUserInfoController::imagePickerDidFinishPicking(platform::ImagePickerCont
         testNet();
         return;
     }
-    navigationController()->pushViewController(crop.release(), true);
+    push(crop.release(), true);
 }
 
 void ZTUserInfoController::imageCropDidCancel(platform::ImageCropController*) {

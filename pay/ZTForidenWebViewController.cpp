@@ -81,12 +81,10 @@ void ZTForidenWebViewController::openCheckout(const QString& address) {
         platform::log(QStringLiteral("payment address without trade type and order id"));
         return;
     }
-    auto* nav = navigationController();
-    if (!nav) return;
-    auto* checkout = new ZTPayController(nav);
+    auto* checkout = new ZTPayController();
     checkout->setType(pieces.at(1).section(QLatin1Char('&'), 0, 0));
     checkout->setOrderID(pieces.at(2));
-    nav->pushViewController(checkout, true);
+    push(checkout, true);
 }
 
 void ZTForidenWebViewController::didStartLoad(platform::WebView*) {
@@ -109,9 +107,9 @@ void ZTForidenWebViewController::didFailLoad(platform::WebView*, const platform:
 void ZTForidenWebViewController::offerNewAttempt() {
     auto* alert = new platform::AlertController(QStringLiteral("提示"),
                                                 QStringLiteral("页面加载失败，请检查网络后重试。"));
-    QPointer<ZTForidenWebViewController> self(this);
-    alert->addAction(QStringLiteral("重新加载"), platform::AlertAction::Style::Default, [self] {
-        if (self && self->mainWebView_) self->loadPage();
-    });
+    alert->addAction(QStringLiteral("重新加载"), platform::AlertAction::Style::Default, this,
+                     [this] {
+                         if (mainWebView_) loadPage();
+                     });
     presentViewController(alert, true);
 }

@@ -110,23 +110,20 @@ void ZTPayController::netRequest() {
     const QString address =
         pay::serverAddress(QStringLiteral("/api/GetOrder?TradeType=%1&OrderID=%2")
                                .arg(queryValue(type_), queryValue(orderID_)));
-    QPointer<ZTPayController> self(this);
     ZTBaseApiService::defaultManager().GET(
-        address, {},
-        [self](const std::shared_ptr<platform::DataTask>&, const QByteArray& body) {
-            if (!self) return;
+        address, {}, this,
+        [this](const std::shared_ptr<platform::DataTask>&, const QByteArray& body) {
             ZTHub::dismiss();
-            self->order_ = parseOrderReply(body);
-            if (!self->order_) {
+            order_ = parseOrderReply(body);
+            if (!order_) {
                 platform::log(
                     QStringLiteral("error==not an order: %1").arg(QString::fromUtf8(body)));
                 ZTHub::toast(QStringLiteral("连接网络出现错误..."));
                 return;
             }
-            self->creatUI();
+            creatUI();
         },
-        [self](const std::shared_ptr<platform::DataTask>&, const platform::Error& error) {
-            if (!self) return;
+        [](const std::shared_ptr<platform::DataTask>&, const platform::Error& error) {
             ZTHub::dismiss();
             ZTHub::toast(QStringLiteral("连接网络出现错误..."));
             platform::log(QStringLiteral("error==%1").arg(error.debugString()));
@@ -299,9 +296,7 @@ void ZTPayController::paymentFinished(const QVariantMap& result) {
                       .arg(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(result))
                                                  .toJson(QJsonDocument::Compact))));
     if (result.value(QStringLiteral("resultStatus")).toString() != QLatin1String("9000")) return;
-    auto* nav = navigationController();
-    if (!nav) return;
-    auto* success = new ZTPaySuccessController(nav);
+    auto* success = new ZTPaySuccessController();
     success->setDescriptionStr(order_ ? order_->description : QString());
-    nav->pushViewController(success, true);
+    push(success, true);
 }

@@ -1,6 +1,5 @@
 #include "square/QVPhotoBrowserView.h"
 
-#include <QPointer>
 #include <QUrl>
 #include <algorithm>
 
@@ -41,12 +40,11 @@ QVPhotoBrowserView::QVPhotoBrowserView(const QRect& frame, QWidget* parent) : QW
 }
 
 void QVPhotoBrowserView::setImageWithURL(const QString& url, const platform::Image& placeholder) {
-    QPointer<QVPhotoBrowserView> self(this);
-    platform::setImageWithURL(imageview_, QUrl(url), placeholder, [self](bool loaded) {
-        if (!self || !loaded) return;
-        self->hasLoadedImage_ = true;
+    platform::setImageWithURL(imageview_, QUrl(url), placeholder, this, [this](bool loaded) {
+        if (!loaded) return;
+        hasLoadedImage_ = true;
         // Fitted anew: the frame fitted to the placeholder would distort the photo.
-        self->adjustFrames();
+        adjustFrames();
     });
 }
 
@@ -96,10 +94,8 @@ void QVPhotoBrowserView::longPressed() {
     auto* sheet = platform::AlertController::alertControllerWithTitle(
         QString(), QString(), platform::AlertController::Style::ActionSheet);
     sheet->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
-    QPointer<QVPhotoBrowserView> self(this);
-    sheet->addAction(kSaveTitle, platform::AlertAction::Style::Destructive, [self] {
-        if (self) self->save();
-    });
+    sheet->addAction(kSaveTitle, platform::AlertAction::Style::Destructive, this,
+                     [this] { save(); });
     screen->presentViewController(sheet, true);
 }
 

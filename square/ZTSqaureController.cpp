@@ -180,8 +180,7 @@ void ZTSqaureController::removeNewInfoNumberHeaderView() {
 void ZTSqaureController::squareNewInfosCellClick(ZTSquareNewInfosCell*) {
     newInfoNumber_ = 0;
     removeNewInfoNumberHeaderView();
-    if (auto* nav = navigationController())
-        nav->pushViewController(new ZTSquareNewInfosController(), true);
+    push(new ZTSquareNewInfosController(), true);
 }
 
 // ---- rows -----------------------------------------------------------------------------------
@@ -218,8 +217,7 @@ qreal ZTSqaureController::heightForRow(platform::TableView*, const platform::Ind
 
 void ZTSqaureController::didSelectRow(platform::TableView*, const platform::IndexPath& indexPath) {
     if (!ZTSQLiteTool::shareTool().netFlag()) {
-        if (auto* nav = navigationController())
-            nav->pushViewController(new ZTErrorViewController(), true);
+        push(new ZTErrorViewController(), true);
         return;
     }
     openDetail(indexPath.row);
@@ -227,12 +225,11 @@ void ZTSqaureController::didSelectRow(platform::TableView*, const platform::Inde
 
 void ZTSqaureController::openDetail(int row) {
     const auto topic = topicItems_.value(row);
-    auto* nav = navigationController();
-    if (!topic || !nav) return;
+    if (!topic) return;
     auto* detail = new ZTSquareDetailController(topic->iD);
     detail->setDelegate(this);
     detail->setTopicIndex(row);
-    nav->pushViewController(detail, true);
+    push(detail, true);
 }
 
 void ZTSqaureController::squareDetailDissmiss(const std::shared_ptr<ZTTopicItem>& topic,

@@ -432,13 +432,11 @@ void ZTSquareDetailController::jubaoAction() {
         [](QLineEdit* field) { field->setPlaceholderText(QStringLiteral("理由(选填):")); });
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
     // The handler runs from the alert itself, so its field is still there to read.
-    QPointer<ZTSquareDetailController> screen(this);
-    alert->addAction(
-        QStringLiteral("确定"), platform::AlertAction::Style::Default, [screen, alert] {
-            const auto fields = alert->textFields();
-            if (screen)
-                screen->postReportMes(fields.isEmpty() ? QString() : fields.first()->text());
-        });
+    alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default, this,
+                     [this, alert] {
+                         const auto fields = alert->textFields();
+                         postReportMes(fields.isEmpty() ? QString() : fields.first()->text());
+                     });
     presentViewController(alert, true);
 }
 
@@ -446,19 +444,15 @@ void ZTSquareDetailController::postReportMes(const QString& reason) {
     ZTHub::progress(QStringLiteral("正在处理"));
     // Both parts as they stand: the reason is free text, never a format.
     const QString content = QStringLiteral("%1-%2").arg(topicItemId_, reason);
-    QPointer<ZTSquareDetailController> screen(this);
     account::postForm(
-        QStringLiteral("Feedback"), {{QStringLiteral("Content"), content}},
-        [screen](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            if (!screen) return;
+        this, QStringLiteral("Feedback"), {{QStringLiteral("Content"), content}},
+        [](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             ZTHub::dismiss();
             // A reply that cannot be read is no thanks: it closes like a failure.
             if (!reply) return;
             ZTHub::toast(reply->status != 0 ? reply->msg : kReportThanks);
         },
-        [screen] {
-            if (screen) ZTHub::dismiss();
-        });
+        [] { ZTHub::dismiss(); });
 }
 
 void ZTSquareDetailController::topicItemCellImageDidClick(

@@ -75,10 +75,9 @@ qreal ZTSquareNewInfosController::heightForRow(platform::TableView*,
 void ZTSquareNewInfosController::didSelectRow(platform::TableView*,
                                               const platform::IndexPath& indexPath) {
     const auto item = sqaureNewInfo_ ? sqaureNewInfo_->items.value(indexPath.row) : nullptr;
-    auto* nav = navigationController();
-    if (!item || !nav) return;
+    if (!item) return;
     // No delegate: nothing is reported back from there.
-    nav->pushViewController(new ZTSquareDetailController(item->topicID), true);
+    push(new ZTSquareDetailController(item->topicID), true);
 }
 
 QString ZTSquareNewInfosController::titleForEmptyDataSet(platform::ScrollView*) {

@@ -30,13 +30,10 @@ ZTSquareSendTopicController::~ZTSquareSendTopicController() = default;
 
 void ZTSquareSendTopicController::setDelegate(ZTSquareSendTopicControllerDelegate* delegate) {
     delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject*>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
 }
 
 ZTSquareSendTopicControllerDelegate* ZTSquareSendTopicController::delegate() const {
-    if (delegateIsObject_ && !delegateObject_) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 double ZTSquareSendTopicController::imageCollectionViewHeight() const {
@@ -169,11 +166,9 @@ platform::CollectionViewCell* ZTSquareSendTopicController::cellForItem(
         imageView->setContentMode(platform::ImageView::ContentMode::ScaleToFill);
         imageView->setGeometry(QRectF(QPointF(), side).toRect());
         imageView->show();
-        QPointer<platform::ImageView> target(imageView);
-        images_[indexPath.item()].thumbnailImageWtihSize(side,
-                                                         [target](const platform::Image& image) {
-                                                             if (target) target->setImage(image);
-                                                         });
+        images_[indexPath.item()].thumbnailImageWtihSize(
+            side, imageView,
+            [imageView](const platform::Image& image) { imageView->setImage(image); });
         return cell;
     }
     addImageButton_->setParent(cell->contentView());
@@ -255,19 +250,15 @@ void ZTSquareSendTopicController::sendTopic() {
 void ZTSquareSendTopicController::posted(const QString& content) {
     ZTHub::dismiss();
     // The delegate hears of it once the screen is gone; by then only copies are at hand.
-    ZTSquareSendTopicControllerDelegate* target = delegate();
-    QPointer<QObject> targetObject = delegateObject_;
-    const bool guarded = delegateIsObject_;
+    const platform::Weak<ZTSquareSendTopicControllerDelegate> target = delegate_;
     const QList<ZTFetchImage> photos = images_;
-    dismissViewController(true, [target, targetObject, guarded, content, photos] {
-        if (!target || (guarded && !targetObject)) return;
-        target->onSendTopicDissmissWithContent(content, photos);
+    dismissViewController(true, [target, content, photos] {
+        if (target) target->onSendTopicDissmissWithContent(content, photos);
     });
 }
 
 void ZTSquareSendTopicController::postFailed(const platform::Error&) {
     ZTHub::dismiss();
     // The error's text is not shown; going back returns to the draft.
-    if (platform::NavigationController* nav = navigationController())
-        nav->pushViewController(new ZTErrorViewController(), true);
+    push(new ZTErrorViewController(), true);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 
 #include "core/ui/ZTFetchImage.h"
 #include "core/ui/ZTFetchImageControllerDelegate.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ViewController.h"
 #include "square/ZTSquareImageBrower.h"
@@ -16,9 +16,8 @@ class Button;
 class TextView;
 }  // namespace platform
 
-class ZTSquareSendTopicControllerDelegate {
+class ZTSquareSendTopicControllerDelegate : public platform::Trackable {
 public:
-    virtual ~ZTSquareSendTopicControllerDelegate() = default;
     // A topic was posted and the compose screen has closed: the text that went and the photos.
     virtual void onSendTopicDissmissWithContent(const QString& content,
                                                 const QList<ZTFetchImage>& photos) = 0;
@@ -99,9 +98,7 @@ private:
 
     quint64 type_;
     QList<ZTFetchImage> images_;
-    ZTSquareSendTopicControllerDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    platform::Weak<ZTSquareSendTopicControllerDelegate> delegate_;
     QWidget* backgroundView_ = nullptr;
     platform::TextView* topicContentTextView_ = nullptr;
     platform::CollectionView* imageCollectionView_ = nullptr;

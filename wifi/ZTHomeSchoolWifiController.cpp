@@ -84,13 +84,11 @@ void ZTHomeSchoolWifiController::showAccountAlert(const QString& storedPassword)
         field->setEchoMode(QLineEdit::Password);
         field->setText(storedPassword);
     });
-    QPointer<ZTHomeSchoolWifiController> page(this);
-    QPointer<platform::AlertController> weakAlert(alert);
-    alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default,
-                     [page, weakAlert] {
-                         if (!page || !weakAlert || weakAlert->textFields().size() < 2) return;
-                         const auto fields = weakAlert->textFields();
-                         page->accountEntered(fields.at(0)->text(), fields.at(1)->text());
+    // The alert's handlers run while the alert still exists, so its fields can be read.
+    alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default, this,
+                     [this, alert] {
+                         const auto fields = alert->textFields();
+                         accountEntered(fields.at(0)->text(), fields.at(1)->text());
                      });
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
     presentViewController(alert, true);

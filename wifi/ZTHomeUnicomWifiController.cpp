@@ -70,14 +70,10 @@ void ZTHomeUnicomWifiController::connectFlow() {
         field->setPlaceholderText(QStringLiteral("ICCID"));
         field->setText(stored);
     });
-    QPointer<ZTHomeUnicomWifiController> page(this);
-    QPointer<platform::AlertController> weakAlert(alert);
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
-    alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default,
-                     [page, weakAlert] {
-                         if (!page || !weakAlert || weakAlert->textFields().isEmpty()) return;
-                         page->iccidEntered(weakAlert->textFields().first()->text());
-                     });
+    // The alert's handlers run while the alert still exists, so its fields can be read.
+    alert->addAction(QStringLiteral("确定"), platform::AlertAction::Style::Default, this,
+                     [this, alert] { iccidEntered(alert->textFields().first()->text()); });
     presentViewController(alert, true);
 }
 
@@ -100,11 +96,9 @@ void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
     request.method = ZTHTTPMethod::GET;
     request.name = QStringLiteral("GetUnicomWIFI");
     request.parameters = {{QStringLiteral("Iccid"), iccid}};
-    QPointer<ZTHomeUnicomWifiController> page(this);
     ZTBaseApiService::send(
-        request,
-        [page, iccid](const std::shared_ptr<platform::DataTask>&, const QByteArray& body) {
-            if (!page) return;
+        request, this,
+        [this, iccid](const std::shared_ptr<platform::DataTask>&, const QByteArray& body) {
             ZTHub::dismiss();
             const auto account = platform::fromJson<ZTUnicomwiflModel>(body);
             // Without an account there is nothing to sign in with.
@@ -113,12 +107,11 @@ void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
                 platform::Analytics::shared().event(QStringLiteral("Unicom_wifi_OpenFailed"));
                 return;
             }
-            page->wifiLoginWithUid(account->UserName, account->PasswordX, iccid);
+            wifiLoginWithUid(account->UserName, account->PasswordX, iccid);
             platform::UserDefaults::standard().synchronize();
             platform::Analytics::shared().event(QStringLiteral("Unicom_wifi_OpenSucess"));
         },
-        [page](const std::shared_ptr<platform::DataTask>&, const platform::Error& error) {
-            if (!page) return;
+        [](const std::shared_ptr<platform::DataTask>&, const platform::Error& error) {
             ZTHub::dismiss();
             ZTHub::toast(errorText(error));
             platform::Analytics::shared().event(QStringLiteral("Unicom_wifi_OpenFailed"));

@@ -168,8 +168,7 @@ void ZTWifiPageController::online() {
 void ZTWifiPageController::counting() {
     if (countingOnlineTimer_) countingOnlineTimer_->deleteLater();
     // Owned by the page: it stops when the page closes.
-    countingOnlineTimer_ = new platform::Timer(this);
-    connect(countingOnlineTimer_, &platform::Timer::fired, this, [this] { updatePromptView(); });
+    countingOnlineTimer_ = new platform::Timer(this, [this] { updatePromptView(); });
     countingOnlineTimer_->start(kTickMs, true);
     updatePromptView();
 }
@@ -193,8 +192,7 @@ void ZTWifiPageController::updatePromptView() {
 }
 
 void ZTWifiPageController::promptViewClick() {
-    if (auto* nav = navigationController())
-        nav->pushViewController(new ZTWebViewController(guideAddress(), -1), true);
+    push(new ZTWebViewController(guideAddress(), -1), true);
 }
 
 bool ZTWifiPageController::checkNetwork() {
@@ -226,10 +224,8 @@ void ZTWifiPageController::showSignedIn() {
 void ZTWifiPageController::disconnectFlow() {
     auto* alert = platform::AlertController::alertControllerWithTitle(
         QStringLiteral("提示"), QStringLiteral("是否断开网络"));
-    QPointer<ZTWifiPageController> page(this);
-    alert->addAction(QStringLiteral("好"), platform::AlertAction::Style::Default, [page] {
-        if (page) page->signOutConfirmed();
-    });
+    alert->addAction(QStringLiteral("好"), platform::AlertAction::Style::Default, this,
+                     [this] { signOutConfirmed(); });
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
     presentViewController(alert, true);
 }

@@ -32,6 +32,14 @@ Error ZTBaseApiService::networkError(const Error& error) {
 }
 
 std::shared_ptr<platform::DataTask> ZTBaseApiService::send(const ZTOperationRequest& request,
+                                                           const QObject* owner,
+                                                           platform::DataTask::Success success,
+                                                           platform::DataTask::Failure failure) {
+    platform::DataTask::bindToOwner(owner, success, failure);
+    return send(request, std::move(success), std::move(failure));
+}
+
+std::shared_ptr<platform::DataTask> ZTBaseApiService::send(const ZTOperationRequest& request,
                                                            platform::DataTask::Success success,
                                                            platform::DataTask::Failure failure) {
     HTTPSessionManager manager = defaultManager();

@@ -84,6 +84,11 @@ public:
     static std::shared_ptr<platform::DataTask> send(const ZTOperationRequest& request,
                                                     platform::DataTask::Success success,
                                                     platform::DataTask::Failure failure);
+    // The same, for a screen's own request: neither callback runs once `owner` is gone.
+    static std::shared_ptr<platform::DataTask> send(const ZTOperationRequest& request,
+                                                    const QObject* owner,
+                                                    platform::DataTask::Success success,
+                                                    platform::DataTask::Failure failure);
 };
 
 template <typename M>

@@ -9,12 +9,12 @@ void ZTFetchImage::sourceImageWithHandler(
 }
 
 void ZTFetchImage::thumbnailImageWtihSize(
-    QSizeF, std::function<void(const platform::Image&)> handler) const {
+    QSizeF, const QObject* owner, std::function<void(const platform::Image&)> handler) const {
     if (!handler) return;
     if (photoAsset) {
         handler(photoAsset->aspectRatioThumbnail());
         return;
     }
     platform::dispatch::main(
-        [image = oringalImage, handler = std::move(handler)] { handler(image); });
+        owner, [image = oringalImage, handler = std::move(handler)] { handler(image); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QSizeF>
 #include <functional>
 #include <optional>
@@ -19,8 +20,9 @@ public:
     // is kept, else the stored photo).
     void sourceImageWithHandler(const std::function<void(const platform::Image&)>& handler) const;
     // The size is not used. Without an entry the handler gets the stored photo on the next turn
-    // of the main queue (never before this returns); with one, the entry's thumbnail at once.
-    void thumbnailImageWtihSize(QSizeF size,
+    // of the main queue (never before this returns, and not once `owner` is gone); with one, the
+    // entry's thumbnail at once.
+    void thumbnailImageWtihSize(QSizeF size, const QObject* owner,
                                 std::function<void(const platform::Image&)> handler) const;
 
     std::optional<platform::Asset> photoAsset;

@@ -16,25 +16,19 @@ ZTFetchImageController::~ZTFetchImageController() = default;
 
 void ZTFetchImageController::setDelegate(ZTFetchImageControllerDelegate* delegate) {
     delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject*>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
 }
 
 ZTFetchImageControllerDelegate* ZTFetchImageController::delegate() const {
-    if (delegateIsObject_ && !delegateObject_) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 AlertController* ZTFetchImageController::selectPhotoSheet() {
     auto* sheet = AlertController::alertControllerWithTitle(QString(), QString(),
                                                             AlertController::Style::ActionSheet);
-    QPointer<ZTFetchImageController> self(this);
-    sheet->addAction(QStringLiteral("拍照"), AlertAction::Style::Default, [self] {
-        if (self) self->presentToImagePickControllerWithType(1);
-    });
-    sheet->addAction(QStringLiteral("从手机相册选择"), AlertAction::Style::Default, [self] {
-        if (self) self->presentToImagePickControllerWithType(0);
-    });
+    sheet->addAction(QStringLiteral("拍照"), AlertAction::Style::Default, this,
+                     [this] { presentToImagePickControllerWithType(1); });
+    sheet->addAction(QStringLiteral("从手机相册选择"), AlertAction::Style::Default, this,
+                     [this] { presentToImagePickControllerWithType(0); });
     sheet->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel);
     return sheet;
 }

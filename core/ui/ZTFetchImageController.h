@@ -22,7 +22,7 @@ public:
     explicit ZTFetchImageController(QObject* parent = nullptr);
     ~ZTFetchImageController() override;
 
-    // Not retained. When the delegate is also a QObject, nothing reaches it once it is gone.
+    // Not retained; a delegate that is destroyed is never called again.
     void setDelegate(ZTFetchImageControllerDelegate* delegate);
     ZTFetchImageControllerDelegate* delegate() const;
     // The most photos the album picker lets the user select (truncated when the picker is made).
@@ -43,8 +43,6 @@ public:
     void assetPickerDidMaximum(platform::AssetPickerController* picker) override;
 
 private:
-    ZTFetchImageControllerDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    platform::Weak<ZTFetchImageControllerDelegate> delegate_;
     double maxSelectAsset_ = 0;
 };

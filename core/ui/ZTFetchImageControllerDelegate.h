@@ -3,15 +3,15 @@
 #include <QList>
 
 #include "core/ui/ZTFetchImage.h"
+#include "platform/foundation/Weak.h"
 
 namespace platform {
 class ViewController;
 }
 
 // What a screen that asks ZTFetchImageController for photos answers to.
-class ZTFetchImageControllerDelegate {
+class ZTFetchImageControllerDelegate : public platform::Trackable {
 public:
-    virtual ~ZTFetchImageControllerDelegate() = default;
     // The chosen photos, in the order the picker gives them.
     virtual void fetchImageControllerFinishSelect(const QList<ZTFetchImage>& images) = 0;
     // A picker was made: present it (modally, over the screen).

@@ -76,9 +76,9 @@ void VirtualClock::advance(qint64 ms) {
     nowMs_ = target;
 }
 
-Clock::TimerId after(qint64 ms, const QObject* context, std::function<void()> fn) {
-    QPointer<const QObject> guard(context);
-    const bool bound = context != nullptr;
+Clock::TimerId after(qint64 ms, const QObject* owner, std::function<void()> fn) {
+    QPointer<const QObject> guard(owner);
+    const bool bound = owner != nullptr;
     return Clock::current().schedule(ms, [guard, bound, fn = std::move(fn)]() {
         if (bound && !guard) return;
         fn();
@@ -86,6 +86,10 @@ Clock::TimerId after(qint64 ms, const QObject* context, std::function<void()> fn
 }
 
 Timer::Timer(QObject* parent) : QObject(parent) {}
+
+Timer::Timer(QObject* owner, std::function<void()> onFire) : QObject(owner) {
+    if (onFire) connect(this, &Timer::fired, this, std::move(onFire));
+}
 
 Timer::~Timer() {
     stop();

@@ -64,14 +64,17 @@ private:
     std::map<std::pair<qint64, TimerId>, std::function<void()>> pending_;
 };
 
-// Runs fn after ms on the current clock, unless `context` has been destroyed by then.
-Clock::TimerId after(qint64 ms, const QObject* context, std::function<void()> fn);
+// Runs fn after ms on the current clock, unless `owner` has been destroyed by then (fn may
+// capture the owner freely). Only code that lives as long as the application passes null.
+Clock::TimerId after(qint64 ms, const QObject* owner, std::function<void()> fn);
 
-// A repeating or single-shot timer on the current clock; stops when destroyed.
+// A repeating or single-shot timer on the current clock; stops when destroyed. Made with an
+// owner, it is the owner's child: it stops when the owner dies and runs onFire on every firing.
 class Timer : public QObject {
     Q_OBJECT
 public:
     explicit Timer(QObject* parent = nullptr);
+    Timer(QObject* owner, std::function<void()> onFire);
     ~Timer() override;
     void start(qint64 intervalMs, bool repeats = true);
     void stop();

@@ -67,6 +67,22 @@ bool isTransportError(QNetworkReply::NetworkError error) {
 
 }  // namespace
 
+void DataTask::bindToOwner(const QObject* owner, Success& success, Failure& failure) {
+    const QPointer<const QObject> guard(owner);
+    if (success) {
+        success = [guard, success = std::move(success)](const std::shared_ptr<DataTask>& task,
+                                                        const QByteArray& body) {
+            if (guard) success(task, body);
+        };
+    }
+    if (failure) {
+        failure = [guard, failure = std::move(failure)](const std::shared_ptr<DataTask>& task,
+                                                        const Error& error) {
+            if (guard) failure(task, error);
+        };
+    }
+}
+
 DataTask::DataTask(HTTPRequest request, qint64 timeoutMs,
                    std::shared_ptr<ResponseSerializer> serializer, Success success, Failure failure)
     : identifier_(g_nextIdentifier++),

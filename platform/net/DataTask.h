@@ -25,6 +25,9 @@ public:
     using Success = std::function<void(const std::shared_ptr<DataTask>&, const QByteArray& body)>;
     using Failure = std::function<void(const std::shared_ptr<DataTask>&, const Error& error)>;
 
+    // Makes both callbacks do nothing once `owner` is gone, so they may capture it freely.
+    static void bindToOwner(const QObject* owner, Success& success, Failure& failure);
+
     ~DataTask();
     DataTask(const DataTask&) = delete;
     DataTask& operator=(const DataTask&) = delete;

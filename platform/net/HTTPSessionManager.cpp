@@ -101,6 +101,21 @@ std::shared_ptr<DataTask> HTTPSessionManager::POST(const QString& url,
                     std::move(success), std::move(failure));
 }
 
+std::shared_ptr<DataTask> HTTPSessionManager::GET(const QString& url, const QVariantMap& parameters,
+                                                  const QObject* owner, DataTask::Success success,
+                                                  DataTask::Failure failure) const {
+    DataTask::bindToOwner(owner, success, failure);
+    return GET(url, parameters, std::move(success), std::move(failure));
+}
+
+std::shared_ptr<DataTask> HTTPSessionManager::POST(const QString& url,
+                                                   const QVariantMap& parameters,
+                                                   const QObject* owner, DataTask::Success success,
+                                                   DataTask::Failure failure) const {
+    DataTask::bindToOwner(owner, success, failure);
+    return POST(url, parameters, std::move(success), std::move(failure));
+}
+
 std::shared_ptr<DataTask> HTTPSessionManager::PUT(const QString& url, const QVariantMap& parameters,
                                                   DataTask::Success success,
                                                   DataTask::Failure failure) const {

@@ -51,6 +51,14 @@ public:
                                    DataTask::Success success, DataTask::Failure failure) const;
     std::shared_ptr<DataTask> PUT(const QString& url, const QVariantMap& parameters,
                                   DataTask::Success success, DataTask::Failure failure) const;
+    // A screen's own requests: neither callback runs once `owner` is gone, so they may capture
+    // it freely.
+    std::shared_ptr<DataTask> GET(const QString& url, const QVariantMap& parameters,
+                                  const QObject* owner, DataTask::Success success,
+                                  DataTask::Failure failure) const;
+    std::shared_ptr<DataTask> POST(const QString& url, const QVariantMap& parameters,
+                                   const QObject* owner, DataTask::Success success,
+                                   DataTask::Failure failure) const;
     // multipart/form-data: the parameters as fields (in the same order as a form), then the
     // files in the order given.
     std::shared_ptr<DataTask> POST(const QString& url, const QVariantMap& parameters,

@@ -1,5 +1,8 @@
 #include "platform/services/PushClient.h"
 
+#include <QPointer>
+#include <atomic>
+
 #include "platform/foundation/Dispatch.h"
 
 namespace platform {
@@ -17,13 +20,22 @@ public:
 
 }  // namespace
 
-void PushClient::setReceiver(Receiver receiver) {
+void PushClient::setReceiver(const QObject* owner, Receiver receiver) {
+    if (receiver) {
+        receiver = [guard = QPointer<const QObject>(owner),
+                    receiver = std::move(receiver)](const QVariantMap& payload) {
+            if (guard) receiver(payload);
+        };
+    }
     receiver_ = std::move(receiver);
 }
 
 void PushClient::deliverNotification(const QVariantMap& payload) {
     if (!dispatch::isMainThread()) {
-        dispatch::main([this, payload] { deliverNotification(payload); });
+        // The client may be replaced and deleted before the main thread gets to it.
+        dispatch::main([self = Weak<PushClient>(this), payload] {
+            if (PushClient* client = self.get()) client->deliverNotification(payload);
+        });
         return;
     }
     if (receiver_) receiver_(payload);

@@ -6,14 +6,17 @@
 #include <functional>
 #include <memory>
 
+#include "platform/foundation/Weak.h"
 #include "platform/services/SharedService.h"
+
+class QObject;
 
 namespace platform {
 
 // The push-notification client. This build reaches no push service: the local client answers
 // every call and never registers; the application still receives payloads injected through
 // deliverNotification (tests, a developer's command line).
-class PushClient : public SharedService<PushClient> {
+class PushClient : public SharedService<PushClient>, public Trackable {
 public:
     // The platform's notification type bits.
     enum NotificationType { Badge = 1, Sound = 2, Alert = 4 };
@@ -30,8 +33,9 @@ public:
     // This device's registration id; empty until the client has registered.
     virtual QString registrationID() const = 0;
 
-    // Where received notifications go (the application delegate's handler).
-    void setReceiver(Receiver receiver);
+    // Where received notifications go (the application delegate's handler), while `owner`
+    // lives; an empty receiver clears it.
+    void setReceiver(const QObject* owner, Receiver receiver);
     // Hands a payload to the receiver as if the push service had delivered it, on the main
     // thread (at once when called there).
     void deliverNotification(const QVariantMap& payload);

@@ -137,9 +137,19 @@ void AlertController::setMessage(const QString& message) {
     message_ = message;
 }
 
+void AlertController::addAction(const QString& title, AlertAction::Style style) {
+    actions_.append(AlertAction{title, style, {}});
+}
+
 void AlertController::addAction(const QString& title, AlertAction::Style style,
-                                std::function<void()> handler) {
-    actions_.append(AlertAction{title, style, std::move(handler)});
+                                const QObject* owner, std::function<void()> handler) {
+    std::function<void()> guarded;
+    if (handler) {
+        guarded = [guard = QPointer<const QObject>(owner), handler = std::move(handler)]() {
+            if (guard) handler();
+        };
+    }
+    actions_.append(AlertAction{title, style, std::move(guarded)});
 }
 
 QList<AlertAction> AlertController::actionsInDisplayOrder() const {

@@ -40,8 +40,12 @@ public:
     void setMessage(const QString& message);
     Style preferredStyle() const { return style_; }
 
-    void addAction(const QString& title, AlertAction::Style style = AlertAction::Style::Default,
-                   std::function<void()> handler = {});
+    // An action that only closes the alert.
+    void addAction(const QString& title, AlertAction::Style style = AlertAction::Style::Default);
+    // An action whose handler runs after the alert closed, unless `owner` is gone by then (the
+    // handler may capture the owner freely).
+    void addAction(const QString& title, AlertAction::Style style, const QObject* owner,
+                   std::function<void()> handler);
     // In the order they were added.
     const QList<AlertAction>& actions() const { return actions_; }
     // As shown: for an alert of two actions a cancel action stands first (left); otherwise a

@@ -107,13 +107,10 @@ AssetPickerController::~AssetPickerController() {
 
 void AssetPickerController::setDelegate(AssetPickerControllerDelegate* delegate) {
     delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject*>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
 }
 
 AssetPickerControllerDelegate* AssetPickerController::delegate() const {
-    if (delegateIsObject_ && !delegateObject_) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 void AssetPickerController::setSelectionRule(SelectionRule rule) {

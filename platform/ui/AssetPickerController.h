@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/foundation/Weak.h"
 #include "platform/ui/Asset.h"
 #include "platform/ui/ViewController.h"
 
@@ -15,9 +16,8 @@ class AssetPickerController;
 class Button;
 class CollectionView;
 
-class AssetPickerControllerDelegate {
+class AssetPickerControllerDelegate : public Trackable {
 public:
-    virtual ~AssetPickerControllerDelegate() = default;
     // The user chose these photos (in the order they were selected); the picker closes itself
     // right after this returns.
     virtual void assetPickerDidFinishPicking(AssetPickerController* picker,
@@ -40,7 +40,7 @@ public:
     explicit AssetPickerController(QObject* parent = nullptr);
     ~AssetPickerController() override;
 
-    // The delegate is not owned; when it is also a QObject it is dropped once that is gone.
+    // The delegate is not owned; one that is destroyed is never called again.
     void setDelegate(AssetPickerControllerDelegate* delegate);
     AssetPickerControllerDelegate* delegate() const;
 
@@ -82,9 +82,7 @@ private:
     class Grid;
     void updateTitle();
 
-    AssetPickerControllerDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    Weak<AssetPickerControllerDelegate> delegate_;
     int maximum_ = 0;
     std::function<bool(const Asset&)> filter_;
     QString folder_;

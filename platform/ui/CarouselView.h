@@ -3,24 +3,24 @@
 #include <QMap>
 #include <QWidget>
 
+#include "platform/foundation/Weak.h"
+
 namespace platform {
 
 class CarouselView;
 class PageControl;
 class Timer;
 
-class CarouselDataSource {
+class CarouselDataSource : public Trackable {
 public:
-    virtual ~CarouselDataSource() = default;
     virtual int numberOfItems(CarouselView* carousel) = 0;
     // The view of item `index`; `reusingView` is a view the carousel no longer shows (or nullptr)
     // that may be filled and returned instead of a new one. The carousel owns what it gets.
     virtual QWidget* viewForItem(CarouselView* carousel, int index, QWidget* reusingView) = 0;
 };
 
-class CarouselDelegate {
+class CarouselDelegate : public Trackable {
 public:
-    virtual ~CarouselDelegate() = default;
     virtual void didSelectItem(CarouselView* carousel, int index) {
         Q_UNUSED(carousel);
         Q_UNUSED(index);
@@ -40,6 +40,7 @@ public:
     explicit CarouselView(QWidget* parent = nullptr);
     ~CarouselView() override;
 
+    // Neither is owned; one that is destroyed is never called again.
     void setDataSource(CarouselDataSource* dataSource) { dataSource_ = dataSource; }
     void setDelegate(CarouselDelegate* delegate) { delegate_ = delegate; }
 
@@ -80,8 +81,8 @@ private:
     void restartTimer();
     void advance();
 
-    CarouselDataSource* dataSource_ = nullptr;
-    CarouselDelegate* delegate_ = nullptr;
+    Weak<CarouselDataSource> dataSource_;
+    Weak<CarouselDelegate> delegate_;
     int count_ = 0;
     int current_ = 0;
     QMap<int, QWidget*> views_;

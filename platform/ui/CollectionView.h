@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/Weak.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ScrollView.h"
@@ -15,9 +16,8 @@ namespace platform {
 
 class CollectionView;
 
-class CollectionViewDataSource {
+class CollectionViewDataSource : public Trackable {
 public:
-    virtual ~CollectionViewDataSource() = default;
     virtual int numberOfSections(CollectionView* collectionView) {
         Q_UNUSED(collectionView);
         return 1;
@@ -27,9 +27,8 @@ public:
                                             const IndexPath& indexPath) = 0;
 };
 
-class CollectionViewDelegate {
+class CollectionViewDelegate : public Trackable {
 public:
-    virtual ~CollectionViewDelegate() = default;
     // The flow layout's itemSize unless overridden.
     virtual QSizeF sizeForItem(CollectionView* collectionView, const IndexPath& indexPath);
     virtual void didSelectItem(CollectionView* collectionView, const IndexPath& indexPath) {
@@ -75,10 +74,11 @@ public:
     explicit CollectionView(QWidget* parent = nullptr);
     ~CollectionView() override;
 
+    // Neither is owned; one that is destroyed is never called again (the getters read null).
     void setDataSource(CollectionViewDataSource* dataSource) { dataSource_ = dataSource; }
     void setDelegate(CollectionViewDelegate* delegate) { delegate_ = delegate; }
-    CollectionViewDataSource* dataSource() const { return dataSource_; }
-    CollectionViewDelegate* delegate() const { return delegate_; }
+    CollectionViewDataSource* dataSource() const { return dataSource_.get(); }
+    CollectionViewDelegate* delegate() const { return delegate_.get(); }
 
     const FlowLayout& flowLayout() const { return layout_; }
     void setFlowLayout(const FlowLayout& layout);
@@ -120,8 +120,8 @@ private:
     void enqueue(CollectionViewCell* cell);
     void recount();
 
-    CollectionViewDataSource* dataSource_ = nullptr;
-    CollectionViewDelegate* delegate_ = nullptr;
+    Weak<CollectionViewDataSource> dataSource_;
+    Weak<CollectionViewDelegate> delegate_;
     FlowLayout layout_;
     QHash<QString, CellFactory> factories_;
     QHash<QString, QList<CollectionViewCell*>> pool_;

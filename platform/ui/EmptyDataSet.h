@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/foundation/Weak.h"
+
 class QLabel;
 
 namespace platform {
@@ -12,9 +14,8 @@ class ScrollView;
 
 // The empty-list placeholder's data source: what a list shows while it has no rows or items.
 // Every part is optional; a part left empty is not shown.
-class EmptyDataSetSource {
+class EmptyDataSetSource : public Trackable {
 public:
-    virtual ~EmptyDataSetSource() = default;
     virtual QString titleForEmptyDataSet(ScrollView* scrollView) {
         Q_UNUSED(scrollView);
         return {};

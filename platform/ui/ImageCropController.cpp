@@ -48,13 +48,10 @@ ImageCropController::ImageCropController(const Image& image, QObject* parent)
 
 void ImageCropController::setDelegate(ImageCropControllerDelegate* delegate) {
     delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject*>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
 }
 
 ImageCropControllerDelegate* ImageCropController::delegate() const {
-    if (delegateIsObject_ && !delegateObject_) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 void ImageCropController::setMoveAndScaleHint(const QString& text) {

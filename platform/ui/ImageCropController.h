@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QRectF>
 
+#include "platform/foundation/Weak.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ViewController.h"
 
@@ -14,9 +15,8 @@ class Button;
 class ImageCropController;
 class ZoomScrollView;
 
-class ImageCropControllerDelegate {
+class ImageCropControllerDelegate : public Trackable {
 public:
-    virtual ~ImageCropControllerDelegate() = default;
     // The part of the picture under the square, and where it lies in the picture (pixels).
     virtual void imageCropDidFinish(ImageCropController* controller, const Image& cropped,
                                     const QRectF& cropRect) = 0;
@@ -35,7 +35,7 @@ public:
 
     explicit ImageCropController(const Image& image, QObject* parent = nullptr);
 
-    // Not owned; when it is also a QObject it is dropped once that is gone.
+    // Not owned; a delegate that is destroyed is never called again.
     void setDelegate(ImageCropControllerDelegate* delegate);
     ImageCropControllerDelegate* delegate() const;
 
@@ -66,9 +66,7 @@ private:
     QString hint_ = QStringLiteral("移动和缩放");
     QString chooseTitle_ = QStringLiteral("选取");
     QString cancelTitle_ = QStringLiteral("取消");
-    ImageCropControllerDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    Weak<ImageCropControllerDelegate> delegate_;
     ZoomScrollView* zoom_ = nullptr;
     QLabel* hintLabel_ = nullptr;
     QWidget* frame_ = nullptr;

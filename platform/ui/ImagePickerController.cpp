@@ -32,13 +32,10 @@ bool ImagePickerController::isSourceTypeAvailable(SourceType type) {
 
 void ImagePickerController::setDelegate(ImagePickerControllerDelegate* delegate) {
     delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject*>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
 }
 
 ImagePickerControllerDelegate* ImagePickerController::delegate() const {
-    if (delegateIsObject_ && !delegateObject_) return nullptr;
-    return delegate_;
+    return delegate_.get();
 }
 
 void ImagePickerController::loadView() {

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "platform/foundation/Weak.h"
 #include "platform/ui/AssetPickerController.h"
 #include "platform/ui/CameraEngine.h"
 #include "platform/ui/Image.h"
@@ -14,9 +15,8 @@ namespace platform {
 class ImagePickerController;
 class ImageView;
 
-class ImagePickerControllerDelegate {
+class ImagePickerControllerDelegate : public Trackable {
 public:
-    virtual ~ImagePickerControllerDelegate() = default;
     // info holds the photo under kOriginalImageKey (a QPixmap). The picker stays open: the
     // delegate closes it.
     virtual void imagePickerDidFinishPicking(ImagePickerController* picker,
@@ -53,7 +53,7 @@ public:
     // The library's album grid (photo-library source, once the view loaded), else null.
     AssetPickerController* library() const { return library_.data(); }
 
-    // The delegate is not owned; when it is also a QObject it is dropped once that is gone.
+    // The delegate is not owned; one that is destroyed is never called again.
     void setDelegate(ImagePickerControllerDelegate* delegate);
     ImagePickerControllerDelegate* delegate() const;
 
@@ -78,9 +78,7 @@ private:
     BarStyle barStyle_ = BarStyle::Default;
     Image barBackground_;
     QPointer<AssetPickerController> library_;
-    ImagePickerControllerDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    Weak<ImagePickerControllerDelegate> delegate_;
     // The camera, from the camera module loaded when this screen first appears.
     std::unique_ptr<camera::Session> camera_;
     ImageView* preview_ = nullptr;

@@ -20,6 +20,8 @@ class NavigationController : public ViewController {
 public:
     explicit NavigationController(ViewController* root = nullptr, QObject* parent = nullptr);
 
+    // The stack takes vc (a screen pushes through ViewController::push, which also covers a
+    // screen outside any stack).
     void pushViewController(ViewController* vc, bool animated);
     // Pops the top screen (never the root); returns it, already scheduled for deletion.
     ViewController* popViewController(bool animated);

@@ -123,6 +123,10 @@ void ScrollView::setEmptyDataSetSource(EmptyDataSetSource* source) {
     emptySource_ = source;
 }
 
+EmptyDataSetSource* ScrollView::emptyDataSetSource() const {
+    return emptySource_.get();
+}
+
 void ScrollView::reloadEmptyDataSet(int itemCount) {
     const bool show =
         emptySource_ && itemCount == 0 && emptySource_->emptyDataSetShouldDisplay(this);

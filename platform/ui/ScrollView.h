@@ -5,6 +5,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include "platform/foundation/Weak.h"
 #include "platform/ui/Geometry.h"
 
 namespace platform {
@@ -69,7 +70,7 @@ public:
 
     // The empty-list placeholder: shown by the lists while they have nothing to show.
     void setEmptyDataSetSource(EmptyDataSetSource* source);
-    EmptyDataSetSource* emptyDataSetSource() const { return emptySource_; }
+    EmptyDataSetSource* emptyDataSetSource() const;
     // Shows or hides the placeholder for the given number of items (lists call it on reload).
     void reloadEmptyDataSet(int itemCount);
     EmptyDataSetView* emptyDataSetView() const { return emptyView_; }
@@ -117,7 +118,7 @@ private:
 
     RefreshHeader* header_ = nullptr;
     LoadMoreFooter* footer_ = nullptr;
-    EmptyDataSetSource* emptySource_ = nullptr;
+    Weak<EmptyDataSetSource> emptySource_;
     EmptyDataSetView* emptyView_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/Weak.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
@@ -17,9 +18,8 @@ namespace platform {
 class TableView;
 
 // What a table shows. The table asks only for the rows in view (and a few beyond).
-class TableViewDataSource {
+class TableViewDataSource : public Trackable {
 public:
-    virtual ~TableViewDataSource() = default;
     virtual int numberOfSections(TableView* tableView) {
         Q_UNUSED(tableView);
         return 1;
@@ -30,9 +30,8 @@ public:
 };
 
 // How a table's rows measure and what a tap on one does. All optional.
-class TableViewDelegate {
+class TableViewDelegate : public Trackable {
 public:
-    virtual ~TableViewDelegate() = default;
     // The table's rowHeight() unless overridden.
     virtual qreal heightForRow(TableView* tableView, const IndexPath& indexPath);
     virtual void didSelectRow(TableView* tableView, const IndexPath& indexPath) {
@@ -53,11 +52,11 @@ public:
     explicit TableView(QWidget* parent = nullptr);
     ~TableView() override;
 
-    // Neither is owned.
+    // Neither is owned; one that is destroyed is never called again (the getters read null).
     void setDataSource(TableViewDataSource* dataSource) { dataSource_ = dataSource; }
-    TableViewDataSource* dataSource() const { return dataSource_; }
+    TableViewDataSource* dataSource() const { return dataSource_.get(); }
     void setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
-    TableViewDelegate* delegate() const { return delegate_; }
+    TableViewDelegate* delegate() const { return delegate_.get(); }
 
     // Registers how to make a new cell for an identifier.
     using CellFactory = std::function<TableViewCell*(const QString& reuseIdentifier)>;
@@ -134,8 +133,8 @@ private:
     void applyLook(TableViewCell* cell, const IndexPath& indexPath);
     qreal headerHeight() const;
 
-    TableViewDataSource* dataSource_ = nullptr;
-    TableViewDelegate* delegate_ = nullptr;
+    Weak<TableViewDataSource> dataSource_;
+    Weak<TableViewDelegate> delegate_;
     QHash<QString, CellFactory> factories_;
     QHash<QString, QList<TableViewCell*>> pool_;
     QMap<IndexPath, TableViewCell*> visible_;

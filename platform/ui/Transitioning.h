@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/foundation/Weak.h"
+
 namespace platform {
 
 class ViewController;
@@ -50,9 +52,8 @@ public:
 
 // What a presented screen asks for its animators (a screen's transitioning delegate). Null means
 // the platform's own presentation.
-class ViewControllerTransitioningDelegate {
+class ViewControllerTransitioningDelegate : public Trackable {
 public:
-    virtual ~ViewControllerTransitioningDelegate() = default;
     virtual ViewControllerAnimatedTransitioning* animationControllerForPresented(
         ViewController* presented, ViewController* presenting, ViewController* source) {
         Q_UNUSED(presented);

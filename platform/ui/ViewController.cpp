@@ -119,6 +119,18 @@ ViewController* ViewController::presentingViewController() const {
     return ctx->presenting_.data();
 }
 
+void ViewController::push(ViewController* vc, bool animated) {
+    if (!vc || vc == this) return;
+    if (NavigationController* nav = navigationController()) {
+        nav->pushViewController(vc, animated);
+        return;
+    }
+    log(QStringLiteral("Attempt to push %1 from %2 outside a navigation controller")
+            .arg(QString::fromLatin1(vc->metaObject()->className()),
+                 QString::fromLatin1(metaObject()->className())));
+    if (!vc->parent()) vc->deleteLater();
+}
+
 void ViewController::presentViewController(ViewController* vc, bool animated,
                                            std::function<void()> completion) {
     if (!vc || vc == this) return;
@@ -164,13 +176,10 @@ void ViewController::presentViewController(ViewController* vc, bool animated,
 
 void ViewController::setTransitioningDelegate(ViewControllerTransitioningDelegate* delegate) {
     transitioningDelegate_ = delegate;
-    transitioningDelegateObject_ = dynamic_cast<QObject*>(delegate);
-    transitioningDelegateIsObject_ = transitioningDelegateObject_ != nullptr;
 }
 
 ViewControllerTransitioningDelegate* ViewController::transitioningDelegate() const {
-    if (transitioningDelegateIsObject_ && !transitioningDelegateObject_) return nullptr;
-    return transitioningDelegate_;
+    return transitioningDelegate_.get();
 }
 
 void ViewController::runTransition(ViewController* subject, ViewController* from,

@@ -58,9 +58,15 @@ public:
     TabBarController* tabBarController() const;
     Window* window() const;
 
-    // Modal presentation. The screen is presented from the top of this screen's containment
-    // (the window's root or a presented screen), which keeps it; nothing is presented over a
-    // screen that already presents one. The completion runs once the presentation is done.
+    // Pushes vc onto the navigation controller this screen is in, which takes it. The screen is
+    // owned from this call on: without a navigation controller it is deleted (and logged), so a
+    // screen made for a push never outlives a refused one.
+    void push(ViewController* vc, bool animated);
+
+    // Modal presentation. Takes ownership of vc: what cannot be presented is deleted. The screen is
+    // presented from the top of this screen's containment (the window's root or a presented
+    // screen), which keeps it; nothing is presented over a screen that already presents one. The
+    // completion runs once the presentation is done.
     void presentViewController(ViewController* vc, bool animated,
                                std::function<void()> completion = {});
     // Closes what this screen (or its container) presents, or the presentation this screen is
@@ -127,9 +133,7 @@ private:
     QPointer<ViewController> presented_;
     PresentationStyle presentationStyle_ = PresentationStyle::FullScreen;
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
-    ViewControllerTransitioningDelegate* transitioningDelegate_ = nullptr;
-    QPointer<QObject> transitioningDelegateObject_;
-    bool transitioningDelegateIsObject_ = false;
+    Weak<ViewControllerTransitioningDelegate> transitioningDelegate_;
     Appearance appearance_ = Appearance::Disappeared;
     bool lastAnimated_ = false;
     bool loading_ = false;

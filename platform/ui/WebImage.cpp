@@ -12,7 +12,12 @@ namespace {
 // address is dropped.
 void attachWebImage(QObject* target, const QByteArray& slot, const QUrl& url,
                     const Image& placeholder, std::function<void(QObject*, const Image&)> apply,
-                    WebImageCompletion done) {
+                    const QObject* owner = nullptr, WebImageCompletion done = {}) {
+    if (done) {
+        done = [owner = QPointer<const QObject>(owner), done = std::move(done)](bool loaded) {
+            if (owner) done(loaded);
+        };
+    }
     const QString wanted = url.toString(QUrl::FullyEncoded);
     target->setProperty(slot.constData(), wanted);
     if (auto hit = ImageCache::shared().imageFromMemory(url)) {
@@ -35,34 +40,57 @@ QByteArray slotName(const char* kind, int state) {
     return QByteArray("_webImage_") + kind + QByteArray::number(state);
 }
 
+void applyToView(QObject* t, const Image& image) {
+    static_cast<ImageView*>(t)->setImage(image);
+}
+
+std::function<void(QObject*, const Image&)> applyToButton(Button::State state) {
+    return [state](QObject* t, const Image& image) {
+        static_cast<Button*>(t)->setImage(image, state);
+    };
+}
+
+std::function<void(QObject*, const Image&)> applyToBackground(Button::State state) {
+    return [state](QObject* t, const Image& image) {
+        static_cast<Button*>(t)->setBackgroundImage(image, state);
+    };
+}
+
+const QByteArray kViewSlot("_webImage_view");
+
 }  // namespace
 
+void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder) {
+    attachWebImage(view, kViewSlot, url, placeholder, applyToView);
+}
+
 void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
-                     WebImageCompletion done) {
-    attachWebImage(
-        view, "_webImage_view", url, placeholder,
-        [](QObject* t, const Image& image) { static_cast<ImageView*>(t)->setImage(image); },
-        std::move(done));
+                     const QObject* owner, WebImageCompletion done) {
+    attachWebImage(view, kViewSlot, url, placeholder, applyToView, owner, std::move(done));
+}
+
+void setImageWithURL(Button* button, const QUrl& url, Button::State state,
+                     const Image& placeholder) {
+    attachWebImage(button, slotName("image", state), url, placeholder, applyToButton(state));
 }
 
 void setImageWithURL(Button* button, const QUrl& url, Button::State state, const Image& placeholder,
-                     WebImageCompletion done) {
-    attachWebImage(
-        button, slotName("image", state), url, placeholder,
-        [state](QObject* t, const Image& image) {
-            static_cast<Button*>(t)->setImage(image, state);
-        },
-        std::move(done));
+                     const QObject* owner, WebImageCompletion done) {
+    attachWebImage(button, slotName("image", state), url, placeholder, applyToButton(state), owner,
+                   std::move(done));
 }
 
 void setBackgroundImageWithURL(Button* button, const QUrl& url, Button::State state,
-                               const Image& placeholder, WebImageCompletion done) {
-    attachWebImage(
-        button, slotName("background", state), url, placeholder,
-        [state](QObject* t, const Image& image) {
-            static_cast<Button*>(t)->setBackgroundImage(image, state);
-        },
-        std::move(done));
+                               const Image& placeholder) {
+    attachWebImage(button, slotName("background", state), url, placeholder,
+                   applyToBackground(state));
+}
+
+void setBackgroundImageWithURL(Button* button, const QUrl& url, Button::State state,
+                               const Image& placeholder, const QObject* owner,
+                               WebImageCompletion done) {
+    attachWebImage(button, slotName("background", state), url, placeholder,
+                   applyToBackground(state), owner, std::move(done));
 }
 
 }  // namespace platform

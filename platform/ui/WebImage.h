@@ -13,14 +13,21 @@ class ImageView;
 // Pictures from the network for image views and buttons, through ImageCache::shared(). The
 // placeholder shows at once (unless the picture is in memory); the picture replaces it when it
 // arrives, unless the view was given another address meanwhile (a reused row). `done` says
-// whether the picture loaded; it is not called for a load that a newer one replaced.
+// whether the picture loaded; it is not called for a load that a newer one replaced, nor once the
+// view or `owner` is gone (so it may capture the owner freely).
 using WebImageCompletion = std::function<void(bool loaded)>;
 
-void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder = Image(),
-                     WebImageCompletion done = {});
+void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder = Image());
+void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
+                     const QObject* owner, WebImageCompletion done);
 void setImageWithURL(Button* button, const QUrl& url, Button::State state,
-                     const Image& placeholder = Image(), WebImageCompletion done = {});
+                     const Image& placeholder = Image());
+void setImageWithURL(Button* button, const QUrl& url, Button::State state, const Image& placeholder,
+                     const QObject* owner, WebImageCompletion done);
 void setBackgroundImageWithURL(Button* button, const QUrl& url, Button::State state,
-                               const Image& placeholder = Image(), WebImageCompletion done = {});
+                               const Image& placeholder = Image());
+void setBackgroundImageWithURL(Button* button, const QUrl& url, Button::State state,
+                               const Image& placeholder, const QObject* owner,
+                               WebImageCompletion done);
 
 }  // namespace platform

@@ -238,7 +238,13 @@ QString WebView::title() const {
     return engine_ ? engine_->title() : QString();
 }
 
-void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done) {
+void WebView::evaluateJavaScript(const QString& script, const QObject* owner,
+                                 std::function<void(const QVariant&)> done) {
+    if (done) {
+        done = [guard = QPointer<const QObject>(owner), done = std::move(done)](const QVariant& v) {
+            if (guard) done(v);
+        };
+    }
     if (!engine_) {
         if (done) dispatch::main(this, [done] { done(QVariant()); });
         return;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/Weak.h"
 
 namespace platform {
 
@@ -21,7 +22,7 @@ struct LoadResult;
 class WebView;
 
 // What a screen hears from its web view, all on the main thread.
-class WebViewDelegate {
+class WebViewDelegate : public Trackable {
 public:
     enum class NavigationType {
         LinkClicked,
@@ -62,8 +63,9 @@ public:
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
 
+    // Not owned; a delegate that is destroyed is never called again.
     void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
-    WebViewDelegate* delegate() const { return delegate_; }
+    WebViewDelegate* delegate() const { return delegate_.get(); }
 
     // A GET of url with the given extra headers on this request only.
     void loadRequest(const QUrl& url, const Headers& headers = {});
@@ -78,8 +80,9 @@ public:
     float estimatedProgress() const { return progress_; }
 
     // Runs script in the page and hands its result to done on the main thread (an invalid
-    // QVariant when it failed); dropped when the view is gone first.
-    void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done);
+    // QVariant when it failed); dropped when the view or `owner` is gone first.
+    void evaluateJavaScript(const QString& script, const QObject* owner,
+                            std::function<void(const QVariant&)> done);
 
     // The widget the page is drawn in (for pictures of the screen), null without a page.
     QWidget* pageSurface() const;
@@ -102,7 +105,7 @@ private:
     void onLoadFinished(const web::LoadResult& result);
     void failOffline(const QUrl& url);
 
-    WebViewDelegate* delegate_ = nullptr;
+    Weak<WebViewDelegate> delegate_;
     // Null when the engine could not be loaded: every load then fails with a readable error.
     std::unique_ptr<web::EngineView> engine_;
     bool loading_ = false;

@@ -145,6 +145,23 @@ TEST_F(ChangeTest, LeavingDuringTheSuccessDisplayStartsNoInit) {
     EXPECT_NE(rootAs<ZTRootViewController>(), nullptr);
 }
 
+TEST_F(ChangeTest, AScreenClosedWhileItsFormPostIsPendingHearsNothing) {
+    push(new ZTModifyPasswordController());
+    standin->script("UpdatePassword", 500, R"({"Status": 9, "Msg": "x"})", 300);
+    fill("oldPasswordTextF", "123456");
+    fill("newPasswordTextF", "654321");
+    tap(QStringLiteral("提交"));
+    confirm(QStringLiteral("确认修改密码"));
+    nav->popViewController(false);
+    d->settle();
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdatePassword") == 1; }));
+    pause(600);
+    d->advance(2000);
+    // Neither the failure text nor the emptying a second later: the screen is gone.
+    EXPECT_NE(d->hudText(), "网络访问失败。");
+    EXPECT_EQ(d->hudText(), "请稍等...");
+}
+
 TEST_F(ChangeTest, ANewPhoneNumberIsBoundAndShownMasked) {
     push(new ZTModifyPhoneNumController());
     fill("scanfTextF", "13912345678");

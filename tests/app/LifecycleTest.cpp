@@ -1,10 +1,13 @@
 // The delegate's answers to the platform: the launch set-up, push notifications by application
 // state, the payment client's return URL, the badge, and the purge of old feed pages when the
 // application goes to the background.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "app/MainStoryboard.h"
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
 #include "app/ZTRootViewController.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScreenFactory.h"
 #include "tests/app/AppFixture.h"
 
 using namespace zt::test;
@@ -220,4 +224,22 @@ TEST_F(AppRun, TheSessionIdIsNeverLoggedInClearNorGivenToAnalytics) {
     QStringList reported = analytics.calls;
     reported << analytics.appKey << analytics.options.appVersion << analytics.options.channelID;
     EXPECT_FALSE(reported.join('\n').contains(sid));
+}
+
+TEST(AppRoots, ARootSwitchWithoutAWindowKeepsNothing) {
+    registerMainStoryboard();
+    int live = 0;
+    platform::ScreenFactory::registerScene(QStringLiteral("Main"), QStringLiteral("index"), [&] {
+        auto* screen = new platform::ViewController();
+        ++live;
+        QObject::connect(screen, &QObject::destroyed, [&] { --live; });
+        return screen;
+    });
+    {
+        AppDelegate app;  // made without launch: no window
+        app.setupIndexController();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(live, 0);
+    }
+    registerMainStoryboard();
 }

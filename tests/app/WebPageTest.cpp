@@ -81,7 +81,7 @@ protected:
     }
     QString runScript(ZTWebViewController* web, const QString& script) {
         std::optional<QString> out;
-        web->mainWebView()->evaluateJavaScript(script,
+        web->mainWebView()->evaluateJavaScript(script, web,
                                                [&](const QVariant& v) { out = v.toString(); });
         driver->waitFor([&] { return out.has_value(); }, 10000);
         return out.value_or("<none>");

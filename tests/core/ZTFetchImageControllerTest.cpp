@@ -253,7 +253,8 @@ TEST(FetchImage, ThumbnailsComeLaterTheSourceAtOnce) {
         [&](const Image& image) { source = image.size() == QSizeF(8, 8); });
     EXPECT_TRUE(source);
     bool thumb = false;
-    photo.thumbnailImageWtihSize(QSizeF(1, 1),
+    QObject owner;
+    photo.thumbnailImageWtihSize(QSizeF(1, 1), &owner,
                                  [&](const Image& image) { thumb = image.size() == QSizeF(8, 8); });
     EXPECT_FALSE(thumb);
     zt::test::waitFor([&] { return thumb; }, 1000);
@@ -263,7 +264,8 @@ TEST(FetchImage, ThumbnailsComeLaterTheSourceAtOnce) {
     const ZTFetchImage withAsset(Asset(paths::picturesDir() + "/p3.png"), Image());
     QSizeF full, small;
     withAsset.sourceImageWithHandler([&](const Image& image) { full = image.size(); });
-    withAsset.thumbnailImageWtihSize(QSizeF(), [&](const Image& image) { small = image.size(); });
+    withAsset.thumbnailImageWtihSize(QSizeF(), &owner,
+                                     [&](const Image& image) { small = image.size(); });
     EXPECT_EQ(full.height(), 667);
     EXPECT_EQ(small, QSizeF(75, 150));
 }

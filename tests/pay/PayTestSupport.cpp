@@ -100,7 +100,7 @@ void PayTest::openScreens(const QString& sid) {
 
 QString PayTest::runScript(platform::WebView* web, const QString& script) {
     std::optional<QString> out;
-    web->evaluateJavaScript(script, [&](const QVariant& v) { out = v.toString(); });
+    web->evaluateJavaScript(script, web, [&](const QVariant& v) { out = v.toString(); });
     d->waitFor([&] { return out.has_value(); }, 10000);
     return out.value_or(QString());
 }

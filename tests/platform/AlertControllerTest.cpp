@@ -70,8 +70,8 @@ TEST(AlertController, TappingAnActionClosesTheAlertThenRunsItsHandler) {
     QStringList ran;
     auto* a = new AlertController("温馨提示", "消息");
     QPointer<AlertController> guard(a);
-    a->addAction("取消", AlertAction::Style::Cancel, [&]() { ran << "cancel"; });
-    a->addAction("确定", AlertAction::Style::Default,
+    a->addAction("取消", AlertAction::Style::Cancel, a, [&]() { ran << "cancel"; });
+    a->addAction("确定", AlertAction::Style::Default, a,
                  [&]() { ran << (f.d.alert() == nullptr ? "ok-after-close" : "ok-while-open"); });
     f.present(a);
     ASSERT_TRUE(f.d.tapAlertAction("确定"));
@@ -90,7 +90,7 @@ TEST(AlertController, TextFieldsWithPlaceholderTextAndSecureEntry) {
         e->setEchoMode(QLineEdit::Password);
     });
     QString got;
-    a->addAction("确定", AlertAction::Style::Default,
+    a->addAction("确定", AlertAction::Style::Default, a,
                  [&]() { got = a->textFields()[0]->text() + "|" + a->textFields()[1]->text(); });
     f.present(a);
     ASSERT_EQ(a->textFields().size(), 2);

@@ -54,7 +54,7 @@ struct ImageCacheTest : ::testing::Test {
 TEST_F(ImageCacheTest, PlaceholderThenThePictureAndASecondViewFromMemory) {
     ImageView first;
     std::optional<bool> loaded;
-    setImageWithURL(&first, url("/photo.png"), placeholder, [&](bool ok) { loaded = ok; });
+    setImageWithURL(&first, url("/photo.png"), placeholder, &first, [&](bool ok) { loaded = ok; });
     EXPECT_EQ(first.image().size(), QSizeF(1, 1));  // the placeholder, at once
     ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
     EXPECT_TRUE(*loaded);
@@ -64,7 +64,7 @@ TEST_F(ImageCacheTest, PlaceholderThenThePictureAndASecondViewFromMemory) {
     // The second view gets it before the call returns, without a request.
     ImageView second;
     bool again = false;
-    setImageWithURL(&second, url("/photo.png"), placeholder, [&](bool ok) { again = ok; });
+    setImageWithURL(&second, url("/photo.png"), placeholder, &second, [&](bool ok) { again = ok; });
     EXPECT_TRUE(again);
     EXPECT_EQ(second.image().size(), QSizeF(12, 8));
     EXPECT_EQ(server.requestCount(), 1u);
@@ -73,7 +73,8 @@ TEST_F(ImageCacheTest, PlaceholderThenThePictureAndASecondViewFromMemory) {
     ImageCache::shared().clearMemory();
     ImageView third;
     bool fromDisk = false;
-    setImageWithURL(&third, url("/photo.png"), placeholder, [&](bool ok) { fromDisk = ok; });
+    setImageWithURL(&third, url("/photo.png"), placeholder, &third,
+                    [&](bool ok) { fromDisk = ok; });
     ASSERT_TRUE(zt::test::waitFor([&] { return fromDisk; }));
     EXPECT_EQ(third.image().size(), QSizeF(12, 8));
     EXPECT_EQ(server.requestCount(), 1u);
@@ -97,7 +98,7 @@ TEST_F(ImageCacheTest, OnlyHttpAddressesAreLoaded) {
         const size_t before = server.requestCount();
         ImageView view;
         std::optional<bool> loaded;
-        setImageWithURL(&view, c.url, placeholder, [&](bool ok) { loaded = ok; });
+        setImageWithURL(&view, c.url, placeholder, &view, [&](bool ok) { loaded = ok; });
         ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }))
             << c.url.toString().toStdString();
         EXPECT_FALSE(*loaded) << c.url.toString().toStdString();
@@ -109,9 +110,9 @@ TEST_F(ImageCacheTest, OnlyHttpAddressesAreLoaded) {
 TEST_F(ImageCacheTest, AReusedViewKeepsOnlyItsNewestAddress) {
     ImageView view;
     int calls = 0;
-    setImageWithURL(&view, url("/slow.png"), placeholder, [&](bool) { ++calls; });
+    setImageWithURL(&view, url("/slow.png"), placeholder, &view, [&](bool) { ++calls; });
     bool loaded = false;
-    setImageWithURL(&view, url("/other.png"), placeholder, [&](bool ok) { loaded = ok; });
+    setImageWithURL(&view, url("/other.png"), placeholder, &view, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(zt::test::waitFor([&] { return loaded; }));
     zt::test::waitFor([&] { return server.requestCount() == 2; });
     zt::test::spin(500);
@@ -122,14 +123,14 @@ TEST_F(ImageCacheTest, AReusedViewKeepsOnlyItsNewestAddress) {
 TEST_F(ImageCacheTest, ButtonsTakeImagesPerStateAndAGoneViewIsNotTouched) {
     auto* button = new Button();
     bool loaded = false;
-    setBackgroundImageWithURL(button, url("/photo.png"), Button::Normal, placeholder,
+    setBackgroundImageWithURL(button, url("/photo.png"), Button::Normal, placeholder, button,
                               [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(zt::test::waitFor([&] { return loaded; }));
     EXPECT_EQ(button->backgroundImage(Button::Normal).size(), QSizeF(12, 8));
     EXPECT_TRUE(button->image(Button::Normal).isNull());
 
     int calls = 0;
-    setImageWithURL(button, url("/slow.png"), Button::Selected, placeholder,
+    setImageWithURL(button, url("/slow.png"), Button::Selected, placeholder, button,
                     [&](bool) { ++calls; });
     delete button;
     zt::test::spin(600);
@@ -141,14 +142,14 @@ TEST_F(ImageCacheTest, LimitsBoundMemoryAndDisk) {
     cache.setMemoryCostLimit(12 * 8 - 1);  // smaller than the picture: not kept in memory
     ImageView view;
     bool loaded = false;
-    setImageWithURL(&view, url("/photo.png"), placeholder, [&](bool ok) { loaded = ok; });
+    setImageWithURL(&view, url("/photo.png"), placeholder, &view, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(zt::test::waitFor([&] { return loaded; }));
     EXPECT_FALSE(cache.imageFromMemory(url("/photo.png")).has_value());
     cache.setMemoryCostLimit(0);
     EXPECT_EQ(cache.memoryCostLimit(), 40'000'000);
 
     loaded = false;
-    setImageWithURL(&view, url("/other.png"), placeholder, [&](bool ok) { loaded = ok; });
+    setImageWithURL(&view, url("/other.png"), placeholder, &view, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(zt::test::waitFor([&] { return loaded; }));
     const qint64 both = cache.diskSize();
     cache.setDiskSizeLimit(both - 1);

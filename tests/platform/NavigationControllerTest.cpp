@@ -253,7 +253,7 @@ TEST(NavigationController, RootSwitchFromInsideTheOldRootsCallbacks) {
     // From an alert's handler and from a HUD completion, too.
     auto* n = static_cast<Probe*>(d.window()->rootViewController());
     auto* alert = new platform::AlertController("t", "m");
-    alert->addAction("switch", platform::AlertAction::Style::Default,
+    alert->addAction("switch", platform::AlertAction::Style::Default, n,
                      [&]() { d.window()->setRootViewController(new Probe("third", nullptr)); });
     n->presentViewController(alert, false);
     ASSERT_TRUE(d.tapAlertAction("switch"));

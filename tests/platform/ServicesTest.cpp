@@ -214,7 +214,8 @@ TEST(PushClient, InjectedPayloadReachesTheReceiverOnTheMainThread) {
     EXPECT_TRUE(client->registrationID().isEmpty());
     QList<QVariantMap> received;
     bool onMain = false;
-    client->setReceiver([&](const QVariantMap& p) {
+    QObject owner;
+    client->setReceiver(&owner, [&](const QVariantMap& p) {
         received << p;
         onMain = dispatch::isMainThread();
     });

@@ -71,7 +71,8 @@ struct WebViewTest : ::testing::Test {
     }
     QString title() {
         std::optional<QString> t;
-        web->evaluateJavaScript("document.title", [&](const QVariant& v) { t = v.toString(); });
+        web->evaluateJavaScript("document.title", web.get(),
+                                [&](const QVariant& v) { t = v.toString(); });
         zt::test::waitFor([&] { return t.has_value(); }, 10000);
         return t.value_or("<none>");
     }
@@ -99,7 +100,7 @@ TEST_F(WebViewTest, LoadsWithTheExtraHeaderReadsTheTitleAndGoesBack) {
     web->goBack();  // nothing to go back to: stays
 
     // A link: asked again, loaded without the header (it was for the first request only).
-    web->evaluateJavaScript("document.getElementById('next').click()", {});
+    web->evaluateJavaScript("document.getElementById('next').click()", web.get(), {});
     ASSERT_TRUE(waitForEvent("finish", 2));
     EXPECT_EQ(recorder.asked.last(), QUrl(server.url("/second")));
     EXPECT_EQ(server.requests().back().header("SID"), "");
@@ -118,7 +119,7 @@ TEST_F(WebViewTest, ARefusedNavigationIsNeverRequested) {
     recorder.allow = [](const QUrl& u) { return !u.path().contains("blocked"); };
     web->loadRequest(QUrl(server.url("/page")));
     ASSERT_TRUE(waitForEvent("finish"));
-    web->evaluateJavaScript("location.href = '/blocked'", {});
+    web->evaluateJavaScript("location.href = '/blocked'", web.get(), {});
     ASSERT_TRUE(waitForEvent("refuse"));
     zt::test::spin(500);
     EXPECT_EQ(paths(), std::vector<std::string>{"/page"});
