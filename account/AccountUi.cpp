@@ -11,6 +11,10 @@
 #include "account/ZTInputTextField.h"
 #include "core/Constant.h"
 #include "core/ui/UITextFieldExtension.h"
+#include "platform/ui/FollowGeometry.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewAdditions.h"
@@ -38,30 +42,14 @@ private:
     std::function<void()> fn_;
 };
 
-// Keeps the scroll view's content as large as the scroll view.
-class FillContent : public QObject {
-public:
-    explicit FillContent(platform::ScrollView* scroll) : QObject(scroll), scroll_(scroll) {
-        scroll->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == scroll_ && event->type() == QEvent::Resize)
-            scroll_->setContentSize(QSizeF(scroll_->size()));
-        return false;
-    }
-
-private:
-    platform::ScrollView* scroll_;
-};
-
 }  // namespace
 
 platform::ScrollView* rootScrollView(QWidget* view) {
     auto* scroll = new platform::ScrollView(view);
     scroll->setObjectName(QStringLiteral("rootView"));
-    new FillContent(scroll);
+    // The content stays as large as the scroll view.
+    platform::followGeometry({scroll}, scroll,
+                             [scroll] { scroll->setContentSize(QSizeF(scroll->size())); });
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -116,24 +104,30 @@ void useNumberPad(QLineEdit* field) {
     field->setInputMethodHints(Qt::ImhDigitsOnly);
 }
 
-void addRow(QBoxLayout* column, QWidget* widget, int height, int sides) {
-    widget->setFixedHeight(height);
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(sides, 0, sides, 0);
-    row->addWidget(widget);
-    column->addLayout(row);
+platform::ImageView* addStepHead(platform::Column& column, QWidget* title, QWidget* hint,
+                                 const QString& picture, StepHead gaps) {
+    auto* image = new platform::ImageView(platform::Image::named(picture), title->parentWidget());
+    image->setFixedSize(image->sizeHint());
+    column.gap(gaps.top)
+        .centred(title)
+        .gap(gaps.hintGap)
+        .centred(hint)
+        .gap(gaps.pictureGap)
+        .centred(image);
+    return image;
 }
 
-void addLeft(QBoxLayout* column, QWidget* widget, int left) {
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(left, 0, 0, 0);
-    row->addWidget(widget);
-    row->addStretch();
-    column->addLayout(row);
+platform::Label* plainStepTitle(const QString& text, QWidget* parent) {
+    auto* title = new platform::Label(text, parent);
+    title->setFont(platform::systemFont(18));
+    return title;
 }
 
-void addCentred(QBoxLayout* column, QWidget* widget) {
-    column->addWidget(widget, 0, Qt::AlignHCenter);
+platform::Label* plainStepHint(const QString& text, QWidget* parent) {
+    auto* hint = new platform::Label(text, parent);
+    hint->setFont(platform::systemFont(10));
+    hint->setTextColor(platformGrayColor());
+    return hint;
 }
 
 }  // namespace account

@@ -3,7 +3,9 @@
 #include <QString>
 #include <functional>
 
-class QBoxLayout;
+#include "core/Constant.h"
+#include "platform/ui/Column.h"
+
 class QColor;
 class QLineEdit;
 class QObject;
@@ -12,11 +14,49 @@ class QWidget;
 class ZTInputTextField;
 
 namespace platform {
+class ImageView;
+class Label;
 class ScrollView;
-}
+}  // namespace platform
 
 // Small pieces the account screens share.
 namespace account {
+
+// --- the metrics of the account forms -----------------------------------------------------------
+inline constexpr int kRowHeight = 44;
+// Sign-in and password recovery: rows 20 points in.
+inline constexpr platform::ColumnMetrics kSignInForm{20, kRowHeight};
+// The sign-up steps: rows at the default leading.
+inline const platform::ColumnMetrics kSignUpForm{int(Constant::defaultLeading()), kRowHeight};
+// The change screens: labels and fields 15 points in.
+inline constexpr platform::ColumnMetrics kChangeForm{15, kRowHeight};
+// Above the first row of a form.
+inline constexpr int kTopGap = 20;
+// Between the fields of the sign-in and recovery forms.
+inline constexpr int kFieldGap = 20;
+// Above a form's main button.
+inline constexpr int kButtonGap = 25;
+// Between the rows of a sign-up step.
+inline constexpr int kStepGap = 10;
+// Between a change screen's label and its field.
+inline constexpr int kLabelGap = 5;
+
+// --- the sign-up steps ------------------------------------------------------------------------
+// The gaps of a step's head (title, hint, picture).
+struct StepHead {
+    int top = kTopGap;
+    int hintGap = kStepGap;
+    int pictureGap = kStepGap;
+};
+// The last two steps leave more room above their picture.
+inline constexpr StepHead kLastStepsHead{kTopGap, kStepGap, 25};
+// Starts a step's form: its title, the hint under it and its picture (an image by name), centred.
+// Returns the picture.
+platform::ImageView* addStepHead(platform::Column& column, QWidget* title, QWidget* hint,
+                                 const QString& picture, StepHead gaps = {});
+// The title and hint of the first two steps: 18 and 10 points, the hint in the platform's grey.
+platform::Label* plainStepTitle(const QString& text, QWidget* parent);
+platform::Label* plainStepHint(const QString& text, QWidget* parent);
 
 // Ends editing in the view: a focused field inside it gives up the focus (the keyboard closes).
 void endEditing(QWidget* view);
@@ -37,11 +77,5 @@ platform::ScrollView* rootScrollView(QWidget* view);
 QColor platformGrayColor();
 // The page background of the account screens.
 void setBackgroundColor(QWidget* view, const QColor& color);
-// Adds a widget of fixed height to a column, `sides` points in from both edges.
-void addRow(QBoxLayout* column, QWidget* widget, int height, int sides);
-// Adds a widget at its own size, `left` points in from the left edge.
-void addLeft(QBoxLayout* column, QWidget* widget, int left);
-// Adds a widget at its own size, centred horizontally.
-void addCentred(QBoxLayout* column, QWidget* widget);
 
 }  // namespace account

@@ -2,13 +2,18 @@
 
 #include <QVBoxLayout>
 
-#include "account/AccountRoots.h"
 #include "account/AccountUi.h"
 #include "core/Constant.h"
 #include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "core/ui/ZTTitleLabel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+
+namespace {
+// The success picture stands lower than a form's first row.
+constexpr int kPictureTop = 30;
+}  // namespace
 
 ZTForgetFinishController::ZTForgetFinishController(QObject* parent)
     : platform::ViewController(parent) {}
@@ -24,16 +29,14 @@ void ZTForgetFinishController::loadView() {
     login->setTitle(QStringLiteral("立即登录"));
     connect(login, &QAbstractButton::clicked, this, [this]() { finishLoginClick(); });
 
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(30);
-    account::addCentred(column, banner);
-    column->addSpacing(20);
-    account::addCentred(column, done);
-    column->addSpacing(25);
-    account::addRow(column, login, 44, 20);
-    column->addStretch();
+    platform::Column(view, account::kSignInForm)
+        .gap(kPictureTop)
+        .centred(banner)
+        .gap(account::kFieldGap)
+        .centred(done)
+        .gap(account::kButtonGap)
+        .row(login)
+        .end();
     setView(view);
 }
 
@@ -56,5 +59,5 @@ void ZTForgetFinishController::viewWillDisappear(bool animated) {
 
 // Nobody is signed in afterwards: the stored session and the account are left as they are.
 void ZTForgetFinishController::finishLoginClick() {
-    account::setupIndexController();
+    ZTRootSwitches::setupIndexController();
 }

@@ -20,7 +20,9 @@
 
 namespace {
 const QString kLoginNowSegue = QStringLiteral("login_now_phone");
-}
+// The hint above the field is one short line.
+constexpr int kHintHeight = 20;
+}  // namespace
 
 ZTForgetNewPasswordController::ZTForgetNewPasswordController(QObject* parent)
     : platform::ViewController(parent) {}
@@ -38,16 +40,14 @@ void ZTForgetNewPasswordController::loadView() {
     submit->setTitle(QStringLiteral("提交"));
     connect(submit, &QAbstractButton::clicked, this, [this]() { submitBtn(); });
 
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(20);
-    account::addRow(column, hint, 20, 20);
-    column->addSpacing(10);
-    account::addRow(column, passWordTextField_, 44, 20);
-    column->addSpacing(25);
-    account::addRow(column, submit, 44, 20);
-    column->addStretch();
+    platform::Column(view, account::kSignInForm)
+        .gap(account::kTopGap)
+        .row(hint, kHintHeight)
+        .gap(account::kStepGap)
+        .row(passWordTextField_)
+        .gap(account::kButtonGap)
+        .row(submit)
+        .end();
     setView(view);
 }
 

@@ -1,7 +1,6 @@
 #include "account/ZTForgetPhoneController.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "account/AccountUi.h"
@@ -18,6 +17,7 @@
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/FollowGeometry.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -26,6 +26,9 @@
 namespace {
 
 const QString kSubmitPhoneSegue = QStringLiteral("submit_phone");
+// The resend button beside the code field.
+constexpr int kResendWidth = 110;
+constexpr int kResendGap = 10;
 // The error code of a refused SMS code.
 constexpr qint64 kValidateCodeRefused = 102;
 
@@ -54,8 +57,8 @@ void ZTForgetPhoneController::loadView() {
     resendButton_ = ZTValiCodeButton::sceneButton(content);
     resendButton_->setObjectName(QStringLiteral("resendButton"));
     resendButton_->setTitle(QStringLiteral("重新发送"));
-    resendButton_->setFixedSize(110, 44);
-    sendCodeTextField_->setFixedHeight(44);
+    resendButton_->setFixedSize(kResendWidth, account::kRowHeight);
+    sendCodeTextField_->setFixedHeight(account::kRowHeight);
     nextButton_ = new ZTBlueButton(content);
     nextButton_->setObjectName(QStringLiteral("nextButton"));
     nextButton_->setTitle(QStringLiteral("下一步"));
@@ -68,49 +71,28 @@ void ZTForgetPhoneController::loadView() {
         w->setSizePolicy(keep);
     }
 
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(20);
-    account::addRow(column, phoneLabel_, 44, 20);
-    column->addSpacing(20);
-    auto* codeRow = new QHBoxLayout();
-    codeRow->setContentsMargins(20, 0, 20, 0);
-    codeRow->setSpacing(10);
-    // In the send state the number field takes the code row's place.
+    // In the send state the number field takes the code row's place, lying over it as wide as
+    // the row.
     auto* numberRow = new QWidget(content);
-    numberRow->setFixedHeight(44);
     auto* stack = new QHBoxLayout(numberRow);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    stack->setSpacing(kResendGap);
     sendCodeTextField_->setParent(numberRow);
     resendButton_->setParent(numberRow);
     phoneNumberView_->setParent(numberRow);
     stack->addWidget(sendCodeTextField_, 1);
     stack->addWidget(resendButton_);
-    phoneNumberView_->setGeometry(0, 0, 0, 44);
-    codeRow->addWidget(numberRow);
-    column->addLayout(codeRow);
-    column->addSpacing(25);
-    account::addRow(column, nextButton_, 44, 20);
-    column->addStretch();
+    platform::followGeometry(
+        {numberRow}, this, [this, numberRow] { phoneNumberView_->setGeometry(numberRow->rect()); });
 
-    // The number field lies over the code row, as wide as the row.
-    class Overlay : public QObject {
-    public:
-        Overlay(QWidget* row, QWidget* field) : QObject(row), field_(field) {
-            row->installEventFilter(this);
-        }
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Resize)
-                field_->setGeometry(QRect(QPoint(0, 0), static_cast<QWidget*>(watched)->size()));
-            return false;
-        }
-
-    private:
-        QPointer<QWidget> field_;
-    };
-    new Overlay(numberRow, phoneNumberView_);
+    platform::Column(content, account::kSignInForm)
+        .gap(account::kTopGap)
+        .row(phoneLabel_)
+        .gap(account::kFieldGap)
+        .row(numberRow)
+        .gap(account::kButtonGap)
+        .row(nextButton_)
+        .end();
 
     connect(resendButton_, &QAbstractButton::clicked, this, [this]() { resendButtonClick(); });
     connect(nextButton_, &QAbstractButton::clicked, this, [this]() { nextBtn(); });
@@ -127,29 +109,15 @@ void ZTForgetPhoneController::viewDidLoad() {
     fetchValidCodeButton_->setTitle(QStringLiteral("发送验证码"));
     connect(fetchValidCodeButton_, &QAbstractButton::clicked, this,
             [this]() { fetchValidCodeButtonClick(); });
-    // 20 points in from the left of the content, centred, 25 points below the code field.
-    class Place : public QObject {
-    public:
-        Place(QWidget* button, QWidget* anchor, QWidget* content)
-            : QObject(button), button_(button), anchor_(anchor), content_(content) {
-            anchor->installEventFilter(this);
-            content->installEventFilter(this);
-            place();
-        }
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Resize || event->type() == QEvent::Move) place();
-            return false;
-        }
-
-    private:
-        void place() {
-            if (!button_ || !anchor_ || !content_) return;
-            const QPoint bottom = anchor_->mapTo(content_, QPoint(0, anchor_->height()));
-            button_->setGeometry(20, bottom.y() + 25, content_->width() - 40, 44);
-        }
-        QPointer<QWidget> button_, anchor_, content_;
-    };
-    new Place(fetchValidCodeButton_, sendCodeTextField_->parentWidget(), rootView_->contentView());
+    // Where the next button stands in the resend state: below the code row, as wide as a row.
+    QWidget* anchor = sendCodeTextField_->parentWidget();
+    QWidget* content = rootView_->contentView();
+    platform::followGeometry({anchor, content}, this, [this, anchor, content] {
+        const QPoint bottom = anchor->mapTo(content, QPoint(0, anchor->height()));
+        const int sides = account::kSignInForm.sides;
+        fetchValidCodeButton_->setGeometry(sides, bottom.y() + account::kButtonGap,
+                                           content->width() - 2 * sides, account::kRowHeight);
+    });
 
     // A count that still runs from an earlier visit (or from sign-up) brings back the resend
     // state, with the number a first send stored. Without a stored number there is nothing to

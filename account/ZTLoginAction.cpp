@@ -4,7 +4,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 
-#include "account/AccountRoots.h"
 #include "account/AccountUi.h"
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
@@ -15,6 +14,7 @@
 #include "core/model/ZTContext.h"
 #include "core/ui/ZTAlertController.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -45,7 +45,7 @@ void storeSignedInAccount(const std::shared_ptr<ZTAccount>& account) {
         ZTSQLitManager::sharemanager().saveDateWithObject(*context, QStringLiteral("T_Lancher"), 0,
                                                           QStringLiteral("lancher"));
     }
-    account::setupRootController();
+    ZTRootSwitches::setupRootController();
 }
 
 }  // namespace

@@ -25,10 +25,6 @@ void ZTLoginPhoneController::loadView() {
     p.setColor(QPalette::Window, Constant::grayBackgroundColor());
     view->setPalette(p);
 
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     phoneTextField_ = account::formField(QStringLiteral("填写手机号码"), view);
     phoneTextField_->setObjectName(QStringLiteral("phoneTextField"));
     passwordTextField_ = account::formField(QStringLiteral("填写密码"), view);
@@ -46,19 +42,16 @@ void ZTLoginPhoneController::loadView() {
     student->setFixedSize(student->sizeHint());
     studentNumberButton_ = student;
 
-    column->addSpacing(20);
-    account::addRow(column, phoneTextField_, 44, 20);
-    column->addSpacing(20);
-    account::addRow(column, passwordTextField_, 44, 20);
-    column->addSpacing(25);
-    account::addRow(column, login, 44, 20);
-    column->addSpacing(20);
-    auto* links = new QHBoxLayout();
-    links->setContentsMargins(20, 0, 20, 0);
-    links->addWidget(student);
-    links->addStretch();
-    column->addLayout(links);
-    column->addStretch();
+    platform::Column(view, account::kSignInForm)
+        .gap(account::kTopGap)
+        .row(phoneTextField_)
+        .gap(account::kFieldGap)
+        .row(passwordTextField_)
+        .gap(account::kButtonGap)
+        .row(login)
+        .gap(account::kFieldGap)
+        .ends(student, nullptr)
+        .end();
 
     connect(login, &QAbstractButton::clicked, this, [this]() { loginButtonClick(); });
     connect(student, &QAbstractButton::clicked, this, [this]() { studentNumberButtonClick(); });

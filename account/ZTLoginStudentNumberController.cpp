@@ -53,23 +53,16 @@ void ZTLoginStudentNumberController::setupViews() {
     phoneNumberLoginNaviButton_ = linkButton(QStringLiteral("手机号码登录"), content);
     forgetNaviButton_ = linkButton(QStringLiteral("忘记密码?"), content);
 
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(20);
-    account::addRow(column, studentNumberTextField_, 44, 20);
-    column->addSpacing(20);
-    account::addRow(column, passwordTextField_, 44, 20);
-    column->addSpacing(25);
-    account::addRow(column, loginButton_, 44, 20);
-    column->addSpacing(20);
-    auto* links = new QHBoxLayout();
-    links->setContentsMargins(20, 0, 20, 0);
-    links->addWidget(phoneNumberLoginNaviButton_);
-    links->addStretch();
-    links->addWidget(forgetNaviButton_);
-    column->addLayout(links);
-    column->addStretch();
+    platform::Column(content, account::kSignInForm)
+        .gap(account::kTopGap)
+        .row(studentNumberTextField_)
+        .gap(account::kFieldGap)
+        .row(passwordTextField_)
+        .gap(account::kButtonGap)
+        .row(loginButton_)
+        .gap(account::kFieldGap)
+        .ends(phoneNumberLoginNaviButton_, forgetNaviButton_)
+        .end();
 }
 
 void ZTLoginStudentNumberController::steupNavi() {

@@ -3,7 +3,6 @@
 #include <QVBoxLayout>
 
 #include "account/AccountRequest.h"
-#include "account/AccountRoots.h"
 #include "account/AccountUi.h"
 #include "account/ZTInputTextField.h"
 #include "core/Constant.h"
@@ -14,6 +13,7 @@
 #include "core/model/ZTContext.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/AlertController.h"
@@ -49,18 +49,16 @@ void ZTModifyPasswordController::creatUI() {
     newPasswordTextF_->setObjectName(QStringLiteral("newPasswordTextF"));
     newPasswordTextF_->setEchoMode(QLineEdit::Password);
 
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(5);
-    account::addLeft(column, oldLabel, 15);
-    column->addSpacing(5);
-    account::addRow(column, oldPasswordTextF_, 44, 15);
-    column->addSpacing(5);
-    account::addLeft(column, newLabel, 15);
-    column->addSpacing(5);
-    account::addRow(column, newPasswordTextF_, 44, 15);
-    column->addStretch();
+    platform::Column(view(), account::kChangeForm)
+        .gap(account::kLabelGap)
+        .left(oldLabel)
+        .gap(account::kLabelGap)
+        .row(oldPasswordTextF_)
+        .gap(account::kLabelGap)
+        .left(newLabel)
+        .gap(account::kLabelGap)
+        .row(newPasswordTextF_)
+        .end();
 
     platform::dispatch::main(this, [this]() { oldPasswordTextF_->setFocus(); });
 }
@@ -108,7 +106,7 @@ void ZTModifyPasswordController::alterChangeSuccess() {
         this, [](const std::shared_ptr<ZTContext>& context) {
             Constant::setGlobalContext(context);
             Constant::setSessionID(context ? context->sessionID : QString());
-            account::setupIndexController();
+            ZTRootSwitches::setupIndexController();
         });
 }
 

@@ -50,16 +50,14 @@ void ZTModifyPhoneNumController::creatUI() {
     hint->setTextColor(grey);
     hint->setFixedSize(250, 15);
 
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(5);
-    account::addLeft(column, label, 15);
-    column->addSpacing(5);
-    account::addRow(column, scanfTextF_, 44, 15);
-    column->addSpacing(10);
-    account::addLeft(column, hint, 15);
-    column->addStretch();
+    platform::Column(view(), account::kChangeForm)
+        .gap(account::kLabelGap)
+        .left(label)
+        .gap(account::kLabelGap)
+        .row(scanfTextF_)
+        .gap(account::kStepGap)
+        .left(hint)
+        .end();
 }
 
 void ZTModifyPhoneNumController::submitAction() {

@@ -36,9 +36,6 @@ void ZTSetUpPasswordController::creatUI() {
     titleView_->setText(QStringLiteral("设置密码"));
     subTileView_ = new ZTSubTitleLabel(view());
     subTileView_->setText(QStringLiteral("最后一步,您需要设置一个6-8位的密码"));
-    bannerImageView_ =
-        new platform::ImageView(platform::Image::named(QStringLiteral("password")), view());
-    bannerImageView_->setFixedSize(bannerImageView_->sizeHint());
     passwordTextField_ = account::formField(QStringLiteral("输入密码"), view());
     passwordTextField_->setObjectName(QStringLiteral("passwordTextField"));
     passwordTextField_->setEchoMode(QLineEdit::Password);
@@ -46,21 +43,14 @@ void ZTSetUpPasswordController::creatUI() {
     nextButton_->setTitle(QStringLiteral("下一步"));
     connect(nextButton_, &QAbstractButton::clicked, this, [this]() { nextButtonClick(); });
 
-    const int sides = int(Constant::defaultLeading());
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(20);
-    account::addCentred(column, titleView_);
-    column->addSpacing(10);
-    account::addCentred(column, subTileView_);
-    column->addSpacing(25);
-    account::addCentred(column, bannerImageView_);
-    column->addSpacing(20);
-    account::addRow(column, passwordTextField_, 44, sides);
-    column->addSpacing(10);
-    account::addRow(column, nextButton_, 44, sides);
-    column->addStretch();
+    platform::Column column(view(), account::kSignUpForm);
+    bannerImageView_ = account::addStepHead(column, titleView_, subTileView_,
+                                            QStringLiteral("password"), account::kLastStepsHead);
+    column.gap(account::kFieldGap)
+        .row(passwordTextField_)
+        .gap(account::kStepGap)
+        .row(nextButton_)
+        .end();
 }
 
 void ZTSetUpPasswordController::gestureAction() {

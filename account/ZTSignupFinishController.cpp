@@ -2,10 +2,10 @@
 
 #include <QVBoxLayout>
 
-#include "account/AccountRoots.h"
 #include "account/AccountUi.h"
 #include "core/Constant.h"
 #include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "core/ui/ZTSubTitleLabel.h"
 #include "core/ui/ZTTitleLabel.h"
 #include "platform/ui/ImageView.h"
@@ -21,29 +21,17 @@ void ZTSignupFinishController::viewDidLoad() {
     titleView_->setText(QStringLiteral("注册成功"));
     subTitleView_ = new ZTSubTitleLabel(view());
     subTitleView_->setText(QStringLiteral("欢迎加入禾朗校园"));
-    bannerImageView_ =
-        new platform::ImageView(platform::Image::named(QStringLiteral("success")), view());
-    bannerImageView_->setFixedSize(bannerImageView_->sizeHint());
     nextButton_ = new ZTBlueButton(view());
     nextButton_->setTitle(QStringLiteral("下一步"));
     connect(nextButton_, &QAbstractButton::clicked, this, [this]() { nextButtonClick(); });
 
-    const int sides = int(Constant::defaultLeading());
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(20);
-    account::addCentred(column, titleView_);
-    column->addSpacing(10);
-    account::addCentred(column, subTitleView_);
-    column->addSpacing(25);
-    account::addCentred(column, bannerImageView_);
-    column->addSpacing(10);
-    account::addRow(column, nextButton_, 44, sides);
-    column->addStretch();
+    platform::Column column(view(), account::kSignUpForm);
+    bannerImageView_ = account::addStepHead(column, titleView_, subTitleView_,
+                                            QStringLiteral("success"), account::kLastStepsHead);
+    column.gap(account::kStepGap).row(nextButton_).end();
 }
 
 // The tabs, whatever the new account owes: sign-up never leads to the payment page.
 void ZTSignupFinishController::nextButtonClick() {
-    account::setRootController();
+    ZTRootSwitches::setRootController();
 }

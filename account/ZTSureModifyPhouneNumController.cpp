@@ -57,18 +57,16 @@ void ZTSureModifyPhouneNumController::creatUI() {
     codeTextF_->setObjectName(QStringLiteral("codeTextF"));
     account::useNumberPad(codeTextF_);
 
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(5);
-    account::addLeft(column, numberLabel, 15);
-    column->addSpacing(5);
-    account::addRow(column, phoneTextF_, 44, 15);
-    column->addSpacing(5);
-    account::addLeft(column, codeLabel, 15);
-    column->addSpacing(5);
-    account::addRow(column, codeTextF_, 44, 15);
-    column->addStretch();
+    platform::Column(view(), account::kChangeForm)
+        .gap(account::kLabelGap)
+        .left(numberLabel)
+        .gap(account::kLabelGap)
+        .row(phoneTextF_)
+        .gap(account::kLabelGap)
+        .left(codeLabel)
+        .gap(account::kLabelGap)
+        .row(codeTextF_)
+        .end();
 
     platform::dispatch::main(this, [this]() { codeTextF_->setFocus(); });
 }

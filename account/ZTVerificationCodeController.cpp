@@ -37,14 +37,6 @@ void ZTVerificationCodeController::viewWillAppear(bool animated) {
 }
 
 void ZTVerificationCodeController::creatUI() {
-    auto* title = new platform::Label(QStringLiteral("请输入手机号码"), view());
-    title->setFont(platform::systemFont(18));
-    auto* hint =
-        new platform::Label(QStringLiteral("我们已经向您的手机发送了一条短信验证码"), view());
-    hint->setFont(platform::systemFont(10));
-    hint->setTextColor(account::platformGrayColor());
-    auto* banner = new platform::ImageView(platform::Image::named(QStringLiteral("phone")), view());
-    banner->setFixedSize(banner->sizeHint());
     auto* number = new platform::Label(phoneNum_, view());
     number->setObjectName(QStringLiteral("phoneNumLabel"));
     number->setFont(platform::systemFont(12));
@@ -69,24 +61,20 @@ void ZTVerificationCodeController::creatUI() {
     next->setTitle(QStringLiteral("下一步"));
     connect(next, &QAbstractButton::clicked, this, [this]() { nextAction(); });
 
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(20);
-    account::addCentred(column, title);
-    column->addSpacing(10);
-    account::addCentred(column, hint);
-    column->addSpacing(10);
-    account::addCentred(column, banner);
-    column->addSpacing(10);
-    account::addCentred(column, number);
-    column->addSpacing(10);
-    account::addRow(column, codeTextField_, 44, 10);
-    column->addSpacing(10);
-    account::addRow(column, resendCodeBtn_, 44, 10);
-    column->addSpacing(10);
-    account::addRow(column, next, 44, 10);
-    column->addStretch();
+    platform::Column column(view(), account::kSignUpForm);
+    account::addStepHead(
+        column, account::plainStepTitle(QStringLiteral("请输入手机号码"), view()),
+        account::plainStepHint(QStringLiteral("我们已经向您的手机发送了一条短信验证码"), view()),
+        QStringLiteral("phone"));
+    column.gap(account::kStepGap)
+        .centred(number)
+        .gap(account::kStepGap)
+        .row(codeTextField_)
+        .gap(account::kStepGap)
+        .row(resendCodeBtn_)
+        .gap(account::kStepGap)
+        .row(next)
+        .end();
 }
 
 void ZTVerificationCodeController::gestureAction() {

@@ -19,6 +19,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
+namespace {
+
+// The number field stands a little further from the picture than the other rows.
+constexpr int kFieldAfterPictureGap = 30;
+
+}  // namespace
+
 ZTVerificationPhoneNumController::ZTVerificationPhoneNumController(QObject* parent)
     : ZTBaseController(parent) {}
 
@@ -38,13 +45,6 @@ void ZTVerificationPhoneNumController::viewWillAppear(bool animated) {
 }
 
 void ZTVerificationPhoneNumController::creatUI() {
-    auto* title = new platform::Label(QStringLiteral("请输入手机号码"), view());
-    title->setFont(platform::systemFont(18));
-    auto* hint = new platform::Label(QStringLiteral("手机号将作为您的登录凭据"), view());
-    hint->setFont(platform::systemFont(10));
-    hint->setTextColor(account::platformGrayColor());
-    auto* banner = new platform::ImageView(platform::Image::named(QStringLiteral("phone")), view());
-    banner->setFixedSize(banner->sizeHint());
     phoneTextField_ = account::formField(QStringLiteral("输入手机号码"), view());
     phoneTextField_->setObjectName(QStringLiteral("phoneTextField"));
     account::useNumberPad(phoneTextField_);
@@ -52,20 +52,11 @@ void ZTVerificationPhoneNumController::creatUI() {
     send->setTitle(QStringLiteral("发送验证码"));
     connect(send, &QAbstractButton::clicked, this, [this]() { nextAction(); });
 
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(20);
-    account::addCentred(column, title);
-    column->addSpacing(10);
-    account::addCentred(column, hint);
-    column->addSpacing(10);
-    account::addCentred(column, banner);
-    column->addSpacing(30);
-    account::addRow(column, phoneTextField_, 44, 10);
-    column->addSpacing(10);
-    account::addRow(column, send, 44, 10);
-    column->addStretch();
+    platform::Column column(view(), account::kSignUpForm);
+    account::addStepHead(column, account::plainStepTitle(QStringLiteral("请输入手机号码"), view()),
+                         account::plainStepHint(QStringLiteral("手机号将作为您的登录凭据"), view()),
+                         QStringLiteral("phone"));
+    column.gap(kFieldAfterPictureGap).row(phoneTextField_).gap(account::kStepGap).row(send).end();
 }
 
 void ZTVerificationPhoneNumController::gestureAction() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ZTBaseController.h"
+#include "core/ui/ZTBaseController.h"
 
 class ZTInputTextField;
 

@@ -23,6 +23,12 @@ namespace {
 // The university the build serves, when the configuration names none.
 const QString kDefaultSchoolName = QStringLiteral("示例大学");
 
+// This step's head stands higher and tighter than the others, with the campus name below it.
+constexpr int kHeadTop = 15;
+constexpr int kHintGap = 8;
+constexpr int kCampusGap = 26;
+constexpr int kFieldsGap = 14;
+
 }  // namespace
 
 ZTVerificationStudentController::ZTVerificationStudentController(QObject* parent)
@@ -45,9 +51,6 @@ void ZTVerificationStudentController::creatUI() {
     title->setText(QStringLiteral("认证您的学生身份"));
     auto* subtitle = new ZTSubTitleLabel(view());
     subtitle->setText(QStringLiteral("认证你的学生身份，找到学姐学妹，一起谈笑风声"));
-    auto* banner =
-        new platform::ImageView(platform::Image::named(QStringLiteral("identity")), view());
-    banner->setFixedSize(banner->sizeHint());
 
     campusLabel_ = new ZTTitleLabel(view());
     campusLabel_->setObjectName(QStringLiteral("campusLabel"));
@@ -79,26 +82,20 @@ void ZTVerificationStudentController::creatUI() {
     skip->setBackgroundImage(platform::Image::named(QStringLiteral("btn_red")).stretchable(10, 20));
     connect(skip, &QAbstractButton::clicked, this, [this]() { jumpAction(); });
 
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addSpacing(15);
-    account::addCentred(column, title);
-    column->addSpacing(8);
-    account::addCentred(column, subtitle);
-    column->addSpacing(10);
-    account::addCentred(column, banner);
-    column->addSpacing(26);
-    account::addCentred(column, campusLabel_);
-    column->addSpacing(14);
-    account::addRow(column, studentNumberTextField_, 44, 10);
-    column->addSpacing(10);
-    account::addRow(column, identityTextField_, 44, 10);
-    column->addSpacing(25);
-    account::addRow(column, nextButton_, 44, 10);
-    column->addSpacing(10);
-    account::addRow(column, skip, 44, 10);
-    column->addStretch();
+    platform::Column column(view(), account::kSignUpForm);
+    account::addStepHead(column, title, subtitle, QStringLiteral("identity"),
+                         {kHeadTop, kHintGap, account::kStepGap});
+    column.gap(kCampusGap)
+        .centred(campusLabel_)
+        .gap(kFieldsGap)
+        .row(studentNumberTextField_)
+        .gap(account::kStepGap)
+        .row(identityTextField_)
+        .gap(account::kButtonGap)
+        .row(nextButton_)
+        .gap(account::kStepGap)
+        .row(skip)
+        .end();
 }
 
 bool ZTVerificationStudentController::eventFilter(QObject* watched, QEvent* event) {

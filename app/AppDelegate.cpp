@@ -10,6 +10,7 @@
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/model/ZTAccount.h"
 #include "core/ui/UIImageCommon.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "home/ZTWebViewController.h"
 #include "pay/LocalPayHandler.h"
 #include "pay/ZTForidenWebViewController.h"
@@ -54,6 +55,9 @@ AppDelegate* AppDelegate::launch(const QVariantMap& launchOptions) {
     Constant::setKeyWindow(delegate->window_);
     auto& app = platform::Application::shared();
     app.setDelegate(delegate);
+    ZTRootSwitches::install(delegate, {[delegate] { delegate->setupRootController(); },
+                                       [delegate] { delegate->setRootController(); },
+                                       [delegate] { delegate->setupIndexController(); }});
     app.launch(launchOptions);
     if (delegate->window_) {
         delegate->window_->setRootViewController(

@@ -2,12 +2,11 @@
 
 #include <QEvent>
 
-#include "app/ZTBaseController.h"
 #include "core/Constant.h"
-#include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/UIImageCommon.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FollowGeometry.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -17,15 +16,6 @@ namespace {
 
 constexpr int kButtonHeight = 44;
 constexpr int kButtonSideMargin = 30;
-
-// Stands in for a flow that is not part of this build: a titled screen whose "返回" closes it.
-ZTBaseController* plainFlowScreen(const QString& title) {
-    auto* screen = new ZTBaseController();
-    screen->setTitle(title);
-    screen->navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
-        QStringLiteral("返回"), screen, [screen] { screen->dismissController(); }));
-    return screen;
-}
 
 }  // namespace
 
@@ -71,8 +61,7 @@ void ZTIndexController::viewDidLoad() {
     registerButton_->setObjectName(QStringLiteral("registerButton"));
     connect(registerButton_, &QAbstractButton::clicked, this, [this] { registerButtonClick(); });
 
-    root->installEventFilter(this);
-    layout();
+    platform::followGeometry({root}, this, [this] { layout(); });
 }
 
 void ZTIndexController::layout() {
@@ -87,28 +76,23 @@ void ZTIndexController::layout() {
                               kButtonHeight);
 }
 
-bool ZTIndexController::eventFilter(QObject* watched, QEvent* event) {
-    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) layout();
-    return platform::ViewController::eventFilter(watched, event);
-}
-
 void ZTIndexController::viewWillAppear(bool animated) {
     platform::ViewController::viewWillAppear(animated);
     platform::Application::shared().setStatusBarHidden(true);
 }
 
 void ZTIndexController::present(platform::ViewController* root) {
-    presentViewController(new platform::NavigationController(root), true);
+    if (root) presentViewController(new platform::NavigationController(root), true);
 }
 
 void ZTIndexController::loginButtonClick() {
     platform::ViewController* login = platform::ScreenFactory::instantiateScene(
         QStringLiteral("Main"), QStringLiteral("segument_phonenumber"));
-    present(login ? login : plainFlowScreen(QStringLiteral("登录")));
+    present(login);
 }
 
 void ZTIndexController::registerButtonClick() {
     platform::ViewController* signUp =
         platform::ScreenFactory::create(QStringLiteral("ZTVerificationPhoneNumController"));
-    present(signUp ? signUp : plainFlowScreen(QStringLiteral("注册")));
+    present(signUp);
 }

@@ -25,7 +25,6 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layout();

@@ -17,6 +17,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FollowGeometry.h"
 #include "platform/ui/ImageView.h"
 
 namespace {
@@ -48,8 +49,7 @@ void ZTLauncherController::viewDidLoad() {
 
     actView()->startAnimating();
     platform::Application::shared().setNetworkActivityIndicatorVisible(true);
-    root->installEventFilter(this);
-    layout();
+    platform::followGeometry({root}, this, [this] { layout(); });
 
     // One request, two subscriptions: the signal replays its outcome to both.
     auto version = ZTApiInitService::apiVersionSignalWithVersion(ZTCommonUtil::appVersion());
@@ -72,11 +72,6 @@ void ZTLauncherController::layout() {
     const int h = view()->height();
     backImageView_->setGeometry(0, 0, w, h);
     actView()->setGeometry(w - kIndicatorSide, h - kIndicatorSide, kIndicatorSide, kIndicatorSide);
-}
-
-bool ZTLauncherController::eventFilter(QObject* watched, QEvent* event) {
-    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) layout();
-    return platform::ViewController::eventFilter(watched, event);
 }
 
 void ZTLauncherController::compareVersion(const std::shared_ptr<ZTVersion>& version) {

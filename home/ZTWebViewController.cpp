@@ -11,6 +11,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FollowGeometry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -102,8 +103,7 @@ void ZTWebViewController::viewDidLoad() {
     connect(mainWebView_, &platform::WebView::progressChanged, progressView_,
             [this](float p) { progressView_->setProgress(p); });
 
-    root->installEventFilter(this);
-    layout();
+    platform::followGeometry({root}, this, [this] { layout(); });
 }
 
 void ZTWebViewController::layout() {
@@ -123,11 +123,6 @@ void ZTWebViewController::layout() {
     progressView_->setGeometry(0, kTopBarHeight - kProgressHeight, w, kProgressHeight);
     if (errorImage_) errorImage_->setGeometry(0, kTopBarHeight, w, std::max(0, h - kTopBarHeight));
     progressView_->raise();
-}
-
-bool ZTWebViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) layout();
-    return platform::ViewController::eventFilter(watched, event);
 }
 
 void ZTWebViewController::viewWillAppear(bool animated) {

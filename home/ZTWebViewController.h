@@ -60,7 +60,6 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layout();

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
-#include "account/AccountRoots.h"
 #include "account/ZTLoginAction.h"
 #include "account/ZTModifyPasswordController.h"
 #include "account/ZTModifyPhoneNumController.h"
@@ -19,6 +18,7 @@
 #include "core/ui/UIColorExtension.h"
 #include "core/ui/ZTErrorViewController.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "core/ui/ZTSetUpView.h"
 #include "core/ui/ZTStackView.h"
 #include "me/MeUi.h"
@@ -217,5 +217,5 @@ void ZTSetUpController::signedOut(const std::shared_ptr<ZTContext>& context) {
     ZTSQLitManager::sharemanager().removeRow(QStringLiteral("T_Lancher"));
     ZTSQLitManager::sharemanager().removeRow(QStringLiteral("T_UserInfo"));
     // The welcome screen replaces the tab bar and this screen with it.
-    ZTHub::success(QStringLiteral("退出成功"), 1, [] { account::setupIndexController(); });
+    ZTHub::success(QStringLiteral("退出成功"), 1, [] { ZTRootSwitches::setupIndexController(); });
 }

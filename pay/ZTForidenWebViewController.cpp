@@ -2,10 +2,10 @@
 
 #include <QPalette>
 
-#include "app/AppDelegate.h"
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "pay/PaySettings.h"
 #include "pay/ZTPayController.h"
 #include "platform/foundation/Log.h"
@@ -67,7 +67,7 @@ bool ZTForidenWebViewController::requestEventProcess(const QString& address) {
     platform::log(address);
     // Both rules look at the whole address, case-sensitively, and act independently.
     if (address.contains(QLatin1String("close"))) {
-        if (AppDelegate* app = AppDelegate::shared()) app->setRootController();
+        ZTRootSwitches::setRootController();
     }
     if (address.contains(QLatin1String("payment"))) openCheckout(address);
     return true;

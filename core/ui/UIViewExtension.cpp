@@ -1,10 +1,10 @@
 #include "core/ui/UIViewExtension.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
 #include "core/Constant.h"
+#include "platform/ui/FollowGeometry.h"
 
 namespace {
 
@@ -15,25 +15,16 @@ public:
     explicit Separator(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("separator"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        parent->installEventFilter(this);
-        place();
+        platform::followGeometry({parent}, this, [this, parent] {
+            setGeometry(0, parent->height() - 1, parent->width(), 1);
+            raise();
+        });
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parentWidget() && event->type() == QEvent::Resize) place();
-        return false;
-    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Constant::separtorColor());
-    }
-
-private:
-    void place() {
-        QWidget* parent = parentWidget();
-        setGeometry(0, parent->height() - 1, parent->width(), 1);
-        raise();
     }
 };
 

@@ -194,10 +194,8 @@ void AlertController::run(const AlertAction& action) {
     // The alert closes first (it is deleted later, so the text fields can still be read) and
     // then the handler runs: it may present another screen or even replace the window's root.
     auto handler = action.handler;
-    QPointer<AlertController> self(this);
     if (presentingViewController()) dismissViewController(true);
     if (handler) handler();
-    Q_UNUSED(self);
 }
 
 void AlertController::loadView() {
@@ -218,97 +216,98 @@ void AlertController::loadView() {
         }
     });
     card->setParent(backdrop);
-    buildCard(card);
+    card->setObjectName(QStringLiteral("alertCard"));
+    if (style_ == Style::Alert)
+        buildAlertCard(card);
+    else
+        buildSheetCard(card);
     setView(backdrop);
 }
 
-QWidget* AlertController::buildCard(QWidget* card) {
-    card->setObjectName(QStringLiteral("alertCard"));
-    auto* outer = new QVBoxLayout(card);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    const bool sheet = style_ == Style::ActionSheet;
+QVBoxLayout* AlertController::column(QWidget* widget) {
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
 
-    QWidget* group = sheet ? new Card(card) : card;
-    auto* layout = sheet ? new QVBoxLayout(group) : outer;
-    if (sheet) {
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
+QWidget* AlertController::buildHead(QWidget* parent, bool sheet) {
+    if (alertTitle_.isEmpty() && message_.isEmpty() && fieldConfigs_.isEmpty()) return nullptr;
+    const QColor textColor = sheet ? QColor(143, 143, 143) : QColor(0, 0, 0);
+    auto* head = new QWidget(parent);
+    auto* hl = new QVBoxLayout(head);
+    hl->setContentsMargins(16, sheet ? 14 : 20, 16, sheet ? 14 : 20);
+    hl->setSpacing(4);
+    if (!alertTitle_.isEmpty()) {
+        auto* t = makeLabel(alertTitle_, boldSystemFont(sheet ? 13 : 17), textColor, head);
+        t->setObjectName(QStringLiteral("alertTitle"));
+        hl->addWidget(t);
     }
-    const bool hasTitle = !alertTitle_.isEmpty();
-    const bool hasMessage = !message_.isEmpty();
-    if (hasTitle || hasMessage || !fieldConfigs_.isEmpty()) {
-        auto* head = new QWidget(group);
-        auto* hl = new QVBoxLayout(head);
-        hl->setContentsMargins(16, sheet ? 14 : 20, 16, sheet ? 14 : 20);
-        hl->setSpacing(4);
-        if (hasTitle) {
-            auto* t = makeLabel(alertTitle_, sheet ? boldSystemFont(13) : boldSystemFont(17),
-                                sheet ? QColor(143, 143, 143) : QColor(0, 0, 0), head);
-            t->setObjectName(QStringLiteral("alertTitle"));
-            hl->addWidget(t);
-        }
-        if (hasMessage) {
-            auto* m = makeLabel(message_, systemFont(13),
-                                sheet ? QColor(143, 143, 143) : QColor(0, 0, 0), head);
-            m->setObjectName(QStringLiteral("alertMessage"));
-            hl->addWidget(m);
-        }
-        for (const auto& configure : fieldConfigs_) {
-            auto* f = new QLineEdit(head);
-            f->setFont(systemFont(13));
-            f->setFixedHeight(26);
-            f->setStyleSheet(QStringLiteral(
-                "QLineEdit{background:white;border:0.5px solid rgba(0,0,0,0.25);padding:0 4px;}"));
-            if (configure) configure(f);
-            fields_.append(f);
-            hl->addSpacing(6);
-            hl->addWidget(f);
-        }
-        layout->addWidget(head);
+    if (!message_.isEmpty()) {
+        auto* m = makeLabel(message_, systemFont(13), textColor, head);
+        m->setObjectName(QStringLiteral("alertMessage"));
+        hl->addWidget(m);
     }
+    for (const auto& configure : fieldConfigs_) {
+        auto* f = new QLineEdit(head);
+        f->setFont(systemFont(13));
+        f->setFixedHeight(26);
+        f->setStyleSheet(QStringLiteral(
+            "QLineEdit{background:white;border:0.5px solid rgba(0,0,0,0.25);padding:0 4px;}"));
+        if (configure) configure(f);
+        fields_.append(f);
+        hl->addSpacing(6);
+        hl->addWidget(f);
+    }
+    return head;
+}
 
+QAbstractButton* AlertController::addButton(QBoxLayout* layout, QWidget* parent,
+                                            const AlertAction& action, bool sheet, bool lineLeft,
+                                            bool lineTop) {
+    auto* b = new ActionButton(action, sheet, lineLeft, parent, lineTop);
+    connect(b, &QAbstractButton::clicked, this, [this, action]() { run(action); });
+    layout->addWidget(b);
+    return b;
+}
+
+// An alert: one card, the head above the actions; two actions side by side, else one per line,
+// a line parting each from what stands above it.
+void AlertController::buildAlertCard(QWidget* card) {
+    QVBoxLayout* layout = column(card);
+    if (QWidget* head = buildHead(card, false)) layout->addWidget(head);
     const QList<AlertAction> ordered = actionsInDisplayOrder();
-    auto connectAction = [this](QAbstractButton* b, const AlertAction& a) {
-        connect(b, &QAbstractButton::clicked, this, [this, a]() { run(a); });
-    };
-    if (!sheet && ordered.size() == 2) {
-        auto* row = new QWidget(group);
+    if (ordered.size() == 2) {
+        auto* row = new QWidget(card);
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
         rl->setSpacing(0);
-        for (int i = 0; i < 2; ++i) {
-            auto* b = new ActionButton(ordered[i], false, i == 1, row);
-            connectAction(b, ordered[i]);
-            rl->addWidget(b);
-        }
+        for (int i = 0; i < 2; ++i) addButton(rl, row, ordered[i], false, i == 1, true);
         layout->addWidget(row);
-    } else {
-        bool first = true;
-        for (const auto& a : ordered) {
-            if (sheet && a.style == AlertAction::Style::Cancel) continue;
-            // A line parts each button from what stands above it inside the same card.
-            auto* b = new ActionButton(a, sheet, false, group, !first || layout->count() > 0);
-            first = false;
-            connectAction(b, a);
-            layout->addWidget(b);
-        }
+        return;
     }
-    if (sheet) {
-        outer->addWidget(group);
-        for (const auto& a : ordered) {
-            if (a.style != AlertAction::Style::Cancel) continue;
-            outer->addSpacing(8);
-            auto* cancelCard = new Card(card);
-            auto* cl = new QVBoxLayout(cancelCard);
-            cl->setContentsMargins(0, 0, 0, 0);
-            auto* b = new ActionButton(a, true, false, cancelCard, false);
-            connectAction(b, a);
-            cl->addWidget(b);
-            outer->addWidget(cancelCard);
-        }
+    for (const auto& a : ordered) addButton(layout, card, a, false, false, layout->count() > 0);
+}
+
+// A sheet: the head and the other actions in one card, each cancel action in a card of its own
+// below it.
+void AlertController::buildSheetCard(QWidget* card) {
+    QVBoxLayout* outer = column(card);
+    auto* group = new Card(card);
+    QVBoxLayout* layout = column(group);
+    if (QWidget* head = buildHead(group, true)) layout->addWidget(head);
+    const QList<AlertAction> ordered = actionsInDisplayOrder();
+    for (const auto& a : ordered)
+        if (a.style != AlertAction::Style::Cancel)
+            addButton(layout, group, a, true, false, layout->count() > 0);
+    outer->addWidget(group);
+    for (const auto& a : ordered) {
+        if (a.style != AlertAction::Style::Cancel) continue;
+        outer->addSpacing(8);
+        auto* cancelCard = new Card(card);
+        addButton(column(cancelCard), cancelCard, a, true, false, false);
+        outer->addWidget(cancelCard);
     }
-    return card;
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 
 #include "platform/ui/ViewController.h"
 
+class QAbstractButton;
+class QBoxLayout;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -68,7 +70,13 @@ protected:
 
 private:
     void run(const AlertAction& action);
-    QWidget* buildCard(QWidget* parent);
+    void buildAlertCard(QWidget* card);
+    void buildSheetCard(QWidget* card);
+    // Title, message and text fields, or null when there are none.
+    QWidget* buildHead(QWidget* parent, bool sheet);
+    QAbstractButton* addButton(QBoxLayout* layout, QWidget* parent, const AlertAction& action,
+                               bool sheet, bool lineLeft, bool lineTop);
+    static QVBoxLayout* column(QWidget* widget);
 
     QString alertTitle_;
     QString message_;

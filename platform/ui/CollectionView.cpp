@@ -26,23 +26,12 @@ void CollectionView::setFlowLayout(const FlowLayout& layout) {
 }
 
 void CollectionView::registerCell(const QString& reuseIdentifier, CellFactory factory) {
-    factories_.insert(reuseIdentifier, std::move(factory));
+    cells_.registerCell(reuseIdentifier, std::move(factory));
 }
 
 CollectionViewCell* CollectionView::dequeueReusableCell(const QString& reuseIdentifier,
                                                         const IndexPath&) {
-    auto it = pool_.find(reuseIdentifier);
-    if (it != pool_.end() && !it->isEmpty()) {
-        CollectionViewCell* cell = it->takeLast();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto f = factories_.find(reuseIdentifier);
-    if (f == factories_.end()) {
-        log(QStringLiteral("CollectionView: no cell registered for \"%1\"").arg(reuseIdentifier));
-        return nullptr;
-    }
-    return (*f)(reuseIdentifier);
+    return cells_.dequeueOrMake(reuseIdentifier);
 }
 
 int CollectionView::numberOfItems(int section) const {
@@ -121,16 +110,6 @@ void CollectionView::measure() {
     setContentSize(sideways ? QSizeF(y, height()) : QSizeF(0, y));
 }
 
-void CollectionView::enqueue(CollectionViewCell* cell) {
-    cell->hide();
-    cell->setSelected(false);
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->deleteLater();
-        return;
-    }
-    pool_[cell->reuseIdentifier()].append(cell);
-}
-
 void CollectionView::layoutContent() {
     ScrollView::layoutContent();
     if (laying_) return;
@@ -142,35 +121,17 @@ void CollectionView::layoutContent() {
             if (frames_[s][i].intersects(viewRect)) needed.append({s, i});
         }
     }
-    const QSet<IndexPath> neededSet(needed.begin(), needed.end());
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!neededSet.contains(it.key())) {
-            enqueue(it.value());
-            it = visible_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const IndexPath& ip : needed) {
-        CollectionViewCell* cell = visible_.value(ip);
-        if (!cell) {
-            cell = dataSource_->cellForItem(this, ip);
-            if (!cell) {
-                log(QStringLiteral("CollectionView: no cell for item %1 of section %2")
-                        .arg(ip.row)
-                        .arg(ip.section));
-                cell = new CollectionViewCell();
-            }
-            if (cell->parentWidget() != contentView()) {
-                ++createdCells_;
-                cell->setParent(contentView());
-            }
-            visible_.insert(ip, cell);
-        }
-        const QRect g = frameForItem(ip).toRect();
-        if (cell->geometry() != g) cell->setGeometry(g);
-        if (cell->isHidden()) cell->show();
-    }
+    cells_.reconcile(
+        needed, contentView(),
+        [this](const IndexPath& ip) {
+            return dataSource_ ? dataSource_->cellForItem(this, ip) : nullptr;
+        },
+        {},
+        [this](CollectionViewCell* cell, const IndexPath& ip) {
+            const QRect g = frameForItem(ip).toRect();
+            if (cell->geometry() != g) cell->setGeometry(g);
+            if (cell->isHidden()) cell->show();
+        });
     laying_ = false;
 }
 
@@ -181,8 +142,7 @@ void CollectionView::recount() {
 }
 
 void CollectionView::reloadData() {
-    for (CollectionViewCell* cell : std::as_const(visible_)) enqueue(cell);
-    visible_.clear();
+    cells_.enqueueAll();
     measure();
     layoutContent();
     recount();
@@ -192,7 +152,7 @@ void CollectionView::insertItems(const QList<IndexPath>& indexPaths) {
     QList<IndexPath> sorted = indexPaths;
     std::sort(sorted.begin(), sorted.end());
     QMap<IndexPath, CollectionViewCell*> moved;
-    for (auto it = visible_.begin(); it != visible_.end(); ++it) {
+    for (auto it = cells_.visible.begin(); it != cells_.visible.end(); ++it) {
         IndexPath ip = it.key();
         int shift = 0;
         for (const IndexPath& ins : sorted) {
@@ -200,7 +160,7 @@ void CollectionView::insertItems(const QList<IndexPath>& indexPaths) {
         }
         moved.insert({ip.section, ip.row + shift}, it.value());
     }
-    visible_ = moved;
+    cells_.visible = moved;
     measure();
     layoutContent();
     recount();
@@ -209,10 +169,10 @@ void CollectionView::insertItems(const QList<IndexPath>& indexPaths) {
 void CollectionView::deleteItems(const QList<IndexPath>& indexPaths) {
     const QSet<IndexPath> gone(indexPaths.begin(), indexPaths.end());
     QMap<IndexPath, CollectionViewCell*> moved;
-    for (auto it = visible_.begin(); it != visible_.end(); ++it) {
+    for (auto it = cells_.visible.begin(); it != cells_.visible.end(); ++it) {
         const IndexPath ip = it.key();
         if (gone.contains(ip)) {
-            enqueue(it.value());
+            cells_.enqueue(it.value());
             continue;
         }
         int shift = 0;
@@ -221,7 +181,7 @@ void CollectionView::deleteItems(const QList<IndexPath>& indexPaths) {
         }
         moved.insert({ip.section, ip.row - shift}, it.value());
     }
-    visible_ = moved;
+    cells_.visible = moved;
     measure();
     layoutContent();
     recount();
@@ -237,11 +197,11 @@ std::optional<IndexPath> CollectionView::indexPathForItemAt(QPointF p) const {
 }
 
 CollectionViewCell* CollectionView::cellForItem(const IndexPath& ip) const {
-    return visible_.value(ip);
+    return cells_.visible.value(ip);
 }
 
 QList<CollectionViewCell*> CollectionView::visibleCells() const {
-    return visible_.values();
+    return cells_.visible.values();
 }
 
 void CollectionView::tapAt(QPointF contentPoint) {

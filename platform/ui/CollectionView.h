@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Weak.h"
+#include "platform/ui/CellReuse.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ScrollView.h"
@@ -108,7 +109,7 @@ public:
     void scrollToItem(const IndexPath& indexPath);
     CollectionViewCell* cellForItem(const IndexPath& indexPath) const;
     QList<CollectionViewCell*> visibleCells() const;
-    int createdCellCount() const { return createdCells_; }
+    int createdCellCount() const { return cells_.created; }
 
 protected:
     void layoutContent() override;
@@ -117,20 +118,16 @@ protected:
 
 private:
     void measure();
-    void enqueue(CollectionViewCell* cell);
     void recount();
 
     Weak<CollectionViewDataSource> dataSource_;
     Weak<CollectionViewDelegate> delegate_;
     FlowLayout layout_;
-    QHash<QString, CellFactory> factories_;
-    QHash<QString, QList<CollectionViewCell*>> pool_;
-    QMap<IndexPath, CollectionViewCell*> visible_;
+    CellReuse<CollectionViewCell> cells_{"CollectionView"};
     std::vector<std::vector<QRectF>> frames_;
     bool laying_ = false;
     int measuredWidth_ = -1;
     int measuredHeight_ = -1;
-    int createdCells_ = 0;
 };
 
 }  // namespace platform

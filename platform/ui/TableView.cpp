@@ -21,25 +21,15 @@ TableView::~TableView() {
 }
 
 void TableView::registerCell(const QString& reuseIdentifier, CellFactory factory) {
-    factories_.insert(reuseIdentifier, std::move(factory));
+    cells_.registerCell(reuseIdentifier, std::move(factory));
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier) {
-    auto it = pool_.find(reuseIdentifier);
-    if (it == pool_.end() || it->isEmpty()) return nullptr;
-    TableViewCell* cell = it->takeLast();
-    cell->prepareForReuse();
-    return cell;
+    return cells_.dequeue(reuseIdentifier);
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier, const IndexPath&) {
-    if (TableViewCell* cell = dequeueReusableCell(reuseIdentifier)) return cell;
-    auto f = factories_.find(reuseIdentifier);
-    if (f == factories_.end()) {
-        log(QStringLiteral("TableView: no cell registered for \"%1\"").arg(reuseIdentifier));
-        return nullptr;
-    }
-    return (*f)(reuseIdentifier);
+    return cells_.dequeueOrMake(reuseIdentifier);
 }
 
 int TableView::numberOfRows(int section) const {
@@ -90,31 +80,6 @@ std::optional<IndexPath> TableView::indexPathForRowAt(QPointF p) const {
     return std::nullopt;
 }
 
-void TableView::enqueue(TableViewCell* cell) {
-    cell->hide();
-    cell->setSelected(false);
-    if (cell->reuseIdentifier().isEmpty()) {
-        cell->deleteLater();
-        return;
-    }
-    pool_[cell->reuseIdentifier()].append(cell);
-}
-
-TableViewCell* TableView::makeCell(const IndexPath& ip) {
-    TableViewCell* cell = dataSource_ ? dataSource_->cellForRow(this, ip) : nullptr;
-    if (!cell) {
-        log(QStringLiteral("TableView: no cell for row %1 of section %2")
-                .arg(ip.row)
-                .arg(ip.section));
-        cell = new TableViewCell();
-    }
-    if (cell->parentWidget() != contentView()) {
-        ++createdCells_;
-        cell->setParent(contentView());
-    }
-    return cell;
-}
-
 void TableView::applyLook(TableViewCell* cell, const IndexPath& ip) {
     cell->setSeparator(separatorStyle_ == SeparatorStyle::SingleLine, separatorColor_);
     cell->setSelected(selected_ && *selected_ == ip);
@@ -149,30 +114,18 @@ void TableView::layoutContent() {
             if (tops[r + 1] > tops[r] || tops[r] >= top) needed.append({s, r});
         }
     }
-    const QSet<IndexPath> neededSet(needed.begin(), needed.end());
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!neededSet.contains(it.key())) {
-            enqueue(it.value());
-            it = visible_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const IndexPath& ip : needed) {
-        TableViewCell* cell = visible_.value(ip);
-        if (!cell) {
-            cell = makeCell(ip);
-            visible_.insert(ip, cell);
-            applyLook(cell, ip);
-        }
-        placeCell(cell, ip);
-    }
+    cells_.reconcile(
+        needed, contentView(),
+        [this](const IndexPath& ip) {
+            return dataSource_ ? dataSource_->cellForRow(this, ip) : nullptr;
+        },
+        [this](TableViewCell* cell, const IndexPath& ip) { applyLook(cell, ip); },
+        [this](TableViewCell* cell, const IndexPath& ip) { placeCell(cell, ip); });
     laying_ = false;
 }
 
 void TableView::reloadData() {
-    for (TableViewCell* cell : std::as_const(visible_)) enqueue(cell);
-    visible_.clear();
+    cells_.enqueueAll();
     selected_.reset();
     measure();
     layoutContent();
@@ -183,7 +136,7 @@ void TableView::reloadData() {
 
 void TableView::reloadRows(const QList<IndexPath>& indexPaths, RowAnimation) {
     for (const IndexPath& ip : indexPaths) {
-        if (TableViewCell* cell = visible_.take(ip)) enqueue(cell);
+        if (TableViewCell* cell = cells_.visible.take(ip)) cells_.enqueue(cell);
     }
     measure();
     layoutContent();
@@ -218,7 +171,8 @@ void TableView::setTableHeaderView(QWidget* header) {
 
 void TableView::setSeparatorStyle(SeparatorStyle style) {
     separatorStyle_ = style;
-    for (auto it = visible_.begin(); it != visible_.end(); ++it) applyLook(it.value(), it.key());
+    for (auto it = cells_.visible.begin(); it != cells_.visible.end(); ++it)
+        applyLook(it.value(), it.key());
 }
 
 void TableView::setSeparatorColor(const QColor& color) {
@@ -228,15 +182,15 @@ void TableView::setSeparatorColor(const QColor& color) {
 
 void TableView::selectRow(const IndexPath& ip) {
     if (selected_) {
-        if (TableViewCell* old = visible_.value(*selected_)) old->setSelected(false);
+        if (TableViewCell* old = cells_.visible.value(*selected_)) old->setSelected(false);
     }
     selected_ = ip;
-    if (TableViewCell* cell = visible_.value(ip)) cell->setSelected(true);
+    if (TableViewCell* cell = cells_.visible.value(ip)) cell->setSelected(true);
 }
 
 void TableView::deselectRow(const IndexPath& ip) {
     if (!selected_ || *selected_ != ip) return;
-    if (TableViewCell* cell = visible_.value(ip)) cell->setSelected(false);
+    if (TableViewCell* cell = cells_.visible.value(ip)) cell->setSelected(false);
     selected_.reset();
 }
 
@@ -255,15 +209,15 @@ QSize TableView::sizeHint() const {
 }
 
 TableViewCell* TableView::cellForRow(const IndexPath& ip) const {
-    return visible_.value(ip);
+    return cells_.visible.value(ip);
 }
 
 QList<TableViewCell*> TableView::visibleCells() const {
-    return visible_.values();
+    return cells_.visible.values();
 }
 
 QList<IndexPath> TableView::indexPathsForVisibleRows() const {
-    return visible_.keys();
+    return cells_.visible.keys();
 }
 
 void TableView::scrollToRow(const IndexPath& ip) {

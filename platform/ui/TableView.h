@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Weak.h"
+#include "platform/ui/CellReuse.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
@@ -116,7 +117,7 @@ public:
     void scrollToRow(const IndexPath& indexPath);
 
     // Widgets made since the table was created (reused ones are not counted again).
-    int createdCellCount() const { return createdCells_; }
+    int createdCellCount() const { return cells_.created; }
 
 protected:
     void layoutContent() override;
@@ -127,17 +128,13 @@ private:
         std::vector<qreal> tops;  // top of each row in content coordinates, plus the end
     };
     void measure();
-    void enqueue(TableViewCell* cell);
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);
-    TableViewCell* makeCell(const IndexPath& indexPath);
     void applyLook(TableViewCell* cell, const IndexPath& indexPath);
     qreal headerHeight() const;
 
     Weak<TableViewDataSource> dataSource_;
     Weak<TableViewDelegate> delegate_;
-    QHash<QString, CellFactory> factories_;
-    QHash<QString, QList<TableViewCell*>> pool_;
-    QMap<IndexPath, TableViewCell*> visible_;
+    CellReuse<TableViewCell> cells_{"TableView"};
     std::vector<Section> sections_;
     QPointer<QWidget> header_;
     qreal rowHeight_ = 44;
@@ -147,7 +144,6 @@ private:
     std::optional<IndexPath> selected_;
     bool fitContent_ = false;
     bool laying_ = false;
-    int createdCells_ = 0;
 };
 
 }  // namespace platform

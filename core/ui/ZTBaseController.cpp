@@ -1,4 +1,4 @@
-#include "app/ZTBaseController.h"
+#include "core/ui/ZTBaseController.h"
 
 void ZTBaseController::dismissController() {
     dismissViewController(true);
