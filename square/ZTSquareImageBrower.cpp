@@ -22,12 +22,10 @@ ZTSquareImageBrower::ZTSquareImageBrower(const QRect& frame, const QList<ZTFetch
 
 void ZTSquareImageBrower::setDelegate(ZTSquareImageBrowerDelegate* delegate) {
     delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject*>(delegate);
-    if (!delegateObject_) delegateObject_ = this;  // a plain delegate lives as long as we do
 }
 
 ZTSquareImageBrowerDelegate* ZTSquareImageBrower::delegate() const {
-    return delegateObject_ ? delegate_ : nullptr;
+    return delegate_.get();
 }
 
 platform::CollectionView* ZTSquareImageBrower::imageBrower() {

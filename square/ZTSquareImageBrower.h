@@ -5,13 +5,13 @@
 #include <QWidget>
 
 #include "core/ui/ZTFetchImage.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/PageControl.h"
 #include "square/ZTSquareImageBrowerCell.h"
 
-class ZTSquareImageBrowerDelegate {
+class ZTSquareImageBrowerDelegate : public platform::Trackable {
 public:
-    virtual ~ZTSquareImageBrowerDelegate() = default;
     // The photo at `index` was deleted in the preview.
     virtual void squareImageBrowerDeleteButtionClickWithIndex(qint64 index) { Q_UNUSED(index); }
 };
@@ -59,8 +59,7 @@ private:
     QList<ZTFetchImage> images_;
     qint64 index_;
     bool deleteable_ = false;
-    ZTSquareImageBrowerDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
+    platform::Weak<ZTSquareImageBrowerDelegate> delegate_;
     platform::CollectionView* imageBrower_ = nullptr;
     QPointer<platform::PageControl> pageControler_;
 };
