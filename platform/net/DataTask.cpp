@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 std::atomic<quint64> g_nextIdentifier{1};
+int g_unfinished = 0;
 
 // One access manager for every task: it pools connections, and its cookie jar is the shared
 // cookie store. It lives on the main thread and goes with the application object.
@@ -90,9 +91,16 @@ DataTask::DataTask(HTTPRequest request, qint64 timeoutMs,
       timeoutMs_(timeoutMs),
       serializer_(std::move(serializer)),
       success_(std::move(success)),
-      failure_(std::move(failure)) {}
+      failure_(std::move(failure)) {
+    ++g_unfinished;
+}
+
+int DataTask::unfinishedCount() {
+    return g_unfinished;
+}
 
 DataTask::~DataTask() {
+    if (unfinished_) --g_unfinished;
     disarmTimeout();
     if (reply_) {
         reply_->disconnect();
@@ -219,6 +227,10 @@ void DataTask::complete(QByteArray body, std::optional<Error> error) {
 
 void DataTask::deliver() {
     state_ = State::Completed;
+    if (unfinished_) {
+        unfinished_ = false;
+        --g_unfinished;
+    }
     auto self = shared_from_this();
     // Dropping the callbacks after the call breaks cycles through captured task pointers.
     Success success = std::move(success_);

@@ -45,6 +45,9 @@ public:
     // The error the failure callback got, once completed.
     const std::optional<Error>& error() const { return error_; }
 
+    // Tasks made whose callback has not run yet (tests and diagnostics). Main thread only.
+    static int unfinishedCount();
+
 private:
     friend class HTTPSessionManager;
     DataTask(HTTPRequest request, qint64 timeoutMs, std::shared_ptr<ResponseSerializer> serializer,
@@ -73,6 +76,7 @@ private:
     bool outcomeReady_ = false;
     QByteArray body_;
     std::optional<Error> error_;
+    bool unfinished_ = true;  // counted in unfinishedCount()
     Clock* timerClock_ = nullptr;
     Clock::TimerId timerId_ = 0;
 };

@@ -48,6 +48,8 @@ public:
 
     // Requests that went out to the network since start (tests and diagnostics).
     int networkRequestCount() const { return networkRequests_; }
+    // Pictures on their way from the disk or the network (tests and diagnostics).
+    int loadingCount() const { return int(waiting_.size()); }
 
 private:
     ImageCache();

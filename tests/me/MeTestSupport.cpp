@@ -11,9 +11,11 @@
 #include "me/ZTUserInfoController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/DataTask.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -38,6 +40,20 @@ void MeTest::launch() {
     d->settle();
     ASSERT_TRUE(d->waitFor([this] { return qobject_cast<ZTRootViewController*>(root()); }, 10000))
         << "the tabs never showed";
+    // The tabs load their content and pictures as they show. Their requests reach the stand-in
+    // in real time, so a busy machine would let them arrive in the middle of a test's own.
+    const auto idle = [] {
+        return platform::DataTask::unfinishedCount() == 0 &&
+               platform::ImageCache::shared().loadingCount() == 0;
+    };
+    ASSERT_TRUE(d->waitFor(
+        [&] {
+            if (!idle()) return false;
+            d->settle();  // what a reply shows may start a picture on the next layout
+            return idle();
+        },
+        10000))
+        << "the launch's requests never finished";
 }
 
 void MeTest::TearDown() {

@@ -31,7 +31,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the application (set user defaults and knobs before).
+    // Starts the application (set user defaults and knobs before) and waits until the requests
+    // of its start have been answered.
     void launch();
 
     // Selects the Me tab and returns its screen.
