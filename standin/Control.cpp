@@ -49,8 +49,9 @@ QByteArray guessContentType(const QByteArray& body) {
                                                    : "text/html; charset=utf-8";
 }
 
-// POST script {"op", "status", "body", "contentType", "delayMs", "close", "times"}: the next
-// `times` requests of op get this reply in place of the operation's own.
+// POST script {"op", "status", "body", "contentType", "delayMs", "close", "own", "times"}: the
+// next `times` requests of op get this reply in place of the operation's own; with "own" they
+// are only held for delayMs and then answered by the operation itself.
 ControlReply script(Server::Impl& d, const ControlRequest& call) {
     const QJsonObject& body = call.body;
     const QString op = body.value("op").toString();
@@ -62,6 +63,7 @@ ControlReply script(Server::Impl& d, const ControlRequest& call) {
                                                  : guessContentType(s.body);
     s.delayMs = qMax(0, body.value("delayMs").toInt(0));
     s.close = body.value("close").toBool(false);
+    s.own = body.value("own").toBool(false);
     s.times = body.value("times").toInt(1);
     if (s.times < 1) return refuse(400, QStringLiteral("\"times\" must be at least 1"));
     std::lock_guard lock(d.stateMutex);

@@ -223,6 +223,10 @@ bool answerScripted(Server::Impl& d, Incoming& in) {
     if (!script) return false;
     if (script->delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(script->delayMs));
+    if (script->own) {
+        d.writeLog(in.line + QStringLiteral(" -> held %1 ms").arg(script->delayMs));
+        return false;
+    }
     if (script->close) {
         d.writeLog(in.line + " -> scripted: connection dropped");
         dropConnection(in.http);

@@ -27,6 +27,7 @@ struct Script {
     QByteArray contentType;
     int delayMs = 0;
     bool close = false;  // drop the connection without any reply
+    bool own = false;    // after the delay the operation answers as usual
     int times = 1;
 };
 

@@ -121,6 +121,11 @@ void StandIn::script(const QString& op, int status, const QString& body, int del
     control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
 }
 
+void StandIn::hold(const QString& op, int delayMs) {
+    const QJsonObject request{{"op", op}, {"delayMs", delayMs}, {"own", true}};
+    control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
+}
+
 QJsonArray StandIn::requests(const QString& op) const {
     QString path = QStringLiteral("/__control/requests");
     if (!op.isEmpty()) path += "?op=" + QString::fromLatin1(QUrl::toPercentEncoding(op));

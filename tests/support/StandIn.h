@@ -45,6 +45,9 @@ public:
     // failed request of the application takes close with times 2 (and is recorded twice).
     void script(const QString& op, int status, const QString& body = QString(), int delayMs = 0,
                 bool close = false, int times = 1);
+    // The next request of `op` is held for delayMs, then answered by the operation itself: a
+    // test can read what a screen shows while it waits, however fast the stand-in is.
+    void hold(const QString& op, int delayMs);
     // The requests received so far (all, or those of one op), oldest first:
     // {"op","method","path","query":{},"form":{},"headers":{},"files":[...]}.
     QJsonArray requests(const QString& op = QString()) const;
