@@ -97,20 +97,19 @@ void AccountTest::tap(const QString& text) {
 }
 
 bool AccountTest::waitForHud(const QString& text, int timeoutMs) {
-    return d->waitFor([&] { return d->hudVisible() && d->hudText() == text; }, timeoutMs);
+    return d->waitForHud(text, timeoutMs);
 }
 
 bool AccountTest::waitForReply(int timeoutMs) {
-    return d->waitFor([&] { return d->hudKind() != platform::ProgressHUD::Kind::Progress; },
-                      timeoutMs);
+    return d->waitForReply(timeoutMs);
 }
 
 bool AccountTest::waitForAlert(const QString& message, int timeoutMs) {
-    return d->waitFor([&] { return d->alert() && d->alert()->message() == message; }, timeoutMs);
+    return d->waitForAlert(message, timeoutMs);
 }
 
 void AccountTest::pause(int ms) {
-    d->waitFor([] { return false; }, ms);
+    d->pause(ms);
 }
 
 QJsonObject AccountTest::lastForm(const QString& op) const {

@@ -120,20 +120,19 @@ bool MeTest::waitForTop(const char* className, int timeoutMs) {
 }
 
 bool MeTest::waitForHud(const QString& text, int timeoutMs) {
-    return d->waitFor([&] { return d->hudVisible() && d->hudText() == text; }, timeoutMs);
+    return d->waitForHud(text, timeoutMs);
 }
 
 bool MeTest::waitForReply(int timeoutMs) {
-    return d->waitFor([&] { return d->hudKind() != platform::ProgressHUD::Kind::Progress; },
-                      timeoutMs);
+    return d->waitForReply(timeoutMs);
 }
 
 bool MeTest::waitForAlert(const QString& message, int timeoutMs) {
-    return d->waitFor([&] { return d->alert() && d->alert()->message() == message; }, timeoutMs);
+    return d->waitForAlert(message, timeoutMs);
 }
 
 void MeTest::pause(int ms) {
-    d->waitFor([] { return false; }, ms);
+    d->pause(ms);
 }
 
 QStringList MeTest::ops() const {

@@ -158,7 +158,7 @@ bool PayTest::waitForOrder(int timeoutMs) {
 }
 
 bool PayTest::waitForHud(const QString& text, int timeoutMs) {
-    return d->waitFor([&] { return d->hudVisible() && d->hudText() == text; }, timeoutMs);
+    return d->waitForHud(text, timeoutMs);
 }
 
 void PayTest::tap(const QString& text) {
@@ -166,7 +166,7 @@ void PayTest::tap(const QString& text) {
 }
 
 void PayTest::pause(int ms) {
-    d->waitFor([] { return false; }, ms);
+    d->pause(ms);
 }
 
 }  // namespace zt::test

@@ -285,6 +285,22 @@ void Driver::advance(qint64 ms) {
     settle();
 }
 
+bool Driver::waitForHud(const QString& text, int timeoutMs) {
+    return waitFor([&] { return hudVisible() && hudText() == text; }, timeoutMs);
+}
+
+bool Driver::waitForReply(int timeoutMs) {
+    return waitFor([&] { return hudKind() != platform::ProgressHUD::Kind::Progress; }, timeoutMs);
+}
+
+bool Driver::waitForAlert(const QString& message, int timeoutMs) {
+    return waitFor([&] { return alert() && alert()->message() == message; }, timeoutMs);
+}
+
+void Driver::pause(int ms) {
+    waitFor([] { return false; }, ms);
+}
+
 bool Driver::waitFor(const std::function<bool()>& pred, int timeoutMs) {
     return zt::test::waitFor(
         [&]() {

@@ -115,6 +115,14 @@ public:
     bool hudVisible() const;
     QString hudText() const;
     platform::ProgressHUD::Kind hudKind() const;
+    // Waits in real time until the display shows this text.
+    bool waitForHud(const QString& text, int timeoutMs = 5000);
+    // Waits until the display no longer shows a progress (the reply was handled).
+    bool waitForReply(int timeoutMs = 5000);
+    // Waits until the topmost alert shows this message.
+    bool waitForAlert(const QString& message, int timeoutMs = 5000);
+    // Lets real time pass with the event loop running (replies that should not come).
+    void pause(int ms);
 
     // --- alerts -------------------------------------------------------------------------------
     // The topmost alert or sheet in the window, or null.
