@@ -49,9 +49,10 @@ QByteArray guessContentType(const QByteArray& body) {
                                                    : "text/html; charset=utf-8";
 }
 
-// POST script {"op", "status", "body", "contentType", "delayMs", "close", "own", "times"}: the
-// next `times` requests of op get this reply in place of the operation's own; with "own" they
-// are only held for delayMs and then answered by the operation itself.
+// POST script {"op", "status", "body", "contentType", "delayMs", "close", "own", "gate",
+// "times"}: the next `times` requests of op get this reply in place of the operation's own; with
+// "own" they are only held for delayMs and then answered by the operation itself; with "gate" as
+// well they are held until a release of op (delayMs being the longest wait).
 ControlReply script(Server::Impl& d, const ControlRequest& call) {
     const QJsonObject& body = call.body;
     const QString op = body.value("op").toString();
@@ -64,10 +65,24 @@ ControlReply script(Server::Impl& d, const ControlRequest& call) {
     s.delayMs = qMax(0, body.value("delayMs").toInt(0));
     s.close = body.value("close").toBool(false);
     s.own = body.value("own").toBool(false);
+    s.gate = s.own && body.value("gate").toBool(false);
     s.times = body.value("times").toInt(1);
     if (s.times < 1) return refuse(400, QStringLiteral("\"times\" must be at least 1"));
     std::lock_guard lock(d.stateMutex);
     d.scripts[op].push_back(s);
+    return ok();
+}
+
+// POST release {"op"}: the oldest request of op held by a gate (or the next one to be held)
+// goes on.
+ControlReply release(Server::Impl& d, const ControlRequest& call) {
+    const QString op = call.body.value("op").toString();
+    if (op.isEmpty()) return refuse(400, QStringLiteral("\"op\" is required"));
+    {
+        std::lock_guard lock(d.stateMutex);
+        ++d.releases[op];
+    }
+    d.released.notify_all();
     return ok();
 }
 
@@ -125,11 +140,9 @@ struct ControlCall {
 };
 
 constexpr ControlCall kControlCalls[] = {
-    {"POST", "script", script},
-    {"GET", "requests", listRequests},
-    {"POST", "reset-requests", resetRequests},
-    {"POST", "set", setKnob},
-    {"POST", "session", signSessionIn},
+    {"POST", "script", script},        {"POST", "release", release},
+    {"GET", "requests", listRequests}, {"POST", "reset-requests", resetRequests},
+    {"POST", "set", setKnob},          {"POST", "session", signSessionIn},
 };
 
 const ControlCall* findControlCall(const std::string& method, const QString& name) {

@@ -221,6 +221,17 @@ QString logLine(const Context& ctx) {
 bool answerScripted(Server::Impl& d, Incoming& in) {
     std::optional<Script> script = d.takeScript(in.ctx.op);
     if (!script) return false;
+    if (script->gate) {
+        std::unique_lock lock(d.stateMutex);
+        const bool freed =
+            d.released.wait_for(lock, std::chrono::milliseconds(script->delayMs),
+                                [&] { return d.stopping || d.releases.value(in.ctx.op) > 0; });
+        if (d.releases.value(in.ctx.op) > 0) --d.releases[in.ctx.op];
+        lock.unlock();
+        d.writeLog(in.line + (freed ? QStringLiteral(" -> held until released")
+                                    : QStringLiteral(" -> held, never released")));
+        return false;
+    }
     if (script->delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(script->delayMs));
     if (script->own) {
@@ -381,6 +392,11 @@ void Server::run() {
 }
 
 void Server::stop() {
+    {
+        std::lock_guard lock(d->stateMutex);
+        d->stopping = true;
+    }
+    d->released.notify_all();
     for (Impl::Listener& listener : d->listeners) listener.http->stop();
     d->http.stop();
 }

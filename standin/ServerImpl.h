@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QMap>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,7 @@ struct Script {
     int delayMs = 0;
     bool close = false;  // drop the connection without any reply
     bool own = false;    // after the delay the operation answers as usual
+    bool gate = false;   // with own: held until released, delayMs being only the ceiling
     int times = 1;
 };
 
@@ -64,6 +66,9 @@ struct Server::Impl {
     QMap<QString, QJsonValue> knobs;
     QMap<QString, std::deque<Script>> scripts;
     QJsonArray requests;
+    QMap<QString, int> releases;  // releases of held requests, per op, not yet used
+    bool stopping = false;        // held requests go on at once
+    std::condition_variable released;
 
     std::mutex logMutex;
     QFile logFile;

@@ -58,9 +58,10 @@ TEST_F(ChangeTest, ANewPasswordStartsANewSession) {
     tap(QStringLiteral("提交"));
     ASSERT_NE(d->alert(), nullptr);
     EXPECT_EQ(d->alert()->message(), "修改密码后，您只能通过新的密码进行登录。");
-    standin->hold("UpdatePassword", 300);
+    standin->hold("UpdatePassword");
     confirm(QStringLiteral("确认修改密码"));
     EXPECT_EQ(d->hudText(), "请稍等...");
+    standin->release("UpdatePassword");
     ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
     const QJsonObject form =
         standin->requests("UpdatePassword").last().toObject()["form"].toObject();
@@ -185,9 +186,10 @@ TEST_F(ChangeTest, ANewPhoneNumberIsBoundAndShownMasked) {
     tap(QStringLiteral("提交"));
     ASSERT_NE(d->alert(), nullptr);
     EXPECT_EQ(d->alert()->message(), "捆绑手机后，您只能通过新的手机号码进行登录。");
-    standin->hold("ChangePhoneNumber", 300);
+    standin->hold("ChangePhoneNumber");
     confirm(QStringLiteral("确认绑定手机"));
     EXPECT_EQ(d->hudText(), "请稍等...");
+    standin->release("ChangePhoneNumber");
     ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
     EXPECT_EQ(Constant::globalAccount()->mobilePhone, "1391*****78");
     EXPECT_EQ(nav->viewControllers().size(), 3);

@@ -121,9 +121,14 @@ void StandIn::script(const QString& op, int status, const QString& body, int del
     control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
 }
 
-void StandIn::hold(const QString& op, int delayMs) {
-    const QJsonObject request{{"op", op}, {"delayMs", delayMs}, {"own", true}};
+void StandIn::hold(const QString& op) {
+    const QJsonObject request{{"op", op}, {"delayMs", 20000}, {"own", true}, {"gate", true}};
     control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
+}
+
+void StandIn::release(const QString& op) {
+    control("POST", "/__control/release",
+            QJsonDocument(QJsonObject{{"op", op}}).toJson(QJsonDocument::Compact));
 }
 
 QJsonArray StandIn::requests(const QString& op) const {

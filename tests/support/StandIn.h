@@ -45,9 +45,11 @@ public:
     // failed request of the application takes close with times 2 (and is recorded twice).
     void script(const QString& op, int status, const QString& body = QString(), int delayMs = 0,
                 bool close = false, int times = 1);
-    // The next request of `op` is held for delayMs, then answered by the operation itself: a
-    // test can read what a screen shows while it waits, however fast the stand-in is.
-    void hold(const QString& op, int delayMs);
+    // The next request of `op` is held until release(op) (or, never released, for 20 s), then
+    // answered by the operation itself: a test reads what a screen shows while it waits, however
+    // fast or slow the machine is.
+    void hold(const QString& op);
+    void release(const QString& op);
     // The requests received so far (all, or those of one op), oldest first:
     // {"op","method","path","query":{},"form":{},"headers":{},"files":[...]}.
     QJsonArray requests(const QString& op = QString()) const;

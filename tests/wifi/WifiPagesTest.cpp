@@ -241,8 +241,10 @@ TEST_F(WifiPages, CarrierSignsInWithTheAccountOfTheIccidAndCountsTheTimeOnline) 
     EXPECT_EQ(d.alert()->textFields().first()->placeholderText(), QStringLiteral("ICCID"));
     // Typed in groups: the spaces go.
     fillAlert({QStringLiteral("8986 0100 0000 0000 0001")});
+    standin.hold("GetUnicomWIFI");
     ASSERT_TRUE(d.tapAlertAction(QStringLiteral("确定")));
     EXPECT_EQ(d.hudText(), QStringLiteral("请稍等..."));
+    standin.release("GetUnicomWIFI");
     ASSERT_TRUE(d.waitFor([&] { return online(page); }, 8000));
 
     EXPECT_EQ(standin.requests("GetUnicomWIFI").last().toObject()["query"].toObject()["Iccid"],
