@@ -65,7 +65,7 @@ ControlReply script(Server::Impl& d, const ControlRequest& call) {
     s.delayMs = qMax(0, body.value("delayMs").toInt(0));
     s.close = body.value("close").toBool(false);
     s.own = body.value("own").toBool(false);
-    s.gate = s.own && body.value("gate").toBool(false);
+    s.gate = body.value("gate").toBool(false);
     s.times = body.value("times").toInt(1);
     if (s.times < 1) return refuse(400, QStringLiteral("\"times\" must be at least 1"));
     std::lock_guard lock(d.stateMutex);

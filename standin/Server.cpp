@@ -230,10 +230,10 @@ bool answerScripted(Server::Impl& d, Incoming& in) {
         lock.unlock();
         d.writeLog(in.line + (freed ? QStringLiteral(" -> held until released")
                                     : QStringLiteral(" -> held, never released")));
-        return false;
-    }
-    if (script->delayMs > 0)
+        if (script->own) return false;
+    } else if (script->delayMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(script->delayMs));
+    }
     if (script->own) {
         d.writeLog(in.line + QStringLiteral(" -> held %1 ms").arg(script->delayMs));
         return false;

@@ -29,7 +29,7 @@ struct Script {
     int delayMs = 0;
     bool close = false;  // drop the connection without any reply
     bool own = false;    // after the delay the operation answers as usual
-    bool gate = false;   // with own: held until released, delayMs being only the ceiling
+    bool gate = false;   // held until released, delayMs being only the ceiling
     int times = 1;
 };
 

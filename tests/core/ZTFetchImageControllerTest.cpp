@@ -257,7 +257,7 @@ TEST(FetchImage, ThumbnailsComeLaterTheSourceAtOnce) {
     photo.thumbnailImageWtihSize(QSizeF(1, 1), &owner,
                                  [&](const Image& image) { thumb = image.size() == QSizeF(8, 8); });
     EXPECT_FALSE(thumb);
-    zt::test::waitFor([&] { return thumb; }, 1000);
+    zt::test::waitFor([&] { return thumb; }, 10000);
     EXPECT_TRUE(thumb);
 
     makePictures();

@@ -7,6 +7,7 @@
 #include "core/model/ZTContext.h"
 #include "me/ZTAboutOursController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebView.h"
@@ -53,21 +54,22 @@ TEST_F(About, InitGivesTheAddressAndTheSessionThatLaterRequestsCarry) {
     ASSERT_NE(openSettings(), nullptr);
     const auto globalContext = Constant::globalContext();
     const QString globalSid = globalContext->sessionID;
-    standin->script("Init", 200, context("sid-about-page", aboutAddress()), 300);
-    standin->script("AboutPage", 200,
-                    "<html><head><meta charset='utf-8'><title>关于我们</title></head>"
-                    "<body>禾朗校园</body></html>",
-                    800);
+    standin->hold("Init", 200, context("sid-about-page", aboutAddress()));
+    standin->hold("AboutPage", 200,
+                  "<html><head><meta charset='utf-8'><title>关于我们</title></head>"
+                  "<body>禾朗校园</body></html>");
     ZTAboutOursController* about = openAbout();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(d->hudText(), "请稍等");
     EXPECT_EQ(d->hudKind(), platform::ProgressHUD::Kind::Progress);
+    standin->release("Init");
     ASSERT_TRUE(waitForHud("加载中...", 10000));
     EXPECT_EQ(platform::UserDefaults::standard().string("SESSION_ID"), "sid-about-page");
     EXPECT_EQ(Constant::globalContext(), globalContext);
     EXPECT_EQ(globalContext->sessionID, globalSid) << "the context in memory stays";
     ASSERT_NE(about->webView(), nullptr);
     EXPECT_EQ(about->url(), aboutAddress());
+    standin->release("AboutPage");
     ASSERT_TRUE(d->waitFor([&] { return !d->hudVisible(); }, 30000)) << "loaded, no display";
     EXPECT_EQ(about->webView()->url().path(), "/web/about");
     EXPECT_EQ(about->webView()->geometry().size(), about->view()->size()) << "full screen";
@@ -104,14 +106,16 @@ TEST_F(About, AFailedInitToastsAndShowsNoPage) {
 TEST_F(About, LeavingWhileWaitingTakesTheDisplayAlong) {
     launch();
     ASSERT_NE(openSettings(), nullptr);
-    standin->script("Init", 200, context("sid-late", aboutAddress()), 1500);
+    standin->hold("Init", 200, context("sid-late", aboutAddress()));
     ASSERT_NE(openAbout(), nullptr);
     EXPECT_EQ(d->hudText(), "请稍等");
     d->navigationController()->popViewController(false);
     d->settle();
     EXPECT_FALSE(d->hudVisible());
     // The late reply finds the page gone: nothing shows, nothing is stored.
-    pause(2000);
+    standin->release("Init");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }, 20000));
+    pause();
     EXPECT_FALSE(d->hudVisible());
     EXPECT_EQ(platform::UserDefaults::standard().string("SESSION_ID"), kSid);
 }

@@ -207,8 +207,10 @@ TEST_P(AvatarUpload, TheSquareGoesUpAsOnePngAndShowsOnlyAfterTheSuccessMessage) 
     // The right-hand part of the photo is chosen.
     crop->zoomView()->setContentOffset(
         QPointF(crop->zoomView()->contentSizeAtScaleOne().width() - crop->cropFrame().width(), 0));
+    standin->hold("UpdateAvatar");
     ASSERT_TRUE(d->tap("确定"));
     EXPECT_EQ(d->hudText(), "更新头像中");
+    standin->release("UpdateAvatar");
     ASSERT_TRUE(waitForHud("更新成功"));
     const QJsonArray files = lastRequest("UpdateAvatar")["files"].toArray();
     ASSERT_EQ(files.size(), 1);

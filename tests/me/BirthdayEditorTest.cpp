@@ -101,13 +101,14 @@ TEST_F(Birthday, NoDateAfterTodayCanBeChosen) {
 }
 
 TEST_F(Birthday, ARefusalKeepsTheDateAndTellsTheProfileNothing) {
-    standin->script("UpdateAge", 200, R"({"Status": 3, "Msg": "生日不正确"})", 300);
+    standin->hold("UpdateAge", 200, R"({"Status": 3, "Msg": "生日不正确"})");
     ZTUserInfoBirthdayController* editor = open();
     ASSERT_NE(editor, nullptr);
     const QDate date = today().addYears(-20);
     choose(editor, date);
     tap("提交");
     EXPECT_TRUE(waitForHud("更新中"));
+    standin->release("UpdateAge");
     EXPECT_TRUE(waitForHud("生日不正确"));
     d->advance(2000);
     EXPECT_TRUE(isPresented(editor));

@@ -150,12 +150,12 @@ TEST_F(Education, AnAddedRecordClosesChooserAndFormAndIsAppendedLast) {
     EXPECT_EQ(periodShown(form), yearFromNow(-8) + "-" + yearFromNow(-5));
 
     const qsizetype before = rows().size();
-    standin->script("OtherRecord", 200,
-                    R"({"ID": "99", "GradeName": "小学", "SchoolName": "北京市第五中学",
-                        "StartTime": "2018", "EndTime": "2021", "Status": 0, "Msg": ""})",
-                    300);
+    standin->hold("OtherRecord", 200,
+                  R"({"ID": "99", "GradeName": "小学", "SchoolName": "北京市第五中学",
+                      "StartTime": "2018", "EndTime": "2021", "Status": 0, "Msg": ""})");
     tap("保存");
     EXPECT_TRUE(waitForHud("添加中"));
+    standin->release("OtherRecord");
     ASSERT_TRUE(waitForHud("操作成功!"));
     EXPECT_EQ(sent("OtherRecord", "schoolName"), "北京市第五中学");
     EXPECT_EQ(sent("OtherRecord", "StartTime"), yearFromNow(-8));
@@ -235,13 +235,14 @@ TEST_F(Education, ChangingARecordSendsItsIdAndStageAndChangesOnlyItsRow) {
 }
 
 TEST_F(Education, ARefusedChangeKeepsTheFormOpen) {
-    standin->script("OtherRecord", 200, R"({"Status": 1, "Msg": "学历记录不存在"})", 300);
+    standin->hold("OtherRecord", 200, R"({"Status": 1, "Msg": "学历记录不存在"})");
     tap("北京市第四中学");
     d->advance(kTransitionMs);
     ASSERT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
     auto* form = qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
     tap("保存");
     EXPECT_TRUE(waitForHud("修改中"));
+    standin->release("OtherRecord");
     EXPECT_TRUE(waitForHud("学历记录不存在"));
     d->advance(2000);
     EXPECT_EQ(d->topViewController(), form);

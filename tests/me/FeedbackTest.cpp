@@ -70,10 +70,11 @@ TEST_F(Feedback, ARefusalToastsItsMessageAndKeepsTheText) {
     launch();
     ZTFeedbackController* form = openFeedback();
     ASSERT_NE(form, nullptr);
-    standin->script("Feedback", 200, R"({"Status": 2, "Msg": "内容包含不当用语"})", 300);
+    standin->hold("Feedback", 200, R"({"Status": 2, "Msg": "内容包含不当用语"})");
     submit(form, "abc");
     EXPECT_EQ(d->hudText(), "请稍等");
     EXPECT_EQ(d->hudKind(), platform::ProgressHUD::Kind::Progress);
+    standin->release("Feedback");
     ASSERT_TRUE(waitForHud("内容包含不当用语"));
     EXPECT_EQ(d->topViewController(), form);
     EXPECT_EQ(form->mainTextView()->text(), "abc");

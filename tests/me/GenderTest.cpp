@@ -115,13 +115,14 @@ TEST_F(Gender, AConfirmedChoiceChangesRowAndAccountAfterTheMessageThenTheSheetGo
 }
 
 TEST_F(Gender, ARefusalKeepsTheSheetAndBothValuesAndASecondConfirmSendsAgain) {
-    standin->script("UpdateGender", 200, R"({"Status": 1, "Msg": "性别暂不能修改"})", 300, false,
-                    2);
+    standin->hold("UpdateGender", 200, R"({"Status": 1, "Msg": "性别暂不能修改"})");
+    standin->script("UpdateGender", 200, R"({"Status": 1, "Msg": "性别暂不能修改"})");
     QPointer<ZTGenderActionSheet> sheet = openSheet();
     ASSERT_FALSE(sheet.isNull());
     d->tap(sheet->femaleButton());
     d->tap(sheet->confirmButton());
     EXPECT_TRUE(waitForHud("更新中..."));
+    standin->release("UpdateGender");
     EXPECT_TRUE(waitForHud("性别暂不能修改"));
     d->advance(2000);
     ASSERT_FALSE(sheet.isNull());

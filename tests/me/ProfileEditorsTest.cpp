@@ -88,7 +88,7 @@ TEST_F(Editors, NicknameAcceptedChangesTheAccountAtOnceAndTheRowAfterTheClose) {
 }
 
 TEST_F(Editors, NicknameRefusedToastsTheMessageAndChangesNothing) {
-    standin->script("UpdateNickname", 200, R"({"Status": 1, "Msg": "昵称已被占用"})", 300);
+    standin->hold("UpdateNickname", 200, R"({"Status": 1, "Msg": "昵称已被占用"})");
     auto* editor = openEditor<ZTUserInfoNicknameController>("昵称");
     ASSERT_NE(editor, nullptr);
     // Five blanks pass the length rule and go out untrimmed.
@@ -96,6 +96,7 @@ TEST_F(Editors, NicknameRefusedToastsTheMessageAndChangesNothing) {
     d->type(editor->nicknameView(), "     ");
     tap("提交");
     EXPECT_TRUE(waitForHud("处理中"));
+    standin->release("UpdateNickname");
     EXPECT_TRUE(waitForHud("昵称已被占用"));
     EXPECT_EQ(sent("UpdateNickname", "Nickname"), "     ");
     d->advance(2000);
@@ -163,13 +164,14 @@ TEST_F(Editors, SignatureOpensWithTheKeyboardUpAndItsRowGrowsBeforeTheMessage) {
 }
 
 TEST_F(Editors, SignatureRefusedShowsProgressThenTheMessageAndKeepsTheRow) {
-    standin->script("UpdateSignature", 200, R"({"Status": 2, "Msg": "签名含有敏感词"})", 300);
+    standin->hold("UpdateSignature", 200, R"({"Status": 2, "Msg": "签名含有敏感词"})");
     auto* editor = openEditor<ZTUserInfoSignController>("个性签名");
     ASSERT_NE(editor, nullptr);
     const int height = profile->rootView()->findMenuItemByMark("SIGN_ITEM")->geometry().height();
     editor->signView()->setText("新的签名");
     tap("提交");
     EXPECT_TRUE(waitForHud("更新中..."));
+    standin->release("UpdateSignature");
     EXPECT_TRUE(waitForHud("签名含有敏感词"));
     d->advance(2000);
     EXPECT_EQ(rowText("SIGN_ITEM"), "好好学习，天天向上");

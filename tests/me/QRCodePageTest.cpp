@@ -45,10 +45,11 @@ TEST_F(QRCode, TheCardIsBoundFromTheReply) {
 }
 
 TEST_F(QRCode, AReplyWithoutTheCodesAddressIsToasted) {
-    standin->script("GetQRCode", 200, R"({"Status": 0, "Msg": "", "Nickname": "小明"})", 300);
+    standin->hold("GetQRCode", 200, R"({"Status": 0, "Msg": "", "Nickname": "小明"})");
     ZTUserInfoQRCodeController* page = open();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(waitForHud("加载中...."));
+    standin->release("GetQRCode");
     EXPECT_TRUE(waitForHud(platform::kUnreadableDataText));
     EXPECT_EQ(page->nicknameView()->text(), "") << "nothing is bound";
     EXPECT_TRUE(page->qrcodeView()->image().isNull());

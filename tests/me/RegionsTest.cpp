@@ -24,6 +24,10 @@ protected:
     }
     ZTRegionsPicker* openPicker(const char* rowTitle) {
         tap(QString::fromUtf8(rowTitle));
+        return waitForPicker();
+    }
+    // The picker once it is up.
+    ZTRegionsPicker* waitForPicker() {
         EXPECT_TRUE(d->waitFor([&] { return d->find<ZTRegionsPicker>() != nullptr; }));
         d->advance(platform::Overlay::kDurationMs);
         return d->find<ZTRegionsPicker>();
@@ -82,7 +86,7 @@ TEST_F(Regions, TheFirstTapFetchesTheTreeWritesTheFileAndTheNextReadsIt) {
 }
 
 TEST_F(Regions, TheColumnsCascadeAndTheHometownSavesTheChosenArea) {
-    standin->script("Regions", 200, tree(R"({"ID": "1", "Name": "甲省", "ParentID": "0", "Items": [
+    standin->hold("Regions", 200, tree(R"({"ID": "1", "Name": "甲省", "ParentID": "0", "Items": [
                               {"ID": "11", "Name": "甲一市", "ParentID": "1", "Items": [
                                 {"ID": "111", "Name": "甲一区", "ParentID": "11"},
                                 {"ID": "112", "Name": "甲二区", "ParentID": "11"}]},
@@ -92,12 +96,13 @@ TEST_F(Regions, TheColumnsCascadeAndTheHometownSavesTheChosenArea) {
                               {"ID": "21", "Name": "乙一市", "ParentID": "2", "Items": [
                                 {"ID": "211", "Name": "丙区", "ParentID": "21"},
                                 {"ID": "212", "Name": "丁区", "ParentID": "21"},
-                                {"ID": "213", "Name": "戊区", "ParentID": "21"}]}]})"),
-                    300);
-    standin->script("UpdateHometown", 200, R"({"Status": 0, "Msg": ""})", 300);
+                                {"ID": "213", "Name": "戊区", "ParentID": "21"}]}]})"));
+    standin->hold("UpdateHometown", 200, R"({"Status": 0, "Msg": ""})");
     tap("故乡");
     EXPECT_TRUE(waitForHud("加载中...."));
-    ZTRegionsPicker* picker = openPicker("故乡");
+    tap("故乡");  // the display takes a second tap
+    standin->release("Regions");
+    ZTRegionsPicker* picker = waitForPicker();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(chosen(picker), "甲省/甲一市/甲一区");
     turn(picker, 1, 1);
@@ -113,6 +118,7 @@ TEST_F(Regions, TheColumnsCascadeAndTheHometownSavesTheChosenArea) {
 
     confirm(picker);
     EXPECT_TRUE(waitForHud("保存中..."));
+    standin->release("UpdateHometown");
     ASSERT_TRUE(waitForHud("保存成功"));
     EXPECT_EQ(sent("UpdateHometown", "AreaID"), "213");
     EXPECT_EQ(rowText("HOMETOWN_ITEM"), "乙省,乙一市,戊区") << "already while the message shows";

@@ -149,14 +149,15 @@ TEST_F(Settings, VersionCheckComparesTheLeadingDecimalNumber) {
     for (const VersionCase& c : cases) {
         QCoreApplication::setApplicationVersion(c.installed);
         standin->set("lastVersion", c.last);
-        // The first check's reply comes late enough to see the display meanwhile.
+        // The first check's reply is held while the display is read.
         const QString version = QStringLiteral(R"({"BaseAddress": "%1/api", "LastVersion": %2, )"
                                                R"("MinVersion": 1.0, "UpdateAddress": ""})")
                                     .arg(standin->baseUrl())
                                     .arg(c.last);
-        standin->script("Version", 200, version, 300);
+        standin->hold("Version", 200, version);
         tap("版本更新");
         EXPECT_TRUE(d->hudVisible() && d->hudText() == "检查更新中") << c.installed;
+        standin->release("Version");
         const QString expected = c.message.isEmpty() ? QStringLiteral("已经是最新版本") : c.message;
         ASSERT_TRUE(waitForAlert(expected)) << c.installed << " against " << c.last;
         EXPECT_FALSE(d->hudVisible());
@@ -223,8 +224,10 @@ TEST_F(Settings, SignOutEndsOnTheWelcomeScreenWithTheNewSession) {
     standin->script("Init", 200, contextBody("sid-after-sign-out"));
     tap("退出登录");
     ASSERT_TRUE(waitForAlert("是否退出登录"));
+    standin->hold("Logout");
     ASSERT_TRUE(d->tapAlertAction("确定"));
     EXPECT_EQ(d->hudText(), "退出登录中...");
+    standin->release("Logout");
     ASSERT_TRUE(waitForHud("退出成功"));
     EXPECT_EQ(ops(), QStringList({"Logout", "Init"}));
     EXPECT_EQ(header(lastRequest("Logout"), "SID"), kSid);

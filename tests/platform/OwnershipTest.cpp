@@ -10,10 +10,12 @@
 #include <QVBoxLayout>
 
 #include "platform/foundation/Clock.h"
+#include "platform/net/DataTask.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Column.h"
 #include "platform/ui/FollowGeometry.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -121,7 +123,14 @@ TEST(Ownership, CallbacksOfAClosedScreenNeverRun) {
     delete screen.data();
     ASSERT_TRUE(d.tapAlertAction("确定"));
     d.advance(3000);
-    zt::test::spin(600);
+    // Both held requests answered and handed on, however long the server took.
+    EXPECT_TRUE(d.waitFor(
+        [&] {
+            return server.requestCount() == 2 && DataTask::unfinishedCount() == 0 &&
+                   ImageCache::shared().loadingCount() == 0;
+        },
+        20000));
+    d.settle();
     EXPECT_EQ(ran, QStringList());
     EXPECT_EQ(view.image().size(), QSizeF(4, 4));  // the picture itself still arrives
 }

@@ -77,10 +77,11 @@ TEST_F(CommentSendingTest, ACommentThenAReplyThenACommentAgain) {
     const QString count = detail()->topicItemView()->commentButton()->currentTitle();
 
     // A comment: to the author, "发送中..." while it goes, "发送成功" for a second.
-    standin->script("TopicComment", 200, R"({"Status":0,"Msg":""})", 300);
+    standin->hold("TopicComment", 200, R"({"Status":0,"Msg":""})");
     d->type(field(), QStringLiteral("沙发"));
     pressReturn();
     EXPECT_EQ(d->hudText(), "发送中...");
+    standin->release("TopicComment");
     EXPECT_TRUE(analytics.calls.contains("event:SqureComment_ID"));
     ASSERT_TRUE(waitForRequests("TopicComment", 1));
     EXPECT_EQ(lastForm()["ID"].toString(), "25");
@@ -210,7 +211,7 @@ TEST_F(CommentSendingTest, ATapBesideTheBarLeavesReplyMode) {
 
 TEST_F(CommentSendingTest, WhileSendingNeitherTapsNorKeysSendAgain) {
     openTopic();
-    standin->script("TopicComment", 200, R"({"Status":0,"Msg":""})", 500);
+    standin->hold("TopicComment", 200, R"({"Status":0,"Msg":""})");
     d->type(field(), QStringLiteral("沙发"));
     pressReturn();
     ASSERT_EQ(d->hudText(), "发送中...");
@@ -221,6 +222,7 @@ TEST_F(CommentSendingTest, WhileSendingNeitherTapsNorKeysSendAgain) {
     d->tap(field());
     QTest::keyClick(window, Qt::Key_Return);
     d->settle();
+    standin->release("TopicComment");
     ASSERT_TRUE(d->waitFor([&] { return d->hudText() == "发送成功"; }));
     zt::test::spin(300);
     EXPECT_EQ(standin->countOf("TopicComment"), 1);

@@ -375,7 +375,7 @@ TEST_F(ComposeTest, SendPostsTextAndPhotosInGridOrderOnceThenClosesAndTheFeedRef
     openCompose(3);
     d->type(compose()->topicContentTextView(), "周末去爬山");
     const int pagesBefore = standin->countOf("GetTopicList");
-    standin->script("Topic", 200, R"({"Status":0,"Msg":"发布成功"})", 600);
+    standin->hold("Topic", 200, R"({"Status":0,"Msg":"发布成功"})");
     ASSERT_TRUE(d->tap("发送"));
     d->settle();
     EXPECT_TRUE(d->hudVisible());
@@ -383,6 +383,8 @@ TEST_F(ComposeTest, SendPostsTextAndPhotosInGridOrderOnceThenClosesAndTheFeedRef
     EXPECT_FALSE(compose()->topicContentTextView()->isFirstResponder()) << "editing ended";
     // The progress display takes the second tap.
     d->tap("发送");
+    d->settle();
+    standin->release("Topic");
     ASSERT_TRUE(waitForRequests("Topic", 1));
     ASSERT_TRUE(d->waitFor([&] { return compose() == nullptr; }));
     EXPECT_EQ(standin->countOf("Topic"), 1);

@@ -36,7 +36,7 @@ using zt::test::detailJson;
 class DetailTest : public zt::test::SquareDetailTest {};
 
 TEST_F(DetailTest, ARowTapLoadsTheTopicAndALikeComesBackToTheRow) {
-    standin->script("GetTopic", 200, detailJson(false, {"10003", "10004"}, {}), 300);
+    standin->hold("GetTopic", 200, detailJson(false, {"10003", "10004"}, {}));
     openFeed();
     ASSERT_TRUE(waitForRows(10));
     finishRefresh();
@@ -45,6 +45,7 @@ TEST_F(DetailTest, ARowTapLoadsTheTopicAndALikeComesBackToTheRow) {
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(detail()->title(), "动态详情");
     EXPECT_EQ(d->hudText(), "正在加载广场内容...");
+    standin->release("GetTopic");
     ASSERT_TRUE(d->waitFor([&] { return detail()->topicDetail() != nullptr; }));
     EXPECT_FALSE(d->hudVisible());
     const QJsonObject query = standin->requests("GetTopic").last().toObject()["query"].toObject();
@@ -188,7 +189,7 @@ TEST_F(DetailTest, ACommentButtonOpensTheDetailOfflineAndTheReportBackFindsItsRo
 }
 
 TEST_F(DetailTest, LeavingBeforeTheReplyShowsNothing) {
-    standin->script("GetTopic", 200, detailJson(false, {"10003"}, {}), 500);
+    standin->hold("GetTopic", 200, detailJson(false, {"10003"}, {}));
     openFeed();
     ASSERT_TRUE(waitForRows(10));
     finishRefresh();
@@ -197,7 +198,8 @@ TEST_F(DetailTest, LeavingBeforeTheReplyShowsNothing) {
     ASSERT_NE(detail(), nullptr);
     nav->popViewController(true);
     d->settle();
-    zt::test::spin(800);
+    standin->release("GetTopic");
+    ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(d->navigationStackNames(), QStringList{"ZTSqaureController"});
 }
 
@@ -233,19 +235,25 @@ TEST_F(DetailTest, ReviewModeReportsTheTopicWithTheReasonGiven) {
         QString reason;
         QString reply;  // the stand-in's own when empty
         QString content;
-        QString shown;  // "" for nothing shown
-        int delayMs = 0;
+        QString shown;      // "" for nothing shown
+        bool held = false;  // the progress text is read before the reply
     };
     const QList<Case> cases = {
-        {"内容不实", R"({"Status":0,"Msg":""})", "25-内容不实", "谢谢您的反馈", 400},
+        {"内容不实", R"({"Status":0,"Msg":""})", "25-内容不实", "谢谢您的反馈", true},
         {"", "", "25-", "谢谢您的反馈"},
         {"广告", R"({"Status":1,"Msg":"请稍后再试"})", "25-广告", "请稍后再试"},
         {"%1 %2", "<html>oops</html>", "25-%1 %2", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content.toStdString());
-        if (!c.reply.isEmpty()) standin->script("Feedback", 200, c.reply, c.delayMs);
+        if (c.held)
+            standin->hold("Feedback", 200, c.reply);
+        else if (!c.reply.isEmpty())
+            standin->script("Feedback", 200, c.reply);
         report(c.reason);
-        if (c.delayMs > 0) EXPECT_EQ(d->hudText(), "正在处理");
+        if (c.held) {
+            EXPECT_EQ(d->hudText(), "正在处理");
+            standin->release("Feedback");
+        }
         ASSERT_TRUE(waitForRequests("Feedback", ++sent));
         EXPECT_EQ(standin->requests("Feedback").last().toObject()["form"].toObject()["Content"],
                   c.content);

@@ -49,8 +49,8 @@ QList<TopicSample> topics(int n, int firstId = 1) {
 }  // namespace
 
 TEST_F(SquareTest, FirstRefreshThenAPullShowTheHeaderStates) {
-    // The first page is held back long enough to watch the image turn.
-    standin->script("GetTopicList", 200, pageJson(1, 0, topics(10)), 1500);
+    // The first page is held back while the image turns.
+    standin->hold("GetTopicList", 200, pageJson(1, 0, topics(10)));
     openFeed();
     ZTSquareRefreshHeader* header = feed->refreshHeader();
     EXPECT_EQ(header->height(), 50);
@@ -66,6 +66,7 @@ TEST_F(SquareTest, FirstRefreshThenAPullShowTheHeaderStates) {
     d->advance(125);  // one full turn per 0.5 s
     EXPECT_NEAR(std::fmod(header->image()->rotation(), 360), 0, 1);
 
+    standin->release("GetTopicList");
     ASSERT_TRUE(d->waitFor([&] { return feed->topicItems().size() == 10; }));
     EXPECT_EQ(askedPages(), QList<int>{1});
     // The end: "刷新成功" beside "load_ok" for 0.5 s, then idle.
@@ -190,8 +191,8 @@ TEST_F(SquareTest, ALoadMoreAnsweredAfterAPullStartedIsDropped) {
     openFeed();
     ASSERT_TRUE(waitForRows(10));
     finishRefresh();
-    // Page 2 held back for a while; a pull starts meanwhile and is answered first.
-    standin->script("GetTopicList", 200, pageJson(2, 0, topics(10, 500)), 1500);
+    // Page 2 held back; a pull starts meanwhile and is answered first.
+    standin->hold("GetTopicList", 200, pageJson(2, 0, topics(10, 500)));
     scrollToEnd();
     ASSERT_TRUE(waitForRequests("GetTopicList", 2));
     feed->tableView()->setContentOffset({0, 0});
@@ -199,7 +200,9 @@ TEST_F(SquareTest, ALoadMoreAnsweredAfterAPullStartedIsDropped) {
     d->settle();
     EXPECT_FALSE(feed->loadMoreFooter()->isRefreshing());
     ASSERT_TRUE(waitForRequests("GetTopicList", 3));
-    zt::test::spin(2000);  // the held-back page arrives
+    ASSERT_TRUE(d->waitFor([&] { return feed->refreshHeader()->label()->text() == "刷新成功"; }));
+    standin->release("GetTopicList");  // the held-back page arrives
+    ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(feed->topicItems().size(), 10);
     for (const auto& t : feed->topicItems()) EXPECT_LT(t->iD.toInt(), 500);
     EXPECT_EQ(cachedPages(), QList<int>{1});
@@ -419,12 +422,13 @@ TEST_F(SquareTest, ALowMemoryNoticeEmptiesTheImageCachesMemory) {
 }
 
 TEST_F(SquareTest, RepliesArrivingAfterTheFeedIsGoneAreDropped) {
-    standin->script("GetTopicList", 200, pageJson(1, 3, topics(4)), 300);
+    standin->hold("GetTopicList", 200, pageJson(1, 3, topics(4)));
     openFeed();
     ASSERT_TRUE(waitForRequests("GetTopicList", 1));
     d->show(new platform::ViewController());
     d->settle();
-    zt::test::spin(600);
+    standin->release("GetTopicList");
+    ASSERT_TRUE(waitForIdle());
     d->advance(1000);
     SUCCEED();
 }

@@ -60,9 +60,13 @@ const QJsonArray kEveryKind{message(0, "阿杰", "小明", "写得真好，周�
 class NewInfosTest : public zt::test::SquareTest {
 protected:
     // The feed with three new messages; a tap on its header opens the list.
-    void openList(const QString& reply, int delayMs = 0) {
+    // held: the reply waits for standin->release("GetNewInfo").
+    void openList(const QString& reply, bool held = false) {
         standin->script("GetTopicList", 200, pageJson(1, 3, {TopicSample{}}));
-        standin->script("GetNewInfo", 200, reply, delayMs);
+        if (held)
+            standin->hold("GetNewInfo", 200, reply);
+        else
+            standin->script("GetNewInfo", 200, reply);
         openFeed();
         ASSERT_TRUE(waitForRows(1));
         finishRefresh();
@@ -187,7 +191,7 @@ TEST_F(NewInfosTest, NothingToShowLeavesThePlaceholderAndNoToast) {
         SCOPED_TRACE(c.name);
         openList(c.body);
         ASSERT_TRUE(waitForRequests("GetNewInfo", 1));
-        zt::test::spin(300);
+        ASSERT_TRUE(waitForIdle());
         EXPECT_EQ(list()->tableView()->numberOfRows(0), 0);
         EXPECT_NE(d->find(QStringLiteral("加载数据中....")), nullptr);
         EXPECT_FALSE(d->hudVisible());
@@ -199,10 +203,11 @@ TEST_F(NewInfosTest, NothingToShowLeavesThePlaceholderAndNoToast) {
 }
 
 TEST_F(NewInfosTest, LeavingBeforeTheReplyShowsNothing) {
-    openList(newInfoJson(kEveryKind), 500);
+    openList(newInfoJson(kEveryKind), true);
     nav->popViewController(false);
     d->settle();
-    zt::test::spin(800);
+    standin->release("GetNewInfo");
+    ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(d->navigationStackNames(), QStringList{"ZTSqaureController"});
     EXPECT_FALSE(d->hudVisible());
 }

@@ -95,10 +95,11 @@ TEST_F(SquareTest, RendersTheRefreshHeaderAndTheFooterStates) {
     table->setContentOffset({0, table->maxOffsetY() - 30});
     d->settle();
     d->renderWindow("square-footer-idle");
-    standin->script("GetTopicList", 200, pageJson(2, 0, {}), 800);
+    standin->hold("GetTopicList", 200, pageJson(2, 0, {}));
     scrollToEnd();
     d->advance(160);
     d->renderWindow("square-footer-loading");
+    standin->release("GetTopicList");
     ASSERT_TRUE(d->waitFor(
         [&] { return feed->loadMoreFooter()->state() == platform::LoadMoreFooter::NoMoreData; }));
     d->renderWindow("square-footer-all-loaded");

@@ -8,6 +8,7 @@
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTVersion.h"
+#include "platform/net/DataTask.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -140,6 +141,13 @@ bool SquareTest::waitForRows(int n, int timeoutMs) {
 
 bool SquareTest::waitForRequests(const QString& op, int n, int timeoutMs) {
     return d->waitFor([&] { return standin && standin->countOf(op) >= n; }, timeoutMs);
+}
+
+bool SquareTest::waitForIdle(int timeoutMs) {
+    const bool done =
+        d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }, timeoutMs);
+    d->settle();  // what the last reply handed on
+    return done;
 }
 
 QList<int> SquareTest::askedPages() const {

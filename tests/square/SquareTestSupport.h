@@ -62,6 +62,8 @@ protected:
     bool waitForRows(int n, int timeoutMs = 10000);
     // Waits until the stand-in has received n requests of op.
     bool waitForRequests(const QString& op, int n, int timeoutMs = 10000);
+    // Waits until every request made so far has had its reply (or failure) handled.
+    bool waitForIdle(int timeoutMs = 20000);
     // The "PageIndex" of every GetTopicList received, oldest first.
     QList<int> askedPages() const;
     // Scrolls the list to its end, which starts a load-more.

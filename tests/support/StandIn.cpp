@@ -121,8 +121,9 @@ void StandIn::script(const QString& op, int status, const QString& body, int del
     control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
 }
 
-void StandIn::hold(const QString& op) {
-    const QJsonObject request{{"op", op}, {"delayMs", 20000}, {"own", true}, {"gate", true}};
+void StandIn::hold(const QString& op, int status, const QString& body) {
+    const QJsonObject request{{"op", op},         {"status", status},   {"body", body},
+                              {"delayMs", 20000}, {"own", status == 0}, {"gate", true}};
     control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
 }
 

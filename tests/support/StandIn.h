@@ -47,8 +47,8 @@ public:
                 bool close = false, int times = 1);
     // The next request of `op` is held until release(op) (or, never released, for 20 s), then
     // answered by the operation itself: a test reads what a screen shows while it waits, however
-    // fast or slow the machine is.
-    void hold(const QString& op);
+    // fast or slow the machine is. With a status the held request gets this reply instead.
+    void hold(const QString& op, int status = 0, const QString& body = QString());
     void release(const QString& op);
     // The requests received so far (all, or those of one op), oldest first:
     // {"op","method","path","query":{},"form":{},"headers":{},"files":[...]}.
