@@ -12,6 +12,7 @@
 #include "core/api/ZTApiLoginService.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/account/AccountTestSupport.h"
@@ -149,7 +150,7 @@ TEST_F(ChangeTest, LeavingDuringTheSuccessDisplayStartsNoInit) {
 
 TEST_F(ChangeTest, AScreenClosedWhileItsFormPostIsPendingHearsNothing) {
     push(new ZTModifyPasswordController());
-    standin->script("UpdatePassword", 500, R"({"Status": 9, "Msg": "x"})", 300);
+    standin->hold("UpdatePassword", 500, R"({"Status": 9, "Msg": "x"})");
     fill("oldPasswordTextF", "123456");
     fill("newPasswordTextF", "654321");
     tap(QStringLiteral("提交"));
@@ -157,7 +158,10 @@ TEST_F(ChangeTest, AScreenClosedWhileItsFormPostIsPendingHearsNothing) {
     nav->popViewController(false);
     d->settle();
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdatePassword") == 1; }));
-    pause(600);
+    // The failure comes back only now, and is handled (or dropped) before time moves on.
+    standin->release("UpdatePassword");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }, 20000));
+    d->settle();
     d->advance(2000);
     // Neither the failure text nor the emptying a second later: the screen is gone.
     EXPECT_NE(d->hudText(), "网络访问失败。");
@@ -170,8 +174,10 @@ TEST_F(ChangeTest, ANewPhoneNumberIsBoundAndShownMasked) {
     tap(QStringLiteral("下一步"));
     ASSERT_NE(d->alert(), nullptr);
     EXPECT_EQ(d->alert()->message(), "我们将发送验证码短信到这个号码\n13912345678");
+    standin->hold("SendCode");
     confirm(QStringLiteral("确认手机号码"));
     EXPECT_EQ(d->hudText(), "正在发送信息到服务器...");
+    standin->release("SendCode");
     ASSERT_TRUE(d->waitFor([&] { return nav->viewControllers().size() == 3; }));
     EXPECT_EQ(standin->requests("SendCode").last().toObject()["form"].toObject()["Type"].toString(),
               "0");

@@ -37,12 +37,15 @@ protected:
         return qobject_cast<ZTForgetPhoneController*>(nav->topViewController());
     }
     bool topIs(const char* className) { return waitForTop(className); }
-    // The send state up to "发送成功".
-    void firstSend(const QString& phone) {
+    // The send state up to "发送成功"; with a status the service answers the send with this
+    // reply instead of its own.
+    void firstSend(const QString& phone, int status = 0, const QString& body = QString()) {
         fill("phoneNumberView", phone);
         tap(QStringLiteral("发送验证码"));
+        standin->hold("SendCode", status, body);
         ASSERT_TRUE(d->tapAlertAction(QStringLiteral("确定")));
         EXPECT_EQ(d->hudText(), "发送消息中");
+        standin->release("SendCode");
         ASSERT_TRUE(waitForHud(QStringLiteral("发送成功")));
     }
 
@@ -84,8 +87,10 @@ TEST_F(RecoveryTest, AStudentSetsANewPasswordAndSignsInWithIt) {
     EXPECT_EQ(screen->resendButton()->accessibleName(), "重新发送");
 
     fill("sendCodeTextField", code(kPhone));
+    standin->hold("ValidateCode");
     tap(QStringLiteral("下一步"));
     EXPECT_EQ(d->hudText(), "验证中...");
+    standin->release("ValidateCode");
     ASSERT_TRUE(topIs("ZTForgetNewPasswordController"));
 
     fill("passWordTextField", "654321");
@@ -139,8 +144,7 @@ TEST_F(RecoveryTest, TheCodeCheckFailsOnAnyRefusalEvenWithoutAMessage) {
 
 TEST_F(RecoveryTest, ARefusalWithAnEmptyMessageStillCountsAsSent) {
     ZTForgetPhoneController* screen = openRecovery();
-    standin->script("SendCode", 200, R"({"Status": 3, "Msg": ""})");
-    firstSend(kPhone);
+    firstSend(kPhone, 200, R"({"Status": 3, "Msg": ""})");
     d->advance(1000);
     EXPECT_TRUE(screen->isResendState());
 }

@@ -64,8 +64,10 @@ TEST_P(SignInSuccess, StoresTheAccountOnlyAfterTheOneSecondSuccessDisplay) {
         fill("phoneTextField", c.identity);
     }
     fill("passwordTextField", "123456");
+    standin->hold("Login");
     tap(QStringLiteral("登录"));
     EXPECT_EQ(d->hudText(), "登录中");
+    standin->release("Login");
     ASSERT_TRUE(waitForHud(c.successText));
 
     // What reached the server: the identity as typed, the MD5 text, the type.

@@ -40,14 +40,18 @@ protected:
         fill("phoneTextField", phone);
         tap(QStringLiteral("发送验证码"));
         ASSERT_NE(d->alert(), nullptr);
+        standin->hold("SendCode");
         ASSERT_TRUE(d->tapAlertAction(QStringLiteral("确定")));
         EXPECT_EQ(d->hudText(), "发送消息中");
+        standin->release("SendCode");
         ASSERT_TRUE(topIs("ZTVerificationCodeController"));
     }
     void passCodeStep(const QString& phone) {
         fill("codeTextField", code(phone));
+        standin->hold("ValidateCode");
         tap(QStringLiteral("下一步"));
         EXPECT_EQ(d->hudText(), "请稍等");
+        standin->release("ValidateCode");
         ASSERT_TRUE(topIs("ZTVerificationStudentController"));
     }
     ZTValiCodeButton* codeButton() const {
@@ -70,13 +74,17 @@ TEST_F(SignUpTest, FiveStepsWithTheStudentCheckOpenTheTabsAndLeaveTheSessionAlon
     passCodeStep(kNewPhone);
     fill("studentNumberTextField", "2015010003");
     fill("identityTextField", "150031");
+    standin->hold("ValidateIdentity");
     tap(QStringLiteral("认证"));
     EXPECT_EQ(d->hudText(), "认证中");
+    standin->release("ValidateIdentity");
     ASSERT_TRUE(topIs("ZTSetUpPasswordController"));
 
     fill("passwordTextField", "abc123");
+    standin->hold("Register");
     tap(QStringLiteral("下一步"));
     EXPECT_EQ(d->hudText(), "正在传递消息");
+    standin->release("Register");
     ASSERT_TRUE(topIs("ZTSignupFinishController"));
     EXPECT_FALSE(d->hudVisible());
 
@@ -206,9 +214,10 @@ TEST_F(SignUpTest, TheResendButtonCountsAgainWhateverTheServerSays) {
     EXPECT_EQ(button->accessibleName(), button->currentTitle());
 
     // A refused resend shows nothing and counts again from 60.
-    standin->script("SendCode", 200, R"({"Status": 7, "Msg": "发送太频繁"})");
+    standin->hold("SendCode", 200, R"({"Status": 7, "Msg": "发送太频繁"})");
     d->tap(button);
     EXPECT_EQ(d->hudText(), "发送消息中");
+    standin->release("SendCode");
     ASSERT_TRUE(waitForReply());
     EXPECT_FALSE(d->hudVisible());
     EXPECT_FALSE(button->isEnabled());

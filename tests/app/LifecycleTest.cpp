@@ -187,7 +187,10 @@ TEST_F(AppRun, TheSmallScreenKeepsFewerPicturesAndHasItsOwnStartPicture) {
     auto& images = platform::ImageCache::shared();
     const qint64 memory = images.memoryCostLimit();
     const qint64 disk = images.diskSizeLimit();
-    standin.script("Version", 200, "{}", 3000);  // keeps the launcher up while we look
+    // Both launches' version requests are held (never released): the launcher stays up while
+    // we look.
+    standin.hold("Version");
+    standin.hold("Version");
 
     launch();
     EXPECT_EQ(images.memoryCostLimit(), memory);

@@ -18,7 +18,7 @@ TEST_F(AppRun, RenderTheLauncherTheIndexScreenAndTheTabBar) {
     const QString version =
         QStringLiteral(R"({"BaseAddress":"%1/api","LastVersion":2.1,"MinVersion":1.0})")
             .arg(standin.baseUrl());
-    standin.script("Version", 200, version, 1500);
+    standin.hold("Version", 200, version);  // the launcher stays up until released
     launch();
     auto* launcher = rootAs<ZTLauncherController>();
     ASSERT_TRUE(launcher);
@@ -27,6 +27,7 @@ TEST_F(AppRun, RenderTheLauncherTheIndexScreenAndTheTabBar) {
     EXPECT_TRUE(platform::Application::shared().isNetworkActivityIndicatorVisible());
     const QImage launch(driver->renderWindow("app_launcher"));
     EXPECT_FALSE(launch.isNull());
+    standin.release("Version");
 
     ASSERT_TRUE(waitForRoot<ZTIndexController>());
     driver->settle();

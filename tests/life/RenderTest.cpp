@@ -6,6 +6,7 @@
 #include "core/model/ZTVersion.h"
 #include "core/ui/ZTCarouselView.h"
 #include "life/ZTLifeController.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "tests/support/ContentTabs.h"
@@ -41,7 +42,9 @@ TEST_F(LifeRender, OfflineWithAnEmptyCache) {
     version->baseAddress = QStringLiteral("http://127.0.0.1:9/api");
     Constant::setGlobalVersion(version);
     ZTLifeController* life = open();
-    d->waitFor([] { return false; }, 1500);
+    // Both requests have failed (nothing listens there) and the failure is shown.
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }, 20000));
+    d->settle();
     EXPECT_EQ(life->liftExtensionView()->numberOfItems(0), 2);
     EXPECT_EQ(life->carouselView()->numberOfItems(), 0);
     d->renderWindow("life-offline-empty");

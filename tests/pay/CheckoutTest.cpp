@@ -22,13 +22,14 @@ class CheckoutReplies : public PayTest, public ::testing::WithParamInterface<Rep
 
 TEST_P(CheckoutReplies, ShowTheOrderOrFailTheQuery) {
     openScreens();
-    standin->script("GetOrder", GetParam().status, GetParam().body);
+    standin->hold("GetOrder", GetParam().status, GetParam().body);
     auto* nav = d->showInNavigation(new platform::ViewController());
     auto* pay = new ZTPayController(nav);
     pay->setType("1");
     pay->setOrderID("7");
     nav->pushViewController(pay, true);
     EXPECT_TRUE(d->hudVisible() && d->hudText() == QStringLiteral("请稍等"));
+    standin->release("GetOrder");
     ASSERT_TRUE(d->waitFor([&] {
         return pay->priceLabel() || d->hudText() == QStringLiteral("连接网络出现错误...");
     }));

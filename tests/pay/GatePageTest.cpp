@@ -107,7 +107,7 @@ TEST_F(PayTest, CloseHandsOverToTheTabsEvenWithAPaymentAddress) {
     ASSERT_TRUE(oldStack);
     EXPECT_TRUE(qobject_cast<ZTPayController*>(oldStack->topViewController()));
     d->settle();
-    pause(300);
+    d->waitFor([&] { return !page && !oldStack; }, 10000);
     EXPECT_FALSE(page);
     EXPECT_FALSE(oldStack);
     EXPECT_TRUE(qobject_cast<ZTRootViewController*>(root()));

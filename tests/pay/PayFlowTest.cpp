@@ -37,10 +37,12 @@ TEST_F(PayTest, ThePayingAccountPaysTheFeeAndGoesOnToTheTabs) {
     const QString logPath = logDir.filePath("campus.log");
     platform::setLogFile(logPath);
     launch();
+    standin->hold("Require");
     signIn(StandIn::kPayingPhone);
     ASSERT_TRUE(d->waitFor([this] { return gate() != nullptr; }));
     // Every load shows the blocking progress message until it has finished.
     ASSERT_TRUE(waitForHud(QStringLiteral("加载中...")));
+    standin->release("Require");
     ASSERT_TRUE(waitForPageText(gate()->mainWebView(), QStringLiteral("立即缴费")));
     ASSERT_TRUE(d->waitFor([this] { return !d->hudVisible(); }));
     EXPECT_TRUE(d->navigationController()->isNavigationBarHidden());

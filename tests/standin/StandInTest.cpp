@@ -16,11 +16,13 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "tests/support/StandIn.h"
+#include "tests/support/TestEnv.h"
 
 using zt::test::StandIn;
 
@@ -169,6 +171,38 @@ TEST(StandIn, ScriptedRepliesReplaceTheNextAnswersOfTheirOperation) {
     httplib::Result dropped = init(c);
     EXPECT_FALSE(dropped) << "a closed connection gives no reply at all";
     EXPECT_EQ(objectOf(init(c)).value("Status").toInt(-1), 0);
+}
+
+TEST(StandIn, AHeldRequestIsAnsweredOnlyOnceReleased) {
+    StandIn s;
+    ASSERT_TRUE(s.isRunning());
+    struct Case {
+        int status;  // 0: the operation answers
+        QString body;
+        int answered;
+    };
+    for (const Case& c : {Case{0, QString(), 200}, Case{503, QStringLiteral("later"), 503}}) {
+        SCOPED_TRACE(c.status);
+        s.resetRequests();
+        s.hold("Version", c.status, c.body);
+        std::future<httplib::Result> reply = std::async(std::launch::async, [&s] {
+            httplib::Client client("127.0.0.1", s.port());
+            client.set_read_timeout(30);
+            return client.Get("/api/Version?Version=1");
+        });
+        ASSERT_TRUE(zt::test::waitFor([&] { return s.countOf("Version") == 1; }, 20000));
+        EXPECT_EQ(reply.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
+            << "answered before its release";
+        s.release("Version");
+        const httplib::Result r = reply.get();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, c.answered);
+        if (c.status == 0) {
+            EXPECT_TRUE(objectOf(r).contains("MinVersion")) << r->body;
+        } else {
+            EXPECT_EQ(QString::fromStdString(r->body), c.body);
+        }
+    }
 }
 
 TEST(StandIn, RecordsRequestsWithTheirFieldsAndLogsNoSecrets) {

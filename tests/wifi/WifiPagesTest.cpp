@@ -433,7 +433,8 @@ class SilentPortal : public WifiPages, public ::testing::WithParamInterface<Sile
 
 TEST_P(SilentPortal, SignInGivesUpAfterItsTimeOut) {
     const SilenceCase& c = GetParam();
-    standin.script(c.op, 200, portalBody(R"({"errorNumber":1})"), 4000);
+    // Held, never released: a success that comes too late for the time-out.
+    standin.hold(c.op, 200, portalBody(R"({"errorNumber":1})"));
     if (c.carrier) {
         connectCarrier(carrier(), kIccid);
     } else {
@@ -463,7 +464,7 @@ TEST_F(WifiPages, ASignOutWithoutAnswerToastsAfterTenSecondsAndStaysOnline) {
                                          ? static_cast<ZTWifiPageController*>(school())
                                          : carrier();
         ASSERT_TRUE(online(page));
-        standin.script(op, 200, QString(), 4000);
+        standin.hold(op, 200, QString());  // never released
         signOut(page);
         EXPECT_EQ(d.hudText(), QStringLiteral("正在下线..."));
         ASSERT_TRUE(d.waitFor([&] { return standin.countOf(op) == 1; }));
