@@ -4,14 +4,14 @@ namespace {
 
 using Model = ZTBaseResponseModel;
 
-ZTOperationTerms terms(ZTOperationTerms::Start start, ZTOperationTerms::Failures failures) {
-    ZTOperationTerms t;
-    t.start = start;
-    t.cancellable = true;
-    t.failures = failures;
-    t.parse = ZTOperationTerms::Parse::Unchecked;
-    return t;
-}
+// The code checks go out at once and pass their failures on; the new password waits for its
+// subscriber and wraps them.
+constexpr ZTOperationTerms kCodeTerms{.start = ZTOperationTerms::Start::AtOnce,
+                                      .cancellable = true,
+                                      .parse = ZTOperationTerms::Parse::Unchecked};
+constexpr ZTOperationTerms kPasswordTerms{.cancellable = true,
+                                          .failures = ZTOperationTerms::Failures::Wrapped,
+                                          .parse = ZTOperationTerms::Parse::Unchecked};
 
 ZTOperationRequest post(const QString& name, const QVariantMap& parameters) {
     ZTOperationRequest request;
@@ -28,7 +28,7 @@ ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(const QString& phone)
     return operation<Model>(
         post(QStringLiteral("SendCode"), {{QStringLiteral("PhoneNumber"), phone},
                                           {QStringLiteral("Type"), QStringLiteral("1")}}),
-        terms(ZTOperationTerms::Start::AtOnce, ZTOperationTerms::Failures::PassedOn));
+        kCodeTerms);
 }
 
 platform::Signal<std::shared_ptr<ZTBaseResponseModel>>
@@ -37,7 +37,7 @@ ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(const QString& phone,
     return operation<Model>(
         post(QStringLiteral("ValidateCode"),
              {{QStringLiteral("PhoneNumber"), phone}, {QStringLiteral("Code"), identity}}),
-        terms(ZTOperationTerms::Start::AtOnce, ZTOperationTerms::Failures::PassedOn));
+        kCodeTerms);
 }
 
 platform::Signal<std::shared_ptr<ZTBaseResponseModel>>
@@ -48,5 +48,5 @@ ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(const QString& phone,
         post(QStringLiteral("ForgetPassword"), {{QStringLiteral("PhoneNumber"), phone},
                                                 {QStringLiteral("Code"), identity},
                                                 {QStringLiteral("NewPasswordX"), newPassword}}),
-        terms(ZTOperationTerms::Start::OnFirstSubscription, ZTOperationTerms::Failures::Wrapped));
+        kPasswordTerms);
 }

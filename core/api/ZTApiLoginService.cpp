@@ -2,13 +2,8 @@
 
 namespace {
 
-ZTOperationTerms loginTerms() {
-    ZTOperationTerms terms;
-    terms.cancellable = true;
-    terms.failures = ZTOperationTerms::Failures::Wrapped;
-    terms.parse = ZTOperationTerms::Parse::Error;
-    return terms;
-}
+constexpr ZTOperationTerms kLoginTerms{.cancellable = true,
+                                       .failures = ZTOperationTerms::Failures::Wrapped};
 
 }  // namespace
 
@@ -26,12 +21,12 @@ platform::Signal<std::shared_ptr<ZTAccount>> ZTApiLoginService::apiLoginSignalWi
         platform::log(QStringLiteral("_____responseModel=%1").arg(platform::toJsonString(account)));
         return true;
     };
-    return operation<ZTAccount>(request, loginTerms(), hooks);
+    return operation<ZTAccount>(request, kLoginTerms, hooks);
 }
 
 platform::Signal<std::shared_ptr<ZTBaseResponseModel>> ZTApiLoginService::apiLogoutSignal() {
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::POST;
     request.name = QStringLiteral("Logout");
-    return operation<ZTBaseResponseModel>(request, loginTerms());
+    return operation<ZTBaseResponseModel>(request, kLoginTerms);
 }

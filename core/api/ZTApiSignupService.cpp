@@ -6,13 +6,8 @@
 
 namespace {
 
-ZTOperationTerms signupTerms() {
-    ZTOperationTerms terms;
-    terms.cancellable = true;
-    terms.failures = ZTOperationTerms::Failures::PassedOn;
-    terms.parse = ZTOperationTerms::Parse::Unchecked;
-    return terms;
-}
+constexpr ZTOperationTerms kSignupTerms{.cancellable = true,
+                                        .parse = ZTOperationTerms::Parse::Unchecked};
 
 }  // namespace
 
@@ -24,7 +19,7 @@ ZTApiSignupService::apiValidIdentitySignalWithStudentNumber(const QString& stude
     request.name = QStringLiteral("ValidateIdentity");
     request.parameters = {{QStringLiteral("StudentNo"), studentNumber},
                           {QStringLiteral("IDCard"), identity}};
-    return operation<ZTBaseResponseModel>(request, signupTerms());
+    return operation<ZTBaseResponseModel>(request, kSignupTerms);
 }
 
 platform::Signal<std::shared_ptr<ZTBaseResponseModel>>
@@ -33,7 +28,7 @@ ZTApiSignupService::apiRegisterCodeSignalWithPhone(const QString& phone) {
     request.method = ZTHTTPMethod::POST;
     request.name = QStringLiteral("SendCode");
     request.parameters = {{QStringLiteral("PhoneNumber"), phone}, {QStringLiteral("Type"), 0}};
-    return operation<ZTBaseResponseModel>(request, signupTerms());
+    return operation<ZTBaseResponseModel>(request, kSignupTerms);
 }
 
 platform::Signal<std::shared_ptr<ZTSignupResponse>> ZTApiSignupService::apiRegisterWithSubmitModel(
@@ -66,5 +61,5 @@ platform::Signal<std::shared_ptr<ZTSignupResponse>> ZTApiSignupService::apiRegis
         Constant::setGlobalAccount(account);
         return true;
     };
-    return operation<ZTSignupResponse>(request, signupTerms(), hooks);
+    return operation<ZTSignupResponse>(request, kSignupTerms, hooks);
 }

@@ -11,17 +11,6 @@ using platform::Subscriber;
 
 namespace {
 
-ZTOperationTerms terms(bool completes, bool cancellable, ZTOperationTerms::Failures failures,
-                       ZTOperationTerms::Parse parse) {
-    ZTOperationTerms t;
-    t.start = ZTOperationTerms::Start::OnFirstSubscription;
-    t.completes = completes;
-    t.cancellable = cancellable;
-    t.failures = failures;
-    t.parse = parse;
-    return t;
-}
-
 QByteArray jpeg(const QImage& image) {
     QByteArray data;
     QBuffer buffer(&data);
@@ -54,9 +43,7 @@ ZTApiSquareService::Reply<ZTTopicList> ZTApiSquareService::apifetchTopicListSign
         return false;
     };
     return operation<ZTTopicList>(
-        request,
-        terms(true, true, ZTOperationTerms::Failures::Wrapped, ZTOperationTerms::Parse::Error),
-        hooks);
+        request, {.cancellable = true, .failures = ZTOperationTerms::Failures::Wrapped}, hooks);
 }
 
 ZTApiSquareService::Reply<ZTBaseResponseModel> ZTApiSquareService::apiPostTopicSignalWithContent(
@@ -95,9 +82,8 @@ ZTApiSquareService::Reply<ZTBaseResponseModel> ZTApiSquareService::apiPostTopicS
                     QStringLiteral("Images"), QStringLiteral("quintavelo%1d.jpeg").arg(i),
                     QStringLiteral("image/jpeg"), encoded[i]});
             }
-            return operation<ZTBaseResponseModel>(
-                request, terms(true, false, ZTOperationTerms::Failures::PassedOn,
-                               ZTOperationTerms::Parse::Unchecked));
+            return operation<ZTBaseResponseModel>(request,
+                                                  {.parse = ZTOperationTerms::Parse::Unchecked});
         })
         .replayLazily();
 }
@@ -119,18 +105,14 @@ ZTApiSquareService::Reply<ZTBaseResponseModel> ZTApiSquareService::apiPostTopicC
                           {QStringLiteral("TargetAccountID"), targetAccountId},
                           {QStringLiteral("Content"), content},
                           {QStringLiteral("Type"), content.isEmpty() ? 0 : type}};
-    return operation<ZTBaseResponseModel>(
-        request,
-        terms(true, true, ZTOperationTerms::Failures::PassedOn, ZTOperationTerms::Parse::Error));
+    return operation<ZTBaseResponseModel>(request, {.cancellable = true});
 }
 
 ZTApiSquareService::Reply<ZTSquareNewInfo> ZTApiSquareService::apifetchTopicNewInfos() {
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::GET;
     request.name = QStringLiteral("GetNewInfo");
-    return operation<ZTSquareNewInfo>(
-        request,
-        terms(true, true, ZTOperationTerms::Failures::PassedOn, ZTOperationTerms::Parse::Error));
+    return operation<ZTSquareNewInfo>(request, {.cancellable = true});
 }
 
 void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
@@ -162,9 +144,7 @@ ZTApiSquareService::Reply<ZTTopicDetailResponse> ZTApiSquareService::apiFetchTop
     request.method = ZTHTTPMethod::GET;
     request.name = QStringLiteral("GetTopic");
     request.parameters = {{QStringLiteral("TopicID"), topicId}};
-    return operation<ZTTopicDetailResponse>(
-        request,
-        terms(false, true, ZTOperationTerms::Failures::PassedOn, ZTOperationTerms::Parse::Error));
+    return operation<ZTTopicDetailResponse>(request, {.completes = false, .cancellable = true});
 }
 
 Error ZTApiSquareService::missingArgumentError(const QString& argument) {

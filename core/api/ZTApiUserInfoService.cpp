@@ -11,14 +11,8 @@ using platform::Error;
 namespace {
 
 // The terms every profile operation shares; only the label reads complete.
-ZTOperationTerms profileTerms(bool completes = false) {
-    ZTOperationTerms t;
-    t.start = ZTOperationTerms::Start::OnFirstSubscription;
-    t.completes = completes;
-    t.cancellable = true;
-    t.failures = ZTOperationTerms::Failures::PassedOn;
-    t.parse = ZTOperationTerms::Parse::Error;
-    return t;
+constexpr ZTOperationTerms profileTerms(bool completes = false) {
+    return {.completes = completes, .cancellable = true};
 }
 
 template <typename M>

@@ -14,12 +14,7 @@ inline ZTOperationRequest ztContentGet(const char* name, const QVariantMap& quer
     return request;
 }
 
-inline ZTOperationTerms ztContentTerms(bool completes, ZTOperationTerms::Parse parse) {
-    ZTOperationTerms terms;
-    terms.start = ZTOperationTerms::Start::OnFirstSubscription;
-    terms.completes = completes;
-    terms.cancellable = false;
-    terms.failures = ZTOperationTerms::Failures::Wrapped;
-    terms.parse = parse;
-    return terms;
+constexpr ZTOperationTerms ztContentTerms(bool completes, ZTOperationTerms::Parse parse) {
+    return {
+        .completes = completes, .failures = ZTOperationTerms::Failures::Wrapped, .parse = parse};
 }

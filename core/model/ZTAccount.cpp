@@ -2,26 +2,21 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTAccount::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(
-        ZTBaseResponseModel::jsonSchema(),
-        {
-            optional("professionName", &ZTAccount::professionName),
-            optional("accountID", &ZTAccount::accountID),
-            optional("avatarUrl", &ZTAccount::avatarUrl_),
-            ignored("avatarImage"),
-            optional("departmentName", &ZTAccount::departmentName),
-            optional("schoolName", &ZTAccount::schoolName),
-            optional("grade", &ZTAccount::grade),
-            optional("gender", &ZTAccount::gender),
-            optional("mobilePhone", &ZTAccount::mobilePhone),
-            optional("nickname", &ZTAccount::nickname),
-            optional("msg", &ZTAccount::msg),
-            optional("requirePayment", &ZTAccount::requirePayment_, numberAsBool),
-        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTAccount, ZTBaseResponseModel::jsonSchema(),
+                     {
+                         optional("professionName", &M::professionName),
+                         optional("accountID", &M::accountID),
+                         optional("avatarUrl", &M::avatarUrl_),
+                         ignored("avatarImage"),
+                         optional("departmentName", &M::departmentName),
+                         optional("schoolName", &M::schoolName),
+                         optional("grade", &M::grade),
+                         optional("gender", &M::gender),
+                         optional("mobilePhone", &M::mobilePhone),
+                         optional("nickname", &M::nickname),
+                         optional("msg", &M::msg),
+                         optional("requirePayment", &M::requirePayment_, numberAsBool),
+                     })
 
 QString ZTAccount::avatarUrl() const {
     // Avatar addresses are used as they come, whatever size the image is shown at.

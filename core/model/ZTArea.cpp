@@ -2,13 +2,9 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTArea::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("iD", &ZTArea::iD),
-                                            required("name", &ZTArea::name),
-                                            required("parentID", &ZTArea::parentID),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTArea, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("iD", &M::iD),
+                         required("name", &M::name),
+                         required("parentID", &M::parentID),
+                     })

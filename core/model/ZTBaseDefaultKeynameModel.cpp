@@ -3,9 +3,5 @@
 #include "core/model/ZTKeyMapper.h"
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTBaseDefaultKeynameModel::jsonSchema() {
-    static const platform::JsonSchema s(platform::JsonModel::jsonSchema(),
-                                        ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(),
-                                        {});
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTBaseDefaultKeynameModel, platform::JsonModel::jsonSchema(),
+                     ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(), {})

@@ -3,13 +3,9 @@
 #include "core/model/ZTKeyMapper.h"
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTBaseResponseModel::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(platform::JsonModel::jsonSchema(),
-                                        ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(),
-                                        {
-                                            optional("msg", &ZTBaseResponseModel::msg),
-                                            required("status", &ZTBaseResponseModel::status),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTBaseResponseModel, platform::JsonModel::jsonSchema(),
+                     ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(),
+                     {
+                         optional("msg", &M::msg),
+                         required("status", &M::status),
+                     })

@@ -2,14 +2,10 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTCity::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("iD", &ZTCity::iD),
-                                            required("name", &ZTCity::name),
-                                            required("parentID", &ZTCity::parentID),
-                                            required("items", &ZTCity::items),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTCity, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("iD", &M::iD),
+                         required("name", &M::name),
+                         required("parentID", &M::parentID),
+                         required("items", &M::items),
+                     })

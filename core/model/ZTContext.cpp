@@ -3,22 +3,18 @@
 #include "core/model/ZTKeyMapper.h"
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTContext::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(
-        platform::JsonModel::jsonSchema(), ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(),
-        {
-            required("sessionID", &ZTContext::sessionID),
-            required("logon", &ZTContext::logon),
-            optional("account", &ZTContext::account),
-            required("schoolSSID", &ZTContext::schoolSSID),
-            required("unicomSSID", &ZTContext::unicomSSID),
-            required("aboutAddress", &ZTContext::aboutAddress),
-            required("agreementAddress", &ZTContext::agreementAddress),
-            required("schoolWIFIGuideAddress", &ZTContext::schoolWIFIGuideAddress),
-            required("unicomWIFIGuideAddress", &ZTContext::unicomWIFIGuideAddress),
-            required("status", &ZTContext::status),
-            optional("msg", &ZTContext::msg),
-        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTContext, platform::JsonModel::jsonSchema(),
+                     ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(),
+                     {
+                         required("sessionID", &M::sessionID),
+                         required("logon", &M::logon),
+                         optional("account", &M::account),
+                         required("schoolSSID", &M::schoolSSID),
+                         required("unicomSSID", &M::unicomSSID),
+                         required("aboutAddress", &M::aboutAddress),
+                         required("agreementAddress", &M::agreementAddress),
+                         required("schoolWIFIGuideAddress", &M::schoolWIFIGuideAddress),
+                         required("unicomWIFIGuideAddress", &M::unicomWIFIGuideAddress),
+                         required("status", &M::status),
+                         optional("msg", &M::msg),
+                     })

@@ -2,9 +2,5 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTDefaultExtensionItem::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTExtensionItem::jsonSchema(),
-                                        {ignored("icon"), ignored("referenceClassName")});
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTDefaultExtensionItem, ZTExtensionItem::jsonSchema(),
+                     {ignored("icon"), ignored("referenceClassName")})

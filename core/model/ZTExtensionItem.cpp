@@ -2,13 +2,9 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTExtensionItem::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("imagePath", &ZTExtensionItem::imagePath),
-                                            required("name", &ZTExtensionItem::name),
-                                            required("url", &ZTExtensionItem::url),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTExtensionItem, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("imagePath", &M::imagePath),
+                         required("name", &M::name),
+                         required("url", &M::url),
+                     })

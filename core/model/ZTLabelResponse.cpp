@@ -2,11 +2,7 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTLabelResponse::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseResponseModel::jsonSchema(),
-                                        {
-                                            required("items", &ZTLabelResponse::items),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTLabelResponse, ZTBaseResponseModel::jsonSchema(),
+                     {
+                         required("items", &M::items),
+                     })

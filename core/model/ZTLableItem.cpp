@@ -2,18 +2,14 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTLableItem::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("iD", &ZTLableItem::iD),
-                                            required("name", &ZTLableItem::name),
-                                            required("colorR", &ZTLableItem::colorR),
-                                            required("colorG", &ZTLableItem::colorG),
-                                            required("colorB", &ZTLableItem::colorB),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTLableItem, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("iD", &M::iD),
+                         required("name", &M::name),
+                         required("colorR", &M::colorR),
+                         required("colorG", &M::colorG),
+                         required("colorB", &M::colorB),
+                     })
 
 std::shared_ptr<ZTLableItem> ZTLableItem::labelItemWithName(const QString& name) {
     auto item = std::make_shared<ZTLableItem>();

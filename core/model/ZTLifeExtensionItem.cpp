@@ -2,13 +2,9 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTLifeExtensionItem::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("imagePath", &ZTLifeExtensionItem::imagePath),
-                                            required("name", &ZTLifeExtensionItem::name),
-                                            required("url", &ZTLifeExtensionItem::url),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTLifeExtensionItem, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("imagePath", &M::imagePath),
+                         required("name", &M::name),
+                         required("url", &M::url),
+                     })

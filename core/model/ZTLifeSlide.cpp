@@ -2,11 +2,7 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTLifeSlide::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseResponseModel::jsonSchema(),
-                                        {
-                                            required("items", &ZTLifeSlide::items),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTLifeSlide, ZTBaseResponseModel::jsonSchema(),
+                     {
+                         required("items", &M::items),
+                     })

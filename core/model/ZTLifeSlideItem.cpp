@@ -3,13 +3,9 @@
 #include "core/model/ZTKeyMapper.h"
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTLifeSlideItem::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(platform::JsonModel::jsonSchema(),
-                                        ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(),
-                                        {
-                                            required("imagePath", &ZTLifeSlideItem::imagePath),
-                                            required("url", &ZTLifeSlideItem::url),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTLifeSlideItem, platform::JsonModel::jsonSchema(),
+                     ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(),
+                     {
+                         required("imagePath", &M::imagePath),
+                         required("url", &M::url),
+                     })

@@ -2,11 +2,7 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTNewsList::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("items", &ZTNewsList::items),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTNewsList, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("items", &M::items),
+                     })

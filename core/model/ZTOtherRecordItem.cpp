@@ -2,17 +2,13 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTOtherRecordItem::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("iD", &ZTOtherRecordItem::iD),
-                                            required("gradeName", &ZTOtherRecordItem::gradeName),
-                                            required("schoolName", &ZTOtherRecordItem::schoolName),
-                                            required("startTime", &ZTOtherRecordItem::startTime),
-                                            required("endTime", &ZTOtherRecordItem::endTime),
-                                            optional("status", &ZTOtherRecordItem::status),
-                                            optional("msg", &ZTOtherRecordItem::msg),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTOtherRecordItem, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("iD", &M::iD),
+                         required("gradeName", &M::gradeName),
+                         required("schoolName", &M::schoolName),
+                         required("startTime", &M::startTime),
+                         required("endTime", &M::endTime),
+                         optional("status", &M::status),
+                         optional("msg", &M::msg),
+                     })

@@ -2,14 +2,10 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTProvince::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("iD", &ZTProvince::iD),
-                                            required("name", &ZTProvince::name),
-                                            required("parentID", &ZTProvince::parentID),
-                                            required("items", &ZTProvince::items),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTProvince, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("iD", &M::iD),
+                         required("name", &M::name),
+                         required("parentID", &M::parentID),
+                         required("items", &M::items),
+                     })

@@ -2,11 +2,7 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTQRCodeResult::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTAccount::jsonSchema(),
-                                        {
-                                            required("qrCodeUrl", &ZTQRCodeResult::qrCodeUrl),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTQRCodeResult, ZTAccount::jsonSchema(),
+                     {
+                         required("qrCodeUrl", &M::qrCodeUrl),
+                     })

@@ -2,11 +2,7 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTRegions::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseResponseModel::jsonSchema(),
-                                        {
-                                            required("items", &ZTRegions::items),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTRegions, ZTBaseResponseModel::jsonSchema(),
+                     {
+                         required("items", &M::items),
+                     })

@@ -2,11 +2,7 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTSignupResponse::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseResponseModel::jsonSchema(),
-                                        {
-                                            required("item", &ZTSignupResponse::item),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTSignupResponse, ZTBaseResponseModel::jsonSchema(),
+                     {
+                         required("item", &M::item),
+                     })

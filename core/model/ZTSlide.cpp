@@ -2,11 +2,7 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTSlide::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseResponseModel::jsonSchema(),
-                                        {
-                                            required("items", &ZTSlide::items),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTSlide, ZTBaseResponseModel::jsonSchema(),
+                     {
+                         required("items", &M::items),
+                     })

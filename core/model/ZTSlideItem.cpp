@@ -3,13 +3,9 @@
 #include "core/model/ZTKeyMapper.h"
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTSlideItem::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(platform::JsonModel::jsonSchema(),
-                                        ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(),
-                                        {
-                                            required("imagePath", &ZTSlideItem::imagePath),
-                                            required("url", &ZTSlideItem::url),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTSlideItem, platform::JsonModel::jsonSchema(),
+                     ZTKeyMapper::mapperFromFirstUCharUpperCaseToLowerCase(),
+                     {
+                         required("imagePath", &M::imagePath),
+                         required("url", &M::url),
+                     })

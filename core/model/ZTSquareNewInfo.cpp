@@ -2,11 +2,7 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTSquareNewInfo::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseResponseModel::jsonSchema(),
-                                        {
-                                            required("items", &ZTSquareNewInfo::items),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTSquareNewInfo, ZTBaseResponseModel::jsonSchema(),
+                     {
+                         required("items", &M::items),
+                     })

@@ -4,23 +4,18 @@
 #include "core/model/ZTSquareText.h"
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTSquareNewInfoItem::jsonSchema() {
-    using namespace platform::json;
-    using M = ZTSquareNewInfoItem;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("topicID", &M::topicID),
-                                            required("topicImagePath", &M::topicImagePath),
-                                            required("type", &M::type),
-                                            required("avatarUrl", &M::avatarUrl),
-                                            required("sourceAccountName", &M::sourceAccountName),
-                                            required("targetAccountName", &M::targetAccountName),
-                                            required("content", &M::content),
-                                            ignored("contentHeight"),
-                                            required("time", &M::time),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTSquareNewInfoItem, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("topicID", &M::topicID),
+                         required("topicImagePath", &M::topicImagePath),
+                         required("type", &M::type),
+                         required("avatarUrl", &M::avatarUrl),
+                         required("sourceAccountName", &M::sourceAccountName),
+                         required("targetAccountName", &M::targetAccountName),
+                         required("content", &M::content),
+                         ignored("contentHeight"),
+                         required("time", &M::time),
+                     })
 
 float ZTSquareNewInfoItem::contentHeight() const {
     switch (type) {

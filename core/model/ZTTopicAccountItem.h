@@ -1,16 +1,9 @@
 #pragma once
 
-#include "core/model/ZTBaseDefaultKeynameModel.h"
+#include "core/model/ZTTopicAuthor.h"
 
 // The author of a feed topic.
-class ZTTopicAccountItem : public ZTBaseDefaultKeynameModel {
+class ZTTopicAccountItem : public ZTTopicAuthor {
     PLATFORM_JSON_MODEL(ZTTopicAccountItem)
     QString iD;  // the like's target account
-    QString avatarUrl;
-    QString nickname;
-    quint64 gender = 0;  // 0 undisclosed, 1 male, 2 female
-    QString schoolName;
-    QString departmentName;
-    QString professionName;
-    QString grade;
 };

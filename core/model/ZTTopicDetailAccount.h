@@ -1,16 +1,9 @@
 #pragma once
 
-#include "core/model/ZTBaseDefaultKeynameModel.h"
+#include "core/model/ZTTopicAuthor.h"
 
 // The author part of a topic's detail.
-class ZTTopicDetailAccount : public ZTBaseDefaultKeynameModel {
+class ZTTopicDetailAccount : public ZTTopicAuthor {
     PLATFORM_JSON_MODEL(ZTTopicDetailAccount)
     QString accountID;
-    QString avatarUrl;  // used as sent, whatever size the avatar is shown at
-    QString nickname;
-    quint64 gender = 0;
-    QString schoolName;
-    QString departmentName;
-    QString professionName;
-    QString grade;
 };

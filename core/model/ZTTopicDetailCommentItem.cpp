@@ -4,22 +4,17 @@
 #include "core/model/ZTSquareText.h"
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTTopicDetailCommentItem::jsonSchema() {
-    using namespace platform::json;
-    using M = ZTTopicDetailCommentItem;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("avatarUrl", &M::avatarUrl),
-                                            required("sourceAccountName", &M::sourceAccountName),
-                                            required("sourceAccountID", &M::sourceAccountID),
-                                            required("targetAccountName", &M::targetAccountName),
-                                            required("targetAccountID", &M::targetAccountID),
-                                            required("content", &M::content),
-                                            ignored("contentHeight"),
-                                            required("commentTime", &M::commentTime),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTTopicDetailCommentItem, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("avatarUrl", &M::avatarUrl),
+                         required("sourceAccountName", &M::sourceAccountName),
+                         required("sourceAccountID", &M::sourceAccountID),
+                         required("targetAccountName", &M::targetAccountName),
+                         required("targetAccountID", &M::targetAccountID),
+                         required("content", &M::content),
+                         ignored("contentHeight"),
+                         required("commentTime", &M::commentTime),
+                     })
 
 float ZTTopicDetailCommentItem::contentHeight() const {
     return zt_square::textHeight(content, Constant::screenWidth() * 0.5) + 16;

@@ -2,13 +2,8 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTTopicDetailLikeItem::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(
-        ZTBaseDefaultKeynameModel::jsonSchema(),
-        {
-            required("iD", &ZTTopicDetailLikeItem::iD),
-            required("avatarUrl", &ZTTopicDetailLikeItem::avatarUrl),
-        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTTopicDetailLikeItem, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("iD", &M::iD),
+                         required("avatarUrl", &M::avatarUrl),
+                     })

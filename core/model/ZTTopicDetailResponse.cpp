@@ -4,24 +4,18 @@
 #include "core/model/ZTSquareText.h"
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTTopicDetailResponse::jsonSchema() {
-    using namespace platform::json;
-    using M = ZTTopicDetailResponse;
-    static const platform::JsonSchema s(
-        ZTBaseResponseModel::jsonSchema(),
-        {
-            required("topic", &M::topic),
-            required("topicAccount", &M::topicAccount),
-            required("likeAccountItems", &M::likeAccountItems),
-            ignored("likeAccountItemsHeight"),
-            required("commentAccountItems", &M::commentAccountItems),
-            ignored("commentAccountItemHeight"),
-            ignored("contentHeight"),
-            ignored("imageHeight"),
-            ignored("imageInstance"),
-        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTTopicDetailResponse, ZTBaseResponseModel::jsonSchema(),
+                     {
+                         required("topic", &M::topic),
+                         required("topicAccount", &M::topicAccount),
+                         required("likeAccountItems", &M::likeAccountItems),
+                         ignored("likeAccountItemsHeight"),
+                         required("commentAccountItems", &M::commentAccountItems),
+                         ignored("commentAccountItemHeight"),
+                         ignored("contentHeight"),
+                         ignored("imageHeight"),
+                         ignored("imageInstance"),
+                     })
 
 float ZTTopicDetailResponse::contentHeight() const {
     return zt_square::textHeight(topic ? topic->content : QString(), Constant::screenWidth() - 20);
@@ -57,14 +51,8 @@ std::shared_ptr<ZTTopicItem> ZTTopicDetailResponse::mapToTopicItem() const {
     item->commentNumber = commentAccountItems.size();
     auto author = std::make_shared<ZTTopicAccountItem>();
     if (topicAccount) {
+        static_cast<ZTTopicAuthor&>(*author) = *topicAccount;  // the author's profile as sent
         author->iD = topicAccount->accountID;
-        author->avatarUrl = topicAccount->avatarUrl;
-        author->nickname = topicAccount->nickname;
-        author->gender = topicAccount->gender;
-        author->schoolName = topicAccount->schoolName;
-        author->departmentName = topicAccount->departmentName;
-        author->professionName = topicAccount->professionName;
-        author->grade = topicAccount->grade;
     }
     item->topicAccountItem = author;
     return item;

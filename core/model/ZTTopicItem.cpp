@@ -4,25 +4,20 @@
 #include "core/model/ZTSquareText.h"
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTTopicItem::jsonSchema() {
-    using namespace platform::json;
-    using M = ZTTopicItem;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("iD", &M::iD),
-                                            optional("content", &M::content),
-                                            required("time", &M::time),
-                                            required("likeNumber", &M::likeNumber),
-                                            required("commentNumber", &M::commentNumber),
-                                            required("isLike", &M::isLike),
-                                            required("isComment", &M::isComment),
-                                            required("imagePath", &M::imagePath),
-                                            required("topicAccountItem", &M::topicAccountItem),
-                                            ignored("contentHeight"),
-                                            ignored("imageHeight"),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTTopicItem, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("iD", &M::iD),
+                         optional("content", &M::content),
+                         required("time", &M::time),
+                         required("likeNumber", &M::likeNumber),
+                         required("commentNumber", &M::commentNumber),
+                         required("isLike", &M::isLike),
+                         required("isComment", &M::isComment),
+                         required("imagePath", &M::imagePath),
+                         required("topicAccountItem", &M::topicAccountItem),
+                         ignored("contentHeight"),
+                         ignored("imageHeight"),
+                     })
 
 float ZTTopicItem::contentHeight() const {
     return zt_square::textHeight(content, Constant::screenWidth() - 20);

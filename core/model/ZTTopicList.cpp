@@ -2,13 +2,9 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTTopicList::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(ZTBaseResponseModel::jsonSchema(),
-                                        {
-                                            required("pageIndex", &ZTTopicList::pageIndex),
-                                            required("newInfoNumber", &ZTTopicList::newInfoNumber),
-                                            optional("topicItems", &ZTTopicList::topicItems),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTTopicList, ZTBaseResponseModel::jsonSchema(),
+                     {
+                         required("pageIndex", &M::pageIndex),
+                         required("newInfoNumber", &M::newInfoNumber),
+                         optional("topicItems", &M::topicItems),
+                     })

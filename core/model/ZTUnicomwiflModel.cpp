@@ -2,13 +2,9 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTUnicomwiflModel::jsonSchema() {
-    using namespace platform::json;
-    static const platform::JsonSchema s(platform::JsonModel::jsonSchema(),
-                                        platform::KeyMapper::identity(),
-                                        {
-                                            required("UserName", &ZTUnicomwiflModel::UserName),
-                                            required("PasswordX", &ZTUnicomwiflModel::PasswordX),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTUnicomwiflModel, platform::JsonModel::jsonSchema(),
+                     platform::KeyMapper::identity(),
+                     {
+                         required("UserName", &M::UserName),
+                         required("PasswordX", &M::PasswordX),
+                     })

@@ -2,19 +2,14 @@
 
 #include "platform/json/JsonSchema.h"
 
-const platform::JsonSchema& ZTUniversityRecordItem::jsonSchema() {
-    using namespace platform::json;
-    using M = ZTUniversityRecordItem;
-    static const platform::JsonSchema s(ZTBaseDefaultKeynameModel::jsonSchema(),
-                                        {
-                                            required("iD", &M::iD),
-                                            required("schoolName", &M::schoolName),
-                                            required("departmentName", &M::departmentName),
-                                            required("profressionName", &M::profressionName),
-                                            required("startTime", &M::startTime),
-                                            required("endTime", &M::endTime),
-                                            required("degress", &M::degress),
-                                            required("status", &M::status),
-                                        });
-    return s;
-}
+PLATFORM_JSON_SCHEMA(ZTUniversityRecordItem, ZTBaseDefaultKeynameModel::jsonSchema(),
+                     {
+                         required("iD", &M::iD),
+                         required("schoolName", &M::schoolName),
+                         required("departmentName", &M::departmentName),
+                         required("profressionName", &M::profressionName),
+                         required("startTime", &M::startTime),
+                         required("endTime", &M::endTime),
+                         required("degress", &M::degress),
+                         required("status", &M::status),
+                     })

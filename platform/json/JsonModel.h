@@ -15,21 +15,19 @@
 //         std::optional<bool> requirePayment;
 //     };
 //
-// and its fields, once (source file). The first argument is the base class's schema, whose
-// fields and key mapper are inherited; a key mapper given after it replaces the inherited one:
+// and its fields, once (source file, with JsonSchema.h). The argument after the class is the base
+// class's schema, whose fields and key mapper are inherited; a key mapper given after it replaces
+// the inherited one:
 //
-//     const platform::JsonSchema& Account::jsonSchema() {
-//         using namespace platform::json;
-//         static const platform::JsonSchema s(Envelope::jsonSchema(), {
-//             optional("nickname", &Account::nickname),
-//             optional("gender", &Account::gender),
-//             optional("school", &Account::school),
-//             required("labels", &Account::labels),
-//             ignored("avatarImage"),                                  // never read or written
-//             optional("requirePayment", &Account::requirePayment, numberAsBool),
-//         });
-//         return s;
-//     }
+//     PLATFORM_JSON_SCHEMA(Account, Envelope::jsonSchema(),
+//                          {
+//                              optional("nickname", &M::nickname),
+//                              optional("gender", &M::gender),
+//                              optional("school", &M::school),
+//                              required("labels", &M::labels),
+//                              ignored("avatarImage"),              // never read or written
+//                              optional("requirePayment", &M::requirePayment, numberAsBool),
+//                          })
 //
 // A root model passes `platform::JsonModel::jsonSchema(), platform::KeyMapper::...(), {...}`.
 // A field redeclared by a derived class (same property name) replaces the base's declaration.

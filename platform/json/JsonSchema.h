@@ -329,3 +329,20 @@ inline JsonField ignored(const char* name) {
 
 }  // namespace json
 }  // namespace platform
+
+// Defines Class::jsonSchema(): the schema made once, on first use, from the arguments after the
+// class, which are those of a JsonSchema constructor (the base's schema, a key mapper where it
+// changes, the fields in braces). The field builders are in scope, and M names the class:
+//
+//     PLATFORM_JSON_SCHEMA(Account, Envelope::jsonSchema(),
+//                          {
+//                              optional("nickname", &M::nickname),
+//                              required("labels", &M::labels),
+//                          })
+#define PLATFORM_JSON_SCHEMA(Class, ...)                    \
+    const ::platform::JsonSchema& Class::jsonSchema() {     \
+        using namespace ::platform::json;                   \
+        using M [[maybe_unused]] = Class;                   \
+        static const ::platform::JsonSchema s(__VA_ARGS__); \
+        return s;                                           \
+    }
