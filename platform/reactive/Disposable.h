@@ -4,9 +4,46 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+namespace reactive_detail {
+
+// What every disposable holds until its first disposal takes it out (an action, the disposables
+// of a group, the current inner one), with the flag and the lock that guard it.
+template <class Held>
+class DisposalState {
+public:
+    // Changes what is held; false (nothing changed) once disposed.
+    template <class Fn>
+    bool update(Fn&& fn) {
+        std::lock_guard lock(mutex_);
+        if (disposed_) return false;
+        fn(held_);
+        return true;
+    }
+    // Marks the state disposed and hands over what was held; nothing when it already was.
+    std::optional<Held> take() {
+        std::lock_guard lock(mutex_);
+        if (disposed_) return std::nullopt;
+        disposed_ = true;
+        return std::exchange(held_, Held{});
+    }
+    bool isDisposed() const {
+        std::lock_guard lock(mutex_);
+        return disposed_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    bool disposed_ = false;
+    Held held_{};
+};
+
+}  // namespace reactive_detail
 
 // A handle that ends something (a subscription, a request) once. Copies share the same state;
 // disposing any copy disposes all. A default-constructed Disposable is already empty and does
@@ -18,7 +55,7 @@ public:
     static Disposable action(std::function<void()> fn) {
         Disposable d;
         d.state_ = std::make_shared<State>();
-        d.state_->action = std::move(fn);
+        d.state_->update([&](std::function<void()>& held) { held = std::move(fn); });
         return d;
     }
     // A disposable that only records that it was disposed.
@@ -26,21 +63,9 @@ public:
 
     void dispose() const {
         if (!state_) return;
-        std::function<void()> fn;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (state_->disposed) return;
-            state_->disposed = true;
-            fn = std::move(state_->action);
-            state_->action = nullptr;
-        }
-        if (fn) fn();
+        if (auto fn = state_->take(); fn && *fn) (*fn)();
     }
-    bool isDisposed() const {
-        if (!state_) return false;
-        std::lock_guard lock(state_->mutex);
-        return state_->disposed;
-    }
+    bool isDisposed() const { return state_ && state_->isDisposed(); }
     bool isEmpty() const { return !state_; }
 
     // Ends the subscription when `owner` is destroyed (a screen closing ends what it listens to).
@@ -51,11 +76,7 @@ public:
     }
 
 private:
-    struct State {
-        std::mutex mutex;
-        bool disposed = false;
-        std::function<void()> action;
-    };
+    using State = reactive_detail::DisposalState<std::function<void()>>;
     std::shared_ptr<State> state_;
 };
 
@@ -66,42 +87,21 @@ public:
     CompositeDisposable() : state_(std::make_shared<State>()) {}
 
     void add(const Disposable& d) const {
-        bool now = false;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (state_->disposed) {
-                now = true;
-            } else {
-                state_->items.push_back(d);
-            }
-        }
-        if (now) d.dispose();
+        if (!state_->update([&](std::vector<Disposable>& items) { items.push_back(d); }))
+            d.dispose();
     }
     void dispose() const {
-        std::vector<Disposable> items;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (state_->disposed) return;
-            state_->disposed = true;
-            items.swap(state_->items);
-        }
-        for (auto& d : items) d.dispose();
+        if (auto items = state_->take())
+            for (auto& d : *items) d.dispose();
     }
-    bool isDisposed() const {
-        std::lock_guard lock(state_->mutex);
-        return state_->disposed;
-    }
+    bool isDisposed() const { return state_->isDisposed(); }
     Disposable asDisposable() const {
         auto s = *this;
         return Disposable::action([s]() { s.dispose(); });
     }
 
 private:
-    struct State {
-        std::mutex mutex;
-        bool disposed = false;
-        std::vector<Disposable> items;
-    };
+    using State = reactive_detail::DisposalState<std::vector<Disposable>>;
     std::shared_ptr<State> state_;
 };
 
@@ -111,45 +111,20 @@ class SerialDisposable {
 public:
     SerialDisposable() : state_(std::make_shared<State>()) {}
     void set(const Disposable& d) const {
-        Disposable old;
-        bool now = false;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (state_->disposed) {
-                now = true;
-            } else {
-                old = state_->inner;
-                state_->inner = d;
-            }
-        }
-        if (now) d.dispose();
-        (void)old;
+        Disposable old;  // released outside the lock
+        if (!state_->update([&](Disposable& inner) { old = std::exchange(inner, d); })) d.dispose();
     }
     void dispose() const {
-        Disposable inner;
-        {
-            std::lock_guard lock(state_->mutex);
-            if (state_->disposed) return;
-            state_->disposed = true;
-            inner = state_->inner;
-        }
-        inner.dispose();
+        if (auto inner = state_->take()) inner->dispose();
     }
-    bool isDisposed() const {
-        std::lock_guard lock(state_->mutex);
-        return state_->disposed;
-    }
+    bool isDisposed() const { return state_->isDisposed(); }
     Disposable asDisposable() const {
         auto s = *this;
         return Disposable::action([s]() { s.dispose(); });
     }
 
 private:
-    struct State {
-        std::mutex mutex;
-        bool disposed = false;
-        Disposable inner;
-    };
+    using State = reactive_detail::DisposalState<Disposable>;
     std::shared_ptr<State> state_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/EmptyDataSet.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ViewAdditions.h"
 
 namespace platform {
 namespace {
@@ -136,17 +137,11 @@ QList<Asset> AssetPickerController::selectedAssets() const {
 
 void AssetPickerController::loadView() {
     auto* root = new QWidget();
-    root->setAutoFillBackground(true);
-    QPalette pal = root->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    root->setPalette(pal);
+    setBackgroundColor(root, Qt::white);
 
     auto* bar = new QWidget(root);
     bar->setObjectName("assetPickerBar");
-    bar->setAutoFillBackground(true);
-    QPalette barPal = bar->palette();
-    barPal.setColor(QPalette::Window, QColor(34, 34, 34));
-    bar->setPalette(barPal);
+    setBackgroundColor(bar, QColor(34, 34, 34));
     bar->setGeometry(0, 0, 375, kBarHeight);
 
     auto* cancelButton = new Button(bar);

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ViewAdditions.h"
 #include "platform/ui/ZoomScrollView.h"
 
 namespace platform {
@@ -71,10 +72,7 @@ void ImageCropController::setCancelButtonTitle(const QString& title) {
 
 void ImageCropController::loadView() {
     auto* root = new CropRoot();
-    root->setAutoFillBackground(true);
-    QPalette pal = root->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    root->setPalette(pal);
+    setBackgroundColor(root, Qt::black);
 
     zoom_ = new ZoomScrollView(root);
     zoom_->setObjectName(QStringLiteral("cropZoom"));

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ViewAdditions.h"
 
 namespace platform {
 namespace {
@@ -22,19 +22,10 @@ NavigationController::NavigationController(ViewController* root, QObject* parent
 }
 
 void NavigationController::loadView() {
-    auto* v = new QWidget();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    v->setPalette(pal);
-    auto* layout = new QVBoxLayout(v);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    bar_ = new NavigationBar(v);
-    content_ = new QStackedWidget(v);
+    bar_ = new NavigationBar();
+    content_ = new QStackedWidget();
     content_->setObjectName(QStringLiteral("navigationContent"));
-    layout->addWidget(bar_);
-    layout->addWidget(content_, 1);
+    QWidget* v = barAndContentView(bar_, content_, BarEdge::Top);
     bar_->setVisible(!barHidden_);
     connect(bar_, &NavigationBar::backTapped, this, [this]() { popViewController(true); });
     setView(v);

@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ViewAdditions.h"
 
 namespace platform {
 namespace {
@@ -123,19 +123,10 @@ void TabBar::paintEvent(QPaintEvent*) {
 TabBarController::TabBarController(QObject* parent) : ViewController(parent) {}
 
 void TabBarController::loadView() {
-    auto* v = new QWidget();
-    v->setAutoFillBackground(true);
-    QPalette pal = v->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    v->setPalette(pal);
-    auto* layout = new QVBoxLayout(v);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    content_ = new QStackedWidget(v);
+    content_ = new QStackedWidget();
     content_->setObjectName(QStringLiteral("tabContent"));
-    bar_ = new TabBar(v);
-    layout->addWidget(content_, 1);
-    layout->addWidget(bar_);
+    bar_ = new TabBar();
+    QWidget* v = barAndContentView(bar_, content_, BarEdge::Bottom);
     bar_->setVisible(!hidden_);
     connect(bar_, &TabBar::tapped, this, [this](int i) { setSelectedIndex(i); });
     setView(v);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/ui/ViewAdditions.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -17,10 +18,7 @@ Window::Window(QSize logicalSize, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("window"));
     setFixedSize(logicalSize);
     setAttribute(Qt::WA_StyledBackground, true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    setBackgroundColor(this, Qt::black);
 }
 
 Window::~Window() {
