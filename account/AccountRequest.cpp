@@ -1,7 +1,9 @@
 #include "account/AccountRequest.h"
 
 #include "core/api/ZTBaseApiService.h"
+#include "core/api/ZTResponseSignal.h"
 #include "core/model/ZTBaseResponseModel.h"
+#include "core/ui/ZTHub.h"
 
 namespace account {
 
@@ -16,6 +18,29 @@ void postForm(const QObject* owner, const QString& operation, const QVariantMap&
         },
         [onFailure = std::move(onFailure)](const std::shared_ptr<platform::DataTask>&,
                                            const platform::Error&) { onFailure(); });
+}
+
+void runStep(const QObject* owner,
+             const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request,
+             std::function<void()> onAccepted) {
+    request.subscribe(
+        owner,
+        [onAccepted = std::move(onAccepted)](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss();
+            if (!reply) {
+                ZTHub::toast(ZTResponseSignal::unreadableReplyText());
+                return;
+            }
+            if (reply->status != 0) {
+                ZTHub::toast(reply->msg);
+                return;
+            }
+            onAccepted();
+        },
+        [](const platform::Error& error) {
+            ZTHub::dismiss();
+            ZTHub::toast(error.localizedDescription());
+        });
 }
 
 }  // namespace account

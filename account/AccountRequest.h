@@ -9,6 +9,11 @@ class QObject;
 
 class ZTBaseResponseModel;
 
+namespace platform {
+template <typename T>
+class Signal;
+}
+
 namespace account {
 
 // The requests the change screens build themselves: a form POST of the operation with a new
@@ -18,5 +23,13 @@ namespace account {
 void postForm(const QObject* owner, const QString& operation, const QVariantMap& fields,
               std::function<void(const std::shared_ptr<ZTBaseResponseModel>&)> onReply,
               std::function<void()> onFailure);
+
+// Runs a request of the sign-up steps, which show their progress in the HUD: whatever comes
+// back closes it first. A reply that did not parse, a refusal (non-zero status, its message) and
+// a failure (its description) show as a toast; an accepted reply calls onAccepted. Nothing runs
+// once `owner` is gone.
+void runStep(const QObject* owner,
+             const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request,
+             std::function<void()> onAccepted);
 
 }  // namespace account

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QSize>
 
 #include "account/ZTInputTextField.h"
 #include "core/Constant.h"
@@ -79,6 +80,17 @@ ZTInputTextField* formField(const QString& placeholder, QWidget* parent) {
     UITextFieldExtension::addPadding(field);
     field->setBackground(Constant::inputBackgroundImage());
     return field;
+}
+
+platform::Label* changeLabel(const QString& text, int points, QSize size, QWidget* parent) {
+    auto* label = new platform::Label(text, parent);
+    label->setFont(platform::systemFont(points));
+    label->setFixedSize(size);
+    return label;
+}
+
+platform::Column& addLabelledField(platform::Column& column, QWidget* label, QWidget* field) {
+    return column.gap(kLabelGap).left(label).gap(kLabelGap).row(field);
 }
 
 ZTInputTextField* roundedField(const QString& placeholder, QWidget* parent) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Column.h"
 
 class QColor;
+class QSize;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -67,6 +68,10 @@ void onBackgroundTap(QWidget* view, const QObject* context, std::function<void()
 ZTInputTextField* formField(const QString& placeholder, QWidget* parent);
 // A field of the change screens: white, corners rounded by 5 points, the text 5 points in.
 ZTInputTextField* roundedField(const QString& placeholder, QWidget* parent);
+// A label of the change screens: the system font of `points`, at a fixed size.
+platform::Label* changeLabel(const QString& text, int points, QSize size, QWidget* parent);
+// A change screen's label with its field under it, kLabelGap above each.
+platform::Column& addLabelledField(platform::Column& column, QWidget* label, QWidget* field);
 // The phone's number pad: only a hint on a desktop keyboard.
 void useNumberPad(QLineEdit* field);
 // The screen's content as a scroll view over the whole view, its content as tall as the view

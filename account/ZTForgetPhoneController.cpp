@@ -181,8 +181,21 @@ void ZTForgetPhoneController::fetchValidCodeButtonClick() {
 }
 
 void ZTForgetPhoneController::sendFirstCode(const QString& number) {
-    ZTHub::progress(QStringLiteral("发送消息中"));
     Constant::setLastValidPhoneNumber(number);
+    sendCode(number, [this]() {
+        phoneLabel_->setText(phoneNumberView_->text());
+        resendCodeState();
+        resendButton_->startCountdown(60);
+    });
+}
+
+void ZTForgetPhoneController::resendButtonClick() {
+    sendCodeTextField_->clearFocus();
+    sendCode(phoneLabel_->text(), [this]() { resendButton_->startCountdown(60); });
+}
+
+void ZTForgetPhoneController::sendCode(const QString& number, std::function<void()> afterSuccess) {
+    ZTHub::progress(QStringLiteral("发送消息中"));
     ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(number)
         .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             ZTHub::dismiss();
@@ -190,33 +203,8 @@ void ZTForgetPhoneController::sendFirstCode(const QString& number) {
         })
         .subscribe(
             this,
-            [this](const std::shared_ptr<ZTBaseResponseModel>&) {
-                ZTHub::success(
-                    QStringLiteral("发送成功"), 1,
-                    [this]() {
-                        phoneLabel_->setText(phoneNumberView_->text());
-                        resendCodeState();
-                        resendButton_->startCountdown(60);
-                    },
-                    this);
-            },
-            [this](const platform::Error& error) { showErrorAlert(error); });
-}
-
-void ZTForgetPhoneController::resendButtonClick() {
-    sendCodeTextField_->clearFocus();
-    ZTHub::progress(QStringLiteral("发送消息中"));
-    ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(phoneLabel_->text())
-        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(reply);
-        })
-        .subscribe(
-            this,
-            [this](const std::shared_ptr<ZTBaseResponseModel>&) {
-                ZTHub::success(
-                    QStringLiteral("发送成功"), 1, [this]() { resendButton_->startCountdown(60); },
-                    this);
+            [this, afterSuccess](const std::shared_ptr<ZTBaseResponseModel>&) {
+                ZTHub::success(QStringLiteral("发送成功"), 1, afterSuccess, this);
             },
             [this](const platform::Error& error) { showErrorAlert(error); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/ViewController.h"
 
 class ZTBlueButton;
@@ -45,6 +47,9 @@ protected:
 
 private:
     void sendFirstCode(const QString& number);
+    // Sends a recovery code to `number`; on success, afterSuccess runs once the success display
+    // is over.
+    void sendCode(const QString& number, std::function<void()> afterSuccess);
     void sendCodeState();
     void resendCodeState();
     void showErrorAlert(const platform::Error& error);

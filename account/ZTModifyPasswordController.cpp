@@ -36,29 +36,18 @@ void ZTModifyPasswordController::viewWillAppear(bool animated) {
 }
 
 void ZTModifyPasswordController::creatUI() {
-    auto* oldLabel = new platform::Label(QStringLiteral("原密码"), view());
-    oldLabel->setFont(platform::systemFont(16));
-    oldLabel->setFixedSize(100, 30);
+    auto* oldLabel = account::changeLabel(QStringLiteral("原密码"), 16, {100, 30}, view());
     oldPasswordTextF_ = account::roundedField(QStringLiteral("请输入旧的密码"), view());
     oldPasswordTextF_->setObjectName(QStringLiteral("oldPasswordTextF"));
     oldPasswordTextF_->setEchoMode(QLineEdit::Password);
-    auto* newLabel = new platform::Label(QStringLiteral("新密码"), view());
-    newLabel->setFont(platform::systemFont(16));
-    newLabel->setFixedSize(150, 30);
+    auto* newLabel = account::changeLabel(QStringLiteral("新密码"), 16, {150, 30}, view());
     newPasswordTextF_ = account::roundedField(QStringLiteral("请输入新的密码"), view());
     newPasswordTextF_->setObjectName(QStringLiteral("newPasswordTextF"));
     newPasswordTextF_->setEchoMode(QLineEdit::Password);
 
-    platform::Column(view(), account::kChangeForm)
-        .gap(account::kLabelGap)
-        .left(oldLabel)
-        .gap(account::kLabelGap)
-        .row(oldPasswordTextF_)
-        .gap(account::kLabelGap)
-        .left(newLabel)
-        .gap(account::kLabelGap)
-        .row(newPasswordTextF_)
-        .end();
+    platform::Column column(view(), account::kChangeForm);
+    account::addLabelledField(column, oldLabel, oldPasswordTextF_);
+    account::addLabelledField(column, newLabel, newPasswordTextF_).end();
 
     platform::dispatch::main(this, [this]() { oldPasswordTextF_->setFocus(); });
 }

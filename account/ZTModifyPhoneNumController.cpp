@@ -37,27 +37,17 @@ void ZTModifyPhoneNumController::viewWillAppear(bool animated) {
 
 void ZTModifyPhoneNumController::creatUI() {
     const QColor grey = UIColorExtension::colorWithRGB(102, 102, 102);
-    auto* label = new platform::Label(QStringLiteral("新手机号码"), view());
-    label->setFont(platform::systemFont(12));
+    auto* label = account::changeLabel(QStringLiteral("新手机号码"), 12, {100, 15}, view());
     label->setTextColor(grey);
-    label->setFixedSize(100, 15);
     scanfTextF_ = account::roundedField(QStringLiteral("请输入新的手机号码"), view());
     scanfTextF_->setObjectName(QStringLiteral("scanfTextF"));
     account::useNumberPad(scanfTextF_);
-    auto* hint =
-        new platform::Label(QStringLiteral("我们将会给您的手机发送一条验证短信。"), view());
-    hint->setFont(platform::systemFont(12));
+    auto* hint = account::changeLabel(QStringLiteral("我们将会给您的手机发送一条验证短信。"), 12,
+                                      {250, 15}, view());
     hint->setTextColor(grey);
-    hint->setFixedSize(250, 15);
 
-    platform::Column(view(), account::kChangeForm)
-        .gap(account::kLabelGap)
-        .left(label)
-        .gap(account::kLabelGap)
-        .row(scanfTextF_)
-        .gap(account::kStepGap)
-        .left(hint)
-        .end();
+    platform::Column column(view(), account::kChangeForm);
+    account::addLabelledField(column, label, scanfTextF_).gap(account::kStepGap).left(hint).end();
 }
 
 void ZTModifyPhoneNumController::submitAction() {

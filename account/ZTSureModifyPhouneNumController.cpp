@@ -40,9 +40,7 @@ void ZTSureModifyPhouneNumController::viewWillAppear(bool animated) {
 }
 
 void ZTSureModifyPhouneNumController::creatUI() {
-    auto* numberLabel = new platform::Label(QStringLiteral("新手机号"), view());
-    numberLabel->setFont(platform::systemFont(12));
-    numberLabel->setFixedSize(100, 15);
+    auto* numberLabel = account::changeLabel(QStringLiteral("新手机号"), 12, {100, 15}, view());
     phoneTextF_ = account::roundedField(QString(), view());
     phoneTextF_->setObjectName(QStringLiteral("phoneTextF"));
     phoneTextF_->setText(phoneNum_);
@@ -50,23 +48,15 @@ void ZTSureModifyPhouneNumController::creatUI() {
     phoneTextF_->setAttribute(Qt::WA_TransparentForMouseEvents);
     phoneTextF_->setFocusPolicy(Qt::NoFocus);
     phoneTextF_->setReadOnly(true);
-    auto* codeLabel = new platform::Label(QStringLiteral("请填写收到的短信验证码"), view());
-    codeLabel->setFont(platform::systemFont(12));
-    codeLabel->setFixedSize(150, 15);
+    auto* codeLabel =
+        account::changeLabel(QStringLiteral("请填写收到的短信验证码"), 12, {150, 15}, view());
     codeTextF_ = account::roundedField(QStringLiteral("请输入收到的短信验证码"), view());
     codeTextF_->setObjectName(QStringLiteral("codeTextF"));
     account::useNumberPad(codeTextF_);
 
-    platform::Column(view(), account::kChangeForm)
-        .gap(account::kLabelGap)
-        .left(numberLabel)
-        .gap(account::kLabelGap)
-        .row(phoneTextF_)
-        .gap(account::kLabelGap)
-        .left(codeLabel)
-        .gap(account::kLabelGap)
-        .row(codeTextF_)
-        .end();
+    platform::Column column(view(), account::kChangeForm);
+    account::addLabelledField(column, numberLabel, phoneTextF_);
+    account::addLabelledField(column, codeLabel, codeTextF_).end();
 
     platform::dispatch::main(this, [this]() { codeTextF_->setFocus(); });
 }

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "account/AccountRequest.h"
 #include "account/AccountUi.h"
 #include "account/ZTInputTextField.h"
 #include "account/ZTValiCodeButton.h"
@@ -10,7 +11,6 @@
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiForgetPasswordService.h"
 #include "core/api/ZTApiSignupService.h"
-#include "core/api/ZTResponseSignal.h"
 #include "core/ui/UIImageCommon.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
@@ -104,26 +104,11 @@ void ZTVerificationCodeController::nextAction() {
         return;
     }
     ZTHub::progress(QStringLiteral("请稍等"));
-    ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneNum_, code)
-        .subscribe(
-            this,
-            [this, code](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-                ZTHub::dismiss();
-                if (!reply) {
-                    ZTHub::toast(ZTResponseSignal::unreadableReplyText());
-                    return;
-                }
-                if (reply->status != 0) {
-                    ZTHub::toast(reply->msg);
-                    return;
-                }
-                auto* next = new ZTVerificationStudentController();
-                next->setCode(code);
-                next->setPhoneNum(phoneNum_);
-                push(next, true);
-            },
-            [](const platform::Error& error) {
-                ZTHub::dismiss();
-                ZTHub::toast(error.localizedDescription());
-            });
+    account::runStep(this, ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneNum_, code),
+                     [this, code]() {
+                         auto* next = new ZTVerificationStudentController();
+                         next->setCode(code);
+                         next->setPhoneNum(phoneNum_);
+                         push(next, true);
+                     });
 }

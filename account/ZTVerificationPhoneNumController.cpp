@@ -2,13 +2,13 @@
 
 #include <QVBoxLayout>
 
+#include "account/AccountRequest.h"
 #include "account/AccountUi.h"
 #include "account/ZTInputTextField.h"
 #include "account/ZTVerificationCodeController.h"
 #include "core/Constant.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiSignupService.h"
-#include "core/api/ZTResponseSignal.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
@@ -82,24 +82,10 @@ void ZTVerificationPhoneNumController::nextAction() {
 void ZTVerificationPhoneNumController::sendCode() {
     ZTHub::progress(QStringLiteral("发送消息中"));
     const QString phone = phoneTextField_->text();
-    ZTApiSignupService::apiRegisterCodeSignalWithPhone(phone).subscribe(
-        this,
-        [this, phone](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
-            if (!reply) {
-                ZTHub::toast(ZTResponseSignal::unreadableReplyText());
-                return;
-            }
-            if (reply->status != 0) {
-                ZTHub::toast(reply->msg);
-                return;
-            }
-            auto* next = new ZTVerificationCodeController();
-            next->setPhoneNum(phone);
-            push(next, true);
-        },
-        [](const platform::Error& error) {
-            ZTHub::dismiss();
-            ZTHub::toast(error.localizedDescription());
-        });
+    account::runStep(this, ZTApiSignupService::apiRegisterCodeSignalWithPhone(phone),
+                     [this, phone]() {
+                         auto* next = new ZTVerificationCodeController();
+                         next->setPhoneNum(phone);
+                         push(next, true);
+                     });
 }

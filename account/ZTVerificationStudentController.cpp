@@ -3,13 +3,13 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include "account/AccountRequest.h"
 #include "account/AccountUi.h"
 #include "account/ZTInputTextField.h"
 #include "account/ZTSetUpPasswordController.h"
 #include "core/Constant.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiSignupService.h"
-#include "core/api/ZTResponseSignal.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
 #include "core/ui/ZTSubTitleLabel.h"
@@ -137,37 +137,21 @@ void ZTVerificationStudentController::nextBtn() {
         return;
     }
     ZTHub::progress(QStringLiteral("认证中"));
-    ZTApiSignupService::apiValidIdentitySignalWithStudentNumber(studentNo, idCard)
-        .subscribe(
-            this,
-            [this, studentNo, idCard](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-                ZTHub::dismiss();
-                if (!reply) {
-                    ZTHub::toast(ZTResponseSignal::unreadableReplyText());
-                    return;
-                }
-                if (reply->status != 0) {
-                    ZTHub::toast(reply->msg);
-                    return;
-                }
-                auto* next = new ZTSetUpPasswordController();
-                next->setPhoneNum(phoneNum_);
-                next->setCode(code_);
-                next->setStudentNo(studentNo);
-                next->setIdCard(idCard);
-                push(next, true);
-            },
-            [](const platform::Error& error) {
-                ZTHub::dismiss();
-                ZTHub::toast(error.localizedDescription());
-            });
+    account::runStep(this,
+                     ZTApiSignupService::apiValidIdentitySignalWithStudentNumber(studentNo, idCard),
+                     [this, studentNo, idCard]() { pushPasswordStep(studentNo, idCard); });
 }
 
 void ZTVerificationStudentController::jumpAction() {
+    pushPasswordStep(QStringLiteral(""), QStringLiteral(""));
+}
+
+void ZTVerificationStudentController::pushPasswordStep(const QString& studentNo,
+                                                       const QString& idCard) {
     auto* next = new ZTSetUpPasswordController();
     next->setPhoneNum(phoneNum_);
     next->setCode(code_);
-    next->setStudentNo(QStringLiteral(""));
-    next->setIdCard(QStringLiteral(""));
+    next->setStudentNo(studentNo);
+    next->setIdCard(idCard);
     push(next, true);
 }

@@ -42,6 +42,8 @@ protected:
 
 private:
     void creatUI();
+    // Step 4 with what this step gathered: empty texts after a skipped check.
+    void pushPasswordStep(const QString& studentNo, const QString& idCard);
     void textFieldDidBeginEditing(QObject* field);
     void textFieldDidEndEditing(QObject* field);
 
