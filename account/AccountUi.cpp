@@ -82,6 +82,12 @@ ZTInputTextField* formField(const QString& placeholder, QWidget* parent) {
     return field;
 }
 
+platform::Column signInForm(QWidget* parent, QWidget* first, QWidget* second, QWidget* button) {
+    platform::Column column(parent, kSignInForm);
+    column.gap(kTopGap).row(first).gap(kFieldGap).row(second).gap(kButtonGap).row(button);
+    return column;
+}
+
 platform::Label* changeLabel(const QString& text, int points, QSize size, QWidget* parent) {
     auto* label = new platform::Label(text, parent);
     label->setFont(platform::systemFont(points));

@@ -42,6 +42,10 @@ inline constexpr int kStepGap = 10;
 // Between a change screen's label and its field.
 inline constexpr int kLabelGap = 5;
 
+// The sign-in and recovery forms: under the top gap two rows a field gap apart, then the form's
+// button. Returns the column, for what follows the button.
+platform::Column signInForm(QWidget* parent, QWidget* first, QWidget* second, QWidget* button);
+
 // --- the sign-up steps ------------------------------------------------------------------------
 // The gaps of a step's head (title, hint, picture).
 struct StepHead {

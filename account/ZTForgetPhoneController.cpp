@@ -85,14 +85,7 @@ void ZTForgetPhoneController::loadView() {
     platform::followGeometry(
         {numberRow}, this, [this, numberRow] { phoneNumberView_->setGeometry(numberRow->rect()); });
 
-    platform::Column(content, account::kSignInForm)
-        .gap(account::kTopGap)
-        .row(phoneLabel_)
-        .gap(account::kFieldGap)
-        .row(numberRow)
-        .gap(account::kButtonGap)
-        .row(nextButton_)
-        .end();
+    account::signInForm(content, phoneLabel_, numberRow, nextButton_).end();
 
     connect(resendButton_, &QAbstractButton::clicked, this, [this]() { resendButtonClick(); });
     connect(nextButton_, &QAbstractButton::clicked, this, [this]() { nextBtn(); });

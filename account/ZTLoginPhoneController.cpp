@@ -42,13 +42,7 @@ void ZTLoginPhoneController::loadView() {
     student->setFixedSize(student->sizeHint());
     studentNumberButton_ = student;
 
-    platform::Column(view, account::kSignInForm)
-        .gap(account::kTopGap)
-        .row(phoneTextField_)
-        .gap(account::kFieldGap)
-        .row(passwordTextField_)
-        .gap(account::kButtonGap)
-        .row(login)
+    account::signInForm(view, phoneTextField_, passwordTextField_, login)
         .gap(account::kFieldGap)
         .ends(student, nullptr)
         .end();

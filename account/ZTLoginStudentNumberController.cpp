@@ -53,13 +53,7 @@ void ZTLoginStudentNumberController::setupViews() {
     phoneNumberLoginNaviButton_ = linkButton(QStringLiteral("手机号码登录"), content);
     forgetNaviButton_ = linkButton(QStringLiteral("忘记密码?"), content);
 
-    platform::Column(content, account::kSignInForm)
-        .gap(account::kTopGap)
-        .row(studentNumberTextField_)
-        .gap(account::kFieldGap)
-        .row(passwordTextField_)
-        .gap(account::kButtonGap)
-        .row(loginButton_)
+    account::signInForm(content, studentNumberTextField_, passwordTextField_, loginButton_)
         .gap(account::kFieldGap)
         .ends(phoneNumberLoginNaviButton_, forgetNaviButton_)
         .end();
