@@ -13,8 +13,18 @@ using platform::Error;
 
 namespace {
 
-bool isOffline(const Error& error) {
-    return error.code == platform::URLError::NotConnectedToInternet;
+// While the device is offline, the record last cached in `table` (under `column`) stands in for
+// the failure, without completion: the request has not really ended. Any other failure, or no
+// cached record, passes the failure on.
+template <typename M>
+bool sendCachedWhenOffline(const Error& error, const platform::Subscriber<std::shared_ptr<M>>& sub,
+                           const QString& table, const QString& column) {
+    if (error.code != platform::URLError::NotConnectedToInternet) return true;
+    auto cached =
+        ZTSQLitManager::sharemanager().readDateFromDateBaseWithObject<M>(table, 0, column);
+    if (!cached) return true;
+    sub.sendNext(cached);
+    return false;
 }
 
 // The reply as the log shows it: the session id is as good as the signed-in session, so only
@@ -50,13 +60,8 @@ platform::Signal<std::shared_ptr<ZTVersion>> ZTApiInitService::apiVersionSignalW
     hooks.onFailure = [](const Error& error,
                          const platform::Subscriber<std::shared_ptr<ZTVersion>>& sub) {
         platform::log(QStringLiteral("error=%1").arg(error.debugString()));
-        if (!isOffline(error)) return true;
-        auto cached = ZTSQLitManager::sharemanager().readDateFromDateBaseWithObject<ZTVersion>(
-            QStringLiteral("T_Verson"), 0, QStringLiteral("verson"));
-        if (!cached) return true;
-        // The last known record, without completion: the request has not really ended.
-        sub.sendNext(cached);
-        return false;
+        return sendCachedWhenOffline(error, sub, QStringLiteral("T_Verson"),
+                                     QStringLiteral("verson"));
     };
     return operation<ZTVersion>(request, terms, hooks);
 }
@@ -85,13 +90,8 @@ platform::Signal<std::shared_ptr<ZTContext>> ZTApiInitService::apiInitSignal() {
     };
     hooks.onFailure = [](const Error& error,
                          const platform::Subscriber<std::shared_ptr<ZTContext>>& sub) {
-        if (!isOffline(error)) return true;
-        auto cached = ZTSQLitManager::sharemanager().readDateFromDateBaseWithObject<ZTContext>(
-            QStringLiteral("T_Lancher"), 0, QStringLiteral("lancher"));
-        if (!cached) return true;
-        // The last known context, without completion.
-        sub.sendNext(cached);
-        return false;
+        return sendCachedWhenOffline(error, sub, QStringLiteral("T_Lancher"),
+                                     QStringLiteral("lancher"));
     };
     return operation<ZTContext>(request, terms, hooks);
 }
