@@ -36,7 +36,7 @@ protected:
         return d->waitFor([this] { return rootAs<T>() != nullptr; }, timeoutMs);
     }
     // Waits until the screen in sight at the top is of this class.
-    bool waitForTop(const char* className, int timeoutMs = 5000);
+    bool waitForTop(const char* className, int timeoutMs = 20000);
 
     // From the welcome screen: its "登录" (the phone sign-in) or "注册" (sign-up step 1).
     void openSignIn();
@@ -49,11 +49,11 @@ protected:
     // Taps the visible widget with this text; fails the test when there is none.
     void tap(const QString& text);
     // Waits (real time) until the display shows this text.
-    bool waitForHud(const QString& text, int timeoutMs = 5000);
+    bool waitForHud(const QString& text, int timeoutMs = 20000);
     // Waits until the display shows no progress any more (the reply has arrived).
-    bool waitForReply(int timeoutMs = 5000);
+    bool waitForReply(int timeoutMs = 20000);
     // Waits until the topmost alert has this message.
-    bool waitForAlert(const QString& message, int timeoutMs = 5000);
+    bool waitForAlert(const QString& message, int timeoutMs = 20000);
     // Spins the event loop for ms of real time (a reply that should not come).
     void pause(int ms = 200);
     // The newest code the stand-in sent to the phone.

@@ -107,7 +107,9 @@ public:
     // Handles pending events and deferred deletions.
     void settle();
     // Spins the event loop in real time until pred holds (virtual timers that fall due now run).
-    bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+    // The waits' ceilings are generous: a busy machine is slow, and a wait ends as soon as its
+    // condition holds.
+    bool waitFor(const std::function<bool()>& pred, int timeoutMs = 20000);
     // Advances virtual time in steps until pred holds or maxMs of virtual time passed.
     bool advanceUntil(const std::function<bool()>& pred, qint64 maxMs, qint64 stepMs = 50);
 
@@ -116,11 +118,11 @@ public:
     QString hudText() const;
     platform::ProgressHUD::Kind hudKind() const;
     // Waits in real time until the display shows this text.
-    bool waitForHud(const QString& text, int timeoutMs = 5000);
+    bool waitForHud(const QString& text, int timeoutMs = 20000);
     // Waits until the display no longer shows a progress (the reply was handled).
-    bool waitForReply(int timeoutMs = 5000);
+    bool waitForReply(int timeoutMs = 20000);
     // Waits until the topmost alert shows this message.
-    bool waitForAlert(const QString& message, int timeoutMs = 5000);
+    bool waitForAlert(const QString& message, int timeoutMs = 20000);
     // Lets real time pass with the event loop running (replies that should not come).
     void pause(int ms);
 

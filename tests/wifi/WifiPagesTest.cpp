@@ -265,7 +265,13 @@ TEST_F(WifiPages, CarrierSignsInWithTheAccountOfTheIccidAndCountsTheTimeOnline) 
     d.advance(3725 * 1000);
     EXPECT_EQ(page->promptView()->text(),
               QStringLiteral("当前已经连接到互联网。\n连接时间 01:02:05"));
+    // The count goes on with the page closed (no tick meanwhile, so a hundred hours pass at
+    // once); opened again, the page shows it with three digits for the hours.
+    nav->popViewController(false);
+    d.settle();
     d.advance((100 * 3600 - 3725) * 1000);
+    page = carrier();
+    EXPECT_TRUE(online(page));
     EXPECT_EQ(page->promptView()->text(),
               QStringLiteral("当前已经连接到互联网。\n连接时间 100:00:00"));
 
