@@ -1,16 +1,19 @@
 #include "account/ZTValiCodeButton.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 
 #include "core/ui/UIImageCommon.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 
-// The running count. It belongs to nobody but itself: the button only watches it, so closing the
-// screen (and with it the button) does not stop it. It deletes itself after its last tick.
+// The running count. It belongs to the application, not to the button: the button only watches
+// it, so closing the screen (and with it the button) does not stop it. It deletes itself after its
+// last tick; one still running when the application quits goes with the application.
 class ZTValiCodeButton::Countdown : public QObject {
 public:
-    Countdown(ZTValiCodeButton* button, qint64 seconds) : button_(button), second_(seconds) {
+    Countdown(ZTValiCodeButton* button, qint64 seconds)
+        : QObject(QCoreApplication::instance()), button_(button), second_(seconds) {
         timer_ = new platform::Timer(this, [this]() { tick(); });
         timer_->start(1000, true);
     }

@@ -1,5 +1,6 @@
 #include "platform/foundation/Clock.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace platform {
@@ -23,7 +24,7 @@ QDateTime RealClock::now() const {
 
 Clock::TimerId RealClock::schedule(qint64 ms, std::function<void()> fn) {
     TimerId id = next_++;
-    auto* t = new QTimer();
+    auto* t = new QTimer(QCoreApplication::instance());
     t->setSingleShot(true);
     t->setTimerType(Qt::PreciseTimer);
     timers_[id] = t;
@@ -39,8 +40,10 @@ Clock::TimerId RealClock::schedule(qint64 ms, std::function<void()> fn) {
 void RealClock::cancel(TimerId id) {
     auto it = timers_.find(id);
     if (it == timers_.end()) return;
-    it->second->deleteLater();
-    static_cast<QTimer*>(it->second)->stop();
+    if (auto* t = static_cast<QTimer*>(it->second.data())) {
+        t->stop();
+        t->deleteLater();
+    }
     timers_.erase(it);
 }
 

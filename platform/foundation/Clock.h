@@ -34,7 +34,9 @@ public:
 
 private:
     TimerId next_ = 1;
-    std::map<TimerId, QObject*> timers_;
+    // Each pending callback waits on a single-shot timer that the application owns, so a timer
+    // still pending when the application quits is freed with it.
+    std::map<TimerId, QPointer<QObject>> timers_;
 };
 
 // Time stands still until a test advances it; due callbacks then run in order of their time.
