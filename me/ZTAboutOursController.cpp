@@ -19,8 +19,9 @@ bool isWebAddress(const QUrl& url) {
 
 ZTAboutOursController::ZTAboutOursController(QObject* parent) : platform::ViewController(parent) {}
 
+// The web view holds its delegate weakly and may already be gone with the view (a navigation
+// controller deletes its views before the screens it holds): only the HUD is left to close.
 ZTAboutOursController::~ZTAboutOursController() {
-    if (webView_) webView_->setDelegate(nullptr);
     ZTHub::dismiss();
 }
 
