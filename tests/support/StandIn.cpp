@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/prctl.h>
+
 #include <csignal>
 
 #include <QDeadlineTimer>
@@ -34,6 +36,9 @@ StandIn::StandIn(const QString& dataDir, const QStringList& extraArgs) {
     }
     // Its banner and errors show in the test's output; stdout carries the port.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test process that dies (an aborted check under the sanitizers) takes its stand-in with
+    // it: one left running would keep the test's output open and ctest waiting on it.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // The payment gateway checks orders against the public half of the tests' merchant key.
     process_.start(binary, QStringList{"--data", dataDir_, "--port", "0", "--pay-key",
                                        payKeys().publicKeyFile} +
