@@ -38,7 +38,7 @@ void MeTest::launch() {
     d = std::make_unique<Driver>(options);
     app = AppDelegate::launch();
     d->settle();
-    ASSERT_TRUE(d->waitFor([this] { return qobject_cast<ZTRootViewController*>(root()); }, 10000))
+    ASSERT_TRUE(d->waitFor([this] { return qobject_cast<ZTRootViewController*>(root()); }, kWaitMs))
         << "the tabs never showed";
     // The tabs load their content and pictures as they show. Their requests reach the stand-in
     // in real time, so a busy machine would let them arrive in the middle of a test's own.
@@ -52,7 +52,7 @@ void MeTest::launch() {
             d->settle();  // what a reply shows may start a picture on the next layout
             return idle();
         },
-        10000))
+        kWaitMs))
         << "the launch's requests never finished";
 }
 
@@ -100,7 +100,7 @@ ZTUserInfoController* MeTest::openProfile() {
     d->tap(me->indView());
     EXPECT_TRUE(waitForTop("ZTUserInfoController"));
     auto* profile = qobject_cast<ZTUserInfoController*>(d->topViewController());
-    EXPECT_TRUE(waitForReply(10000));
+    EXPECT_TRUE(waitForReply(kWaitMs));
     d->settle();
     return profile;
 }

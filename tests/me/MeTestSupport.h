@@ -9,6 +9,7 @@
 #include "tests/support/Driver.h"
 #include "tests/support/ServiceFakes.h"
 #include "tests/support/StandIn.h"
+#include "tests/support/TestEnv.h"
 
 class AppDelegate;
 class ZTMyController;
@@ -44,12 +45,12 @@ protected:
     // Taps the visible widget with this text; fails the test when there is none.
     void tap(const QString& text);
     // Waits until the screen in sight at the top is of this class.
-    bool waitForTop(const char* className, int timeoutMs = 5000);
+    bool waitForTop(const char* className, int timeoutMs = kWaitMs);
     // Waits (real time) until the display shows this text.
-    bool waitForHud(const QString& text, int timeoutMs = 5000);
+    bool waitForHud(const QString& text, int timeoutMs = kWaitMs);
     // Waits until the display shows no progress any more (the reply has arrived).
-    bool waitForReply(int timeoutMs = 5000);
-    bool waitForAlert(const QString& message, int timeoutMs = 5000);
+    bool waitForReply(int timeoutMs = kWaitMs);
+    bool waitForAlert(const QString& message, int timeoutMs = kWaitMs);
     // Spins the event loop for ms of real time (a reply that should not come).
     void pause(int ms = 300);
     // The ops the stand-in received, oldest first.

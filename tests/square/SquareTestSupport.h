@@ -14,6 +14,7 @@
 #include "tests/support/Driver.h"
 #include "tests/support/ServiceFakes.h"
 #include "tests/support/StandIn.h"
+#include "tests/support/TestEnv.h"
 
 class ZTSqaureController;
 class ZTSquareDetailController;
@@ -59,11 +60,11 @@ protected:
     void openFeed();
     // Waits (real time) until the feed holds n rows and neither a refresh nor a load-more is
     // under way.
-    bool waitForRows(int n, int timeoutMs = 10000);
+    bool waitForRows(int n, int timeoutMs = kWaitMs);
     // Waits until the stand-in has received n requests of op.
-    bool waitForRequests(const QString& op, int n, int timeoutMs = 10000);
+    bool waitForRequests(const QString& op, int n, int timeoutMs = kWaitMs);
     // Waits until every request made so far has had its reply (or failure) handled.
-    bool waitForIdle(int timeoutMs = 20000);
+    bool waitForIdle(int timeoutMs = kWaitMs);
     // The "PageIndex" of every GetTopicList received, oldest first.
     QList<int> askedPages() const;
     // Scrolls the list to its end, which starts a load-more.
