@@ -53,6 +53,8 @@ void ZTUserInfoAcademicFormController::viewDidLoad() {
         navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
             QStringLiteral("返回"), this, [this] { returnForward(); }));
     setupViews();
+    // A tap beside the fields puts the keyboard away.
+    view()->setAccessibleName(QStringLiteral("收起键盘"));
     platform::TapGesture::onTap(view(), this, [this] { gesAction(); });
 }
 

@@ -29,7 +29,7 @@ ZTPhotoBrowerAnimater* ZTSqaureController::photoBrowerAnimater() {
 void ZTSqaureController::setupCameraButton() {
     cameraButton_ = new platform::Button();
     cameraButton_->setObjectName(QStringLiteral("cameraButton"));
-    cameraButton_->setAccessibleName(QStringLiteral("发表"));
+    cameraButton_->setAccessibleName(QStringLiteral("发布"));
     cameraButton_->setImage(platform::Image::named(QStringLiteral("nav_camera")));
     cameraButton_->resize(cameraButton_->sizeHint());
     connect(cameraButton_, &platform::Button::clicked, this,

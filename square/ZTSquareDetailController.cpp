@@ -38,6 +38,8 @@ constexpr double kLikerSpacing = 5;
 constexpr double kLikerGridTop = 5;
 const QString kLikeCellIdentifier = QStringLiteral("RE_USED_LIKE_CELL");
 const QString kCommentCellIdentifier = QStringLiteral("RE_USED_COMMENT_CELL");
+// A liker shows only an avatar; a screen reader hears its place among the likers.
+const QString kLikerName = QStringLiteral("点赞的同学%1");
 // The dimming view of reply mode: the platform's dark grey, all but invisible.
 const QColor kDimmingColor(85, 85, 85, int(0.011 * 255 + 0.5));
 constexpr qint64 kScrollToTopMs = 300;
@@ -246,6 +248,7 @@ platform::CollectionViewCell* ZTSquareDetailController::cellForItem(
                             : QString();
     platform::log(QStringLiteral("avatr %1").arg(url));
     platform::setImageWithURL(avatar, QUrl(url));
+    cell->setAccessibleName(kLikerName.arg(indexPath.item() + 1));
     return cell;
 }
 
@@ -340,6 +343,7 @@ void ZTSquareDetailController::creatBgView() {
     QPalette palette = dimming->palette();
     palette.setColor(QPalette::Window, kDimmingColor);
     dimming->setPalette(palette);
+    dimming->setAccessibleName(QStringLiteral("取消评论"));
     platform::TapGesture::onTap(dimming, this, [this] { bgVHadClick(); });
     dimming->show();
     dimming->raise();

@@ -68,6 +68,7 @@ void ZTSquareImageBrower::pop() {
     imageBrower_->scrollToItem({0, int(index_)});
     // The pager covers the whole view, so it is the one that feels the tap; the delete buttons
     // take their own taps.
+    imageBrower_->setAccessibleName(QStringLiteral("关闭预览"));
     platform::TapGesture::onTap(imageBrower_, this, [this] { dismiss(); });
     show();
     raise();

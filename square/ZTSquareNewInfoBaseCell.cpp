@@ -15,9 +15,11 @@ constexpr double kNameFont = 17;
 constexpr double kTimeFont = 12;
 constexpr double kSmallScreenHeight = 568;
 
-platform::Button* makeAvatar(QWidget* parent, const char* name) {
+platform::Button* makeAvatar(QWidget* parent, const char* name,
+                             const QString& accessibleName = QString()) {
     auto* avatar = new platform::Button(parent);
     avatar->setObjectName(QLatin1String(name));
+    avatar->setAccessibleName(accessibleName);
     const int side = int(Constant::avatarImageViewHeight());
     avatar->setBackgroundImage(Constant::avatorPlaceholderImage());
     avatar->setMask(QRegion(0, 0, side, side, QRegion::Ellipse));
@@ -29,7 +31,7 @@ ZTSquareNewInfoBaseCell::ZTSquareNewInfoBaseCell(const QString& reuseIdentifier,
     : platform::TableViewCell(reuseIdentifier, parent),
       reAccountAvator_(makeAvatar(contentView(), "reAccountAvator")),
       reAccountName_(new platform::Label(contentView())),
-      myAvator_(makeAvatar(contentView(), "myAvator")),
+      myAvator_(makeAvatar(contentView(), "myAvator", QStringLiteral("我的头像"))),
       commentTime_(new platform::Label(contentView())),
       seperator_(new QWidget(contentView())) {
     reAccountName_->setObjectName(QStringLiteral("reAccountName"));
@@ -59,6 +61,7 @@ void ZTSquareNewInfoBaseCell::bindModel(const std::shared_ptr<ZTSquareNewInfoIte
     platform::setBackgroundImageWithURL(reAccountAvator_, QUrl(item->avatarUrl),
                                         platform::Button::Normal);
     reAccountName_->setText(item->sourceAccountName);
+    reAccountAvator_->setAccessibleName(QStringLiteral("%1的头像").arg(item->sourceAccountName));
     const auto account = Constant::globalAccount();
     platform::setBackgroundImageWithURL(myAvator_, QUrl(account ? account->avatarUrl() : QString()),
                                         platform::Button::Normal);

@@ -169,8 +169,10 @@ platform::CollectionViewCell* ZTSquareSendTopicController::cellForItem(
         images_[indexPath.item()].thumbnailImageWtihSize(
             side, imageView,
             [imageView](const platform::Image& image) { imageView->setImage(image); });
+        cell->setAccessibleName(QStringLiteral("图片%1").arg(indexPath.item() + 1));
         return cell;
     }
+    cell->setAccessibleName(addImageButton_->accessibleName());
     addImageButton_->setParent(cell->contentView());
     addImageButton_->setGeometry(QRectF(QPointF(), side).toRect());
     addImageButton_->show();

@@ -49,14 +49,28 @@ platform::Label* makeLabel(QWidget* parent, const char* name, double fontSize, Q
     return label;
 }
 
-platform::Button* makeCountButton(QWidget* parent, const char* name, const QString& image) {
+// What the count buttons count, as a screen reader names them.
+const QString kLikeName = QStringLiteral("赞");
+const QString kCommentName = QStringLiteral("评论");
+// A photo shows only its picture: it reads as its place among the topic's photos.
+const QString kPhotoName = QStringLiteral("图片%1");
+
+platform::Button* makeCountButton(QWidget* parent, const char* name, const QString& image,
+                                  const QString& accessibleName) {
     auto* button = new platform::Button(parent);
     button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(accessibleName);
     button->setImage(platform::Image::named(image));
     button->setTitleColor(buttonTitleColor());
     button->setTitleFont(platform::systemFont(kDetailFont));
     UIButtonExtension::centerButtonAndImageSpace(button, kButtonImageSpace);
     return button;
+}
+
+// A count button shows the bare number; it reads as what it counts and the count ("赞 12").
+void showCount(platform::Button* button, const QString& what, qint64 count) {
+    button->setTitle(QString::number(count));
+    button->setAccessibleName(QStringLiteral("%1 %2").arg(what).arg(count));
 }
 
 // Puts a one-line label at (x, y) as wide as its text.
@@ -125,8 +139,9 @@ void ZTTopicItemView::buildParts() {
     imagesCollectionView_->setDataSource(this);
     imagesCollectionView_->setDelegate(this);
 
-    commentButton_ = makeCountButton(rootView_, "commentButton", QStringLiteral("comment"));
-    likeButton_ = makeCountButton(rootView_, "likeButton", QStringLiteral("like"));
+    commentButton_ =
+        makeCountButton(rootView_, "commentButton", QStringLiteral("comment"), kCommentName);
+    likeButton_ = makeCountButton(rootView_, "likeButton", QStringLiteral("like"), kLikeName);
     likeButton_->setImage(Constant::likePressImage(), platform::Button::Selected);
     connect(likeButton_, &platform::Button::clicked, this,
             [this] { likeTaps_.sendNext(platform::Unit{}); });
@@ -173,8 +188,8 @@ void ZTTopicItemView::bindModelWithTopicDetail(
 
 void ZTTopicItemView::showCounts() {
     if (!topicItem_) return;
-    commentButton_->setTitle(QString::number(topicItem_->commentNumber));
-    likeButton_->setTitle(QString::number(topicItem_->likeNumber));
+    showCount(commentButton_, kCommentName, topicItem_->commentNumber);
+    showCount(likeButton_, kLikeName, topicItem_->likeNumber);
 }
 
 void ZTTopicItemView::plusNumberOfLike() {
@@ -196,7 +211,7 @@ void ZTTopicItemView::plusNumberOfComment() {
 }
 
 void ZTTopicItemView::setNumberOfLike(quint64 number) {
-    likeButton_->setTitle(QString::number(number));
+    showCount(likeButton_, kLikeName, number);
 }
 
 void ZTTopicItemView::isLike(bool like) {
@@ -258,6 +273,7 @@ platform::CollectionViewCell* ZTTopicItemView::cellForItem(platform::CollectionV
     // address the cell showed before.
     platform::setImageWithURL(imageView, QUrl(topicItem_->imagePath.value(indexPath.item())),
                               Constant::loadingPlacehodlerImage());
+    cell->setAccessibleName(kPhotoName.arg(indexPath.item() + 1));
     return cell;
 }
 

@@ -22,9 +22,14 @@ Button::Button(QWidget* parent) : QAbstractButton(parent) {
 
 void Button::stateChanged() {
     // A screen reader reads what the button shows now (a countdown's "56S后重试"), not the
-    // normal title; a button showing no title keeps the name it has (its image's).
+    // normal title; a button showing no title keeps the name its screen gave it.
+    // A name the screen gave (a count button's "赞 12") is the screen's to keep up to date.
     const QString title = currentTitle();
-    if (!title.isEmpty() && title != accessibleName()) setAccessibleName(title);
+    const bool ownName = accessibleName().isEmpty() || accessibleName() == titleName_;
+    if (ownName && !title.isEmpty() && title != accessibleName()) {
+        titleName_ = title;
+        setAccessibleName(title);
+    }
     update();
 }
 
@@ -48,9 +53,8 @@ void Button::setTitleColor(const QColor& color, State state) {
 }
 
 void Button::setImage(const Image& image, State state) {
+    // A picture's file name is no name: the screen names a button that shows only a picture.
     images_.insert(state, image);
-    if (state == Normal && text().isEmpty() && accessibleName().isEmpty())
-        setAccessibleName(image.name());
     updateGeometry();
     update();
 }

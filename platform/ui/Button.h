@@ -82,6 +82,7 @@ private:
     bool exceeds_ = false;
     bool redirecting_ = false;
     QPointer<QWidget> watchedParent_;
+    QString titleName_;  // the accessible name last taken from the title
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "platform/foundation/Clock.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/PageControl.h"
 
 namespace platform {
@@ -13,7 +14,41 @@ constexpr qreal kDragSlop = 4;
 constexpr qreal kTurnShare = 0.25;
 }  // namespace
 
+namespace {
+// A page reads as an item of the carousel: named by what it shows (or the name its data source
+// gave it), else by its place; its press shows and selects it.
+class PageAccessible : public ControlAccessible {
+public:
+    explicit PageAccessible(QWidget* page) : ControlAccessible(page, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text t) const override {
+        QString name = ControlAccessible::text(t);
+        if (t == QAccessible::Name && name.isEmpty() && index() >= 0)
+            name =
+                QStringLiteral("第%1张，共%2张").arg(index() + 1).arg(carousel()->numberOfItems());
+        return name;
+    }
+
+    static QAccessibleInterface* factory(const QString&, QObject* object) {
+        auto* page = qobject_cast<QWidget*>(object);
+        if (!page || qobject_cast<PageControl*>(page) ||
+            !qobject_cast<CarouselView*>(page->parentWidget()))
+            return nullptr;
+        return new PageAccessible(page);
+    }
+
+protected:
+    bool canTap() const override { return index() >= 0; }
+    void tap() override { carousel()->tapItem(index()); }
+
+private:
+    CarouselView* carousel() const { return qobject_cast<CarouselView*>(widget()->parentWidget()); }
+    int index() const { return carousel() ? carousel()->indexOfItemView(widget()) : -1; }
+};
+}  // namespace
+
 CarouselView::CarouselView(QWidget* parent) : QWidget(parent) {
+    installAccessibleFactory(&PageAccessible::factory);
     setAttribute(Qt::WA_StyledBackground, false);
     pageControl_ = new PageControl(this);
     pageControl_->hide();
@@ -106,6 +141,18 @@ void CarouselView::setPageControlMargin(qreal margin) {
     placePageControl();
 }
 
+int CarouselView::indexOfItemView(const QWidget* view) const {
+    for (auto it = views_.cbegin(); it != views_.cend(); ++it)
+        if (it.value() == view) return it.key();
+    return -1;
+}
+
+void CarouselView::tapItem(int index) {
+    if (count_ == 0) return;
+    scrollToItem(index);
+    if (delegate_) delegate_->didSelectItem(this, current_);
+}
+
 void CarouselView::scrollToItem(int index) {
     if (count_ == 0) return;
     const int target = wrap(index);
@@ -167,7 +214,7 @@ void CarouselView::mouseReleaseEvent(QMouseEvent* event) {
     tracking_ = false;
     event->accept();
     if (!dragging_) {
-        if (count_ > 0 && delegate_) delegate_->didSelectItem(this, current_);
+        tapItem(current_);
         return;
     }
     dragging_ = false;

@@ -50,6 +50,11 @@ public:
     void scrollToItem(int index);
     // The view shown for an item, if made.
     QWidget* itemView(int index) const { return views_.value(index); }
+    // The item a view in sight shows, else -1.
+    int indexOfItemView(const QWidget* view) const;
+    // What a tap does, for any page: brings it into sight and selects it (a screen reader's
+    // press on a page comes here too).
+    void tapItem(int index);
 
     // Seconds between automatic advances; 0 stops them.
     qreal autoScrollInterval() const { return interval_; }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/foundation/Log.h"
@@ -57,6 +58,12 @@ public:
             return;
         }
         pool_[cell->reuseIdentifier()].append(cell);
+    }
+    // The index path a cell in view stands for; none for a pooled cell.
+    std::optional<IndexPath> indexPathOf(const Cell* cell) const {
+        for (auto it = visible.cbegin(); it != visible.cend(); ++it)
+            if (it.value() == cell) return it.key();
+        return std::nullopt;
     }
     void enqueueAll() {
         for (Cell* cell : std::as_const(visible)) enqueue(cell);

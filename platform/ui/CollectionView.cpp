@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/CellAccessible.h"
 
 namespace platform {
 namespace {
@@ -15,7 +16,9 @@ QSizeF CollectionViewDelegate::sizeForItem(CollectionView* collectionView, const
     return collectionView->flowLayout().itemSize;
 }
 
-CollectionView::CollectionView(QWidget* parent) : ScrollView(parent) {}
+CollectionView::CollectionView(QWidget* parent) : ScrollView(parent) {
+    installAccessibleFactory(&CellAccessible<CollectionView, CollectionViewCell>::factory);
+}
 
 CollectionView::~CollectionView() = default;
 
@@ -205,8 +208,11 @@ QList<CollectionViewCell*> CollectionView::visibleCells() const {
 }
 
 void CollectionView::tapAt(QPointF contentPoint) {
-    auto ip = indexPathForItemAt(contentPoint);
-    if (ip && delegate_) delegate_->didSelectItem(this, *ip);
+    if (auto ip = indexPathForItemAt(contentPoint)) tapCell(*ip);
+}
+
+void CollectionView::tapCell(const IndexPath& ip) {
+    if (delegate_) delegate_->didSelectItem(this, ip);
 }
 
 void CollectionView::scrollToItem(const IndexPath& indexPath) {

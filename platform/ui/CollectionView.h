@@ -108,6 +108,15 @@ public:
     // onto its page); nothing when it already is or when there is no such item.
     void scrollToItem(const IndexPath& indexPath);
     CollectionViewCell* cellForItem(const IndexPath& indexPath) const;
+
+    // What a tap on an item does: tells the delegate (a screen reader's press on the item's
+    // cell comes here too).
+    void tapCell(const IndexPath& indexPath);
+    bool tapsCells() const { return bool(delegate_); }
+    // The item a cell in view stands for.
+    std::optional<IndexPath> indexPathForCell(const CollectionViewCell* cell) const {
+        return cells_.indexPathOf(cell);
+    }
     QList<CollectionViewCell*> visibleCells() const;
     int createdCellCount() const { return cells_.created; }
 

@@ -6,7 +6,6 @@ CollectionViewCell::CollectionViewCell(const QString& reuseIdentifier, QWidget* 
     : QWidget(parent), reuseIdentifier_(reuseIdentifier) {
     contentView_ = new QWidget(this);
     contentView_->setObjectName("contentView");
-    setAccessibleName(reuseIdentifier);
 }
 
 CollectionViewCell::~CollectionViewCell() = default;

@@ -20,8 +20,9 @@ class BarButton : public QAbstractButton {
 public:
     BarButton(const QString& text, const Image& image, QColor tint, bool chevron, QWidget* parent)
         : QAbstractButton(parent), image_(image), tint_(tint), chevron_(chevron) {
+        // Read by its text; a picture's file name is no name (a picture-only item shows a
+        // widget of its own, named by its screen).
         setText(text);
-        setAccessibleName(text.isEmpty() ? image.name() : text);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
         setFont(systemFont(16));
@@ -84,7 +85,6 @@ NavigationBar::Appearance& NavigationBar::appearance() {
 
 NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navigationBar"));
-    setAccessibleName(QStringLiteral("navigationBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("navigationTitle"));

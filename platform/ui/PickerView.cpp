@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 
@@ -26,7 +27,9 @@ QString rowText(const QWidget* view) {
 class PickerView::Column : public QWidget {
 public:
     Column(PickerView* picker, int component)
-        : QWidget(picker), picker_(picker), index_(component) {}
+        : QWidget(picker), picker_(picker), index_(component) {
+        installAccessibleFactory(&Column::accessible);
+    }
 
     int rows = 0;
     int selected = 0;
@@ -142,9 +145,40 @@ protected:
     }
     void wheelEvent(QWheelEvent* e) override {
         if (rows == 0) return;
-        const int step = e->angleDelta().y() > 0 ? -1 : (e->angleDelta().y() < 0 ? 1 : 0);
-        if (step) settleOn(std::clamp(selected + step, 0, rows - 1));
+        step(e->angleDelta().y() > 0 ? -1 : (e->angleDelta().y() < 0 ? 1 : 0));
         e->accept();
+    }
+
+    // A notch of the mouse wheel, a tap on the next or previous row and a screen reader's
+    // increase or decrease each turn the wheel by one row.
+    void step(int by) {
+        if (rows > 0 && by != 0) settleOn(std::clamp(selected + by, 0, rows - 1));
+    }
+
+    // A column reads as a spin box named by its selected row; increase and decrease turn it.
+    class Accessible : public QAccessibleWidget {
+    public:
+        explicit Accessible(Column* column) : QAccessibleWidget(column, QAccessible::SpinBox) {}
+        QStringList actionNames() const override {
+            if (column()->rows < 2) return QAccessibleWidget::actionNames();
+            return QStringList{increaseAction(), decreaseAction()} +
+                   QAccessibleWidget::actionNames();
+        }
+        void doAction(const QString& name) override {
+            if (name == increaseAction())
+                column()->step(1);
+            else if (name == decreaseAction())
+                column()->step(-1);
+            else
+                QAccessibleWidget::doAction(name);
+        }
+
+    private:
+        Column* column() const { return static_cast<Column*>(widget()); }
+    };
+    static QAccessibleInterface* accessible(const QString&, QObject* object) {
+        auto* column = dynamic_cast<Column*>(object);
+        return column ? new Accessible(column) : nullptr;
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/Window.h"
@@ -50,7 +51,12 @@ class HudLayer : public QWidget {
 public:
     explicit HudLayer(QWidget* parent = nullptr) : QWidget(parent) {
         setObjectName(QStringLiteral("progressHUD"));
-        setAccessibleName(QStringLiteral("progressHUD"));
+        installAccessibleFactory(&HudLayer::accessible);
+    }
+    // A screen reader hears the display as a notification of what it says.
+    static QAccessibleInterface* accessible(const QString&, QObject* object) {
+        auto* layer = dynamic_cast<HudLayer*>(object);
+        return layer ? new QAccessibleWidget(layer, QAccessible::Notification) : nullptr;
     }
     void sync() {
         const auto& hud = ProgressHUD::shared();
@@ -66,7 +72,7 @@ public:
             else
                 qApp->removeEventFilter(this);
         }
-        setAccessibleDescription(hud.text_);
+        setAccessibleName(hud.text_);
         update();
     }
 

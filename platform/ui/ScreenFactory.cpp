@@ -6,7 +6,7 @@
 
 namespace platform {
 namespace {
-QHash<QString, ScreenFactory::Maker>& scenes() {
+QHash<QString, ScreenFactory::Maker>& sceneMakers() {
     static QHash<QString, ScreenFactory::Maker> m;
     return m;
 }
@@ -14,20 +14,21 @@ QHash<QString, ScreenFactory::Maker>& classes() {
     static QHash<QString, ScreenFactory::Maker> m;
     return m;
 }
+const QChar kSceneSeparator = QLatin1Char('\n');
 QString sceneKey(const QString& storyboard, const QString& id) {
-    return storyboard + '\n' + id;
+    return storyboard + kSceneSeparator + id;
 }
 }  // namespace
 
 void ScreenFactory::registerScene(const QString& storyboard, const QString& identifier,
                                   Maker maker) {
-    scenes().insert(sceneKey(storyboard, identifier), std::move(maker));
+    sceneMakers().insert(sceneKey(storyboard, identifier), std::move(maker));
 }
 
 ViewController* ScreenFactory::instantiateScene(const QString& storyboard,
                                                 const QString& identifier) {
-    auto it = scenes().constFind(sceneKey(storyboard, identifier));
-    if (it == scenes().constEnd()) {
+    auto it = sceneMakers().constFind(sceneKey(storyboard, identifier));
+    if (it == sceneMakers().constEnd()) {
         log(QStringLiteral("Storyboard (%1) doesn't contain a view controller with identifier '%2'")
                 .arg(storyboard, identifier));
         return nullptr;
@@ -50,6 +51,23 @@ ViewController* ScreenFactory::create(const QString& className) {
 
 bool ScreenFactory::hasClass(const QString& className) {
     return classes().contains(className);
+}
+
+QList<QPair<QString, QString>> ScreenFactory::scenes() {
+    QStringList keys = sceneMakers().keys();
+    keys.sort();
+    QList<QPair<QString, QString>> out;
+    for (const QString& key : std::as_const(keys)) {
+        const qsizetype at = key.indexOf(kSceneSeparator);
+        out.append({key.left(at), key.mid(at + 1)});
+    }
+    return out;
+}
+
+QStringList ScreenFactory::classNames() {
+    QStringList names = classes().keys();
+    names.sort();
+    return names;
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -22,6 +25,11 @@ public:
     static void registerClass(const QString& className, Maker maker);
     static ViewController* create(const QString& className);
     static bool hasClass(const QString& className);
+
+    // What is registered: the storyboards' scenes as {storyboard, identifier} pairs, and the
+    // class names, sorted (a tool that walks every screen starts from here).
+    static QList<QPair<QString, QString>> scenes();
+    static QStringList classNames();
 };
 
 }  // namespace platform

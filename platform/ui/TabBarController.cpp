@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -61,9 +62,40 @@ private:
     QPointer<TabBarItem> item_;
 };
 
+// A tab item is a page tab to a screen reader: named by its title, selected while its tab is,
+// and its press is a click, so the bar switches tabs exactly as for a tap (a checkable button's
+// own toggle would only check it).
+class TabButtonAccessible : public ControlAccessible {
+public:
+    explicit TabButtonAccessible(TabButton* button)
+        : ControlAccessible(button, QAccessible::PageTab) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = ControlAccessible::state();
+        s.selectable = true;
+        s.selected = button()->isChecked();
+        return s;
+    }
+
+    static QAccessibleInterface* factory(const QString&, QObject* object) {
+        if (auto* button = dynamic_cast<TabButton*>(object)) return new TabButtonAccessible(button);
+        if (auto* bar = qobject_cast<TabBar*>(object))
+            return new QAccessibleWidget(bar, QAccessible::PageTabList);
+        return nullptr;
+    }
+
+protected:
+    bool canTap() const override { return true; }
+    void tap() override { button()->click(); }
+
+private:
+    TabButton* button() const { return static_cast<TabButton*>(widget()); }
+};
+
 }  // namespace
 
 TabBar::TabBar(QWidget* parent) : QWidget(parent) {
+    installAccessibleFactory(&TabButtonAccessible::factory);
     setObjectName(QStringLiteral("tabBar"));
     setFixedHeight(kHeight);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/CellAccessible.h"
 
 namespace platform {
 
@@ -12,6 +13,7 @@ qreal TableViewDelegate::heightForRow(TableView* tableView, const IndexPath&) {
 }
 
 TableView::TableView(QWidget* parent) : ScrollView(parent) {
+    installAccessibleFactory(&CellAccessible<TableView, TableViewCell>::factory);
     setAlwaysBounceVertical(true);
     setBackgroundColor(Qt::white);
 }
@@ -227,11 +229,13 @@ void TableView::scrollToRow(const IndexPath& ip) {
 }
 
 void TableView::tapAt(QPointF contentPoint) {
+    if (auto ip = indexPathForRowAt(contentPoint)) tapCell(*ip);
+}
+
+void TableView::tapCell(const IndexPath& ip) {
     if (!allowsSelection_) return;
-    auto ip = indexPathForRowAt(contentPoint);
-    if (!ip) return;
-    selectRow(*ip);
-    if (delegate_) delegate_->didSelectRow(this, *ip);
+    selectRow(ip);
+    if (delegate_) delegate_->didSelectRow(this, ip);
 }
 
 }  // namespace platform

@@ -116,6 +116,15 @@ public:
     QList<IndexPath> indexPathsForVisibleRows() const;
     void scrollToRow(const IndexPath& indexPath);
 
+    // What a tap on a row does: selects it and tells the delegate (a screen reader's press on
+    // the row's cell comes here too). Nothing while the table takes no selection.
+    void tapCell(const IndexPath& indexPath);
+    bool tapsCells() const { return allowsSelection_ && delegate_; }
+    // The row a cell in view stands for.
+    std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const {
+        return cells_.indexPathOf(cell);
+    }
+
     // Widgets made since the table was created (reused ones are not counted again).
     int createdCellCount() const { return cells_.created; }
 

@@ -8,7 +8,6 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), reuseIdentifier_(reuseIdentifier) {
     contentView_ = new QWidget(this);
     contentView_->setObjectName("contentView");
-    setAccessibleName(reuseIdentifier);
 }
 
 TableViewCell::~TableViewCell() = default;

@@ -1,9 +1,9 @@
 #include "platform/ui/TapGesture.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QLineF>
 #include <QMouseEvent>
+
+#include "platform/ui/Accessible.h"
 
 namespace platform {
 namespace {
@@ -18,36 +18,32 @@ TapGesture* gestureOf(QWidget* view) {
 }
 }  // namespace
 
-// A view that takes taps is a button to a screen reader; the reader's press is a tap.
-class TapTargetAccessible : public QAccessibleWidget {
+// A view that takes taps is a button to a screen reader, named by what it shows unless its
+// screen named it; the reader's press is a tap.
+class TapTargetAccessible : public ControlAccessible {
 public:
-    explicit TapTargetAccessible(QWidget* view) : QAccessibleWidget(view) {}
+    explicit TapTargetAccessible(QWidget* view) : ControlAccessible(view, QAccessible::Client) {}
 
     QAccessible::Role role() const override {
         return gestureOf(widget()) ? QAccessible::Button : QAccessibleWidget::role();
-    }
-    QStringList actionNames() const override {
-        return gestureOf(widget()) ? QStringList{pressAction()} : QStringList{};
-    }
-    void doAction(const QString& name) override {
-        if (name != pressAction()) return;
-        if (TapGesture* g = gestureOf(widget())) g->deliver(widget()->rect().center());
     }
 
     static QAccessibleInterface* factory(const QString&, QObject* object) {
         auto* w = qobject_cast<QWidget*>(object);
         return w && gestureOf(w) ? new TapTargetAccessible(w) : nullptr;
     }
+
+protected:
+    bool canTap() const override { return gestureOf(widget()); }
+    void tap() override {
+        if (TapGesture* g = gestureOf(widget())) g->deliver(widget()->rect().center());
+    }
 };
 
 namespace {
 // Drops the screen reader's cached view of `view`, so the next query sees whether it takes taps.
 void refreshAccessible(QWidget* view) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&TapTargetAccessible::factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory(&TapTargetAccessible::factory);
     if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }

@@ -11,14 +11,18 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/ZTRootViewController.h"
 #include "core/AppConfig.h"
 #include "core/Constant.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/DataTask.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/Window.h"
+#include "tests/support/Accessibility.h"
 #include "tests/support/Driver.h"
 #include "tests/support/ServiceFakes.h"
 #include "tests/support/StandIn.h"
@@ -49,6 +53,15 @@ protected:
         app = AppDelegate::launch(options);
         driver->settle();
     }
+    // Starts the application with a session the stand-in has signed in to the sample student,
+    // and waits until the tabs show their first content.
+    void launchSignedIn(const QString& sid) {
+        standin.signIn(sid, StandIn::kSamplePhone);
+        Constant::setSessionID(sid);
+        launch();
+        ASSERT_TRUE(waitForRoot<ZTRootViewController>());
+        ASSERT_TRUE(waitForIdle());
+    }
     // Ends the run: window, delegate and the application's in-memory state go; what a process
     // keeps on disk (user defaults, the cache database) stays for the next run.
     void quit() {
@@ -75,6 +88,21 @@ protected:
     bool waitForRoot(int timeoutMs = 10000) {
         return driver->waitFor([this] { return rootAs<T>() != nullptr; }, timeoutMs);
     }
+    // Waits until every request and picture asked for so far has been answered and what the
+    // replies show has been laid out (which may ask for more pictures).
+    bool waitForIdle(int timeoutMs = 20000) {
+        const auto idle = [] {
+            return platform::DataTask::unfinishedCount() == 0 &&
+                   platform::ImageCache::shared().loadingCount() == 0;
+        };
+        return driver->waitFor(
+            [&] {
+                if (!idle()) return false;
+                driver->settle();
+                return idle();
+            },
+            timeoutMs);
+    }
     bool waitForAlert(int timeoutMs = 10000) {
         return driver->waitFor([this] { return driver->alert() != nullptr; }, timeoutMs);
     }
@@ -90,6 +118,18 @@ protected:
             if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value().toString();
         return QString();
     }
+};
+
+// A signed-in run used as a screen reader uses it: accessibility switched on before the launch,
+// and the window's accessible tree to start from.
+class ScreenReaderRun : public AppRun {
+protected:
+    void SetUp() override {
+        AppRun::SetUp();
+        activateAccessibility();
+        launchSignedIn(QStringLiteral("sid-screen-reader"));
+    }
+    QAccessibleInterface* window() const { return accessibleOf(app->window()); }
 };
 
 }  // namespace zt::test

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QString>
+
+namespace platform {
+
+// What a screen reader reads for a control that names itself by what it shows: the texts of
+// its visible labels, in reading order (line by line, left to right), joined by a space. Texts
+// of controls inside it (buttons, rows, tap targets) are theirs, not its own.
+QString shownText(const QWidget* view);
+
+// Whether the view is a control of its own to a screen reader (a button, a row, a tap target):
+// its texts do not make part of the name of what holds it.
+bool isAccessibleControl(const QWidget* view);
+
+// Adds a factory for the interfaces of the controls we draw ourselves. Each factory is added
+// once, however often it is asked for (the controls ask as they are made, before a screen
+// reader can query them).
+void installAccessibleFactory(QAccessible::InterfaceFactory factory);
+
+// A control we draw ourselves as a screen reader sees it: a role, a name (the accessible name a
+// screen gave it, else what it shows) and, while a tap does something, the role's default
+// action, which does exactly what the tap does.
+class ControlAccessible : public QAccessibleWidget {
+public:
+    ControlAccessible(QWidget* view, QAccessible::Role role,
+                      const QString& action = QAccessibleActionInterface::pressAction());
+
+    QString text(QAccessible::Text t) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& name) override;
+    QStringList keyBindingsForAction(const QString& name) const override;
+
+protected:
+    // Whether a tap does something now.
+    virtual bool canTap() const = 0;
+    // What the tap does.
+    virtual void tap() = 0;
+
+private:
+    QString action_;
+};
+
+}  // namespace platform
