@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -9,7 +11,7 @@
 #include "platform/ui/CollectionView.h"
 
 class ZTCarouselView;
-class ZTHomeHeaderViewDelegate;
+#include "home/ZTHomeHeaderViewDelegate.h"
 class ZTSlide;
 namespace platform {
 class Label;
@@ -76,7 +78,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    ZTHomeHeaderViewDelegate* delegate_ = nullptr;
+    platform::Weak<ZTHomeHeaderViewDelegate> delegate_;
     platform::ModelList<ZTExtensionItem> extensionItems_;
     ZTCarouselView* carouselView_;
     platform::CollectionView* extensionItemView_;

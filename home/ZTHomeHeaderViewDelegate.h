@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <QtGlobal>
 #include <memory>
 
@@ -7,7 +9,7 @@ class ZTExtensionItem;
 class ZTSlideItem;
 
 // Taps in the Home header. Both are optional.
-class ZTHomeHeaderViewDelegate {
+class ZTHomeHeaderViewDelegate : public platform::Trackable {
 public:
     virtual ~ZTHomeHeaderViewDelegate() = default;
     virtual void homeHeaderViewItemClick(const std::shared_ptr<ZTExtensionItem>& item,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include "core/model/ZTLableItem.h"
 #include "me/ZTBaseMenuItem.h"
 #include "platform/json/JsonModel.h"
@@ -10,7 +12,7 @@ class Label;
 }
 
 // Told of the label row's new height, so the stack can be laid out again from it.
-class ZTLabelMenuItemDelegate {
+class ZTLabelMenuItemDelegate : public platform::Trackable {
 public:
     virtual ~ZTLabelMenuItemDelegate() = default;
     virtual void labelMenuItemContentChange(double height) = 0;
@@ -46,7 +48,7 @@ private:
     int chipsWidth() const;
     void fitToChips(bool report);
 
-    ZTLabelMenuItemDelegate* delegate_ = nullptr;
+    platform::Weak<ZTLabelMenuItemDelegate> delegate_;
     platform::ModelList<ZTLableItem> labelItems_;
     platform::Label* titleView_;
     platform::CollectionView* labelView_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <memory>
 
 #include "me/ZTUserInfoAcademicFormController.h"
@@ -9,7 +11,7 @@ class ZTOtherRecordItem;
 class ZTUserInfoStackView;
 
 // Told of an added education record.
-class ZTUserInfoAcademicControllerDelegate {
+class ZTUserInfoAcademicControllerDelegate : public platform::Trackable {
 public:
     virtual ~ZTUserInfoAcademicControllerDelegate() = default;
     virtual void userInfoAcademicWithRecordItem(
@@ -38,7 +40,7 @@ private:
     void setupViews();
     void openForm(const QString& stage);
 
-    ZTUserInfoAcademicControllerDelegate* delegate_ = nullptr;
+    platform::Weak<ZTUserInfoAcademicControllerDelegate> delegate_;
     ZTUserInfoStackView* rootView_ = nullptr;
     std::shared_ptr<ZTOtherRecordItem> draft_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <QString>
 #include <memory>
 
@@ -9,7 +11,7 @@ class ZTOtherRecordItem;
 class ZTUserInfoStackView;
 
 // Told of a saved education record; both optional.
-class ZTUserInfoAcademicFormControllerDelegate {
+class ZTUserInfoAcademicFormControllerDelegate : public platform::Trackable {
 public:
     virtual ~ZTUserInfoAcademicFormControllerDelegate() = default;
     // Added: the server's record, with its id.
@@ -68,6 +70,6 @@ private:
     qint64 formType_ = Add;
     std::shared_ptr<ZTOtherRecordItem> recordItem_;
     QString graderName_;
-    ZTUserInfoAcademicFormControllerDelegate* delegate_ = nullptr;
+    platform::Weak<ZTUserInfoAcademicFormControllerDelegate> delegate_;
     ZTUserInfoStackView* rootView_ = nullptr;
 };

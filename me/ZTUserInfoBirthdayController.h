@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <QDate>
 
 #include "platform/ui/ViewController.h"
@@ -10,7 +12,7 @@ class Label;
 }  // namespace platform
 
 // Told of a changed birthday: the sign's name and the age in whole years, as text.
-class ZTUserInfoBirthdayControllerDelegate {
+class ZTUserInfoBirthdayControllerDelegate : public platform::Trackable {
 public:
     virtual ~ZTUserInfoBirthdayControllerDelegate() = default;
     virtual void userInfoBirthdayDidSelectedWithConstellation(const QString& constellation,
@@ -49,7 +51,7 @@ private:
     void setupBirthdayPickView(QWidget* ageRow, QWidget* constellationRow);
     void dateChanged(const QDate& date);
 
-    ZTUserInfoBirthdayControllerDelegate* delegate_ = nullptr;
+    platform::Weak<ZTUserInfoBirthdayControllerDelegate> delegate_;
     platform::Label* ageView_ = nullptr;
     platform::Label* constellationView_ = nullptr;
     platform::DatePicker* birthdayPickerView_ = nullptr;

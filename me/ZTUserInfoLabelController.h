@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include "core/model/ZTLableItem.h"
 #include "platform/json/JsonModel.h"
 #include "platform/ui/CollectionView.h"
@@ -9,7 +11,7 @@ class ZTBlueButton;
 class ZTInputTextField;
 
 // Told of the saved labels, as the server lists them after the save.
-class ZTUserInfoLabelControllerDelegate {
+class ZTUserInfoLabelControllerDelegate : public platform::Trackable {
 public:
     virtual ~ZTUserInfoLabelControllerDelegate() = default;
     virtual void userInfoLabelUpdateSuccess(const platform::ModelList<ZTLableItem>& items) {
@@ -66,7 +68,7 @@ private:
     void appendToMine(std::shared_ptr<ZTLableItem> item);
     void growMyLabels(double height);
 
-    ZTUserInfoLabelControllerDelegate* delegate_ = nullptr;
+    platform::Weak<ZTUserInfoLabelControllerDelegate> delegate_;
     platform::ModelList<ZTLableItem> myLabeItems_;
     platform::ModelList<ZTLableItem> hotLabelItems_;
     ZTInputTextField* labeInputView_ = nullptr;

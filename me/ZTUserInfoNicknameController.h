@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include "me/ZTUserInfoTextEditor.h"
 
 namespace platform {
@@ -7,7 +9,7 @@ class TextField;
 }
 
 // Told of a changed nickname, after the editor has closed.
-class ZTUserInfoNicknameControllerDelegate {
+class ZTUserInfoNicknameControllerDelegate : public platform::Trackable {
 public:
     virtual ~ZTUserInfoNicknameControllerDelegate() = default;
     virtual void userInfoNicknameCompelete(const QString& nickname) { Q_UNUSED(nickname); }
@@ -36,6 +38,6 @@ protected:
     void closed(const QString& text) override;
 
 private:
-    ZTUserInfoNicknameControllerDelegate* delegate_ = nullptr;
+    platform::Weak<ZTUserInfoNicknameControllerDelegate> delegate_;
     platform::TextField* nicknameView_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include "me/ZTUserInfoTextEditor.h"
 
 namespace platform {
@@ -7,7 +9,7 @@ class TextView;
 }
 
 // Told of a changed signature, before the success message shows.
-class ZTUserInfoSignControllerDelegate {
+class ZTUserInfoSignControllerDelegate : public platform::Trackable {
 public:
     virtual ~ZTUserInfoSignControllerDelegate() = default;
     virtual void userInfoSignControllerUpdateWithSignature(const QString& signature) = 0;
@@ -36,7 +38,7 @@ protected:
     void accepted(const QString& text) override;
 
 private:
-    ZTUserInfoSignControllerDelegate* delegate_ = nullptr;
+    platform::Weak<ZTUserInfoSignControllerDelegate> delegate_;
     platform::TextView* signView_ = nullptr;
     QString sign_;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <QString>
 #include <QWidget>
 
 #include "platform/ui/Image.h"
 
-class ZTImageScrollViewDelegate;
+#include "square/ZTImageScrollViewDelegate.h"
 namespace platform {
 class ImageView;
 class LongPressGesture;
@@ -50,7 +52,7 @@ private:
     void longPressed();
     void save();
 
-    ZTImageScrollViewDelegate* myDelegate_ = nullptr;
+    platform::Weak<ZTImageScrollViewDelegate> myDelegate_;
     platform::ZoomScrollView* scrollview_;
     platform::ImageView* imageview_;
     platform::TapGesture* doubleTap_;

@@ -47,19 +47,15 @@ void ZTPhotoBrowerAnimater::presentAnimate(platform::TransitionContext* context)
     // The platform has laid the view in the window's layer; it comes in from transparent.
     QWidget* view = to->view();
     platform::animateOpacity(view, 0, 0);
-    QPointer<platform::TransitionContext> done(context);
-    platform::animateOpacity(view, 1.0, transitionDuration(context), [done] {
-        if (done) done->completeTransition();
-    });
+    platform::animateOpacity(view, 1.0, transitionDuration(context), context,
+                             [context] { context->completeTransition(); });
 }
 
 void ZTPhotoBrowerAnimater::dismissAnimate(platform::TransitionContext* context) {
     platform::ViewController* from = context->fromViewController();
     platform::log(QStringLiteral("++++fromVC=%1").arg(describe(from)));
     if (!from) return context->completeTransition();
-    QPointer<platform::TransitionContext> done(context);
     // Taken out of the window by the platform once the transition completes.
-    platform::animateOpacity(from->view(), 0, transitionDuration(context), [done] {
-        if (done) done->completeTransition();
-    });
+    platform::animateOpacity(from->view(), 0, transitionDuration(context), context,
+                             [context] { context->completeTransition(); });
 }

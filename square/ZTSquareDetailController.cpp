@@ -356,7 +356,7 @@ void ZTSquareDetailController::bgVHadClick() {
     platform::endEditing(view());
     flag_ = false;
     if (bgV_) bgV_->deleteLater();
-    bgV_.clear();
+    bgV_ = nullptr;
     replayInputView_->setPlaceHolder(ZTTopicInputView::kPlaceholder);
 }
 
@@ -395,7 +395,7 @@ void ZTSquareDetailController::topicInputViewSendClick(const QString& text) {
     // Comment mode again at once; the reply keeps what was decided above.
     replayInputView_->setPlaceHolder(ZTTopicInputView::kPlaceholder);
     if (bgV_) bgV_->deleteLater();
-    bgV_.clear();
+    bgV_ = nullptr;
     flag_ = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <QDateTime>
-#include <QPointer>
 #include <memory>
 
 #include "platform/ui/CollectionView.h"
@@ -17,7 +18,7 @@ namespace platform {
 class ScrollView;
 }
 
-class ZTSquareDetailControllerDelegate {
+class ZTSquareDetailControllerDelegate : public platform::Trackable {
 public:
     virtual ~ZTSquareDetailControllerDelegate() = default;
     // The detail is leaving sight: its topic as the feed shows it (null when it never loaded)
@@ -70,7 +71,7 @@ public:
     QWidget* commentWrapper() const { return commentWrapper_; }
     platform::TableView* commentTableView() const { return commentTableView_; }
     ZTTopicInputView* replayInputView() const { return replayInputView_; }
-    QWidget* bgV() const { return bgV_.data(); }
+    QWidget* bgV() const { return bgV_; }
     // Reply mode: the next send answers the writer of the tapped comment.
     bool isReplying() const { return flag_; }
 
@@ -123,7 +124,7 @@ private:
 
     QString topicItemId_;
     qint64 topicIndex_ = 0;
-    ZTSquareDetailControllerDelegate* delegate_ = nullptr;
+    platform::Weak<ZTSquareDetailControllerDelegate> delegate_;
     std::shared_ptr<ZTTopicDetailResponse> topicDetail_;
     double cardHeight_ = 0;
     double likeHeight_ = 20;     // kept when the area hides, so the comments do not move up
@@ -136,7 +137,8 @@ private:
     QWidget* commentWrapper_ = nullptr;
     platform::TableView* commentTableView_ = nullptr;
     ZTTopicInputView* replayInputView_ = nullptr;
-    QPointer<QWidget> bgV_;
+    // A child of the view, deleted only here or with the view.
+    QWidget* bgV_ = nullptr;
     bool flag_ = false;
     QString replySourceAccountID_;
     QString replySourceAccountName_;

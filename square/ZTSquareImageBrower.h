@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include "core/ui/ZTFetchImage.h"
@@ -45,7 +44,7 @@ public:
     qint64 index() const { return index_; }
     platform::CollectionView* imageBrower();
     // Null until pop() made them (never with one photo).
-    platform::PageControl* pageControler() const { return pageControler_.data(); }
+    platform::PageControl* pageControler() const { return pageControler_; }
 
     int numberOfItems(platform::CollectionView* collectionView, int section) override;
     platform::CollectionViewCell* cellForItem(platform::CollectionView* collectionView,
@@ -61,5 +60,5 @@ private:
     bool deleteable_ = false;
     platform::Weak<ZTSquareImageBrowerDelegate> delegate_;
     platform::CollectionView* imageBrower_ = nullptr;
-    QPointer<platform::PageControl> pageControler_;
+    platform::PageControl* pageControler_ = nullptr;  // a child of the browser
 };

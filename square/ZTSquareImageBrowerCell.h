@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Geometry.h"
 
@@ -8,7 +10,7 @@ class Button;
 class ImageView;
 }  // namespace platform
 
-class ZTSquareImageBrowerCellDelegate {
+class ZTSquareImageBrowerCellDelegate : public platform::Trackable {
 public:
     virtual ~ZTSquareImageBrowerCellDelegate() = default;
     // The delete button of page `row` was tapped.
@@ -41,5 +43,5 @@ private:
     platform::ImageView* imageView_;
     platform::Button* deleteButton_;
     platform::IndexPath indexPath_;
-    ZTSquareImageBrowerCellDelegate* delegate_ = nullptr;
+    platform::Weak<ZTSquareImageBrowerCellDelegate> delegate_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <QWidget>
 
 namespace platform {
@@ -7,7 +9,7 @@ class Button;
 }
 class ZTSquareNewInfosCell;
 
-class ZTSquareNewInfosCellDelegate {
+class ZTSquareNewInfosCellDelegate : public platform::Trackable {
 public:
     virtual ~ZTSquareNewInfosCellDelegate() = default;
     virtual void squareNewInfosCellClick(ZTSquareNewInfosCell* cell) { Q_UNUSED(cell); }
@@ -37,6 +39,6 @@ private:
     void infoButtonClick();
     void centreButton();
 
-    ZTSquareNewInfosCellDelegate* delegate_ = nullptr;
+    platform::Weak<ZTSquareNewInfosCellDelegate> delegate_;
     platform::Button* infoButton_;
 };

@@ -205,9 +205,10 @@ void ZTTopicInputView::dismissEmotionKeyboard() {
     emotionButton_->setImage(platform::Image::named(QStringLiteral("keyboard_emotion")));
     moveBar(0, kAnimationMs);
     // Dropped now, removed once it has slid out: a new opening makes a new one.
-    QPointer<platform::EmojiKeyboard> closing = emojiKeyboardView_;
+    platform::EmojiKeyboard* closing = emojiKeyboardView_;
     emojiKeyboardView_.clear();
     if (!closing) return;
+    // The slide belongs to the keyboard: its completion never runs once the keyboard is gone.
     QRect out = platform::targetGeometry(closing);
     out.moveTop(int(Constant::screenHeight()));
     platform::animateGeometry(closing, out, kAnimationMs, [closing] { removeKeyboard(closing); });

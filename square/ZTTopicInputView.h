@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,7 +15,7 @@ class TextView;
 }  // namespace platform
 
 // What the comment bar asks of the screen that holds it. Both operations are optional.
-class ZTTopicInputViewDelegate {
+class ZTTopicInputViewDelegate : public platform::Trackable {
 public:
     virtual ~ZTTopicInputViewDelegate() = default;
     // The student asked to send `text` (the return key or the emoji keyboard's "发送"); the
@@ -77,7 +79,7 @@ private:
     platform::EmojiKeyboard* makeEmojiKeyboard();
     void removeEmojiKeyboardAtOnce();
 
-    ZTTopicInputViewDelegate* delegate_ = nullptr;
+    platform::Weak<ZTTopicInputViewDelegate> delegate_;
     platform::ImageView* background_;
     QWidget* topSeperator_;
     platform::TextView* textField_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -42,7 +44,7 @@ public:
 
     std::shared_ptr<ZTTopicItem> topicItem() const { return topicItem_; }
     void setDelegate(ZTTopicItemViewDelegate* delegate) { delegate_ = delegate; }
-    ZTTopicItemViewDelegate* delegate() const { return delegate_; }
+    ZTTopicItemViewDelegate* delegate() const { return delegate_.get(); }
     void setLikeClickBlock(ClickBlock block) { likeClickBlock_ = std::move(block); }
     void setCommentClickBlock(ClickBlock block) { commentClickBlock_ = std::move(block); }
 
@@ -98,7 +100,7 @@ private:
     void commentTapped();
 
     std::shared_ptr<ZTTopicItem> topicItem_;
-    ZTTopicItemViewDelegate* delegate_ = nullptr;
+    platform::Weak<ZTTopicItemViewDelegate> delegate_;
     ClickBlock likeClickBlock_;
     ClickBlock commentClickBlock_;
     platform::Subject<platform::Unit> likeTaps_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Weak.h"
+
 #include <memory>
 
 #include "platform/ui/Geometry.h"
@@ -11,7 +13,7 @@ class Button;
 }
 
 // What a topic card tells the screen that shows it. Both optional.
-class ZTTopicItemViewDelegate {
+class ZTTopicItemViewDelegate : public platform::Trackable {
 public:
     virtual ~ZTTopicItemViewDelegate() = default;
     // A photo of the card's grid was tapped.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QJsonValue>
-#include <QPointer>
 
 #include "platform/foundation/Error.h"
 #include "platform/reactive/Signal.h"
@@ -90,5 +89,5 @@ private:
     platform::Label* promptView_ = nullptr;
     platform::Label* supportLabel_ = nullptr;
     platform::TapGesture* promptViewTapRecognizer_ = nullptr;
-    QPointer<platform::Timer> countingOnlineTimer_;
+    platform::Timer* countingOnlineTimer_ = nullptr;
 };

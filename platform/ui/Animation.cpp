@@ -155,4 +155,23 @@ Animation* animateOpacity(QWidget* view, qreal to, qint64 durationMs, Animation:
     return a;
 }
 
+namespace {
+Animation::Completion boundTo(const QObject* owner, Animation::Completion done) {
+    if (!done) return {};
+    return [guard = QPointer<const QObject>(owner), done = std::move(done)] {
+        if (guard) done();
+    };
+}
+}  // namespace
+
+Animation* animateGeometry(QWidget* view, const QRect& to, qint64 durationMs, const QObject* owner,
+                           Animation::Completion done) {
+    return animateGeometry(view, to, durationMs, boundTo(owner, std::move(done)));
+}
+
+Animation* animateOpacity(QWidget* view, qreal to, qint64 durationMs, const QObject* owner,
+                          Animation::Completion done) {
+    return animateOpacity(view, to, durationMs, boundTo(owner, std::move(done)));
+}
+
 }  // namespace platform

@@ -86,4 +86,11 @@ Animation* animateOpacity(QWidget* view, qreal opacity, qint64 durationMs,
 // The opacity the view is drawn with (1 when never faded).
 qreal opacity(const QWidget* view);
 
+// The same two with a completion bound to `owner` as well as to the view: it runs only while
+// both live (a transition's context, a screen that outlives or dies before the view).
+Animation* animateGeometry(QWidget* view, const QRect& to, qint64 durationMs, const QObject* owner,
+                           Animation::Completion done);
+Animation* animateOpacity(QWidget* view, qreal opacity, qint64 durationMs, const QObject* owner,
+                          Animation::Completion done);
+
 }  // namespace platform

@@ -76,6 +76,23 @@ TEST(Animation, DiesWithItsOwner) {
     delete view;
     d.advance(1000);
     EXPECT_EQ(done, 0);
+
+    // A completion bound to an owner as well runs only while the owner lives; the view still
+    // moves to its end.
+    QWidget faded;
+    auto* context = new QObject();
+    platform::animateOpacity(&faded, 0, 300, context, [&] { ++done; });
+    platform::animateGeometry(&faded, QRect(0, 0, 20, 20), 300, context, [&] { ++done; });
+    d.advance(100);
+    delete context;
+    d.advance(1000);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(platform::opacity(&faded), 0);
+    EXPECT_EQ(faded.geometry(), QRect(0, 0, 20, 20));
+    QObject alive;
+    platform::animateOpacity(&faded, 1, 300, &alive, [&] { ++done; });
+    d.advance(300);
+    EXPECT_EQ(done, 1);
 }
 
 TEST(Animation, FinishCancelAndZeroDuration) {
