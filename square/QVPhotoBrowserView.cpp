@@ -27,6 +27,8 @@ QVPhotoBrowserView::QVPhotoBrowserView(const QRect& frame, QWidget* parent) : QW
     imageview_ = new platform::ImageView();
     imageview_->setObjectName(QStringLiteral("photoPageImage"));
     scrollview_->setZoomView(imageview_);
+    // A tap on the photo closes the viewer: a screen reader's press does the same.
+    scrollview_->setAccessibleName(QStringLiteral("关闭图片"));
 
     // On the zoom container: it is the one that feels presses, zoomed or not.
     doubleTap_ = new platform::TapGesture(scrollview_, this);

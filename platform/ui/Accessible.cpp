@@ -44,6 +44,8 @@ bool isAccessibleControl(const QWidget* view) {
 
 QString shownText(const QWidget* view) {
     QList<Piece> pieces;
+    const QString own = labelText(view).simplified();
+    if (!own.isEmpty()) pieces.append({view->rect(), own});
     collect(view, view, pieces);
     // Lines first: a piece whose middle lies below the current line's bottom starts a new line;
     // within a line, left to right.
@@ -68,6 +70,11 @@ void installAccessibleFactory(QAccessible::InterfaceFactory factory) {
     if (installed.contains(factory)) return;
     installed.insert(factory);
     QAccessible::installFactory(factory);
+}
+
+void forgetAccessible(QWidget* view) {
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
 ControlAccessible::ControlAccessible(QWidget* view, QAccessible::Role role, const QString& action)

@@ -6,9 +6,10 @@
 
 namespace platform {
 
-// What a screen reader reads for a control that names itself by what it shows: the texts of
-// its visible labels, in reading order (line by line, left to right), joined by a space. Texts
-// of controls inside it (buttons, rows, tap targets) are theirs, not its own.
+// What a screen reader reads for a control that names itself by what it shows: its own text
+// (a label's) and the texts of its visible labels, in reading order (line by line, left to right),
+// joined by a space. Texts of controls inside it (buttons, rows, tap targets) are theirs, not its
+// own.
 QString shownText(const QWidget* view);
 
 // Whether the view is a control of its own to a screen reader (a button, a row, a tap target):
@@ -19,6 +20,10 @@ bool isAccessibleControl(const QWidget* view);
 // once, however often it is asked for (the controls ask as they are made, before a screen
 // reader can query them).
 void installAccessibleFactory(QAccessible::InterfaceFactory factory);
+
+// Drops the interface a screen reader was given for the view, so that the next query makes one
+// for what the view is now (a view that became a page, or took or lost taps).
+void forgetAccessible(QWidget* view);
 
 // A control we draw ourselves as a screen reader sees it: a role, a name (the accessible name a
 // screen gave it, else what it shows) and, while a tap does something, the role's default

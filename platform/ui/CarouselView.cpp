@@ -85,7 +85,11 @@ QWidget* CarouselView::viewAt(int index) {
     QWidget* v = dataSource_->viewForItem(this, index, reuse);
     if (reuse && v != reuse) reuse->deleteLater();
     if (!v) v = new QWidget();
-    if (v->parentWidget() != this) v->setParent(this);
+    if (v->parentWidget() != this) {
+        v->setParent(this);
+        // Made outside the carousel, the view may have been read as something else already.
+        forgetAccessible(v);
+    }
     v->setAttribute(Qt::WA_TransparentForMouseEvents);
     views_.insert(index, v);
     return v;

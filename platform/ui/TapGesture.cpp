@@ -44,8 +44,7 @@ namespace {
 // Drops the screen reader's cached view of `view`, so the next query sees whether it takes taps.
 void refreshAccessible(QWidget* view) {
     installAccessibleFactory(&TapTargetAccessible::factory);
-    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    forgetAccessible(view);
 }
 }  // namespace
 

@@ -15,7 +15,6 @@ constexpr qreal kWheelZoomBase = 1.0015;
 
 ZoomScrollView::ZoomScrollView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_AcceptTouchEvents, false);
-    setAccessibleName(QStringLiteral("zoom"));
 }
 
 void ZoomScrollView::setZoomView(QWidget* view) {

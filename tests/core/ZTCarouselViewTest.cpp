@@ -2,6 +2,7 @@
 // to look at (under <build>/screens).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -52,18 +53,30 @@ struct Slides : CarouselDataSource, CarouselDelegate {
     }
     void didSelectItem(CarouselView*, int index) override { taps << index; }
 };
+
+// The default carousel over three slides, shown, in virtual time.
+struct ShownSlides {
+    VirtualClock clock;
+    Slides slides;
+    std::unique_ptr<ZTCarouselView> carousel{ZTCarouselView::defaultConfigCarouselView()};
+    ShownSlides() {
+        Clock::install(&clock);
+        carousel->resize(375, 135);
+        carousel->setDataSource(&slides);
+        carousel->setDelegate(&slides);
+        carousel->show();
+        carousel->reloadData();
+    }
+    ~ShownSlides() {
+        carousel.reset();
+        Clock::install(nullptr);
+    }
+};
 }  // namespace
 
 TEST(Carousel, DefaultSetUpAdvancesEveryThreeSecondsAndGoesRound) {
-    VirtualClock clock;
-    Clock::install(&clock);
-    Slides slides;
-    std::unique_ptr<ZTCarouselView> carousel(ZTCarouselView::defaultConfigCarouselView());
-    carousel->resize(375, 135);
-    carousel->setDataSource(&slides);
-    carousel->setDelegate(&slides);
-    carousel->show();
-    carousel->reloadData();
+    ShownSlides shown;
+    auto& [clock, slides, carousel] = shown;
     EXPECT_EQ(carousel->autoScrollInterval(), 3.0);
     // The dots: bottom edge, 18 high, as wide as three dots, centred.
     const QRect pc = carousel->pageControl()->geometry();
@@ -97,8 +110,27 @@ TEST(Carousel, DefaultSetUpAdvancesEveryThreeSecondsAndGoesRound) {
     clock.advance(9000);
     EXPECT_EQ(carousel->currentIndex(), 0);
     EXPECT_FALSE(carousel->pageControl()->isVisible());
-    carousel.reset();
-    Clock::install(nullptr);
+}
+
+TEST(Carousel, AScreenReaderPressesAnyPageInSight) {
+    ShownSlides shown;
+    auto& [clock, slides, carousel] = shown;
+
+    // The page beside the one shown is an item named by its text; its press brings it into
+    // sight and selects it, as a swipe and a tap would.
+    QAccessibleInterface* next = QAccessible::queryAccessibleInterface(carousel->itemView(1));
+    ASSERT_TRUE(next && next->actionInterface());
+    EXPECT_EQ(next->role(), QAccessible::ListItem);
+    EXPECT_EQ(next->text(QAccessible::Name), "slide 1");
+    next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(carousel->currentIndex(), 1);
+    EXPECT_EQ(slides.taps, QList<int>{1});
+
+    // A page showing only a picture reads as its place among the pages.
+    auto* picture = static_cast<QLabel*>(carousel->itemView(1));
+    picture->setText(QString());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(picture)->text(QAccessible::Name),
+              QStringLiteral("第2张，共3张"));
 }
 
 TEST(Carousel, Render) {

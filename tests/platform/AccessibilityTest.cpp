@@ -125,6 +125,8 @@ const QList<Screen>& screens() {
     return all;
 }
 
+const QRegularExpression kIdentifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+
 // What a failure names: the control's role, class, object name and where it sits.
 std::string describe(QAccessibleInterface* node) {
     QStringList path;
@@ -169,6 +171,10 @@ protected:
             const QString name = node->text(QAccessible::Name);
             if (!actionsOf(node).isEmpty()) {
                 EXPECT_FALSE(name.trimmed().isEmpty()) << "an unnamed control: " << describe(node);
+                // The interface is Chinese: a control read as one Latin word is read by an
+                // identifier (a picture's file name, a reuse identifier, an object's name).
+                EXPECT_FALSE(kIdentifier.match(name).hasMatch())
+                    << "named by an identifier: " << describe(node);
             }
             EXPECT_FALSE(reuseIdentifiers.contains(name))
                 << "named by a reuse identifier: " << describe(node);

@@ -2,6 +2,7 @@
 // wheel) in virtual time.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QWheelEvent>
 
@@ -118,6 +119,32 @@ TEST(PickerView, APersonsDragTapAndWheelAreReportedOnceTheColumnRests) {
     w.d.turnWheel(w.wheel, 0, 17);
     EXPECT_EQ(w.wheel->selectedRow(0), 17);
     EXPECT_EQ(w.chosen.last(), (Selection{17, 0}));
+}
+
+TEST(PickerView, AColumnIsASpinBoxThatAScreenReaderTurnsRowByRow) {
+    Wheel w;
+    QAccessibleInterface* column = QAccessible::queryAccessibleInterface(w.wheel->componentView(1));
+    ASSERT_TRUE(column && column->actionInterface());
+    EXPECT_EQ(column->role(), QAccessible::SpinBox);
+    EXPECT_EQ(column->text(QAccessible::Name), QStringLiteral("b0"));
+    QAccessibleActionInterface* actions = column->actionInterface();
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+
+    // Each step turns one row and is reported as a person's choice once the column rests; past
+    // either end it stays.
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    w.d.advance(PickerView::kSettleMs);
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    w.d.advance(PickerView::kSettleMs);
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    w.d.advance(PickerView::kSettleMs);
+    EXPECT_EQ(w.chosen, (QList<Selection>{{1, 1}, {2, 1}, {1, 1}}));
+    EXPECT_EQ(column->text(QAccessible::Name), QStringLiteral("b1"));
+    w.wheel->selectRow(4, 1, false);
+    w.chosen.clear();
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    w.d.advance(PickerView::kSettleMs);
+    EXPECT_TRUE(w.chosen.isEmpty());
 }
 
 TEST(PickerView, AnimatedSelectionAndReload) {
