@@ -72,15 +72,20 @@ TEST_F(ScreenReaderScenario, ReachesEveryTabAndItsPagesAndChangesTheNickname) {
     EXPECT_EQ(tabs->selectedIndex(), 1);
     selectTab<ZTLifeController>("生活");
     EXPECT_EQ(tabs->selectedIndex(), 2);
+    analytics.calls.clear();
     selectTab<ZTMyController>("我的");
     EXPECT_EQ(tabs->selectedIndex(), 3);
     selectTab<ZTHomeController>("首页");
     EXPECT_EQ(tabs->selectedIndex(), 0);
+    // The Me screen's page view begins and ends as it does for taps on the bar.
+    EXPECT_TRUE(analytics.calls.contains("begin:我的页面"));
+    EXPECT_TRUE(analytics.calls.contains("end:我的页面"));
 
     // Life: the school WiFi entry opens its page.
     selectTab<ZTLifeController>("生活");
     ASSERT_TRUE(activate("校园WIFI", QAccessible::ListItem));
     ASSERT_TRUE(waitForTop<ZTHomeSchoolWifiController>());
+    EXPECT_TRUE(analytics.calls.contains("event:School_wifi_ID"));
     goBack<ZTLifeController>();
 
     // Home: a link of the grid opens its web page, whose own bar leaves it by 关闭 (its 返回
