@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/services/SSIDProvider.h"
+#include "platform/ui/WebView.h"
 
 QString ZTCommonUtil::md5HexDigest(const QString& text) {
     if (text.isNull()) return QString();
@@ -64,8 +65,13 @@ double ZTCommonUtil::appVersion() {
 
 void ZTCommonUtil::configCookie() {
     const QString session = Constant::sessionID();
-    if (session.isEmpty()) return;  // before the first "Init" there is nothing to carry
     const QString domain = platform::Config::shared().string("web/cookieDomain");
+    // The header is checked per page by the web views, redirects included; the id is a
+    // credential, so it never goes to a host outside the service's domain.
+    platform::WebView::Headers header;
+    if (!session.isEmpty()) header.append({QByteArrayLiteral("SID"), session.toUtf8()});
+    platform::WebView::setDomainHeaders(domain, header);
+    if (session.isEmpty()) return;  // before the first "Init" there is nothing to carry
     if (domain.isEmpty()) {
         platform::log("configCookie: no web/cookieDomain configured, no session cookie stored");
         return;

@@ -26,7 +26,9 @@ public:
     static QString getConstellation(const QDateTime& date);
     // The version as a number: "2.1.3" gives 2.1.
     static double appVersion();
-    // Stores the session cookie "SID" for the in-app web pages; nothing without a session id.
+    // Gives the in-app web pages the session: the cookie "SID" in the shared store and the header
+    // "SID" on each page they load from the service's domain (web/cookieDomain), never to another
+    // host. Without a session id no cookie is stored and no header is sent.
     static void configCookie();
     // One integer as a scanner reads it: optional white space, an optional sign, one or more
     // decimal digits, optional white space, nothing else.

@@ -5,7 +5,6 @@
 
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
-#include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
@@ -45,17 +44,6 @@ QString ZTWebViewController::getPageName() const {
     return QStringLiteral("点击的是第%1张轮播图").arg(banner);
 }
 
-bool ZTWebViewController::isServiceAddress(const QUrl& url) {
-    QString domain =
-        platform::Config::shared().string(QStringLiteral("web/cookieDomain")).toLower();
-    while (domain.startsWith('.')) domain.remove(0, 1);
-    if (domain.isEmpty()) return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
-    const QString host = url.host().toLower();
-    return host == domain || host.endsWith('.' + domain);
-}
-
 void ZTWebViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
     QWidget* root = view();
@@ -83,19 +71,14 @@ void ZTWebViewController::viewDidLoad() {
     titleLabel_->setObjectName(QStringLiteral("webTitle"));
     titleLabel_->setTextColor(QColor(255, 255, 255));
 
-    // The request: the address as given, with the session id as header "SID" when there is one
-    // and the address belongs to the service (the id is a credential; other sites never see it).
+    // The address as given; the session goes with it when it is the service's (configCookie).
     const QUrl address(url_);
-    platform::WebView::Headers headers;
-    const QString session = Constant::sessionID();
-    if (!session.isEmpty() && isServiceAddress(address))
-        headers.append({QByteArrayLiteral("SID"), session.toUtf8()});
 
     mainWebView_ = new platform::WebView(root);
     mainWebView_->setObjectName(QStringLiteral("mainWebView"));
     mainWebView_->setDelegate(this);
     mainWebView_->setScalesPageToFit(true);
-    if (address.isValid()) mainWebView_->loadRequest(address, headers);
+    if (address.isValid()) mainWebView_->loadRequest(address);
 
     progressView_ = new platform::ProgressView(root);
     progressView_->setObjectName(QStringLiteral("webProgress"));

@@ -15,8 +15,8 @@ class Label;
 class ProgressView;
 }  // namespace platform
 
-// The in-app web page: one address loaded with the user's session (the "SID" header on the
-// first request, the "SID" cookie on the service's domain), a top bar of its own with "返回"
+// The in-app web page: one address loaded with the user's session (the "SID" header on its pages
+// and the "SID" cookie, both on the service's domain only), a top bar of its own with "返回"
 // (back in the page's history) and "关闭", the page's title, a thin load-progress bar, and the
 // offline picture once the phone turned out to have no internet connection. An address that
 // contains "close" takes the screen off its navigation stack. Page views go to usage analytics
@@ -35,10 +35,6 @@ public:
     QString pageName() const { return pageName_; }
     // The name page views are reported under.
     QString getPageName() const;
-
-    // Whether the "SID" header may go with a request for `url`: only to the service's own
-    // domain (the session cookie's domain) and the hosts under it.
-    static bool isServiceAddress(const QUrl& url);
 
     platform::WebView* mainWebView() const { return mainWebView_; }
     platform::Label* titleLabel() const { return titleLabel_; }

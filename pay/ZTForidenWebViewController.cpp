@@ -37,15 +37,11 @@ void ZTForidenWebViewController::viewDidLoad() {
     loadPage();
 }
 
-// The page's address with the session id as header "SID" (none when no session is stored);
-// later pages carry the session through the cookie.
+// The page's address; it carries the session id as header "SID" and cookie (none when no
+// session is stored), as every page of the service's domain does (configCookie).
 void ZTForidenWebViewController::loadPage() {
-    const QString session = Constant::sessionID();
-    platform::log(QStringLiteral("sid-%1").arg(platform::masked(session)));
-    platform::WebView::Headers headers;
-    if (!session.isEmpty()) headers.append({QByteArrayLiteral("SID"), session.toUtf8()});
-    mainWebView_->loadRequest(QUrl(pay::serverAddress(QStringLiteral("/Payment/Require"))),
-                              headers);
+    platform::log(QStringLiteral("sid-%1").arg(platform::masked(Constant::sessionID())));
+    mainWebView_->loadRequest(QUrl(pay::serverAddress(QStringLiteral("/Payment/Require"))));
 }
 
 void ZTForidenWebViewController::viewWillAppear(bool animated) {

@@ -49,10 +49,10 @@ QByteArray guessContentType(const QByteArray& body) {
                                                    : "text/html; charset=utf-8";
 }
 
-// POST script {"op", "status", "body", "contentType", "delayMs", "close", "own", "gate",
-// "times"}: the next `times` requests of op get this reply in place of the operation's own; with
-// "own" they are only held for delayMs and then answered by the operation itself; with "gate" as
-// well they are held until a release of op (delayMs being the longest wait).
+// POST script {"op", "status", "body", "contentType", "headers", "delayMs", "close", "own",
+// "gate", "times"}: the next `times` requests of op get this reply in place of the operation's own;
+// with "own" they are only held for delayMs and then answered by the operation itself; with "gate"
+// as well they are held until a release of op (delayMs being the longest wait).
 ControlReply script(Server::Impl& d, const ControlRequest& call) {
     const QJsonObject& body = call.body;
     const QString op = body.value("op").toString();
@@ -62,6 +62,9 @@ ControlReply script(Server::Impl& d, const ControlRequest& call) {
     s.body = body.value("body").toString().toUtf8();
     s.contentType = body.contains("contentType") ? body.value("contentType").toString().toUtf8()
                                                  : guessContentType(s.body);
+    const QJsonObject headers = body.value("headers").toObject();
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        s.headers.emplace_back(it.key().toUtf8(), it.value().toString().toUtf8());
     s.delayMs = qMax(0, body.value("delayMs").toInt(0));
     s.close = body.value("close").toBool(false);
     s.own = body.value("own").toBool(false);

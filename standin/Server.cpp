@@ -243,7 +243,9 @@ bool answerScripted(Server::Impl& d, Incoming& in) {
         dropConnection(in.http);
         return true;
     }
-    applyReply(in.res, Reply::text(script->status, script->body, script->contentType));
+    Reply reply = Reply::text(script->status, script->body, script->contentType);
+    reply.headers = script->headers;
+    applyReply(in.res, reply);
     d.writeLog(in.line + QStringLiteral(" -> scripted %1").arg(script->status));
     return true;
 }

@@ -26,8 +26,9 @@ struct Script {
     int status = 200;
     QByteArray body;
     QByteArray contentType;
+    std::vector<std::pair<QByteArray, QByteArray>> headers;  // "Location" of a redirect, ...
     int delayMs = 0;
-    bool close = false;  // drop the connection without any reply
+    bool close = false;  // drop the connection without any reply, once the request is read whole
     bool own = false;    // after the delay the operation answers as usual
     bool gate = false;   // held until released, delayMs being only the ceiling
     int times = 1;

@@ -27,6 +27,8 @@ QString Error::localizedDescription() const {
         case URLError::BadURL:
         case URLError::UnsupportedURL:
             return QStringLiteral("不支持的URL");
+        case URLError::BadServerResponse:
+            return QStringLiteral("服务器的响应无效。");
         default:
             return QStringLiteral("发生了未知错误。");
     }

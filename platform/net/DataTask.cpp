@@ -1,10 +1,10 @@
 #include "platform/net/DataTask.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <atomic>
+#include <cstring>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -19,15 +19,68 @@ namespace {
 std::atomic<quint64> g_nextIdentifier{1};
 int g_unfinished = 0;
 
-// One access manager for every task: it pools connections, and its cookie jar is the shared
-// cookie store. It lives on the main thread and goes with the application object.
+QNetworkAccessManager* makeAccessManager(QObject* parent) {
+    auto* manager = new QNetworkAccessManager(parent);
+    manager->setCookieJar(HTTPCookieStorage::shared().makeNetworkCookieJar());
+    return manager;
+}
+
+// One access manager for the requests that may be sent again (GET, HEAD): it pools
+// connections, and its cookie jar is the shared cookie store. It lives on the main thread and
+// goes with the application object.
 QNetworkAccessManager* accessManager() {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setCookieJar(HTTPCookieStorage::shared().makeNetworkCookieJar());
-    }
+    if (!manager) manager = makeAccessManager(QCoreApplication::instance());
     return manager;
+}
+
+// Whether a request may reach the server twice. Qt's HTTP layer sends a request again when its
+// connection closes before the first reply byte, even after the server has read it whole; for a
+// request that changes something (a comment, a topic, a payment order) that is a second comment
+// or a second payment, so every other method is sent at most once.
+bool mayBeSentAgain(const QByteArray& method) {
+    return method == "GET" || method == "HEAD";
+}
+
+// The body of a request sent at most once. To send a request again Qt must first rewind its
+// body, which this device refuses once any of it was read: Qt then fails the request with
+// ContentReSendError instead of sending it a second time.
+class SendOnceBody final : public QIODevice {
+public:
+    SendOnceBody(QByteArray data, QObject* parent) : QIODevice(parent), data_(std::move(data)) {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return data_.size(); }
+    bool seek(qint64 pos) override { return !read_ && QIODevice::seek(pos); }
+    bool reset() override { return seek(0); }
+
+protected:
+    qint64 readData(char* out, qint64 max) override {
+        const qint64 n = qMin(max, qint64(data_.size()) - pos());
+        if (n <= 0) return n < 0 ? -1 : 0;
+        std::memcpy(out, data_.constData() + pos(), size_t(n));
+        read_ = true;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray data_;
+    bool read_ = false;
+};
+
+// Whether a reply may be followed to `target`: only on the origin (scheme, host, port) the
+// request went to, so the request's headers (a session id) and parameters never reach a host the
+// caller did not address. A request sent at most once follows only the redirects that turn it
+// into a GET without body (301, 302, 303); 307 and 308 would send it again.
+bool mayFollowRedirect(const QUrl& from, const QUrl& target, bool sendOnce, int status) {
+    const int defaultPort =
+        from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    const bool sameOrigin = target.scheme().compare(from.scheme(), Qt::CaseInsensitive) == 0 &&
+                            target.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
+                            target.port(defaultPort) == from.port(defaultPort);
+    if (!sameOrigin) return false;
+    return !sendOnce || status == 301 || status == 302 || status == 303;
 }
 
 // The phone platform's code for a transport failure that Qt reports.
@@ -45,6 +98,7 @@ qint64 urlErrorCode(QNetworkReply::NetworkError error) {
         case QNetworkReply::OperationCanceledError:
             return URLError::Cancelled;
         case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::ContentReSendError:  // closed before a reply, see SendOnceBody
         case QNetworkReply::ProxyConnectionClosedError:
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
@@ -62,8 +116,8 @@ qint64 urlErrorCode(QNetworkReply::NetworkError error) {
 // statuses as errors too; those replies go to the serializer.)
 bool isTransportError(QNetworkReply::NetworkError error) {
     const int code = int(error);
-    return (code > 0 && code < 200) || error == QNetworkReply::ProtocolUnknownError ||
-           error == QNetworkReply::ProtocolFailure;
+    return (code > 0 && code < 200) || error == QNetworkReply::ContentReSendError ||
+           error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
 }
 
 }  // namespace
@@ -107,6 +161,7 @@ DataTask::~DataTask() {
         reply_->abort();
         reply_->deleteLater();
     }
+    if (ownManager_) ownManager_->deleteLater();
 }
 
 void DataTask::start(std::optional<Error> failure) {
@@ -116,24 +171,49 @@ void DataTask::start(std::optional<Error> failure) {
         return;
     }
     QByteArray mappedHost;
-    QNetworkRequest request(net::mappedURL(request_.url, &mappedHost));
+    sentTo_ = net::mappedURL(request_.url, &mappedHost);
+    QNetworkRequest request(sentTo_);
     if (!mappedHost.isEmpty()) request.setRawHeader("Host", mappedHost);
     for (const auto& [name, value] : request_.headers) request.setRawHeader(name, value);
     // The time-out below restarts with every byte moved, so Qt's own one stays off.
     request.setTransferTimeout(0);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
 
-    QNetworkAccessManager* manager = accessManager();
     QNetworkReply* reply = nullptr;
-    if (request_.method == "GET") {
-        reply = manager->get(request);
+    const bool sendOnce = !mayBeSentAgain(request_.method);
+    if (!sendOnce) {
+        reply = request_.method == "GET"
+                    ? accessManager()->get(request)
+                    : accessManager()->sendCustomRequest(request, request_.method, request_.body);
     } else {
-        reply = manager->sendCustomRequest(request, request_.method, request_.body);
+        // On a connection of its own: one kept alive from an earlier request may have been
+        // closed by the server meanwhile, which Qt learns only by sending, and it could not send
+        // again.
+        ownManager_ = makeAccessManager(QCoreApplication::instance());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, request_.body.size());
+        reply = ownManager_->sendCustomRequest(request, request_.method,
+                                               new SendOnceBody(request_.body, ownManager_));
     }
     reply_ = reply;
     response_.url = request_.url;
 
     auto self = shared_from_this();
     QObject::connect(reply, &QNetworkReply::finished, reply, [self]() { self->onFinished(); });
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [self, sendOnce](const QUrl& to) {
+        QNetworkReply* r = self->reply_;
+        if (!r) return;
+        const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (mayFollowRedirect(self->sentTo_, to, sendOnce, status)) {
+            self->sentTo_ = to;
+            emit r->redirectAllowed();
+            return;
+        }
+        log(QStringLiteral("HTTP redirect to another origin refused: %1")
+                .arg(to.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)));
+        self->redirectRefused_ = true;
+        r->abort();
+    });
     auto progress = [weak = weak_from_this()](qint64, qint64) {
         if (auto task = weak.lock()) task->armTimeout();
     };
@@ -187,6 +267,7 @@ void DataTask::onFinished() {
     if (!reply || outcomeReady_) return;
     reply_ = nullptr;
     reply->deleteLater();
+    if (ownManager_) ownManager_->deleteLater();
     disarmTimeout();
 
     const QNetworkReply::NetworkError netError = reply->error();
@@ -201,6 +282,8 @@ void DataTask::onFinished() {
         complete({}, makeURLError(URLError::Cancelled, request_.url));
     } else if (timedOut_) {
         complete({}, makeURLError(URLError::TimedOut, request_.url));
+    } else if (redirectRefused_) {
+        complete({}, makeURLError(URLError::BadServerResponse, request_.url));
     } else if (netError != QNetworkReply::NoError &&
                (isTransportError(netError) || !status.isValid())) {
         // Only the reachability monitor decides that the network is down.

@@ -11,12 +11,19 @@
 #include "platform/net/HTTPResponse.h"
 #include "platform/net/ResponseSerializer.h"
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace platform {
 
 // One HTTP request in flight, made by HTTPSessionManager. The task keeps itself alive until its
 // callback has run; a holder of the pointer can still read it afterwards. Main thread only.
+//
+// A GET (or HEAD) may be sent again by Qt when its connection drops before a reply; a request of
+// any other method (POST, PUT, DELETE, multipart) reaches the network at most once: a connection
+// that drops after sending it fails the task with -1005 (connection lost). A redirect is
+// followed only on the origin the request went to; one to another host fails the task with
+// -1011 and sends nothing there.
 class DataTask : public std::enable_shared_from_this<DataTask> {
 public:
     // Numbered as the phone platform numbers its task states.
@@ -71,8 +78,12 @@ private:
 
     State state_ = State::Running;
     QPointer<QNetworkReply> reply_;
+    // The access manager of a request sent at most once (a connection of its own).
+    QPointer<QNetworkAccessManager> ownManager_;
     bool cancelled_ = false;
     bool timedOut_ = false;
+    bool redirectRefused_ = false;
+    QUrl sentTo_;  // where the request is, after the redirects followed so far
     bool outcomeReady_ = false;
     QByteArray body_;
     std::optional<Error> error_;

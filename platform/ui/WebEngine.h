@@ -19,6 +19,18 @@ namespace platform::web {
 
 using Headers = QList<QPair<QByteArray, QByteArray>>;
 
+// Whether `url` is on `domain` or a host under it (http and https only). A leading dot of the
+// domain is ignored; an empty domain holds nothing.
+inline bool isWithinDomain(const QUrl& url, QString domain) {
+    while (domain.startsWith(QLatin1Char('.'))) domain.remove(0, 1);
+    const QString scheme = url.scheme().toLower();
+    if (domain.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    const QString host = url.host().toLower();
+    domain = domain.toLower();
+    return host == domain || host.endsWith(QLatin1Char('.') + domain);
+}
+
 // How a navigation came about, as the engine reports it.
 enum class Navigation { LinkClicked, FormSubmitted, BackForward, Reload, Other };
 
@@ -67,6 +79,9 @@ struct Engine {
     // The engine's cookie store, kept in step with the shared HTTP cookie store.
     void (*setCookie)(const QNetworkCookie& cookie);
     void (*deleteCookie)(const QNetworkCookie& cookie);
+    // Headers for every page loaded from `domain` or a host under it (see
+    // WebView::setDomainHeaders); empty headers: none.
+    void (*setDomainHeaders)(const QString& domain, const Headers& headers);
 };
 
 // The engine, loaded on first call; null when the module cannot be loaded.

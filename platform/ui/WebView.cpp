@@ -73,6 +73,28 @@ qint64 urlErrorCode(const web::LoadResult& info) {
 
 }  // namespace
 
+namespace {
+
+struct DomainHeaders {
+    QString domain;
+    WebView::Headers headers;
+};
+
+DomainHeaders& domainHeaders() {
+    static DomainHeaders headers;
+    return headers;
+}
+
+// The engine once a web view has loaded it; until then the headers wait here.
+const web::Engine* g_loadedEngine = nullptr;
+
+}  // namespace
+
+void WebView::setDomainHeaders(const QString& domain, const Headers& headers) {
+    domainHeaders() = {domain, headers};
+    if (g_loadedEngine) g_loadedEngine->setDomainHeaders(domain, headers);
+}
+
 void WebView::installCookieMirror() {
     static bool installed = false;
     if (installed) return;
@@ -93,6 +115,10 @@ WebView::WebView(QWidget* parent) : QWidget(parent) {
     const web::Engine* engine = web::engine();
     if (!engine) return;
     installCookieMirror();
+    if (!g_loadedEngine) {
+        g_loadedEngine = engine;
+        engine->setDomainHeaders(domainHeaders().domain, domainHeaders().headers);
+    }
     web::EngineEvents events;
     events.allowNavigation = [this](const QUrl& url, web::Navigation type, bool isMainFrame) {
         return allowNavigation(url, navigationType(type), isMainFrame);

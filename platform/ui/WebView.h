@@ -67,7 +67,8 @@ public:
     void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
     WebViewDelegate* delegate() const { return delegate_.get(); }
 
-    // A GET of url with the given extra headers on this request only.
+    // A GET of url with the given extra headers. The engine keeps them through the load's
+    // redirects, to any host: a session id goes through setDomainHeaders instead.
     void loadRequest(const QUrl& url, const Headers& headers = {});
     void stopLoading();
     void reload();
@@ -94,6 +95,13 @@ public:
     // Mirrors the shared HTTP cookie store into the web engine's cookie store (what is there now
     // and every later change). Done once, by the first web view; safe to call again.
     static void installCookieMirror();
+
+    // Headers (a session id) that every web view sends with each page it loads from `domain` or
+    // a host under it, and never to another host: a redirect out of the domain (or into it) is
+    // followed as a load of its own, without them (or with them). The parts of a page (pictures,
+    // scripts, frames) go without: they have the cookie, which keeps to its domain. Replaces the
+    // headers set before; empty headers: none. Costs nothing before the first web view is made.
+    static void setDomainHeaders(const QString& domain, const Headers& headers);
 
 signals:
     void progressChanged(float progress);

@@ -173,7 +173,7 @@ TEST_F(SignUpTest, ARefusedSendShowsTheServersMessageAndStays) {
     EXPECT_EQ(d->navigationStackNames(), QStringList({"ZTVerificationPhoneNumController"}));
 
     // A dropped connection: the platform's sentence for it.
-    standin->script("SendCode", 0, QString(), 0, true, 2);
+    standin->script("SendCode", 0, QString(), 0, true);
     tap(QStringLiteral("发送验证码"));
     ASSERT_TRUE(d->tapAlertAction(QStringLiteral("确定")));
     ASSERT_TRUE(waitForReply());
@@ -232,7 +232,7 @@ TEST_F(SignUpTest, TheResendButtonCountsAgainWhateverTheServerSays) {
     // A failed resend leaves it enabled, with the error's text.
     d->advance(60000);
     ASSERT_TRUE(button->isEnabled());
-    standin->script("SendCode", 0, QString(), 0, true, 2);
+    standin->script("SendCode", 0, QString(), 0, true);
     d->tap(button);
     ASSERT_TRUE(waitForReply());
     EXPECT_EQ(d->hudText(), "网络连接已中断。");

@@ -1,6 +1,6 @@
 // The in-app web page against loopback pages: the session reaches only the service's own
-// domain, the title shows, "close" addresses take the page off its stack, the offline picture,
-// and the page views reported to analytics.
+// domain, redirects and a page's pictures included, the title shows, "close" addresses take the
+// page off its stack, the offline picture, and the page views reported to analytics.
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -50,6 +50,27 @@ protected:
         });
         server.server().Get(R"(/close.*)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(page("closing"), "text/html");
+        });
+        // Redirects out of the service's domain, within it and into it.
+        auto moveTo = [this](bool toService, const QString& path) {
+            return [this, toService, path](const httplib::Request&, httplib::Response& res) {
+                res.status = 302;
+                res.set_header("Location",
+                               (toService ? serviceUrl(path) : server.url(path)).toStdString());
+            };
+        };
+        server.server().Get("/away", moveTo(false, "/second"));
+        server.server().Get("/inside", moveTo(true, "/second"));
+        server.server().Get("/toService", moveTo(true, "/second"));
+        // A page of pictures: one from the service, one whose address moves to another host.
+        server.server().Get("/pictures", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(page("图片", "<img src='" + serviceUrl("/pic").toStdString() +
+                                             "'><img src='/awayPic'>"),
+                            "text/html; charset=utf-8");
+        });
+        server.server().Get("/awayPic", moveTo(false, "/pic"));
+        server.server().Get("/pic", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("GIF89a", "image/gif");
         });
         server.start();
         driver = std::make_unique<Driver>();
@@ -120,6 +141,54 @@ TEST_F(WebPage, AnotherHostGetsNeitherHeaderNorCookie) {
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0].header("SID"), "");
     EXPECT_EQ(reqs[0].header("Cookie").find("SID="), std::string::npos);
+}
+
+struct RedirectCase {
+    const char* name;
+    bool startOnService;  // else on another host (127.0.0.1)
+    const char* path;
+    bool landsOnService;
+};
+
+class WebPageRedirects : public WebPage, public ::testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(WebPageRedirects, TheSessionFollowsOnlyIntoTheServiceDomain) {
+    const RedirectCase& c = GetParam();
+    Constant::setSessionID("web-session-3");
+    auto* web = open(c.startOnService ? serviceUrl(c.path) : server.url(c.path));
+    ASSERT_TRUE(waitForTitle(web, "第二页")) << "the redirect is followed";
+    const auto landed = requestsFor("/second");
+    ASSERT_EQ(landed.size(), 1u);
+    const std::string host = landed[0].header("Host");
+    EXPECT_EQ(host.rfind("www.campus.test:", 0) == 0, c.landsOnService) << host;
+    if (c.landsOnService) {
+        EXPECT_EQ(landed[0].header("SID"), "web-session-3");
+        EXPECT_NE(landed[0].header("Cookie").find("SID=web-session-3"), std::string::npos);
+    } else {
+        EXPECT_EQ(landed[0].header("SID"), "");
+        EXPECT_EQ(landed[0].header("Cookie").find("SID="), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebPageRedirects,
+                         ::testing::Values(RedirectCase{"OutOfTheDomain", true, "/away", false},
+                                           RedirectCase{"WithinTheDomain", true, "/inside", true},
+                                           RedirectCase{"IntoTheDomain", false, "/toService",
+                                                        true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebPage, APicturesRedirectToAnotherHostCarriesNoSession) {
+    Constant::setSessionID("web-session-4");
+    auto* web = open(serviceUrl("/pictures"));
+    ASSERT_TRUE(waitForTitle(web, "图片"));
+    ASSERT_TRUE(driver->waitFor([&] { return requestsFor("/pic").size() == 2; }, 20000));
+    for (const auto& picture : requestsFor("/pic")) {
+        const std::string host = picture.header("Host");
+        SCOPED_TRACE(host);
+        const bool service = host.rfind("www.campus.test:", 0) == 0;
+        EXPECT_EQ(picture.header("SID"), "") << "a page's parts carry the cookie only";
+        EXPECT_EQ(picture.header("Cookie").find("SID=web-session-4") != std::string::npos, service);
+    }
 }
 
 TEST_F(WebPage, WithoutASessionNothingIsSent) {
@@ -217,20 +286,4 @@ TEST_F(WebPage, PageViewsAreReportedUnderTheirName) {
     driver->settle();
     EXPECT_EQ(analytics.calls,
               (QStringList{"begin:点击的是第2张轮播图", "end:点击的是第2张轮播图"}));
-}
-
-TEST(WebPageAddress, TheSessionHeaderGoesOnlyToTheServiceDomain) {
-    registerAppConfigDefaults();
-    struct Case {
-        QString url;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"http://campus.test/a", true},     {"http://www.campus.test:8080/a", true},
-        {"https://a.b.campus.test/", true}, {"http://campus.test.evil.example/", false},
-        {"http://evilcampus.test/", false}, {"http://127.0.0.1/", false},
-        {"ftp://www.campus.test/", false},  {"file:///etc/passwd", false},
-    };
-    for (const auto& [url, expected] : cases)
-        EXPECT_EQ(ZTWebViewController::isServiceAddress(QUrl(url)), expected) << url.toStdString();
 }

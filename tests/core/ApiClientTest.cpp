@@ -80,6 +80,36 @@ TEST_F(ApiClient, SendsTheSessionHeaderOnlyWhenASessionIdIsStored) {
     EXPECT_EQ(reqs[1].toObject()["headers"].toObject()["SID"].toString(), "sid-123");
 }
 
+TEST_F(ApiClient, ARedirectToAnotherHostIsNotFollowedOneOnTheServiceKeepsTheSession) {
+    // The other host: a server of its own on another port, which must never see the session.
+    zt::test::LoopbackServer other;
+    other.server().Get(".*", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"Status":0})", "application/json");
+    });
+    other.start();
+    Constant::setSessionID("sid-redirect");
+
+    // To another host: the operation fails with a readable text, nothing goes there.
+    for (const ZTHTTPMethod method : {ZTHTTPMethod::POST, ZTHTTPMethod::GET}) {
+        standin.redirect("Probe", other.url("/api/Probe"));
+        const Outcome out = run(ZTBaseApiService::operation<ZTBaseResponseModel>(
+            {method, "Probe", false, {}}, Terms{}));
+        ASSERT_TRUE(out.error);
+        EXPECT_EQ(out.error->code, platform::URLError::BadServerResponse);
+        EXPECT_EQ(out.error->localizedDescription(), QStringLiteral("服务器的响应无效。"));
+    }
+    EXPECT_EQ(other.requestCount(), 0u);
+
+    // On the service itself: followed, with the session.
+    standin.redirect("Probe", standin.baseUrl() + "/api/Landed");
+    standin.script("Landed", 200, R"({"Status":0})");
+    const Outcome out = run(probe());
+    ASSERT_FALSE(out.error) << out.error->debugString().toStdString();
+    const QJsonArray landed = standin.requests("Landed");
+    ASSERT_EQ(landed.size(), 1);
+    EXPECT_EQ(landed[0].toObject()["headers"].toObject()["SID"].toString(), "sid-redirect");
+}
+
 TEST_F(ApiClient, FormBodyIsSortedAndEscaped) {
     zt::test::LoopbackServer server;
     server.server().Post("/api/Probe", [](const httplib::Request&, httplib::Response& res) {

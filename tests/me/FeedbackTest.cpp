@@ -95,7 +95,7 @@ TEST_P(FeedbackFailures, OneOfTwoHintsChosenByTheEmptyTextNeverTheMessage) {
     ZTFeedbackController* form = openFeedback();
     ASSERT_NE(form, nullptr);
     if (c.dropped)
-        standin->script("Feedback", 0, QString(), 0, true, 2);
+        standin->script("Feedback", 0, QString(), 0, true);
     else
         standin->script("Feedback", 500, R"({"Status": 5, "Msg": "服务器内部错误"})");
     submit(form, c.text);

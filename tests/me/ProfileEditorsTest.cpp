@@ -1,6 +1,6 @@
 // The nickname and signature editors against the stand-in: the length rules before any request,
 // the progress and success texts, when the shared account and the profile's rows change, a
-// refusal that changes nothing, and "返回".
+// refusal or a dropped connection that changes nothing, and "返回".
 
 #include "core/Constant.h"
 #include "core/model/ZTAccount.h"
@@ -87,24 +87,45 @@ TEST_F(Editors, NicknameAcceptedChangesTheAccountAtOnceAndTheRowAfterTheClose) {
     EXPECT_EQ(me->nickNameLabel()->text(), "  大明");
 }
 
-TEST_F(Editors, NicknameRefusedToastsTheMessageAndChangesNothing) {
-    standin->hold("UpdateNickname", 200, R"({"Status": 1, "Msg": "昵称已被占用"})");
+struct NicknameFailure {
+    const char* name;
+    int status;  // the refusal's, none for a dropped connection
+    QString body;
+    QString typed;
+    QString toast;
+};
+
+class NicknameFailures : public Editors, public ::testing::WithParamInterface<NicknameFailure> {};
+
+TEST_P(NicknameFailures, ToastTheReasonSendOnceAndChangeNothing) {
+    const NicknameFailure& c = GetParam();
+    // Held until released, then refused, or read whole and the connection dropped unanswered.
+    standin->hold("UpdateNickname", c.status, c.body, /*close=*/c.status == 0);
     auto* editor = openEditor<ZTUserInfoNicknameController>("昵称");
     ASSERT_NE(editor, nullptr);
-    // Five blanks pass the length rule and go out untrimmed.
     editor->nicknameView()->clear();
-    d->type(editor->nicknameView(), "     ");
+    d->type(editor->nicknameView(), c.typed);
     tap("提交");
     EXPECT_TRUE(waitForHud("处理中"));
     standin->release("UpdateNickname");
-    EXPECT_TRUE(waitForHud("昵称已被占用"));
-    EXPECT_EQ(sent("UpdateNickname", "Nickname"), "     ");
+    EXPECT_TRUE(waitForHud(c.toast));
+    EXPECT_EQ(standin->countOf("UpdateNickname"), 1);
+    EXPECT_EQ(sent("UpdateNickname", "Nickname"), c.typed);
     d->advance(2000);
     EXPECT_EQ(Constant::globalAccount()->nickname, "小明");
     EXPECT_EQ(rowText("NICKNAME_ITEM"), "小明");
     EXPECT_TRUE(isPresented(editor)) << "the editor stays with the text as typed";
-    EXPECT_EQ(editor->nicknameView()->text(), "     ");
+    EXPECT_EQ(editor->nicknameView()->text(), c.typed);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NicknameFailures,
+    ::testing::Values(
+        // Five blanks pass the length rule and go out untrimmed.
+        NicknameFailure{"Refused", 200, R"({"Status": 1, "Msg": "昵称已被占用"})", "     ",
+                        "昵称已被占用"},
+        NicknameFailure{"ConnectionDropped", 0, QString(), "小明明", "网络连接已中断。"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Editors, BackClosesWithoutARequestOrAReport) {
     auto* nickname = openEditor<ZTUserInfoNicknameController>("昵称");

@@ -170,7 +170,7 @@ TEST_F(Regions, WithTheNetworkGoneALocationConfirmDoesNothingAndAHometownOneFail
     ZTRegionsPicker* hometown = openPicker("故乡");
     ASSERT_NE(hometown, nullptr);
     platform::ReachabilityMonitor::shared().setForcedNotReachable(true);
-    standin->script("UpdateHometown", 0, QString(), 0, true, 2);
+    standin->script("UpdateHometown", 0, QString(), 0, true);
     d->settle();
     confirm(hometown);
     // The save is asked for; the dropped connection's text is toasted.

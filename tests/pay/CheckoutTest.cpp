@@ -1,7 +1,10 @@
 // The checkout on its own against scripted order replies: the amounts it shows, the replies it
-// refuses, the order query's address; and where the success page's "完成" leads.
+// refuses, the order query's address, an order hand-over whose connection drops; and where the
+// success page's "完成" leads.
+#include "pay/LocalPayHandler.h"
 #include "pay/ZTPayController.h"
 #include "pay/ZTPaySuccessController.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/pay/PayTestSupport.h"
@@ -96,6 +99,35 @@ TEST_F(PayTest, TheQueryCarriesTypeAndOrderAsFieldsNothingMore) {
     // No such order: the query fails and the screen stays empty.
     ASSERT_TRUE(waitForHud(QStringLiteral("连接网络出现错误...")));
     EXPECT_EQ(pay->priceLabel(), nullptr);
+}
+
+TEST_F(PayTest, AnOrderWhoseConnectionDropsReachesTheGatewayOnceAndCanBePaidAgain) {
+    openScreens();
+    installLocalPayHandler();
+    standin->script("GetOrder", 200, R"({"Total":30,"Description":"服务费","OrderNo":"A1"})");
+    auto* nav = d->showInNavigation(new platform::ViewController());
+    auto* pay = new ZTPayController(nav);
+    pay->setType("1");
+    pay->setOrderID("7");
+    nav->pushViewController(pay, true);
+    ASSERT_TRUE(d->waitFor([&] { return pay->payLabel() != nullptr; }));
+
+    // The gateway reads the signed order, then the connection drops before any reply: a second
+    // sending would pay twice, or be refused after the first had paid.
+    standin->script("Gateway", 0, QString(), 0, /*close=*/true);
+    d->tap(pay->payLabel());
+    ASSERT_TRUE(d->waitFor([&] {
+        return standin->countOf("Gateway") == 1 && platform::DataTask::unfinishedCount() == 0;
+    }));
+    d->settle();
+    EXPECT_EQ(standin->countOf("Gateway"), 1);
+    EXPECT_EQ(nav->topViewController(), pay) << "not paid: the checkout stays";
+
+    // It can be paid again, as one more order hand-over.
+    standin->script("Gateway", 200, R"({"resultStatus":"9000","memo":""})");
+    d->tap(pay->payLabel());
+    ASSERT_TRUE(waitForTop("ZTPaySuccessController"));
+    EXPECT_EQ(standin->countOf("Gateway"), 2);
 }
 
 TEST_F(PayTest, DoneWithFourScreensGoesBackToTheSecond) {

@@ -1,5 +1,5 @@
-// The payment gate page: the addresses it acts on, its reload on every appearance, and a failed
-// load that leaves it usable.
+// The payment gate page: the addresses it acts on, its reload on every appearance, a redirect
+// that takes no session to another host, and a failed load that leaves it usable.
 #include <QPointer>
 
 #include "app/ZTRootViewController.h"
@@ -57,6 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"fewer_than_two_equals", "http://pay.campus.test/payment?a=T", false, "", ""},
         AddressCase{"no_equals", "http://pay.campus.test/payment", false, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PayTest, APageThatRedirectsToAnotherHostTakesNoSessionThere) {
+    openScreens("gate-redirect-session");
+    // Both the first load and the reload of the first appearance move to 127.0.0.1, a host
+    // outside the service's domain.
+    standin->redirect("Require", standin->baseUrl() + QStringLiteral("/elsewhere"), 2);
+    auto* gatePage = new ZTForidenWebViewController();
+    d->showInNavigation(gatePage);
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("elsewhere") >= 1; }, 20000));
+    ASSERT_TRUE(d->waitFor([&] { return !gatePage->mainWebView()->isLoading(); }, 20000));
+    const QJsonObject asked = standin->requests("Require").first().toObject();
+    EXPECT_EQ(asked["headers"].toObject()["SID"].toString(), "gate-redirect-session")
+        << "the service's own page gets the session";
+    for (const auto& request : standin->requests("elsewhere")) {
+        const QJsonObject headers = request.toObject()["headers"].toObject();
+        EXPECT_FALSE(headers.contains("SID"));
+        EXPECT_FALSE(headers.value("Cookie").toString().contains("SID="));
+    }
+}
 
 TEST_F(PayTest, ComingBackToAPaymentAddressReloadsItAndOpensANewCheckout) {
     openScreens();

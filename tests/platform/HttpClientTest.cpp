@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QNetworkCookie>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -410,6 +412,163 @@ TEST_F(HttpClient, TransportFailuresCarryThePlatformsURLErrorCodes) {
                       outcome.error->localizedDescription());
             EXPECT_EQ(task->state(), DataTask::State::Completed);
             EXPECT_EQ(task->response().statusCode, 0);
+        }
+    }
+}
+
+// A server that reads each request whole (headers and the body its Content-Length names), then
+// closes the connection without a word: the service has the request, the client no reply.
+class ReadThenHangUp {
+public:
+    ReadThenHangUp() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { read(socket); });
+            }
+        });
+    }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+    }
+    int requests = 0;
+
+private:
+    void read(QTcpSocket* socket) {
+        QByteArray& buffer = buffers_[socket];
+        buffer += socket->readAll();
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0) return;
+        qsizetype length = 0;
+        for (const QByteArray& line : buffer.left(headerEnd).split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + length) return;
+        ++requests;
+        buffers_.remove(socket);
+        socket->close();
+        socket->deleteLater();
+    }
+    QTcpServer server_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+};
+
+TEST_F(HttpClient, ARequestThatChangesSomethingReachesTheServerOnceWhenItsConnectionDrops) {
+    ReadThenHangUp service;
+    const QList<MultipartFile> photos = {
+        {"Images", "a.jpg", "image/jpeg", QByteArray(300000, 'j')}};
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<DataTask>(Outcome&)> send;
+        bool once;  // else Qt may send it again
+    };
+    const std::vector<Case> cases = {
+        {"POST",
+         [&](Outcome& o) {
+             return HTTPSessionManager().POST(service.url("/TopicComment"), {{"Content", "hi"}},
+                                              o.success(), o.failure());
+         },
+         true},
+        {"PUT",
+         [&](Outcome& o) {
+             return HTTPSessionManager().PUT(service.url("/OtherRecord"), {{"id", 1}}, o.success(),
+                                             o.failure());
+         },
+         true},
+        {"multipart POST",
+         [&](Outcome& o) {
+             return HTTPSessionManager().POST(service.url("/Topic"), {{"Content", "t"}}, photos,
+                                              o.success(), o.failure());
+         },
+         true},
+        {"GET",
+         [&](Outcome& o) {
+             return HTTPSessionManager().GET(service.url("/GetTopicList"), {}, o.success(),
+                                             o.failure());
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.requests = 0;
+        Outcome outcome;
+        c.send(outcome);
+        // Qt sends again before it reports a failure: once this arrives, all has been sent.
+        ASSERT_TRUE(outcome.wait(10000));
+        if (c.once) {
+            EXPECT_EQ(service.requests, 1);
+        } else {
+            EXPECT_GE(service.requests, 1);
+        }
+        EXPECT_EQ(outcome.calls, 1);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->domain, kURLErrorDomain);
+        EXPECT_EQ(outcome.code(), URLError::NetworkConnectionLost);
+        EXPECT_EQ(outcome.error->localizedDescription(), QStringLiteral("网络连接已中断。"));
+    }
+}
+
+TEST_F(HttpClient, RedirectsAreFollowedOnTheirOwnOriginOnlyWithTheirHeaders) {
+    LoopbackServer other;
+    auto ok = [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    };
+    other.server().Get("/echo", ok);
+    other.server().Post("/echo", ok);
+    other.start();
+    auto moveTo = [](const std::string& location) {
+        return [location](const httplib::Request&, httplib::Response& res) {
+            res.status = 302;
+            res.set_header("Location", location);
+        };
+    };
+    const std::string away = other.url("/echo").toStdString();
+    server.server().Get("/here", moveTo("/echo"));
+    server.server().Post("/here", moveTo("/echo"));
+    server.server().Get("/away", moveTo(away));
+    server.server().Post("/away", moveTo(away));
+    echoServer();
+
+    struct Case {
+        const char* name;
+        bool post;
+        QString path;
+        bool followed;
+    };
+    const std::vector<Case> cases = {
+        {"GET on its origin", false, "/here", true},
+        {"POST on its origin becomes a GET", true, "/here", true},
+        {"GET to another host", false, "/away", false},
+        {"POST to another host", true, "/away", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = server.requestCount();
+        HTTPSessionManager manager;
+        manager.setValueForHTTPHeaderField("sid-1", "SID");
+        Outcome outcome;
+        if (c.post) {
+            manager.POST(server.url(c.path), {{"a", 1}}, outcome.success(), outcome.failure());
+        } else {
+            manager.GET(server.url(c.path), {}, outcome.success(), outcome.failure());
+        }
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_EQ(other.requestCount(), 0u) << "another host never hears of it";
+        if (c.followed) {
+            ASSERT_FALSE(outcome.error) << outcome.error->debugString().toStdString();
+            EXPECT_EQ(outcome.body, QByteArray("ok"));
+            const auto requests = server.requests();
+            ASSERT_EQ(requests.size(), before + 2);
+            EXPECT_EQ(requests.back().method, "GET");
+            EXPECT_EQ(requests.back().path, "/echo");
+            EXPECT_EQ(requests.back().header("SID"), "sid-1");
+        } else {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->domain, kURLErrorDomain);
+            EXPECT_EQ(outcome.code(), URLError::BadServerResponse);
+            EXPECT_EQ(outcome.error->localizedDescription(), QStringLiteral("服务器的响应无效。"));
         }
     }
 }

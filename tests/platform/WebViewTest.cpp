@@ -6,6 +6,7 @@
 
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/WebEngine.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnv.h"
@@ -161,4 +162,27 @@ TEST_F(WebViewTest, CookiesOfTheSharedStoreReachPagesOfTheirDomain) {
     EXPECT_NE(server.requests().front().header("Cookie").find("SID=cookie-session"),
               std::string::npos)
         << server.requests().front().header("Cookie");
+}
+
+TEST(WebViewDomain, AHostIsWithinTheDomainOnlyAsItOrUnderIt) {
+    struct Case {
+        QString url;
+        bool within;
+    };
+    const Case cases[] = {
+        {"http://campus.test/a", true},
+        {"http://www.campus.test:8080/a", true},
+        {"https://a.b.campus.test/", true},
+        {"http://WWW.Campus.Test/", true},
+        {"http://campus.test.evil.example/", false},
+        {"http://evilcampus.test/", false},
+        {"http://127.0.0.1/", false},
+        {"ftp://www.campus.test/", false},
+        {"file:///etc/passwd", false},
+    };
+    for (const auto& [url, within] : cases) {
+        EXPECT_EQ(platform::web::isWithinDomain(QUrl(url), ".campus.test"), within)
+            << url.toStdString();
+    }
+    EXPECT_FALSE(platform::web::isWithinDomain(QUrl("http://campus.test/"), ""));
 }

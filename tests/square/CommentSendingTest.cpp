@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "square/ZTSqaureController.h"
@@ -193,6 +194,19 @@ TEST_F(CommentSendingTest, LengthErrorsAndAnUnloadedTopicAreRefused) {
     d->settle();
     EXPECT_EQ(feed->topicItems().first()->iD, "25");
     EXPECT_EQ(cellAt(0)->topicItemView()->commentButton()->currentTitle(), rowCount);
+}
+
+TEST_F(CommentSendingTest, ADroppedConnectionSendsTheCommentOnceAndKeepsItsText) {
+    openTopic();
+    // The service reads the comment, then the connection drops before any reply.
+    standin->script("TopicComment", 0, QString(), 0, /*close=*/true);
+    send(QStringLiteral("只发一次"), 0);
+    EXPECT_EQ(d->hudKind(), platform::ProgressHUD::Kind::Error);
+    EXPECT_FALSE(d->hudText().isEmpty());
+    // The failure reached the screen, so the client has given up: one comment is all it sent.
+    EXPECT_EQ(standin->countOf("TopicComment"), 1);
+    EXPECT_EQ(field()->text(), "只发一次");
+    EXPECT_EQ(detail()->commentTableView()->numberOfRows(0), 3);
 }
 
 TEST_F(CommentSendingTest, ATapBesideTheBarLeavesReplyMode) {

@@ -452,13 +452,22 @@ TEST_F(ComposeTest, AStatusWithAMessageShowsTheErrorScreenAndBackKeepsTheDraft) 
     EXPECT_EQ(compose()->topicContentTextView()->text(), "草稿");
     EXPECT_EQ(compose()->images().size(), 2);
 
-    // A dead server: the same.
-    standin->script("Topic", 0, QString(), 0, true, 2);
+    // A connection dropped once the service has read the post, photos and all: the same, and
+    // the topic went out once (twice would be two topics in the feed).
+    standin->script("Topic", 0, QString(), 0, true);
     ASSERT_TRUE(d->tap("发送"));
     ASSERT_TRUE(d->waitFor([&] {
         return d->topViewController() &&
                qobject_cast<ZTErrorViewController*>(d->topViewController());
     }));
+    const QJsonArray posts = standin->requests("Topic");
+    ASSERT_EQ(posts.size(), 2) << "one post for the refusal, one for the drop";
+    EXPECT_EQ(posts.last().toObject()["files"].toArray().size(), 2);
+    screen->navigationController()->popViewController(true);
+    d->settle();
+    ASSERT_EQ(compose(), screen);
+    EXPECT_EQ(compose()->topicContentTextView()->text(), "草稿");
+    EXPECT_EQ(compose()->images().size(), 2);
 }
 
 TEST_F(ComposeTest, AStatusWithAnEmptyMessageCountsAsPostedAndALateReplyIsDropped) {

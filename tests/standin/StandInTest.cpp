@@ -170,7 +170,14 @@ TEST(StandIn, ScriptedRepliesReplaceTheNextAnswersOfTheirOperation) {
     s.script("Init", 200, QString(), 0, /*close=*/true);
     httplib::Result dropped = init(c);
     EXPECT_FALSE(dropped) << "a closed connection gives no reply at all";
+    EXPECT_EQ(s.countOf("Init"), 3) << "the dropped request was read and recorded";
     EXPECT_EQ(objectOf(init(c)).value("Status").toInt(-1), 0);
+
+    s.redirect("Version", "http://other.test:1/moved");
+    httplib::Result moved = c.Get("/api/Version?Version=1");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->status, 302);
+    EXPECT_EQ(moved->get_header_value("Location"), "http://other.test:1/moved");
 }
 
 TEST(StandIn, AHeldRequestIsAnsweredOnlyOnceReleased) {

@@ -126,9 +126,22 @@ void StandIn::script(const QString& op, int status, const QString& body, int del
     control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
 }
 
-void StandIn::hold(const QString& op, int status, const QString& body) {
-    const QJsonObject request{{"op", op},         {"status", status},   {"body", body},
-                              {"delayMs", 20000}, {"own", status == 0}, {"gate", true}};
+void StandIn::redirect(const QString& op, const QString& location, int times) {
+    const QJsonObject request{{"op", op},
+                              {"status", 302},
+                              {"headers", QJsonObject{{"Location", location}}},
+                              {"times", times}};
+    control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
+}
+
+void StandIn::hold(const QString& op, int status, const QString& body, bool close) {
+    const QJsonObject request{{"op", op},
+                              {"status", status},
+                              {"body", body},
+                              {"delayMs", 20000},
+                              {"own", status == 0 && !close},
+                              {"close", close},
+                              {"gate", true}};
     control("POST", "/__control/script", QJsonDocument(request).toJson(QJsonDocument::Compact));
 }
 

@@ -40,15 +40,20 @@ public:
     QString dataDir() const { return dataDir_; }
 
     // The next `times` requests of `op` (any path) get this reply instead of the operation's:
-    // HTTP status and raw body after delayMs, or, with close, a dropped connection. Qt's HTTP
-    // client sends a request again once when its connection drops before any reply, so one
-    // failed request of the application takes close with times 2 (and is recorded twice).
+    // HTTP status and raw body after delayMs, or, with close, a connection dropped once the
+    // request is read whole. The application sends a request that changes something (POST, PUT,
+    // multipart) once, so one drop fails it; Qt may send a GET again once when its connection
+    // drops before any reply, so a failed GET takes close with times 2 (and is recorded twice).
     void script(const QString& op, int status, const QString& body = QString(), int delayMs = 0,
                 bool close = false, int times = 1);
+    // The next `times` requests of `op` are answered 302 with "Location: location".
+    void redirect(const QString& op, const QString& location, int times = 1);
     // The next request of `op` is held until release(op) (or, never released, for 20 s), then
     // answered by the operation itself: a test reads what a screen shows while it waits, however
-    // fast or slow the machine is. With a status the held request gets this reply instead.
-    void hold(const QString& op, int status = 0, const QString& body = QString());
+    // fast or slow the machine is. With a status the held request gets this reply instead; with
+    // close its connection is dropped without a reply.
+    void hold(const QString& op, int status = 0, const QString& body = QString(),
+              bool close = false);
     void release(const QString& op);
     // The requests received so far (all, or those of one op), oldest first:
     // {"op","method","path","query":{},"form":{},"headers":{},"files":[...]}.

@@ -9,6 +9,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <algorithm>
 
@@ -54,20 +55,79 @@ QWebEngineProfile* sharedProfile() {
     return QWebEngineProfile::defaultProfile();
 }
 
+// The headers the pages of one domain get (the service's session id), for every view.
+struct DomainHeaders {
+    QString domain;
+    platform::web::Headers headers;
+
+    bool holds(const QUrl& url) const {
+        return !headers.isEmpty() && platform::web::isWithinDomain(url, domain);
+    }
+};
+
+DomainHeaders& domainHeaders() {
+    static DomainHeaders headers;
+    return headers;
+}
+
+// Adds the domain's headers to each request that loads a page (the main frame) from the domain
+// or a host under it, whatever started it: the first load, a link, a reload. Other
+// requests get none: the parts of a page (pictures, scripts, frames) carry the session in the
+// cookie, which the engine itself keeps to its domain, while a header given to a request stays
+// with it through every redirect, to whatever host.
+class DomainHeaderInterceptor final : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
+        const DomainHeaders& domain = domainHeaders();
+        if (!domain.holds(info.requestUrl())) return;
+        for (const auto& [name, value] : domain.headers) info.setHttpHeader(name, value);
+    }
+};
+
 // The page asks its view before every navigation.
 class Page : public QWebEnginePage {
 public:
     Page(QObject* parent, const EngineEvents& events)
         : QWebEnginePage(sharedProfile(), parent), events_(events) {}
 
+    // Whether the view should not report this end of a load: the redirect refused below ends
+    // with a stop that nobody asked for, while its target loads on.
+    bool endsRefusedRedirect(const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || refusedRedirect_.isEmpty())
+            return false;
+        if (info.url() != refusedRedirect_) return false;
+        refusedRedirect_.clear();
+        return true;
+    }
+
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        return !events_.allowNavigation ||
-               events_.allowNavigation(url, navigation(type), isMainFrame);
+        if (isMainFrame) {
+            // A redirect across the domain's edge: the engine follows a redirect with the
+            // headers of the request that met it, and adds none on the way. So the redirect is
+            // dropped and its target loaded as a page of its own: out of the domain without the
+            // headers, into it with them (the cookie finds its way by itself).
+            const bool crosses = type == NavigationTypeRedirect &&
+                                 domainHeaders().holds(lastRequest_) != domainHeaders().holds(url);
+            if (crosses) {
+                refusedRedirect_ = url;
+                QMetaObject::invokeMethod(
+                    this, [this, url] { load(url); }, Qt::QueuedConnection);
+                return false;
+            }
+        }
+        const bool allowed =
+            !events_.allowNavigation || events_.allowNavigation(url, navigation(type), isMainFrame);
+        if (allowed && isMainFrame) lastRequest_ = url;
+        return allowed;
     }
 
 private:
     const EngineEvents& events_;
+    QUrl lastRequest_;      // the page's newest request, the source of a redirect
+    QUrl refusedRedirect_;  // a redirect dropped above, until its stop has passed
 };
 
 class View final : public platform::web::EngineView {
@@ -122,7 +182,7 @@ public:
 
 private:
     void loadingChanged(const QWebEngineLoadingInfo& info) {
-        if (!events_.finished) return;
+        if (!events_.finished || page_->endsRefusedRedirect(info)) return;
         LoadResult result;
         switch (info.status()) {
             case QWebEngineLoadingInfo::LoadStartedStatus:
@@ -162,7 +222,17 @@ void deleteCookie(const QNetworkCookie& cookie) {
     sharedProfile()->cookieStore()->deleteCookie(cookie);
 }
 
-const platform::web::Engine kEngine{&createView, &setCookie, &deleteCookie};
+void setDomainHeaders(const QString& domain, const platform::web::Headers& headers) {
+    domainHeaders() = {domain, headers};
+    static const bool installed = [] {
+        QWebEngineProfile* profile = sharedProfile();
+        profile->setUrlRequestInterceptor(new DomainHeaderInterceptor(profile));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+const platform::web::Engine kEngine{&createView, &setCookie, &deleteCookie, &setDomainHeaders};
 
 }  // namespace
 
