@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 #include <cmath>
+#include <limits>
 
 #include "core/api/ZTApiHomeService.h"
 #include "platform/foundation/Config.h"
@@ -133,6 +134,17 @@ qint64 leadingInteger(const QString& text) {
     return negative ? -value : value;
 }
 
+// The "errorNumber" entry as a number: a text by the number it spells ("3", "1e19", "2.5"), else
+// by its leading whole number ("3次"); null, an array or an object say nothing (0).
+double errorNumberOf(const QJsonValue& number) {
+    if (number.isDouble()) return number.toDouble();
+    if (number.isBool()) return number.toBool() ? 1 : 0;
+    if (!number.isString()) return 0;
+    bool ok = false;
+    const double spelt = number.toString().toDouble(&ok);
+    return ok ? spelt : double(leadingInteger(number.toString()));
+}
+
 }  // namespace
 
 bool ZTApiHomeService::isPortalPassword(const QString& password) {
@@ -221,16 +233,14 @@ std::optional<Error> ZTApiHomeService::portalSignInError(const QJsonValue& value
     // Only an object can refuse; any other value (none, a bare number, a text) is a sign-in.
     if (!value.isObject()) return std::nullopt;
     const QJsonObject object = value.toObject();
-    const QJsonValue number = object.value(QLatin1String("errorNumber"));
-    qint64 code = 0;
-    if (number.isDouble()) {
-        code = qint64(std::trunc(number.toDouble()));
-    } else if (number.isString()) {
-        code = leadingInteger(number.toString());
-    } else if (number.isBool()) {
-        code = number.toBool() ? 1 : 0;
-    }  // null, an array or an object says nothing: read as absent
-    if (code < 2) return std::nullopt;
+    // Compared before any conversion to an integer: a refusal too large for one (1e19, 1e300)
+    // is still a refusal, and a text that is no number (NaN) refuses nothing.
+    const double number = errorNumberOf(object.value(QLatin1String("errorNumber")));
+    if (!(number >= 2)) return std::nullopt;
+    // The code is the number truncated towards zero; beyond the largest code it is that code.
+    constexpr double kBeyondCodes = 9223372036854775808.0;  // 2^63
+    const qint64 code =
+        number >= kBeyondCodes ? std::numeric_limits<qint64>::max() : qint64(std::trunc(number));
     QString reason = object.value(QLatin1String("portServIncludeFailedReason")).toString();
     // A refusal without a reason still needs a text a person can read.
     if (reason.isEmpty()) reason = QStringLiteral("认证失败");

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QUrl>
 #include <atomic>
+#include <limits>
 
 #include "core/AppConfig.h"
 #include "core/Constant.h"
@@ -241,6 +242,30 @@ INSTANTIATE_TEST_SUITE_P(
                    R"([{"errorNumber":"3","portServIncludeFailedReason":"r"}])", 3, "r"},
         DecodeCase{"RefusedFractionTruncated", portalBody(R"({"errorNumber":2.9})"),
                    R"([{"errorNumber":2.9}])", 2, "认证失败"},
+        // A refusal is one at any size or in any form: never converted beyond what an integer
+        // holds (the code is then the largest one).
+        DecodeCase{"Refused1e19", portalBody(R"({"errorNumber":1e19})"),
+                   R"([{"errorNumber":1e+19}])", std::numeric_limits<qint64>::max(), "认证失败"},
+        DecodeCase{"Refused1e300",
+                   portalBody(R"({"errorNumber":1e300,"portServIncludeFailedReason":"r"})"),
+                   R"([{"errorNumber":1e+300,"portServIncludeFailedReason":"r"}])",
+                   std::numeric_limits<qint64>::max(), "r"},
+        DecodeCase{"RefusedText1e19", portalBody(R"({"errorNumber":"1e19"})"),
+                   R"([{"errorNumber":"1e19"}])", std::numeric_limits<qint64>::max(), "认证失败"},
+        DecodeCase{"RefusedTextOfTwentyDigits",
+                   portalBody(R"({"errorNumber":"99999999999999999999"})"),
+                   R"([{"errorNumber":"99999999999999999999"}])",
+                   std::numeric_limits<qint64>::max(), "认证失败"},
+        DecodeCase{"RefusedTextFraction", portalBody(R"({"errorNumber":" 2.5 "})"),
+                   R"([{"errorNumber":" 2.5 "}])", 2, "认证失败"},
+        DecodeCase{"RefusedTextWithWord", portalBody(R"({"errorNumber":"4次"})"),
+                   R"([{"errorNumber":"4次"}])", 4, "认证失败"},
+        DecodeCase{"NegativeHugeSignsIn", portalBody(R"({"errorNumber":-1e19})"),
+                   R"([{"errorNumber":-1e+19}])", 0, ""},
+        DecodeCase{"NegativeTextSignsIn", portalBody(R"({"errorNumber":"-7"})"),
+                   R"([{"errorNumber":"-7"}])", 0, ""},
+        DecodeCase{"NotANumberTextSignsIn", portalBody(R"({"errorNumber":"nan"})"),
+                   R"([{"errorNumber":"nan"}])", 0, ""},
         DecodeCase{"NullErrorNumberSignsIn", portalBody(R"({"errorNumber":null})"),
                    R"([{"errorNumber":null}])", 0, ""},
         DecodeCase{"BareValueSignsIn", portalBody("3"), "[3]", 0, ""},
