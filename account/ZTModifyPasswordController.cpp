@@ -9,6 +9,7 @@
 #include "core/ZTCommonUtil.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiInitService.h"
+#include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTBaseResponseModel.h"
 #include "core/model/ZTContext.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
@@ -79,7 +80,10 @@ void ZTModifyPasswordController::sendUpdatePassword() {
                 ZTHub::toast(reply->msg);
                 return;
             }
-            // A 2xx reply that is no envelope counts as accepted too.
+            // A 2xx reply that is no envelope counts as accepted too. The old session ends here,
+            // whatever follows (a student who leaves during the message gets no Init): an offline
+            // start must not reopen it from the cache.
+            ZTSQLitManager::sharemanager().forgetSignedInSession();
             ZTHub::success(
                 QStringLiteral("修改成功"), 1, [this]() { alterChangeSuccess(); }, this);
         },

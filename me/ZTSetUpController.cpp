@@ -214,8 +214,7 @@ void ZTSetUpController::initAfterLogout() {
 void ZTSetUpController::signedOut(const std::shared_ptr<ZTContext>& context) {
     Constant::setSessionID(context->sessionID);
     // An offline start would otherwise reopen the tabs from the signed-in context.
-    ZTSQLitManager::sharemanager().removeRow(QStringLiteral("T_Lancher"));
-    ZTSQLitManager::sharemanager().removeRow(QStringLiteral("T_UserInfo"));
+    ZTSQLitManager::sharemanager().forgetSignedInSession();
     // The welcome screen replaces the tab bar and this screen with it.
     ZTHub::success(QStringLiteral("退出成功"), 1, [] { ZTRootSwitches::setupIndexController(); });
 }

@@ -202,6 +202,11 @@ bool ZTSQLitManager::removeRow(const QString& tableName) {
     });
 }
 
+void ZTSQLitManager::forgetSignedInSession() {
+    removeRow(QStringLiteral("T_Lancher"));
+    removeRow(QStringLiteral("T_UserInfo"));
+}
+
 std::optional<QByteArray> ZTSQLitManager::readJson(const QString& tableName, quint64 pageIndex,
                                                    const QString& keyName) {
     const QString column = jsonColumnOf(tableName);

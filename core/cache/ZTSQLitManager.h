@@ -69,10 +69,12 @@ public:
     std::optional<QByteArray> readJson(const QString& tableName, quint64 pageIndex,
                                        const QString& keyName);
 
-    // Deletes the one row of a one-row table (the sign-out forgets the session's context and
-    // profile this way). False when the table is not such a table of the cache or the statement
-    // failed; a table without its row is fine.
+    // Deletes the one row of a one-row table. False when the table is not such a table of the
+    // cache or the statement failed; a table without its row is fine.
     bool removeRow(const QString& tableName);
+    // Forgets the signed-in session an offline start would reopen: the cached context and the
+    // cached profile. Every end of a session (sign-out, a changed password) goes through here.
+    void forgetSignedInSession();
 
     // Runs one statement of the application's own on the queue and hands `finish` its rows
     // (column name -> value, in the database's order; an empty list when none), or nullopt when

@@ -10,6 +10,7 @@
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
 #include "core/api/ZTApiLoginService.h"
+#include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
 #include "platform/net/DataTask.h"
@@ -34,12 +35,24 @@ protected:
         nav = qobject_cast<platform::NavigationController*>(tabs->viewControllers().value(3));
         ASSERT_NE(nav, nullptr);
         root = nav->viewControllers().value(0);
+        ASSERT_TRUE(ZTSQLitManager::sharemanager().saveJson("{}", "T_UserInfo", 0, "userInfo"));
+        ASSERT_TRUE(sessionCached());
     }
     void push(platform::ViewController* vc) {
         nav->pushViewController(vc, false);
         d->settle();
     }
     QLineEdit* field(const char* name) { return qobject_cast<QLineEdit*>(d->findByName(name)); }
+    // Whether the cache still holds the signed-in context and the profile an offline start
+    // would reopen (the sign-in wrote the first; the profile screen writes the second).
+    static bool sessionCached() {
+        return !cachedLauncherRow().isEmpty() &&
+               ZTSQLitManager::sharemanager().readJson("T_UserInfo", 0, "userInfo");
+    }
+    static bool nothingOfTheSessionCached() {
+        return cachedLauncherRow().isEmpty() &&
+               !ZTSQLitManager::sharemanager().readJson("T_UserInfo", 0, "userInfo");
+    }
     void confirm(const QString& title) {
         ASSERT_NE(d->alert(), nullptr);
         EXPECT_EQ(d->alert()->title(), title);
@@ -77,8 +90,9 @@ TEST_F(ChangeTest, ANewPasswordStartsANewSession) {
     EXPECT_EQ(Constant::getGlobalContext()->sessionID, Constant::sessionID());
     EXPECT_FALSE(Constant::getGlobalContext()->logon);
     EXPECT_TRUE(waitForRoot<ZTIndexController>());
-    // The account of the run is left as it was.
+    // The account of the run is left as it was; the cached session is gone as after a sign-out.
     EXPECT_NE(Constant::globalAccount(), nullptr);
+    EXPECT_TRUE(nothingOfTheSessionCached());
 }
 
 TEST_F(ChangeTest, AFailedPasswordRequestShowsTheFixedTextAndEmptiesTheFieldsASecondLater) {
@@ -94,6 +108,7 @@ TEST_F(ChangeTest, AFailedPasswordRequestShowsTheFixedTextAndEmptiesTheFieldsASe
     d->advance(1);
     EXPECT_EQ(field("oldPasswordTextF")->text(), "");
     EXPECT_EQ(field("newPasswordTextF")->text(), "");
+    EXPECT_TRUE(sessionCached());
 }
 
 TEST_F(ChangeTest, ARefusalShowsItsMessageAndKeepsTheFields) {
@@ -107,6 +122,7 @@ TEST_F(ChangeTest, ARefusalShowsItsMessageAndKeepsTheFields) {
     EXPECT_EQ(field("oldPasswordTextF")->text(), "000000");
     EXPECT_EQ(field("newPasswordTextF")->text(), "654321");
     EXPECT_EQ(standin->countOf("Init"), 1);
+    EXPECT_TRUE(sessionCached());
 }
 
 TEST_F(ChangeTest, OnlyTheNewPasswordIsCheckedAndAnUnreadableReplyCountsAsDone) {
@@ -146,6 +162,8 @@ TEST_F(ChangeTest, LeavingDuringTheSuccessDisplayStartsNoInit) {
     d->waitFor([] { return false; }, 300);
     EXPECT_EQ(standin->countOf("Init"), 1);
     EXPECT_NE(rootAs<ZTRootViewController>(), nullptr);
+    // The password is changed all the same: the old session is not kept for an offline start.
+    EXPECT_TRUE(nothingOfTheSessionCached());
 }
 
 TEST_F(ChangeTest, AScreenClosedWhileItsFormPostIsPendingHearsNothing) {
