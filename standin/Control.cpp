@@ -94,15 +94,15 @@ ControlReply listRequests(Server::Impl& d, const ControlRequest& call) {
     const QString op = QString::fromStdString(call.http.get_param_value("op"));
     QJsonArray list;
     std::lock_guard lock(d.stateMutex);
-    for (const QJsonValue& r : d.requests)
-        if (op.isEmpty() || r.toObject().value("op").toString() == op) list.append(r);
+    for (const QJsonObject& r : d.requests)
+        if (op.isEmpty() || r.value("op").toString() == op) list.append(r);
     return {200, QJsonDocument(list)};
 }
 
 // POST reset-requests: forgets the requests received so far.
 ControlReply resetRequests(Server::Impl& d, const ControlRequest&) {
     std::lock_guard lock(d.stateMutex);
-    d.requests = QJsonArray();
+    d.requests.clear();
     return ok();
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -190,13 +191,14 @@ void record(Server::Impl& d, const Context& ctx) {
                                     {"contentType", f.contentType},
                                     {"size", f.content.size()}});
     std::lock_guard lock(d.stateMutex);
-    d.requests.append(QJsonObject{{"op", ctx.op},
-                                  {"method", ctx.method},
-                                  {"path", ctx.path},
-                                  {"query", toJson(ctx.query)},
-                                  {"form", toJson(ctx.form)},
-                                  {"headers", toJson(ctx.headers)},
-                                  {"files", fileList}});
+    d.requests.push_back(QJsonObject{{"op", ctx.op},
+                                     {"method", ctx.method},
+                                     {"path", ctx.path},
+                                     {"query", toJson(ctx.query)},
+                                     {"form", toJson(ctx.form)},
+                                     {"headers", toJson(ctx.headers)},
+                                     {"files", fileList}});
+    while (d.requests.size() > size_t(std::max(0, d.options.keptRequests))) d.requests.pop_front();
 }
 
 // The log line of a request, secrets masked; the outcome is appended once it is known.

@@ -21,6 +21,9 @@ struct Options {
     QString sampleDir;                     // sample data (images, files), may be empty
     QList<QPair<QString, QString>> knobs;  // --set key=value
     QString payKeyFile;                    // PEM public key the payment gateway verifies with
+    // The control API's record keeps this many of the latest requests: a service under load for
+    // hours must not grow without end.
+    int keptRequests = 1000;
 };
 
 // The stand-in campus service: one HTTP server that answers every registered area's

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <condition_variable>
 #include <deque>
@@ -66,9 +67,9 @@ struct Server::Impl {
     mutable std::mutex stateMutex;  // guards the members below
     QMap<QString, QJsonValue> knobs;
     QMap<QString, std::deque<Script>> scripts;
-    QJsonArray requests;
-    QMap<QString, int> releases;  // releases of held requests, per op, not yet used
-    bool stopping = false;        // held requests go on at once
+    std::deque<QJsonObject> requests;  // the latest options.keptRequests, oldest first
+    QMap<QString, int> releases;       // releases of held requests, per op, not yet used
+    bool stopping = false;             // held requests go on at once
     std::condition_variable released;
 
     std::mutex logMutex;

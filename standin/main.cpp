@@ -15,7 +15,7 @@ namespace {
 
 const char* const kUsage =
     "usage: standin --data DIR [--port N] [--host ADDR] [--announce HOST] [--web-host HOST]\n"
-    "               [--sample DIR] [--set KEY=VALUE]... [--pay-key FILE]\n"
+    "               [--sample DIR] [--set KEY=VALUE]... [--pay-key FILE] [--keep-requests N]\n"
     "  --data DIR        state (standin.db) and request log (standin.log)\n"
     "  --port N          port to listen on; 0 (default) picks a free one\n"
     "  --host ADDR       listen address (default 127.0.0.1)\n"
@@ -24,6 +24,7 @@ const char* const kUsage =
     "  --sample DIR      sample data folder (default: the repository's resources/sample)\n"
     "  --set KEY=VALUE   start with a knob changed, e.g. --set lastVersion=3.0\n"
     "  --pay-key FILE    the merchant's public key (PEM) the payment gateway verifies with\n"
+    "  --keep-requests N the control API keeps the latest N requests (default 1000)\n"
     "Prints \"PORT <name> <n>\" for each extra listener (the captive portals), then\n"
     "\"PORT <n>\", on stdout once listening.\n";
 
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
             options.sampleDir = QDir(value).absolutePath();
         } else if (arg == "--pay-key") {
             options.payKeyFile = QDir(value).absolutePath();
+        } else if (arg == "--keep-requests") {
+            bool ok = false;
+            options.keptRequests = value.toInt(&ok);
+            if (!ok || options.keptRequests < 0) return usage("bad --keep-requests");
         } else if (arg == "--set") {
             const qsizetype eq = value.indexOf('=');
             if (eq <= 0) return usage("--set takes KEY=VALUE");

@@ -10,9 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstring>
@@ -270,6 +272,41 @@ TEST(StandIn, RecordsRequestsWithTheirFieldsAndLogsNoSecrets) {
     s.resetRequests();
     EXPECT_EQ(s.countOf("Init"), 0);
     EXPECT_TRUE(s.requests().isEmpty());
+}
+
+TEST(StandIn, TheRecordKeepsOnlyTheLatestRequests) {
+    StandIn s({}, {"--keep-requests", "3"});
+    ASSERT_TRUE(s.isRunning());
+    httplib::Client c("127.0.0.1", s.port());
+    for (int i = 1; i <= 5; ++i)
+        ASSERT_TRUE(c.Get(QStringLiteral("/api/Version?Version=%1").arg(i).toStdString()));
+    ASSERT_TRUE(init(c));
+    // The oldest went first; what is kept is still oldest first, filtered by op as before.
+    const QJsonArray kept = s.requests();
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept[0].toObject().value("query").toObject().value("Version"), "4");
+    EXPECT_EQ(kept[1].toObject().value("query").toObject().value("Version"), "5");
+    EXPECT_EQ(kept[2].toObject().value("op"), "Init");
+    EXPECT_EQ(s.countOf("Version"), 2);
+    s.resetRequests();
+    ASSERT_TRUE(init(c));
+    EXPECT_EQ(s.countOf("Init"), 1);
+
+    // Without the option the record keeps its default, far more than any test reads between
+    // two resets.
+    StandIn plain;
+    ASSERT_TRUE(plain.isRunning());
+    httplib::Client p("127.0.0.1", plain.port());
+    p.set_keep_alive(true);
+    for (int i = 1; i <= 1001; ++i) ASSERT_TRUE(p.Get("/api/Version?Version=2"));
+    EXPECT_EQ(plain.countOf("Version"), 1000);
+
+    // A count that is no number is refused at start.
+    QProcess bad;
+    bad.start(QStringLiteral(ZT_STANDIN_BINARY),
+              {"--data", QDir::tempPath(), "--keep-requests", "many"});
+    ASSERT_TRUE(bad.waitForFinished(10000));
+    EXPECT_EQ(bad.exitCode(), 2);
 }
 
 TEST(StandIn, ControlCallsRefuseWhatTheyCannotDo) {
