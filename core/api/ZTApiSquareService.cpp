@@ -1,25 +1,13 @@
 #include "core/api/ZTApiSquareService.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
+#include "platform/ui/Image.h"
 
 using platform::Error;
 using platform::Subscriber;
-
-namespace {
-
-QByteArray jpeg(const QImage& image) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", ZTApiSquareService::kPhotoQuality);
-    return data;
-}
-
-}  // namespace
 
 ZTApiSquareService::Reply<ZTTopicList> ZTApiSquareService::apifetchTopicListSignal(
     quint64 pageIndex) {
@@ -66,13 +54,19 @@ ZTApiSquareService::Reply<ZTBaseResponseModel> ZTApiSquareService::apiPostTopicS
     const QString text = content.isNull() ? QStringLiteral("") : content;
     return pictures.deliverOn(platform::Scheduler::Background)
         .map([](const QList<QImage>& images) {
-            QList<QByteArray> encoded;
+            QList<std::optional<QByteArray>> encoded;
             encoded.reserve(images.size());
-            for (const QImage& image : images) encoded.append(jpeg(image));
+            for (const QImage& image : images)
+                encoded.append(platform::encodedImage(image, "JPEG", kPhotoQuality));
             return encoded;
         })
         .deliverOn(platform::Scheduler::Main)
-        .flattenMap([text](const QList<QByteArray>& encoded) {
+        .flattenMap([text](const QList<std::optional<QByteArray>>& encoded) {
+            // A photo without a picture fails the post: nothing goes out rather than an empty
+            // part the service would keep as a photo.
+            for (const std::optional<QByteArray>& photo : encoded) {
+                if (!photo) return platform::Signal<Ptr>::error(unreadablePhotoError());
+            }
             ZTOperationRequest request;
             request.method = ZTHTTPMethod::POST;
             request.name = QStringLiteral("Topic");
@@ -80,7 +74,7 @@ ZTApiSquareService::Reply<ZTBaseResponseModel> ZTApiSquareService::apiPostTopicS
             for (qsizetype i = 0; i < encoded.size(); ++i) {
                 request.files.append(platform::MultipartFile{
                     QStringLiteral("Images"), QStringLiteral("quintavelo%1d.jpeg").arg(i),
-                    QStringLiteral("image/jpeg"), encoded[i]});
+                    QStringLiteral("image/jpeg"), *encoded[i]});
             }
             return operation<ZTBaseResponseModel>(request,
                                                   {.parse = ZTOperationTerms::Parse::Unchecked});

@@ -1,10 +1,10 @@
 #include "core/api/ZTApiUserInfoService.h"
 
-#include <QBuffer>
 #include <QFile>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Paths.h"
+#include "platform/ui/Image.h"
 
 using platform::Error;
 
@@ -120,16 +120,17 @@ ZTApiUserInfoService::Reply<ZTBaseResponseModel> ZTApiUserInfoService::apiUpdate
 
 ZTApiUserInfoService::Reply<ZTBaseResponseModel> ZTApiUserInfoService::apiUpdateAvatar(
     const QImage& image) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const std::optional<QByteArray> png = platform::encodedImage(image, "PNG");
+    // No picture, no upload: an empty part would replace the avatar with nothing.
+    if (!png)
+        return platform::Signal<std::shared_ptr<ZTBaseResponseModel>>::error(
+            unreadablePhotoError());
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::POST;
     request.name = QStringLiteral("UpdateAvatar");
     request.files.append(platform::MultipartFile{QString::fromLatin1(kAvatarPartName),
                                                  QString::fromLatin1(kAvatarFileName),
-                                                 QStringLiteral("image/png"), png});
+                                                 QStringLiteral("image/png"), *png});
     return operation<ZTBaseResponseModel>(request, profileTerms());
 }
 

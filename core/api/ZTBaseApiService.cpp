@@ -31,6 +31,10 @@ Error ZTBaseApiService::networkError(const Error& error) {
                  {{QStringLiteral("OrignalValue"), QVariant::fromValue(error)}});
 }
 
+Error ZTBaseApiService::unreadablePhotoError() {
+    return Error(QStringLiteral("无法读取照片"), kUnreadablePhotoCode);
+}
+
 std::shared_ptr<platform::DataTask> ZTBaseApiService::send(const ZTOperationRequest& request,
                                                            const QObject* owner,
                                                            platform::DataTask::Success success,

@@ -57,6 +57,9 @@ public:
     static void printFailedReplyBody(const platform::Error& error);
     // The error users see for any failure of an operation with wrapped failures.
     static platform::Error networkError(const platform::Error& error);
+    // An upload whose photo came out as no picture fails with this and is never sent.
+    static platform::Error unreadablePhotoError();
+    static constexpr qint64 kUnreadablePhotoCode = -7;
 
     // Sends `request` with a client of defaultManager() as the signal terms say and reads a 2xx
     // body into M. The hooks let an operation look at the reply (logging, a status test) and

@@ -47,6 +47,13 @@ Image Asset::fullScreenImage() const {
     return Image(image.toImage(), dpr);
 }
 
+Image Asset::originalImage() const {
+    QImageReader reader(path_);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    return image.isNull() ? fullScreenImage() : Image(image, 1.0);
+}
+
 Image Asset::aspectRatioThumbnail(int side) const {
     return readScaled(path_, QSize(side, side));
 }

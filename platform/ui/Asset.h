@@ -22,6 +22,12 @@ public:
     // The picture scaled down, aspect kept, to fit the logical screen (never scaled up); a null
     // image when the file cannot be read.
     Image fullScreenImage() const;
+    // The picture at full size; the full-screen picture when the reader refuses the full size
+    // (more pixels than its allocation limit lets it hold); a null image when neither reads.
+    Image originalImage() const;
+    // Whether the pickers can hand the picture over: a file the image reader refuses (cut short,
+    // too large to decode) would reach an upload as an empty file.
+    bool isReadable() const { return !fullScreenImage().isNull(); }
     // A small picture, aspect kept, whose longer side is at most `side` points.
     Image aspectRatioThumbnail(int side = 150) const;
 

@@ -10,6 +10,7 @@
 #include "platform/ui/EmptyDataSet.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewAdditions.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ namespace {
 constexpr int kBarHeight = 64;
 constexpr int kColumns = 4;
 constexpr qreal kSpacing = 2;
+const QString kUnreadablePhoto = QStringLiteral("无法读取这张照片");
 
 AssetPickerController::SelectionRule& ruleSlot() {
     static AssetPickerController::SelectionRule rule = &AssetPickerController::defaultSelectionRule;
@@ -221,7 +223,11 @@ bool AssetPickerController::tapAsset(int index) {
     if (selected_.contains(index)) {
         selected_.removeAll(index);
     } else if (ruleSlot()(this, assets_[index])) {
-        selected_.append(index);
+        // Every picker hands its photos over from here: one the reader refuses is never chosen.
+        if (assets_[index].isReadable())
+            selected_.append(index);
+        else
+            ProgressHUD::shared().showError(kUnreadablePhoto);
     }
     const bool selected = selected_.contains(index);
     if (grid_) {

@@ -60,7 +60,8 @@ public:
     QList<Asset> selectedAssets() const;
     int selectedCount() const { return int(selected_.size()); }
 
-    // A tap on photo `index`: deselects a selected one, else selects it when the rule allows.
+    // A tap on photo `index`: deselects a selected one, else selects it when the rule allows and
+    // the picture can be read (one that cannot is refused with a short message in the HUD).
     // Returns whether the photo is selected afterwards.
     bool tapAsset(int index);
     // "完成": reports the selection, then closes.

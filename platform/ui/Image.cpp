@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include <QtWidgets/qdrawutil.h>
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -141,6 +142,15 @@ Image Image::tinted(const QColor& color) const {
     out.leftCap_ = leftCap_;
     out.topCap_ = topCap_;
     return out;
+}
+
+std::optional<QByteArray> encodedImage(const QImage& image, const char* format, int quality) {
+    if (image.isNull()) return std::nullopt;
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality) || data.isEmpty()) return std::nullopt;
+    return data;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 
 class QPainter;
 
@@ -58,5 +59,9 @@ private:
     int leftCap_ = 0;
     int topCap_ = 0;
 };
+
+// The picture written as `format` ("JPEG", "PNG"; quality -1 is the format's default), or nothing
+// when there is no picture or it cannot be written: an upload never carries an empty file.
+std::optional<QByteArray> encodedImage(const QImage& image, const char* format, int quality = -1);
 
 }  // namespace platform

@@ -86,8 +86,9 @@ void ImagePickerController::loadLibrary(QWidget* root) {
 void ImagePickerController::assetPickerDidFinishPicking(AssetPickerController*,
                                                         const QList<Asset>& assets) {
     if (assets.isEmpty()) return;
-    // The original, at full size (the album's own images are scaled to the screen).
-    deliverPhoto(Image(QPixmap(assets.first().path())));
+    // The original, at full size where the reader can hold it (the album's own images are
+    // scaled to the screen).
+    deliverPhoto(assets.first().originalImage());
 }
 
 void ImagePickerController::assetPickerDidCancel(AssetPickerController*) {

@@ -470,6 +470,19 @@ TEST_F(Operations, PostedPhotosAreJpegPartsInTheirOrder) {
     EXPECT_EQ(lastRequest("Topic")["form"].toObject(), (QJsonObject{{"Content", "没有图"}}));
 }
 
+// A photo that came out as no picture fails the upload before anything goes: an empty part
+// would reach the service as a photo, or as the avatar.
+TEST_F(Operations, AnUploadWhosePhotoIsNoPictureIsNeverSent) {
+    Outcome topic = run(erase(Square::apiPostTopicSignalWithContent(
+        "坏图", fetched({picture(8, 8, Qt::red), QImage()}))));
+    ASSERT_TRUE(topic.error);
+    EXPECT_EQ(topic.error->domain, "无法读取照片");
+    Outcome avatar = run(erase(Profile::apiUpdateAvatar(QImage())));
+    ASSERT_TRUE(avatar.error);
+    EXPECT_EQ(avatar.error->code, ZTBaseApiService::kUnreadablePhotoCode);
+    EXPECT_EQ(standin.countOf("Topic") + standin.countOf("UpdateAvatar"), 0);
+}
+
 // ---- the like, sent and forgotten -----------------------------------------------------------
 
 TEST_F(Operations, LikeIsSentAtOnceEveryTimeItIsCalled) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -15,8 +17,10 @@
 #include "platform/ui/ImageCropController.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ZoomScrollView.h"
 #include "tests/support/Driver.h"
+#include "tests/support/Pictures.h"
 
 using namespace platform;
 
@@ -147,6 +151,60 @@ TEST(ImagePickerController, TheLibraryHandsBackOnePhotoOfThePicturesFolderAtFull
     d.settle();
     EXPECT_EQ(report.cancels, 1);
     EXPECT_EQ(d.topViewController(), root);
+    QDir(dir).removeRecursively();
+}
+
+// Every picker chooses through the album grid: a picture the reader refuses (far more pixels
+// than it may hold, a file cut short) is refused there with a short message, so nothing empty is
+// ever handed on. One too large only at full size comes back at the screen's size.
+TEST(ImagePickerController, APictureTheReaderRefusesIsRefusedOnChoosingNeverHandedBackEmpty) {
+    zt::test::Driver d;
+    const QString dir = paths::picturesDir();
+    QDir(dir).removeRecursively();
+    zt::test::writeUnreadablePictures(dir);
+    QFile wide(dir + "/wide.png");  // RGB 6000 x 6000: 137 MiB at full size
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    wide.write(zt::test::blackPng(6000, 6000, false));
+    wide.close();
+
+    auto* root = new ViewController();
+    d.show(root);
+    PickReport report;
+    auto* picker = new ImagePickerController();
+    picker->setSourceType(ImagePickerController::SourceType::PhotoLibrary);
+    picker->setDelegate(&report);
+    root->presentViewController(picker, false);
+    d.settle();
+    AssetPickerController* library = picker->library();
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->assets().size(), 3) << "their headers read: all are offered";
+    const auto tapPicture = [&](const QString& name) {
+        for (int i = 0; i < library->assets().size(); ++i) {
+            if (!library->assets()[i].path().endsWith("/" + name)) continue;
+            const QPointF at = library->gridView()->frameForItem({0, i}).center();
+            d.tapAt(library->gridView()->mapTo(d.window(), at.toPoint()));
+            d.settle();
+            return;
+        }
+        ADD_FAILURE() << "no " << name.toStdString();
+    };
+    for (const char* name : {"huge.png", "cut.png"}) {
+        SCOPED_TRACE(name);
+        ProgressHUD::shared().dismiss();
+        tapPicture(name);
+        EXPECT_EQ(library->selectedCount(), 0);
+        EXPECT_EQ(d.hudKind(), ProgressHUD::Kind::Error);
+        EXPECT_EQ(d.hudText(), "无法读取这张照片");
+        EXPECT_EQ(d.find("完成(1)"), nullptr);
+    }
+    tapPicture("wide.png");
+    ASSERT_TRUE(d.tap("完成(1)"));
+    d.settle();
+    ASSERT_EQ(report.sizes.size(), 1);
+    EXPECT_FALSE(report.sizes.first().isEmpty());
+    EXPECT_LE(report.sizes.first().width(),
+              qRound(Asset::logicalScreenSize().width() * qApp->devicePixelRatio()));
+    ProgressHUD::shared().dismiss();
     QDir(dir).removeRecursively();
 }
 

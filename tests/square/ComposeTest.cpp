@@ -32,6 +32,7 @@
 #include "square/ZTSquareImageBrower.h"
 #include "square/ZTSquareSendTopicController.h"
 #include "tests/square/SquareTestSupport.h"
+#include "tests/support/Pictures.h"
 
 using zt::test::SquareTest;
 
@@ -183,6 +184,41 @@ TEST_F(ComposeTest, TheCameraSheetThenThreeAlbumPhotosOpenTheComposeScreenOneSec
     EXPECT_NE(d->find("返回"), nullptr);
     EXPECT_NE(d->find("发送"), nullptr);
     d->renderWindow("square_compose_3_photos");
+}
+
+// A picture the reader refuses is refused in the album with a short message: the topic goes
+// out with the readable photo only, never with an empty part.
+TEST_F(ComposeTest, AnAlbumPictureTheReaderRefusesIsNeverPostedEmpty) {
+    makePictures(1);
+    zt::test::writeUnreadablePictures(platform::paths::picturesDir());
+    openRestingFeed();
+    d->tap(feed->cameraButton());
+    d->settle();
+    ASSERT_TRUE(d->tapAlertAction("从手机相册选择"));
+    d->settle();
+    ASSERT_NE(album(), nullptr);
+    ASSERT_EQ(album()->assets().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const bool readable = album()->assets()[i].path().endsWith("/p0.png");
+        platform::ProgressHUD::shared().dismiss();
+        const QPointF c = album()->gridView()->frameForItem({0, i}).center();
+        d->tapAt(album()->gridView()->mapTo(d->window(), c.toPoint()));
+        d->settle();
+        EXPECT_EQ(d->hudVisible() && d->hudText() == "无法读取这张照片", !readable) << i;
+    }
+    EXPECT_EQ(album()->selectedCount(), 1);
+    ASSERT_TRUE(d->tap("完成(1)"));
+    d->advance(1000);
+    d->settle();
+    ASSERT_NE(compose(), nullptr);
+    EXPECT_EQ(compose()->images().size(), 1);
+    standin->script("Topic", 200, R"({"Status":0,"Msg":""})");
+    ASSERT_TRUE(d->tap("发送"));
+    ASSERT_TRUE(waitForRequests("Topic", 1));
+    const QJsonArray files = standin->requests("Topic").first().toObject()["files"].toArray();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_GT(files[0].toObject()["size"].toInt(), 0);
+    ASSERT_TRUE(d->waitFor([&] { return compose() == nullptr; }));
 }
 
 TEST_F(ComposeTest, ALongPressOfOneSecondOpensTextOnlyAShorterPressTheSheet) {
