@@ -17,6 +17,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/ReachabilityMonitor.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PaymentClient.h"
 #include "platform/services/PushClient.h"
@@ -114,7 +115,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
 
     // The registrations wait until the first screen has been painted: none of them is needed to
     // show it. They stay on the main thread: the reachability monitor and the clients are
-    // main-thread objects, and the watcher reports there anyway.
+    // main-thread objects, and the watcher reports there anyway. A request that fails before the
+    // watcher starts (the launcher's, offline) is judged once it has: on what the platform says,
+    // without reading that ahead of the first paint.
+    platform::ReachabilityMonitor::shared().holdJudgementsUntilStarted();
     window_->afterFirstPaint(this, [this, options] {
         auto& push = platform::PushClient::shared();
         push.resetBadge();

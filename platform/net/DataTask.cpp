@@ -286,11 +286,19 @@ void DataTask::onFinished() {
         complete({}, makeURLError(URLError::BadServerResponse, request_.url));
     } else if (netError != QNetworkReply::NoError &&
                (isTransportError(netError) || !status.isValid())) {
-        // Only the reachability monitor decides that the network is down.
-        const qint64 code = ReachabilityMonitor::shared().isNetworkDown()
-                                ? URLError::NotConnectedToInternet
-                                : urlErrorCode(netError);
-        complete({}, makeURLError(code, request_.url));
+        // Only the reachability monitor decides that the network is down; early in a run it may
+        // have to wait for the platform's report.
+        outcomeReady_ = true;
+        ReachabilityMonitor::shared().whenKnown([self = shared_from_this(), netError] {
+            if (self->cancelled_) {
+                self->complete({}, makeURLError(URLError::Cancelled, self->request_.url));
+                return;
+            }
+            const qint64 code = ReachabilityMonitor::shared().isNetworkDown()
+                                    ? URLError::NotConnectedToInternet
+                                    : urlErrorCode(netError);
+            self->complete({}, makeURLError(code, self->request_.url));
+        });
     } else {
         QByteArray body = reply->readAll();
         std::optional<Error> error;

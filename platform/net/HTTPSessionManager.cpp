@@ -161,8 +161,10 @@ std::shared_ptr<DataTask> HTTPSessionManager::makeTask(const QByteArray& method,
     }
     request.body = body;
 
-    // A network the monitor reports down fails at once and sends nothing.
-    if (!error && ReachabilityMonitor::shared().isNetworkDown()) {
+    // A network the monitor knows to be down fails at once and sends nothing. Nothing is asked of
+    // the platform here: that costs the start of a run its first paint, and a request that goes
+    // out unjudged is judged when it fails.
+    if (!error && ReachabilityMonitor::shared().isKnownNetworkDown()) {
         error = makeURLError(URLError::NotConnectedToInternet, request.url);
     }
 

@@ -35,6 +35,7 @@ void ReachabilityMonitor::startMonitoring() {
     stopMonitoring();
     monitoring_ = true;
     loadBackend();
+    releaseJudgements();
     const quint64 generation = generation_;
     dispatch::main(this, [this, generation]() {
         if (monitoring_ && generation == generation_) report(status());
@@ -51,20 +52,26 @@ void ReachabilityMonitor::stopMonitoring() {
 }
 
 void ReachabilityMonitor::loadBackend() {
-    if (backendTried_) return;
+    if (backendTried_ || !dispatch::isMainThread()) return;
     backendTried_ = true;
     backendLoaded_ = QNetworkInformation::loadDefaultBackend();
     if (!backendLoaded_) return;
     QNetworkInformation* info = QNetworkInformation::instance();
     connect(info, &QNetworkInformation::reachabilityChanged, this,
-            &ReachabilityMonitor::statusMayHaveChanged);
+            &ReachabilityMonitor::statusMayHaveChanged, Qt::UniqueConnection);
     connect(info, &QNetworkInformation::transportMediumChanged, this,
-            &ReachabilityMonitor::statusMayHaveChanged);
+            &ReachabilityMonitor::statusMayHaveChanged, Qt::UniqueConnection);
 }
 
 ReachabilityMonitor::Status ReachabilityMonitor::status() const {
-    if (forced_) return Status::NotReachable;
+    // Loading is what makes the monitor know; its state is not what callers see change.
+    const_cast<ReachabilityMonitor*>(this)->loadBackend();
+    return knownStatus();
+}
+
+ReachabilityMonitor::Status ReachabilityMonitor::knownStatus() const {
     if (!backendTried_) return Status::Unknown;
+    if (forced_) return Status::NotReachable;
     QNetworkInformation* info = backendLoaded_ ? QNetworkInformation::instance() : nullptr;
     if (!info) return Status::ReachableViaWiFi;
     switch (info->reachability()) {
@@ -87,7 +94,42 @@ void ReachabilityMonitor::setForcedNotReachable(bool forced) {
     }
     if (forced_ == forced) return;
     forced_ = forced;
+    loadBackend();  // a report the platform makes is heard, as the backend's changes are
     statusMayHaveChanged();
+}
+
+void ReachabilityMonitor::whenKnown(std::function<void()> judge) {
+    if (holding_ && !backendTried_) {
+        heldJudgements_.push_back(std::move(judge));
+        return;
+    }
+    loadBackend();
+    judge();
+}
+
+void ReachabilityMonitor::holdJudgementsUntilStarted() {
+    holding_ = !monitoring_;
+}
+
+void ReachabilityMonitor::releaseJudgements() {
+    holding_ = false;
+    // A judgement may fail a request whose handler sends the next one: take the list first.
+    std::vector<std::function<void()>> held;
+    held.swap(heldJudgements_);
+    for (auto& judge : held) judge();
+}
+
+void ReachabilityMonitor::reset() {
+    if (!dispatch::isMainThread()) {
+        dispatch::main(this, [this]() { reset(); });
+        return;
+    }
+    loadBackend();
+    releaseJudgements();
+    stopMonitoring();
+    handler_ = {};
+    backendTried_ = false;
+    lastReported_ = Status::Unknown;
 }
 
 void ReachabilityMonitor::statusMayHaveChanged() {

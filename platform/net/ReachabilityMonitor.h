@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -32,16 +33,37 @@ public:
     void stopMonitoring();
     bool isMonitoring() const { return monitoring_; }
 
-    // The current status, whether or not monitoring runs (Unknown before the first start when a
-    // backend is needed to tell).
+    // The current status, whether or not monitoring runs. Asked for on the main thread before
+    // monitoring has started, it reads the platform's report at once (loading the backend), so
+    // a failure judged early in a run (the launcher's first request) is judged on what the
+    // platform says. Elsewhere it is knownStatus().
     Status status() const;
-    // True only when the status is NotReachable: the HTTP client then fails requests at once
-    // with -1009 and sends nothing.
+    // What the monitor knows without asking the platform: Unknown until it has read the report
+    // (status() on the main thread, a start, a test's report). Costs nothing, loads nothing.
+    Status knownStatus() const;
+    // True only when status() is NotReachable: the failure of a request is then -1009.
     bool isNetworkDown() const { return status() == Status::NotReachable; }
+    // True only when knownStatus() is NotReachable: the HTTP client then fails requests at once
+    // with -1009 and sends nothing. A request made before anything is known goes out; its
+    // failure, if any, is judged with status().
+    bool isKnownNetworkDown() const { return knownStatus() == Status::NotReachable; }
 
-    // Tests: forces NotReachable while set; a change is reported like any other.
+    // Runs `judge` once the monitor can tell what the platform says: at once (reading the report
+    // if need be), or, while judgements are held, when monitoring starts. Main thread only.
+    void whenKnown(std::function<void()> judge);
+    // For an application that starts monitoring once its first screen has painted: until then a
+    // failure waits for the monitor (whenKnown) rather than reading the platform's report at
+    // once, which would cost the first paint its time.
+    void holdJudgementsUntilStarted();
+
+    // Tests: the platform reports NotReachable while set, in place of the backend's report; the
+    // monitor hears the change at once and reports it like any other.
     void setForcedNotReachable(bool forced);
     bool isForcedNotReachable() const { return forced_; }
+    // Tests: back to the state of a new process (not monitoring, no handler, nothing held, the
+    // platform's report not read yet); a test's report stays in force, as the machine's network
+    // would. Judgements still waiting are made first.
+    void reset();
 
 signals:
     // Every report, also the one made at each start.
@@ -49,11 +71,16 @@ signals:
 
 private:
     ReachabilityMonitor();
+    // Reads the platform's report: loads the backend the first time (on the main thread only).
     void loadBackend();
     void report(Status status);
     void statusMayHaveChanged();
 
+    void releaseJudgements();
+
     Handler handler_;
+    std::vector<std::function<void()>> heldJudgements_;
+    bool holding_ = false;
     bool monitoring_ = false;
     bool forced_ = false;
     bool backendTried_ = false;

@@ -3,12 +3,14 @@
 // start from the reply cache; the session id carried from one run to the next.
 #include <QFile>
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
 #include "app/ZTRootViewController.h"
 #include "core/cache/ZTSQLitManager.h"
+#include "core/cache/ZTSQLiteTool.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
 #include "core/model/ZTVersion.h"
@@ -285,6 +287,63 @@ TEST_F(AppRun, OfflineStartUsesTheCachedRecordsOrStopsWithTheAlert) {
     EXPECT_EQ(Constant::sessionID(), "cached-sid");
     EXPECT_EQ(Constant::globalAccount()->nickname, "小明");
     EXPECT_EQ(standin.countOf("Version") + standin.countOf("Init"), 0);
+}
+
+// A start with the network down and the service out of reach must take the cache every time:
+// the launcher's first request fails before the reachability watcher has been started (that
+// waits for the first paint), and its failure is judged on what the platform says all the same.
+TEST_F(AppRun, EveryOfflineStartAfterAGoodRunOpensTheTabsAndTheCachedFeed) {
+    // The good run: signed in, the Square's first page seen (and cached) online.
+    const QString sid = "offline-start-session";
+    standin.signIn(sid, StandIn::kSamplePhone);
+    Constant::setSessionID(sid);
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTRootViewController>());
+    // The feed keeps its pages only once the watcher has said the network is up.
+    ASSERT_TRUE(driver->waitFor([] { return ZTSQLiteTool::shareTool().netFlag(); }));
+    rootAs<ZTRootViewController>()->setSelectedIndex(1);
+    auto& cache = ZTSQLitManager::sharemanager();
+    ASSERT_TRUE(driver->waitFor([&] {
+        return cache.readJson(ZTSQLitManager::kTopicListTable, 1, "topicList").has_value();
+    }));
+    const auto context = platform::fromJson<ZTContext>(initReply(true, sid, kAccount).toUtf8());
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(cache.saveDateWithObject(*context, "T_Lancher", 0, "lancher"));
+    quit();
+
+    // Then nobody answers anywhere: neither the version host nor the API address it announced.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    platform::Config::shared().set(QStringLiteral("api/host"), nowhere);
+    auto version = cache.readDateFromDateBaseWithObject<ZTVersion>("T_Verson", 0, "verson");
+    ASSERT_TRUE(version);
+    version->baseAddress = QStringLiteral("http://%1/api").arg(nowhere);
+    ASSERT_TRUE(cache.saveDateWithObject(*version, "T_Verson", 0, "verson"));
+    auto& monitor = platform::ReachabilityMonitor::shared();
+    monitor.setForcedNotReachable(true);
+    standin.resetRequests();
+
+    for (int run = 1; run <= 10; ++run) {
+        SCOPED_TRACE(run);
+        monitor.reset();  // each start is a new process: nothing read from the platform yet
+        launch();
+        ASSERT_TRUE(driver->waitFor([&] {
+            return rootAs<ZTRootViewController>() || driver->alert();
+        })) << "run "
+            << run;
+        ASSERT_TRUE(rootAs<ZTRootViewController>()) << alertText(driver->alert()).toStdString();
+        EXPECT_EQ(Constant::sessionID(), sid);
+        rootAs<ZTRootViewController>()->setSelectedIndex(1);
+        auto* nav = qobject_cast<platform::NavigationController*>(
+            rootAs<ZTRootViewController>()->viewControllers().at(1));
+        auto* feed = qobject_cast<ZTSqaureController*>(nav->topViewController());
+        ASSERT_TRUE(feed);
+        ASSERT_TRUE(driver->waitFor([&] { return feed->topicItems().size() == 10; }));
+        quit();
+    }
+    EXPECT_TRUE(standin.requests().isEmpty());
 }
 
 TEST_F(AppRun, OfflineFirstStartWithoutAnyCacheStopsAtTheAlert) {
