@@ -25,8 +25,9 @@ void runStep(const QObject* owner,
              std::function<void()> onAccepted) {
     request.subscribe(
         owner,
-        [onAccepted = std::move(onAccepted)](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
+        [owner,
+         onAccepted = std::move(onAccepted)](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss(owner);
             if (!reply) {
                 ZTHub::toast(ZTResponseSignal::unreadableReplyText());
                 return;
@@ -37,8 +38,8 @@ void runStep(const QObject* owner,
             }
             onAccepted();
         },
-        [](const platform::Error& error) {
-            ZTHub::dismiss();
+        [owner](const platform::Error& error) {
+            ZTHub::dismiss(owner);
             ZTHub::toast(error.localizedDescription());
         });
 }

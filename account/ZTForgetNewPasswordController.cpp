@@ -69,7 +69,7 @@ void ZTForgetNewPasswordController::submitBtn() {
         ZTHub::toast(ZTValidationService::validPasswordToast());
         return;
     }
-    ZTHub::progress(QStringLiteral("验证中..."));
+    ZTHub::progress(this, QStringLiteral("验证中..."));
     ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneNumberStr_, verificationStr_,
                                                             ZTCommonUtil::md5HexDigest(password))
         .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
@@ -78,11 +78,11 @@ void ZTForgetNewPasswordController::submitBtn() {
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTBaseResponseModel>&) {
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 performSegueWithIdentifier(kLoginNowSegue);
             },
             [this](const platform::Error& error) {
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 presentViewController(ZTAlertController::errorMessage(error.localizedDescription()),
                                       true);
             });

@@ -150,7 +150,7 @@ void ZTForgetPhoneController::resendCodeState() {
 }
 
 void ZTForgetPhoneController::showErrorAlert(const platform::Error& error) {
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
     presentViewController(ZTAlertController::errorMessage(error.localizedDescription()), true);
 }
 
@@ -188,12 +188,9 @@ void ZTForgetPhoneController::resendButtonClick() {
 }
 
 void ZTForgetPhoneController::sendCode(const QString& number, std::function<void()> afterSuccess) {
-    ZTHub::progress(QStringLiteral("发送消息中"));
+    ZTHub::progress(this, QStringLiteral("发送消息中"));
     ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(number)
-        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(reply);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this, afterSuccess](const std::shared_ptr<ZTBaseResponseModel>&) {
@@ -209,13 +206,13 @@ void ZTForgetPhoneController::nextBtn() {
         ZTHub::toast(QStringLiteral("请保证输入的验证码是六位数字。"));
         return;
     }
-    ZTHub::progress(QStringLiteral("验证中..."));
+    ZTHub::progress(this, QStringLiteral("验证中..."));
     ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneLabel_->text(), code)
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
                 if (!reply) {
-                    ZTHub::dismiss();
+                    ZTHub::dismiss(this);
                     ZTHub::toast(ZTResponseSignal::unreadableReplyText());
                     return;
                 }
@@ -226,7 +223,7 @@ void ZTForgetPhoneController::nextBtn() {
                                         kValidateCodeRefused));
                     return;
                 }
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 performSegueWithIdentifier(kSubmitPhoneSegue);
             },
             [this](const platform::Error& error) { showErrorAlert(error); });

@@ -83,7 +83,7 @@ void ZTLoginAction::run(platform::ViewController* screen, QLineEdit* identityFie
         ZTHub::toast(ZTValidationService::validPasswordToast());
         return;
     }
-    ZTHub::progress(QStringLiteral("登录中"));
+    ZTHub::progress(screen, QStringLiteral("登录中"));
 
     const bool reviewCheck = reviewAccountCheck;
     const QString success = successText;
@@ -96,7 +96,7 @@ void ZTLoginAction::run(platform::ViewController* screen, QLineEdit* identityFie
             screen,
             // The field lies in the screen's view: it lives as long as the screen.
             [screen, success, reviewCheck, identityField](const std::shared_ptr<ZTAccount>& acc) {
-                ZTHub::dismiss();
+                ZTHub::dismiss(screen);
                 ZTHub::success(
                     success, 1,
                     [acc, reviewCheck, identityField]() {
@@ -109,7 +109,8 @@ void ZTLoginAction::run(platform::ViewController* screen, QLineEdit* identityFie
                     screen);
             },
             [screen](const platform::Error& error) {
-                ZTHub::dismiss();
-                screen->presentViewController(ZTAlertController::errorMessage(error.domain), true);
+                ZTHub::dismiss(screen);
+                screen->presentViewController(
+                    ZTAlertController::errorMessage(error.localizedDescription()), true);
             });
 }

@@ -72,7 +72,7 @@ void ZTModifyPasswordController::sendUpdatePassword() {
     const QVariantMap fields{
         {QStringLiteral("OidPasswordX"), ZTCommonUtil::md5HexDigest(oldPasswordTextF_->text())},
         {QStringLiteral("NewPasswordX"), ZTCommonUtil::md5HexDigest(newPasswordTextF_->text())}};
-    ZTHub::progress(QStringLiteral("请稍等..."));
+    ZTHub::progress(this, QStringLiteral("请稍等..."));
     account::postForm(
         this, QStringLiteral("UpdatePassword"), fields,
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {

@@ -69,11 +69,11 @@ void ZTModifyPhoneNumController::submitAction() {
 }
 
 void ZTModifyPhoneNumController::sendCode(const QVariantMap& fields) {
-    ZTHub::progress(QStringLiteral("正在发送信息到服务器..."));
+    ZTHub::progress(this, QStringLiteral("正在发送信息到服务器..."));
     account::postForm(
         this, QStringLiteral("SendCode"), fields,
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
+            ZTHub::dismiss(this);
             if (reply && reply->status != 0) {
                 ZTHub::toast(reply->msg);
                 return;
@@ -82,8 +82,8 @@ void ZTModifyPhoneNumController::sendCode(const QVariantMap& fields) {
             next->setPhoneNum(scanfTextF_->text());
             push(next, true);
         },
-        []() {
-            ZTHub::dismiss();
+        [this]() {
+            ZTHub::dismiss(this);
             ZTHub::toast(QStringLiteral("网络访问失败。"));
         });
 }

@@ -69,20 +69,20 @@ void ZTSetUpPasswordController::nextButtonClick() {
                            {QStringLiteral("PhoneNumber"), phoneNum_},
                            {QStringLiteral("Code"), code_},
                            {QStringLiteral("PasswordX"), ZTCommonUtil::md5HexDigest(password)}};
-    ZTHub::progress(QStringLiteral("正在传递消息"));
+    ZTHub::progress(this, QStringLiteral("正在传递消息"));
     // A refused registration shows the server's message itself and sends nothing here.
     ZTApiSignupService::apiRegisterWithSubmitModel(form).subscribe(
         this,
         [this](const std::shared_ptr<ZTSignupResponse>&) {
-            ZTHub::dismiss();
+            ZTHub::dismiss(this);
             auto* welcome = new platform::NavigationController(new ZTSignupFinishController());
             if (auto* nav = navigationController())
                 nav->presentViewController(welcome, true);
             else
                 presentViewController(welcome, true);
         },
-        [](const platform::Error& error) {
-            ZTHub::dismiss();
+        [this](const platform::Error& error) {
+            ZTHub::dismiss(this);
             ZTHub::toast(error.localizedDescription());
         });
 }

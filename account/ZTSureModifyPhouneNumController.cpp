@@ -79,11 +79,11 @@ void ZTSureModifyPhouneNumController::submitAction() {
 void ZTSureModifyPhouneNumController::sendChange() {
     const QVariantMap fields{{QStringLiteral("PhoneNumber"), phoneNum_},
                              {QStringLiteral("Code"), codeTextF_->text()}};
-    ZTHub::progress(QStringLiteral("请稍等..."));
+    ZTHub::progress(this, QStringLiteral("请稍等..."));
     account::postForm(
         this, QStringLiteral("ChangePhoneNumber"), fields,
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
+            ZTHub::dismiss(this);
             if (reply && reply->status != 0) {
                 ZTHub::toast(reply->msg);
                 return;
@@ -100,8 +100,8 @@ void ZTSureModifyPhouneNumController::sendChange() {
                 },
                 this);
         },
-        []() {
-            ZTHub::dismiss();
+        [this]() {
+            ZTHub::dismiss(this);
             ZTHub::toast(QStringLiteral("网络访问失败，请访问你的网络。"));
         });
 }

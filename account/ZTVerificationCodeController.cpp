@@ -82,16 +82,16 @@ void ZTVerificationCodeController::gestureAction() {
 }
 
 void ZTVerificationCodeController::resendCode() {
-    ZTHub::progress(QStringLiteral("发送消息中"));
+    ZTHub::progress(this, QStringLiteral("发送消息中"));
     ZTApiSignupService::apiRegisterCodeSignalWithPhone(phoneNum_).subscribe(
         this,
         // Whatever the server answered, a code may be on its way: count again.
         [this](const std::shared_ptr<ZTBaseResponseModel>&) {
-            ZTHub::dismiss();
+            ZTHub::dismiss(this);
             resendCodeBtn_->startCountdown(60);
         },
-        [](const platform::Error& error) {
-            ZTHub::dismiss();
+        [this](const platform::Error& error) {
+            ZTHub::dismiss(this);
             ZTHub::toast(error.localizedDescription());
         });
 }
@@ -103,7 +103,7 @@ void ZTVerificationCodeController::nextAction() {
         ZTHub::toast(QStringLiteral("请输入正确的验证码"));
         return;
     }
-    ZTHub::progress(QStringLiteral("请稍等"));
+    ZTHub::progress(this, QStringLiteral("请稍等"));
     account::runStep(this, ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneNum_, code),
                      [this, code]() {
                          auto* next = new ZTVerificationStudentController();

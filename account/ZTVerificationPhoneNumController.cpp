@@ -80,7 +80,7 @@ void ZTVerificationPhoneNumController::nextAction() {
 }
 
 void ZTVerificationPhoneNumController::sendCode() {
-    ZTHub::progress(QStringLiteral("发送消息中"));
+    ZTHub::progress(this, QStringLiteral("发送消息中"));
     const QString phone = phoneTextField_->text();
     account::runStep(this, ZTApiSignupService::apiRegisterCodeSignalWithPhone(phone),
                      [this, phone]() {

@@ -136,7 +136,7 @@ void ZTVerificationStudentController::nextBtn() {
         ZTHub::toast(QStringLiteral("请输入身份证后6位"));
         return;
     }
-    ZTHub::progress(QStringLiteral("认证中"));
+    ZTHub::progress(this, QStringLiteral("认证中"));
     account::runStep(this,
                      ZTApiSignupService::apiValidIdentitySignalWithStudentNumber(studentNo, idCard),
                      [this, studentNo, idCard]() { pushPasswordStep(studentNo, idCard); });

@@ -3,8 +3,6 @@
 #include <QHBoxLayout>
 
 #include "core/Constant.h"
-#include "platform/foundation/Error.h"
-#include "platform/net/URLErrors.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -52,8 +50,4 @@ QWidget* menuRow(const QString& iconName, const QString& title, QWidget* parent)
     return row;
 }
 
-QString readableText(const platform::Error& error) {
-    const QVariant description = error.userInfo.value(platform::kLocalizedDescriptionKey);
-    return description.isValid() ? description.toString() : error.domain;
-}
 }  // namespace me

@@ -2,10 +2,6 @@
 
 #include <QString>
 
-namespace platform {
-struct Error;
-}
-
 class QColor;
 class QWidget;
 
@@ -25,7 +21,5 @@ QWidget* whiteBlock(int height, QWidget* parent);
 // A white row of the menus: the icon 10 in from the left, the title (system font 15) 20 right
 // of the icon's left edge, the arrow "sanj" on the right; all centred vertically.
 QWidget* menuRow(const QString& iconName, const QString& title, QWidget* parent);
-// What a person reads of an error: its description, else its domain.
-QString readableText(const platform::Error& error);
 
 }  // namespace me

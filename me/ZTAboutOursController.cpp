@@ -20,24 +20,17 @@ bool isWebAddress(const QUrl& url) {
 ZTAboutOursController::ZTAboutOursController(QObject* parent) : platform::ViewController(parent) {}
 
 // The web view holds its delegate weakly and may already be gone with the view (a navigation
-// controller deletes its views before the screens it holds): only the HUD is left to close.
-ZTAboutOursController::~ZTAboutOursController() {
-    ZTHub::dismiss();
-}
+// controller deletes its views before the screens it holds); the progress closes with the screen.
+ZTAboutOursController::~ZTAboutOursController() = default;
 
 void ZTAboutOursController::viewDidLoad() {
-    ZTHub::progress(QStringLiteral("请稍等"));
+    ZTHub::progress(this, QStringLiteral("请稍等"));
     platform::setBackgroundColor(view(), me::pageBackgroundColor());
     setTitle(QStringLiteral("关于我们"));
     navigationItem()->setTitle(QStringLiteral("关于我们"));
     ZTApiInitService::apiInitSignal().subscribe(
         this, [this](const std::shared_ptr<ZTContext>& context) { showContext(context); },
         [this](const platform::Error&) { fail(); });
-}
-
-void ZTAboutOursController::viewWillDisappear(bool animated) {
-    Q_UNUSED(animated);
-    ZTHub::dismiss();
 }
 
 void ZTAboutOursController::showContext(const std::shared_ptr<ZTContext>& context) {
@@ -64,7 +57,7 @@ void ZTAboutOursController::creatUI() {
 }
 
 void ZTAboutOursController::fail() {
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
     ZTHub::toast(failureText());
 }
 
@@ -73,11 +66,11 @@ bool ZTAboutOursController::shouldStartLoad(platform::WebView*, const QUrl& url,
 }
 
 void ZTAboutOursController::didStartLoad(platform::WebView*) {
-    ZTHub::progress(QStringLiteral("加载中..."));
+    ZTHub::progress(this, QStringLiteral("加载中..."));
 }
 
 void ZTAboutOursController::didFinishLoad(platform::WebView*) {
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
 }
 
 void ZTAboutOursController::didFailLoad(platform::WebView*, const platform::Error&) {

@@ -33,7 +33,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
 
 private:
     void showContext(const std::shared_ptr<ZTContext>& context);

@@ -64,7 +64,7 @@ void ZTFeedbackController::creatUI() {
 
 void ZTFeedbackController::submitAction() {
     platform::endEditing(view());
-    ZTHub::progress(QStringLiteral("请稍等"));
+    ZTHub::progress(this, QStringLiteral("请稍等"));
     // Sent as typed, also empty: the service judges the text.
     account::postForm(
         this, QStringLiteral("Feedback"), {{QStringLiteral("Content"), mainTextView_->text()}},
@@ -73,7 +73,7 @@ void ZTFeedbackController::submitAction() {
 }
 
 void ZTFeedbackController::answered(const std::shared_ptr<ZTBaseResponseModel>& reply) {
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
     // A 2xx reply that is no envelope counts as accepted.
     if (reply && reply->status != 0) {
         ZTHub::toast(reply->msg);
@@ -87,7 +87,7 @@ void ZTFeedbackController::answered(const std::shared_ptr<ZTBaseResponseModel>& 
 void ZTFeedbackController::failed() {
     // The request's own error is not shown: the two hints about the text stand for every
     // failure.
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
     ZTHub::toast(mainTextView_->text().isEmpty() ? QStringLiteral("请输入您的宝贵意见。")
                                                  : QStringLiteral("请最少输入六个字吧。"));
 }

@@ -149,18 +149,18 @@ void ZTSetUpController::openAbout() {
 // --- version check ------------------------------------------------------------------------------
 
 void ZTSetUpController::checkVersion() {
-    ZTHub::progress(QStringLiteral("检查更新中"));
+    ZTHub::progress(this, QStringLiteral("检查更新中"));
     ZTApiInitService::apiVersionSignalWithVersion(ZTCommonUtil::appVersion())
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTVersion>& version) {
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 showVersion(version);
             },
-            [](const platform::Error& error) {
+            [this](const platform::Error& error) {
                 // The version request reads no envelope: the client's own text, never a "Msg".
-                ZTHub::dismiss();
-                ZTHub::toast(me::readableText(error));
+                ZTHub::dismiss(this);
+                ZTHub::toast(error.localizedDescription());
             });
 }
 
@@ -195,20 +195,21 @@ void ZTSetUpController::confirmSignOut() {
 }
 
 void ZTSetUpController::signOut() {
-    ZTHub::progress(QStringLiteral("退出登录中..."));
+    ZTHub::progress(this, QStringLiteral("退出登录中..."));
     ZTApiLoginService::apiLogoutSignal()
         .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             return ZTResponseSignal::responseModelSignal(reply);
         })
         .subscribe(
-            this, nullptr, [](const platform::Error& error) { ZTHub::toast(error.domain); },
+            this, nullptr,
+            [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); },
             [this] { initAfterLogout(); });
 }
 
 void ZTSetUpController::initAfterLogout() {
     ZTApiInitService::apiInitSignal().subscribe(
         this, [this](const std::shared_ptr<ZTContext>& context) { signedOut(context); },
-        [](const platform::Error& error) { ZTHub::toast(error.domain); });
+        [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); });
 }
 
 void ZTSetUpController::signedOut(const std::shared_ptr<ZTContext>& context) {

@@ -172,7 +172,7 @@ void ZTUserInfoAcademicFormController::submit() {
 }
 
 void ZTUserInfoAcademicFormController::addRecord() {
-    ZTHub::progress(QStringLiteral("添加中"));
+    ZTHub::progress(this, QStringLiteral("添加中"));
     ZTApiUserInfoService::apiAddDegressRecordWithRecordItem(recordItem())
         .flattenMap([](const std::shared_ptr<ZTOtherRecordItem>& reply) {
             return ZTResponseSignal::responseModelSignal(reply);
@@ -187,19 +187,16 @@ void ZTUserInfoAcademicFormController::addRecord() {
                     },
                     this);
             },
-            [](const platform::Error& error) {
-                ZTHub::dismiss();
+            [this](const platform::Error& error) {
+                ZTHub::dismiss(this);
                 ZTHub::toast(error.localizedDescription());
             });
 }
 
 void ZTUserInfoAcademicFormController::modifyRecord() {
-    ZTHub::progress(QStringLiteral("修改中"));
+    ZTHub::progress(this, QStringLiteral("修改中"));
     ZTApiUserInfoService::apiModifyDegressRecordWithRecordItem(recordItem())
-        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(reply);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTBaseResponseModel>&) {
@@ -211,8 +208,8 @@ void ZTUserInfoAcademicFormController::modifyRecord() {
                     },
                     this);
             },
-            [](const platform::Error& error) {
-                ZTHub::dismiss();
+            [this](const platform::Error& error) {
+                ZTHub::dismiss(this);
                 ZTHub::toast(error.localizedDescription());
             });
 }

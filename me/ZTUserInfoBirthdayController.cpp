@@ -136,12 +136,9 @@ void ZTUserInfoBirthdayController::submitBirthday() {
     const QString birthday = birthdayText(date);
     const QString age = QString::number(ageForBirthday(date));
     const QString constellation = signOf(date);
-    ZTHub::progress(QStringLiteral("更新中"));
+    ZTHub::progress(this, QStringLiteral("更新中"));
     ZTApiUserInfoService::apiUpdateBirthdayWithConstellation(constellation, age, birthday)
-        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(reply);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this, constellation, age](const std::shared_ptr<ZTBaseResponseModel>&) {

@@ -82,12 +82,9 @@ void ZTUserInfoController::viewDidLoad() {
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(rootView_);
 
-    ZTHub::progress(QStringLiteral("正在获取个人资料..."));
+    ZTHub::progress(this, QStringLiteral("正在获取个人资料..."));
     ZTApiUserInfoService::apiFetchPerson()
-        .flattenMap([](const std::shared_ptr<ZTUserInfo>& info) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(info);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTUserInfo>& info) {
@@ -97,7 +94,7 @@ void ZTUserInfoController::viewDidLoad() {
             },
             [this](const platform::Error&) {
                 // No message: the empty profile shows.
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 show(std::make_shared<ZTUserInfo>());
             });
 }
@@ -321,12 +318,9 @@ void ZTUserInfoController::alertGenderActionSheet() {
 
 void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
     const quint64 code = sheet->genderType();
-    ZTHub::progress(QStringLiteral("更新中..."));
+    ZTHub::progress(this, QStringLiteral("更新中..."));
     ZTApiUserInfoService::apiUpdateGenderWithGenderType(code)
-        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(reply);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             sheet,
             [this, sheet, code](const std::shared_ptr<ZTBaseResponseModel>&) {
@@ -366,7 +360,7 @@ void ZTUserInfoController::openLocation() {
 
 // The tree of the region file when it can be read, else the service's (which writes the file).
 void ZTUserInfoController::alertRegionActionSheetWithHandler(RegionHandler handler) {
-    ZTHub::progress(QStringLiteral("加载中...."));
+    ZTHub::progress(this, QStringLiteral("加载中...."));
     ZTApiUserInfoService::apiFetchRegionFromLocal()
         .deliverOn(platform::Scheduler::Main)
         .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& local) {
@@ -375,10 +369,7 @@ void ZTUserInfoController::alertRegionActionSheetWithHandler(RegionHandler handl
                 return platform::Signal<std::shared_ptr<ZTRegions>>::value(tree);
             return ZTApiUserInfoService::apiFetchRegion();
         })
-        .flattenMap([](const std::shared_ptr<ZTRegions>& tree) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(tree);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this, handler](const std::shared_ptr<ZTRegions>& tree) {
@@ -418,12 +409,9 @@ void ZTUserInfoController::saveArea(
     // A city without areas gives no area: there is nothing to save.
     if (!province || !city || !area) return;
     const QString text = regionText(province->name, city->name, area->name);
-    ZTHub::progress(QStringLiteral("保存中..."));
+    ZTHub::progress(this, QStringLiteral("保存中..."));
     update(area->iD)
-        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(reply);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this, mark, text](const std::shared_ptr<ZTBaseResponseModel>&) {
@@ -539,19 +527,17 @@ void ZTUserInfoController::imageCropDidCancel(platform::ImageCropController*) {
     navigationController()->popToViewController(this, true);
 }
 
-void ZTUserInfoController::imageCropDidFinish(platform::ImageCropController*,
+void ZTUserInfoController::imageCropDidFinish(platform::ImageCropController* crop,
                                               const platform::Image& cropped, const QRectF&) {
-    ZTHub::progress(QStringLiteral("更新头像中"));
-    updateAvatar(UIImageCommon::imageScaleEqualOrLessScreenWidth(cropped));
+    // The student waits on the crop screen, which stays until the reply.
+    ZTHub::progress(crop, QStringLiteral("更新头像中"));
+    updateAvatar(UIImageCommon::imageScaleEqualOrLessScreenWidth(cropped), crop);
 }
 
 // The same picture goes up, into the row and into the shared account (the Me tab shows it).
-void ZTUserInfoController::updateAvatar(const platform::Image& avatar) {
+void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QObject* waiting) {
     ZTApiUserInfoService::apiUpdateAvatar(avatar.toImage())
-        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(reply);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(waiting))
         .subscribe(
             this,
             [this, avatar](const std::shared_ptr<ZTBaseResponseModel>&) {
@@ -568,8 +554,8 @@ void ZTUserInfoController::updateAvatar(const platform::Image& avatar) {
                     },
                     this);
             },
-            [this](const platform::Error& error) {
-                ZTHub::dismiss();
+            [this, waiting](const platform::Error& error) {
+                ZTHub::dismiss(waiting);
                 navigationController()->popToViewController(this, true);
                 ZTHub::toast(error.localizedDescription());
             });

@@ -94,7 +94,8 @@ private:
     static platform::ImagePickerController* makePicker();
     // Presents the picker for the source, or toasts that the device has none.
     void openPicker(platform::ImagePickerController::SourceType source);
-    void updateAvatar(const platform::Image& avatar);
+    // `waiting`: the screen whose progress the reply closes.
+    void updateAvatar(const platform::Image& avatar, const QObject* waiting);
     void openRecordForm(const std::shared_ptr<ZTOtherRecordItem>& record);
     using RegionHandler =
         std::function<void(const std::shared_ptr<ZTProvince>&, const std::shared_ptr<ZTCity>&,

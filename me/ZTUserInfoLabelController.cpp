@@ -257,10 +257,13 @@ void ZTUserInfoLabelController::returnForward() {
 // The save fails on any non-zero status of the POST, also with an empty message; the list read
 // back is taken whatever its status.
 void ZTUserInfoLabelController::submit() {
-    ZTHub::progress(QStringLiteral("保存中..."));
+    ZTHub::progress(this, QStringLiteral("保存中..."));
     ZTApiUserInfoService::apiUpdateLabel(labelNameList(myLabeItems_))
-        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
+        // The progress closes with the save's reply, before the list is read back; the owner is
+        // only compared there.
+        .flattenMap([busy = static_cast<const QObject*>(this)](
+                        const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss(busy);
             if (reply->status != 0)
                 return platform::Signal<std::shared_ptr<ZTLabelResponse>>::error(
                     platform::Error(reply->msg.isNull() ? QStringLiteral("") : reply->msg, 0));

@@ -50,12 +50,9 @@ void ZTUserInfoQRCodeController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("返回"), this, [this] { returnForward(); }));
 
-    ZTHub::progress(QStringLiteral("加载中...."));
+    ZTHub::progress(this, QStringLiteral("加载中...."));
     ZTApiUserInfoService::apiQRCode()
-        .flattenMap([](const std::shared_ptr<ZTQRCodeResult>& result) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(result);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this, [this](const std::shared_ptr<ZTQRCodeResult>& result) { bindModel(*result); },
             [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); });

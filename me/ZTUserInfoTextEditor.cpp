@@ -73,12 +73,9 @@ void ZTUserInfoTextEditor::submitText() {
         ZTHub::toast(texts_.rejected);
         return;
     }
-    ZTHub::progress(texts_.progress);
+    ZTHub::progress(this, texts_.progress);
     send(text)
-        .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
-            return ZTResponseSignal::responseModelSignal(reply);
-        })
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this, text](const std::shared_ptr<ZTBaseResponseModel>&) {

@@ -84,18 +84,18 @@ void ZTForidenWebViewController::openCheckout(const QString& address) {
 }
 
 void ZTForidenWebViewController::didStartLoad(platform::WebView*) {
-    ZTHub::progress(QStringLiteral("加载中..."));
+    ZTHub::progress(this, QStringLiteral("加载中..."));
 }
 
 void ZTForidenWebViewController::didFinishLoad(platform::WebView*) {
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
 }
 
 void ZTForidenWebViewController::didFailLoad(platform::WebView*, const platform::Error& error) {
     // A load stopped for a newer one (a reload, a link) is no failure: that one reports itself.
     if (error.code == platform::URLError::Cancelled) return;
     platform::log(error.debugString());
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
     if (isShowing()) offerNewAttempt();
 }
 

@@ -92,7 +92,7 @@ std::optional<ZTPayController::OrderReply> ZTPayController::parseOrderReply(
 ZTPayController::ZTPayController(QObject* parent) : platform::ViewController(parent) {}
 
 void ZTPayController::viewDidLoad() {
-    ZTHub::progress(QStringLiteral("请稍等"));
+    ZTHub::progress(this, QStringLiteral("请稍等"));
     pay::ui::fill(view(), pay::ui::kBackground);
     netRequest();
 }
@@ -113,7 +113,7 @@ void ZTPayController::netRequest() {
     ZTBaseApiService::defaultManager().GET(
         address, {}, this,
         [this](const std::shared_ptr<platform::DataTask>&, const QByteArray& body) {
-            ZTHub::dismiss();
+            ZTHub::dismiss(this);
             order_ = parseOrderReply(body);
             if (!order_) {
                 platform::log(
@@ -123,8 +123,8 @@ void ZTPayController::netRequest() {
             }
             creatUI();
         },
-        [](const std::shared_ptr<platform::DataTask>&, const platform::Error& error) {
-            ZTHub::dismiss();
+        [this](const std::shared_ptr<platform::DataTask>&, const platform::Error& error) {
+            ZTHub::dismiss(this);
             ZTHub::toast(QStringLiteral("连接网络出现错误..."));
             platform::log(QStringLiteral("error==%1").arg(error.debugString()));
         });

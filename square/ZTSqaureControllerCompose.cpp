@@ -66,11 +66,11 @@ void ZTSqaureController::fetchImageControllerPickerDispath(platform::ViewControl
 }
 
 void ZTSqaureController::fetchImageControllerWillFinishSelect() {
-    ZTHub::progress(kConvertingText);
+    ZTHub::progress(this, kConvertingText);
 }
 
 void ZTSqaureController::fetchImageControllerFinishSelect(const QList<ZTFetchImage>& images) {
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
     auto* compose = new ZTSquareSendTopicController(ZTSquareSendTopicController::Photos);
     compose->images().append(images);
     compose->setDelegate(this);

@@ -155,7 +155,7 @@ void ZTSquareDetailController::setupCommentView() {
 }
 
 void ZTSquareDetailController::load() {
-    ZTHub::progress(kLoadingText);
+    ZTHub::progress(this, kLoadingText);
     // One request per screen; the topic signal never completes, so its reply is taken once.
     ZTApiSquareService::apiFetchTopiccWithTopicId(topicItemId_)
         .flattenMap([](const std::shared_ptr<ZTTopicDetailResponse>& detail) {
@@ -164,12 +164,12 @@ void ZTSquareDetailController::load() {
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTTopicDetailResponse>& detail) {
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 showTopic(detail);
             },
             [](const platform::Error& error) {
                 platform::log(error.debugString());
-                ZTHub::toast(error.domain);
+                ZTHub::toast(error.localizedDescription());
             });
 }
 
@@ -370,7 +370,7 @@ void ZTSquareDetailController::topicInputViewSendClick(const QString& text) {
         ZTHub::toast(kNotLoadedToast);
         return;
     }
-    ZTHub::progress(kSendingText);
+    ZTHub::progress(this, kSendingText);
     const QString author = topicDetail_->topicAccount->accountID;
     // A reply to the author's own comment is a comment on the topic.
     const bool reply = flag_ && replySourceAccountID_ != author;
@@ -388,9 +388,9 @@ void ZTSquareDetailController::topicInputViewSendClick(const QString& text) {
             [this, text, reply, targetId, targetName](const std::shared_ptr<ZTBaseResponseModel>&) {
                 commentSent(text, reply, targetId, targetName);
             },
-            [](const platform::Error& error) {
-                ZTHub::dismiss();
-                ZTHub::toast(error.domain);
+            [this](const platform::Error& error) {
+                ZTHub::dismiss(this);
+                ZTHub::toast(error.localizedDescription());
             });
     // Comment mode again at once; the reply keeps what was decided above.
     replayInputView_->setPlaceHolder(ZTTopicInputView::kPlaceholder);
@@ -401,7 +401,7 @@ void ZTSquareDetailController::topicInputViewSendClick(const QString& text) {
 
 void ZTSquareDetailController::commentSent(const QString& text, bool reply, const QString& targetId,
                                            const QString& targetName) {
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
     replayInputView_->clearInput();
     ZTHub::success(kSentText, kSentMessageSeconds);
     const auto account = Constant::globalAccount();
@@ -445,18 +445,18 @@ void ZTSquareDetailController::jubaoAction() {
 }
 
 void ZTSquareDetailController::postReportMes(const QString& reason) {
-    ZTHub::progress(QStringLiteral("正在处理"));
+    ZTHub::progress(this, QStringLiteral("正在处理"));
     // Both parts as they stand: the reason is free text, never a format.
     const QString content = QStringLiteral("%1-%2").arg(topicItemId_, reason);
     account::postForm(
         this, QStringLiteral("Feedback"), {{QStringLiteral("Content"), content}},
-        [](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss();
+        [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            ZTHub::dismiss(this);
             // A reply that cannot be read is no thanks: it closes like a failure.
             if (!reply) return;
             ZTHub::toast(reply->status != 0 ? reply->msg : kReportThanks);
         },
-        [] { ZTHub::dismiss(); });
+        [this] { ZTHub::dismiss(this); });
 }
 
 void ZTSquareDetailController::topicItemCellImageDidClick(

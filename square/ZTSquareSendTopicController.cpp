@@ -237,7 +237,7 @@ void ZTSquareSendTopicController::sendTopic() {
     platform::endEditing(view());
     QString content = topicContentTextView_->text();
     if (content == kPlaceholder) content = QString("");
-    ZTHub::progress(kSendingText);
+    ZTHub::progress(this, kSendingText);
     // Nothing is checked first: an empty topic goes out as it is.
     ZTApiSquareService::apiPostTopicSignalWithContent(
         content, type_ == Photos ? images_ : QList<ZTFetchImage>())
@@ -250,7 +250,7 @@ void ZTSquareSendTopicController::sendTopic() {
 }
 
 void ZTSquareSendTopicController::posted(const QString& content) {
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
     // The delegate hears of it once the screen is gone; by then only copies are at hand.
     const platform::Weak<ZTSquareSendTopicControllerDelegate> target = delegate_;
     const QList<ZTFetchImage> photos = images_;
@@ -260,7 +260,7 @@ void ZTSquareSendTopicController::posted(const QString& content) {
 }
 
 void ZTSquareSendTopicController::postFailed(const platform::Error&) {
-    ZTHub::dismiss();
+    ZTHub::dismiss(this);
     // The error's text is not shown; going back returns to the draft.
     push(new ZTErrorViewController(), true);
 }

@@ -108,19 +108,19 @@ void ZTHomeSchoolWifiController::accountEntered(const QString& account, const QS
 
 void ZTHomeSchoolWifiController::wifiLoginWithUid(const QString& uid, const QString& pwd) {
     if (!checkPortalPassword(pwd)) return;
-    ZTHub::progress(QStringLiteral("连接上网中"));
+    ZTHub::progress(this, QStringLiteral("连接上网中"));
     ZTApiHomeService::apiBaseNetworkLoginWithUserName(uid, pwd)
         .flattenMap(&ZTApiHomeService::checkPortalSignIn)
         .subscribe(
             this,
             [this, uid, pwd](const QJsonValue&) {
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 rememberAccount(uid, pwd);
                 showSignedIn();
                 platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openSucess"));
             },
             [this](const platform::Error& error) {
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 showSignInFailure(error, QStringLiteral("确定"));
                 platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openfailed"));
             });

@@ -91,7 +91,7 @@ void ZTHomeUnicomWifiController::iccidEntered(QString text) {
 }
 
 void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
-    ZTHub::progress(QStringLiteral("请稍等..."));
+    ZTHub::progress(this, QStringLiteral("请稍等..."));
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::GET;
     request.name = QStringLiteral("GetUnicomWIFI");
@@ -99,7 +99,7 @@ void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
     ZTBaseApiService::send(
         request, this,
         [this, iccid](const std::shared_ptr<platform::DataTask>&, const QByteArray& body) {
-            ZTHub::dismiss();
+            ZTHub::dismiss(this);
             const auto account = platform::fromJson<ZTUnicomwiflModel>(body);
             // Without an account there is nothing to sign in with.
             if (!account) {
@@ -111,8 +111,8 @@ void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
             platform::UserDefaults::standard().synchronize();
             platform::Analytics::shared().event(QStringLiteral("Unicom_wifi_OpenSucess"));
         },
-        [](const std::shared_ptr<platform::DataTask>&, const platform::Error& error) {
-            ZTHub::dismiss();
+        [this](const std::shared_ptr<platform::DataTask>&, const platform::Error& error) {
+            ZTHub::dismiss(this);
             ZTHub::toast(errorText(error));
             platform::Analytics::shared().event(QStringLiteral("Unicom_wifi_OpenFailed"));
         });
@@ -121,19 +121,19 @@ void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
 void ZTHomeUnicomWifiController::wifiLoginWithUid(const QString& uid, const QString& pwd,
                                                   const QString& iccid) {
     if (!checkPortalPassword(pwd)) return;
-    ZTHub::progress(QStringLiteral("连接上网中"));
+    ZTHub::progress(this, QStringLiteral("连接上网中"));
     ZTApiHomeService::apiUnicomNetworkLoginWithUserName(uid, pwd)
         .flattenMap(&ZTApiHomeService::checkPortalSignIn)
         .subscribe(
             this,
             [this, iccid](const QJsonValue&) {
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 platform::UserDefaults::standard().setValue(QLatin1String(kIccidKey), iccid);
                 platform::UserDefaults::standard().synchronize();
                 showSignedIn();
             },
             [this](const platform::Error& error) {
-                ZTHub::dismiss();
+                ZTHub::dismiss(this);
                 platform::log(QStringLiteral("error==%1").arg(error.domain));
                 showSignInFailure(error, QStringLiteral("取消"));
             });

@@ -60,8 +60,9 @@ QString ZTWifiPageController::onlineTimeText(qint64 seconds) {
         .arg(two(seconds / 3600), two((seconds / 60) % 60), two(seconds % 60));
 }
 
+// The failure's readable text, never an error domain such as the transport's.
 QString ZTWifiPageController::errorText(const platform::Error& error) {
-    return QStringLiteral("%1-%2").arg(error.domain).arg(error.code);
+    return QStringLiteral("%1-%2").arg(error.localizedDescription()).arg(error.code);
 }
 
 void ZTWifiPageController::viewDidLoad() {
@@ -231,7 +232,7 @@ void ZTWifiPageController::disconnectFlow() {
 }
 
 void ZTWifiPageController::signOutConfirmed() {
-    ZTHub::progress(QStringLiteral("正在下线..."));
+    ZTHub::progress(this, QStringLiteral("正在下线..."));
     // The portal's answer is not examined: any reply is a sign-out.
     signOut().subscribe(
         this,

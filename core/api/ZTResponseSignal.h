@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/model/ZTBaseResponseModel.h"
+#include "core/ui/ZTHub.h"
 #include "platform/reactive/Signal.h"
 
 class ZTOtherRecordItem;
@@ -23,4 +24,12 @@ struct ZTResponseSignal {
     // An added education record carries an optional envelope: an absent "Status" counts as 0.
     static std::optional<platform::Error> check(const ZTOtherRecordItem* model);
     static QString unreadableReplyText() { return platform::kUnreadableDataText; }
+    // The check as the step after a screen's request: the reply first closes the progress of
+    // `owner` (ZTHub), whatever it holds. The owner is compared there, never reached.
+    static auto afterProgressOf(const QObject* owner) {
+        return [owner](const auto& model) {
+            ZTHub::dismiss(owner);
+            return responseModelSignal(model);
+        };
+    }
 };

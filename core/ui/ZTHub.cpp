@@ -21,15 +21,15 @@ void ZTHub::toast(const QString& text) {
     hud().showError(shown);
 }
 
-void ZTHub::progress(const QString& status) {
+void ZTHub::progress(const QObject* owner, const QString& status) {
     hud().setForegroundColor(Qt::white);
     hud().setBackgroundColor(QColor::fromRgbF(2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0));
     hud().resetOffsetFromCenter();
-    hud().showProgress(status, platform::ProgressHUD::MaskType::Black);
+    hud().showProgress(status, platform::ProgressHUD::MaskType::Black, owner);
 }
 
-void ZTHub::dismiss() {
-    hud().dismiss();
+void ZTHub::dismiss(const QObject* owner) {
+    hud().dismissProgress(owner);
 }
 
 void ZTHub::success(const QString& text, qint64 delayClose) {

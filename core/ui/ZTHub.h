@@ -5,10 +5,10 @@
 #include <functional>
 
 // The application's heads-up display: every screen shows its short messages, its busy state
-// during a request and its success messages here. It keeps no state of its own; each operation
-// sets some look settings of the one shared display, and those stay in force for the next
-// message (so a success after a toast stands low on grey, after a progress centred on light
-// grey). Main thread only.
+// during a request and its success messages here; the busy state belongs to its screen. It keeps no
+// state of its own; each operation sets some look settings of the one shared display, and those
+// stay in force for the next message (so a success after a toast stands low on grey, after a
+// progress centred on light grey). Main thread only.
 class ZTHub {
 public:
     ZTHub() = delete;
@@ -17,10 +17,12 @@ public:
     // A null text shows as "".
     static void toast(const QString& text);
     // The spinner with a status text, centred, over a black mask that takes every touch, until
-    // dismiss or another message.
-    static void progress(const QString& status);
-    // Hides the display at once, whatever it shows.
-    static void dismiss();
+    // dismissed or replaced. It belongs to `owner`, the screen that waits (or an object or widget
+    // of it): it closes when the owner is gone or its screen leaves the sight, and an owner whose
+    // screen has already left shows nothing.
+    static void progress(const QObject* owner, const QString& status);
+    // Closes `owner`'s progress; a message shown since by someone else keeps its reading time.
+    static void dismiss(const QObject* owner);
     // The success message; after `delayClose` seconds the display is hidden (whatever it shows
     // then). The message may close earlier by itself after its reading time.
     static void success(const QString& text, qint64 delayClose);

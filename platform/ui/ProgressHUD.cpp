@@ -10,6 +10,7 @@
 #include "platform/ui/Accessible.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -171,13 +172,85 @@ void ProgressHUD::showSuccess(const QString& text) {
     show(Kind::Success, text, successImage_, MaskType::None, true);
 }
 
-void ProgressHUD::showProgress(const QString& status, MaskType mask) {
+namespace {
+// The screen an owner belongs to: itself, the screen whose view holds it, or its parents' screen.
+ViewController* screenOf(const QObject* owner) {
+    for (const QObject* o = owner; o; o = o->parent()) {
+        if (auto* screen = qobject_cast<ViewController*>(const_cast<QObject*>(o))) return screen;
+        if (o->isWidgetType())
+            if (auto* screen = ViewController::containing(static_cast<const QWidget*>(o)))
+                return screen;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void ProgressHUD::showProgress(const QString& status, MaskType mask, const QObject* owner) {
+    ViewController* screen = screenOf(owner);
+    forgetDeferredProgress();
+    if (screen && screen->isOutOfSight()) {
+        deferProgress(status, mask, owner, screen);
+        return;
+    }
     show(Kind::Progress, status, Image(), mask, false);
+    bindProgressOwner(owner, screen);
+}
+
+void ProgressHUD::deferProgress(const QString& status, MaskType mask, const QObject* owner,
+                                ViewController* screen) {
+    auto* watch = new QObject(this);
+    deferred_ = {owner, status, mask, offset_, background_, foreground_, watch};
+    // A watch let go of lingers until deleted later: only the one in place acts.
+    connect(owner, &QObject::destroyed, watch, [this, watch] {
+        if (deferred_.watch == watch) forgetDeferredProgress();
+    });
+    connect(screen, &ViewController::appearanceChanged, watch, [this, screen, watch] {
+        if (deferred_.watch != watch || !screen->isShowing() || screen->isOutOfSight()) return;
+        const Deferred waiting = deferred_;
+        forgetDeferredProgress();
+        offset_ = waiting.offset;
+        background_ = waiting.background;
+        foreground_ = waiting.foreground;
+        showProgress(waiting.status, waiting.mask, waiting.owner);
+    });
+}
+
+void ProgressHUD::forgetDeferredProgress() {
+    if (deferred_.watch) deferred_.watch->deleteLater();
+    deferred_ = {};
+}
+
+void ProgressHUD::bindProgressOwner(const QObject* owner, ViewController* screen) {
+    progressOwner_ = owner;
+    if (!owner) return;
+    ownerWatch_ = new QObject(this);
+    const quint64 g = generation_;
+    const auto closeIfStillShown = [this, g] {
+        if (g == generation_) dismiss();
+    };
+    connect(owner, &QObject::destroyed, ownerWatch_, closeIfStillShown);
+    if (screen) {
+        connect(screen, &ViewController::appearanceChanged, ownerWatch_,
+                [screen, closeIfStillShown] {
+                    if (screen->isOutOfSight()) closeIfStillShown();
+                });
+    }
+}
+
+void ProgressHUD::dismissProgress(const QObject* owner) {
+    if (deferred_.watch && deferred_.owner == owner) forgetDeferredProgress();
+    if (kind_ == Kind::Progress && progressOwner_ == owner) dismiss();
+}
+
+void ProgressHUD::closeProgress() {
+    forgetDeferredProgress();
+    if (kind_ == Kind::Progress) dismiss();
 }
 
 void ProgressHUD::show(Kind kind, const QString& text, const Image& image, MaskType mask,
                        bool autoClose) {
     ++generation_;
+    forgetProgressOwner();
     kind_ = kind;
     text_ = text;
     mask_ = mask;
@@ -205,8 +278,15 @@ void ProgressHUD::show(Kind kind, const QString& text, const Image& image, MaskT
     emit changed();
 }
 
+void ProgressHUD::forgetProgressOwner() {
+    progressOwner_ = nullptr;
+    if (ownerWatch_) ownerWatch_->deleteLater();
+    ownerWatch_ = nullptr;
+}
+
 void ProgressHUD::dismiss() {
     ++generation_;
+    forgetProgressOwner();
     if (spinner_) spinner_->stop();
     const bool was = kind_ != Kind::None;
     kind_ = Kind::None;

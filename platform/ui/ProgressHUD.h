@@ -13,10 +13,14 @@
 
 namespace platform {
 
+class ViewController;
+
 // The application's one heads-up display, in the key window's top layer. A new message replaces
 // whatever it shows. Its look settings (offset, colours, images) stay in force until changed.
 // Error and success messages close by themselves after displayDurationMs of their text; the
-// progress display stays until dismissed or replaced.
+// progress display stays until dismissed or replaced. A progress display belongs to an owner: it
+// closes when the owner is destroyed or the owner's screen goes out of sight, and when the
+// window's root is replaced; so a screen that is left never leaves the whole application blocked.
 class ProgressHUD : public QObject {
     Q_OBJECT
 public:
@@ -49,13 +53,24 @@ public:
 
     void showError(const QString& text);
     void showSuccess(const QString& text);
-    void showProgress(const QString& status, MaskType mask = MaskType::Black);
+    // The progress display of `owner`: a screen, or an object or widget of one (null: no screen's,
+    // closed only by a dismissal or a root switch). Asked for while the owner's screen is out of
+    // sight (covered, say), it waits and shows when that screen is back, unless dismissed first.
+    void showProgress(const QString& status, MaskType mask, const QObject* owner);
+    // Closes the progress display only while it is `owner`'s: a message shown since by someone
+    // else stays for its reading time.
+    void dismissProgress(const QObject* owner);
+    // Closes a progress display, whoever's; other messages stay.
+    void closeProgress();
+    // Hides the display at once, whatever it shows.
     void dismiss();
 
     bool isVisible() const { return kind_ != Kind::None; }
     Kind kind() const { return kind_; }
     QString text() const { return text_; }
     MaskType maskType() const { return mask_; }
+    // The owner of the progress display shown (null for none or no owner).
+    const QObject* progressOwner() const { return progressOwner_; }
     // The image shown with the message (tinted in the foreground colour), null for none.
     Image shownImage() const { return shownImage_; }
     // Where the display stands in the window, in points.
@@ -69,6 +84,11 @@ private:
     ProgressHUD() = default;
     void show(Kind kind, const QString& text, const Image& image, MaskType mask, bool autoClose);
     void place();
+    void bindProgressOwner(const QObject* owner, ViewController* screen);
+    void forgetProgressOwner();
+    void deferProgress(const QString& status, MaskType mask, const QObject* owner,
+                       ViewController* screen);
+    void forgetDeferredProgress();
     friend class HudLayer;
 
     QPointF offset_;
@@ -83,6 +103,17 @@ private:
     Image shownImage_;
     MaskType mask_ = MaskType::None;
     quint64 generation_ = 0;
+    const QObject* progressOwner_ = nullptr;  // compared, never followed
+    QPointer<QObject> ownerWatch_;            // its connections end the progress with its owner
+    // A progress waiting for its screen to come back, with the look it was asked with.
+    struct Deferred {
+        const QObject* owner = nullptr;  // compared, never followed
+        QString status;
+        MaskType mask = MaskType::None;
+        QPointF offset;
+        QColor background, foreground;
+        QPointer<QObject> watch;
+    } deferred_;
     QPointer<QWidget> layer_;
     QPointer<Timer> spinner_;
     int spinnerStep_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/WebView.h"
 
 namespace platform {
 
@@ -270,6 +271,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         if (isShowing()) return;
         view();
         appearance_ = Appearance::Appearing;
+        hasAppeared_ = true;
         lastAnimated_ = animated;
         viewWillAppear(animated);
     } else {
@@ -298,8 +300,17 @@ void ViewController::endAppearanceTransition() {
     emit appearanceChanged(appearance_);
 }
 
+bool ViewController::isOutOfSight() const {
+    for (const ViewController* s = this; s; s = s->parentViewController())
+        if (s->hasAppeared() && !s->isShowing()) return true;
+    return false;
+}
+
 void ViewController::detachFromWindow() {
     if (Window* w = window()) w->removeLayer(view_);
+    // A page being replaced loads nothing more, not even the navigation it has just allowed.
+    if (view_)
+        for (WebView* page : view_->findChildren<WebView*>()) page->stopLoading();
 }
 
 }  // namespace platform

@@ -90,12 +90,18 @@ public:
     bool isShowing() const {
         return appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing;
     }
+    // Whether the screen has come into sight at least once (a screen still being set up for its
+    // first appearance has not).
+    bool hasAppeared() const { return hasAppeared_; }
+    // Shown once and no longer in sight, itself or through a container holding it.
+    bool isOutOfSight() const;
 
     // Used by containers and the window to drive the appearance calls; nested calls are
     // forwarded to the visible children.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
-    // Takes the view out of the window's layers (the screen is going away).
+    // Takes the view out of the window's layers (the screen is going away); the pages of its
+    // web views stop loading.
     void detachFromWindow();
 
 signals:
@@ -137,6 +143,7 @@ private:
     Appearance appearance_ = Appearance::Disappeared;
     bool lastAnimated_ = false;
     bool loading_ = false;
+    bool hasAppeared_ = false;
 };
 
 }  // namespace platform

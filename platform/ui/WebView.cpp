@@ -151,7 +151,9 @@ void WebView::onLoadStarted() {
 bool WebView::allowNavigation(const QUrl& url, WebViewDelegate::NavigationType type,
                               bool isMainFrame) {
     if (isMainFrame) vetoed_ = false;
-    if (delegate_ && !delegate_->shouldStartLoad(this, url, type)) {
+    const quint64 stops = stops_;
+    // Stopped while the delegate answered (its screen replaced by the answer): nothing loads.
+    if (delegate_ && (!delegate_->shouldStartLoad(this, url, type) || stops != stops_)) {
         if (isMainFrame) vetoed_ = true;
         return false;
     }
@@ -237,6 +239,7 @@ void WebView::loadRequest(const QUrl& url, const Headers& headers) {
 }
 
 void WebView::stopLoading() {
+    ++stops_;
     if (engine_) engine_->stop();
 }
 

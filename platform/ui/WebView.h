@@ -70,6 +70,7 @@ public:
     // A GET of url with the given extra headers. The engine keeps them through the load's
     // redirects, to any host: a session id goes through setDomainHeaders instead.
     void loadRequest(const QUrl& url, const Headers& headers = {});
+    // Stops the load under way; a navigation the delegate is allowing at this moment is refused.
     void stopLoading();
     void reload();
     bool canGoBack() const;
@@ -120,6 +121,7 @@ private:
     float progress_ = 0;
     bool scalesPageToFit_ = false;
     bool vetoed_ = false;
+    quint64 stops_ = 0;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewAdditions.h"
 #include "platform/ui/ViewController.h"
 
@@ -64,6 +65,8 @@ void Window::setRootViewController(ViewController* root) {
         root->beginAppearanceTransition(true, false);
         root->endAppearanceTransition();
     }
+    // Whatever was waiting belonged to the screens just replaced.
+    ProgressHUD::shared().closeProgress();
     emit rootViewControllerChanged();
 }
 

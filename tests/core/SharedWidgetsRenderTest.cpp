@@ -151,7 +151,7 @@ TEST(SharedWidgetsRender, HeadsUpDisplayKinds) {
     d.showInNavigation(screen);
     ZTHub::toast(QStringLiteral("手机号码格式不正确"));
     expectRendered(d.renderWindow("ui_hud_toast"));
-    ZTHub::progress(QStringLiteral("正在登录..."));
+    ZTHub::progress(screen, QStringLiteral("正在登录..."));
     d.advance(250);
     expectRendered(d.renderWindow("ui_hud_progress"));
     ZTHub::success(QStringLiteral("修改成功"), 1);

@@ -7,6 +7,7 @@
 
 #include "core/Constant.h"
 #include "core/ui/ZTHub.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -60,7 +61,7 @@ TEST(ZTHub, LookSettingsStayInForceForTheNextMessage) {
     EXPECT_EQ(hud.foregroundColor(), QColor(Qt::white));
     EXPECT_FALSE(hud.shownImage().isNull()) << "the success keeps its own image";
 
-    ZTHub::progress("正在提交...");
+    ZTHub::progress(nullptr, "正在提交...");
     EXPECT_EQ(d.hudKind(), ProgressHUD::Kind::Progress);
     EXPECT_EQ(hud.maskType(), ProgressHUD::MaskType::Black);
     ZTHub::success("成功", 1);
@@ -93,7 +94,7 @@ TEST(ZTHub, ScheduledCloseAlsoClosesALaterProgress) {
     zt::test::Driver d;
     ZTHub::success("已发送", 2);
     d.advance(1000);
-    ZTHub::progress("正在加载");
+    ZTHub::progress(nullptr, "正在加载");
     d.advance(999);
     EXPECT_EQ(d.hudKind(), ProgressHUD::Kind::Progress);
     d.advance(1);
@@ -107,10 +108,10 @@ TEST(ZTHub, ZeroDelayHidesOnTheNextTurnAndDismissHidesAtOnce) {
     d.advance(0);
     EXPECT_FALSE(d.hudVisible());
 
-    ZTHub::progress("...");
-    ZTHub::dismiss();
+    ZTHub::progress(nullptr, "...");
+    ZTHub::dismiss(nullptr);
     EXPECT_FALSE(d.hudVisible());
-    ZTHub::dismiss();  // nothing shown: no harm
+    ZTHub::dismiss(nullptr);  // nothing shown: no harm
     EXPECT_FALSE(d.hudVisible());
 }
 
@@ -118,7 +119,7 @@ TEST(ZTHub, ReplacedMessageTimerDoesNotCloseTheNewOne) {
     zt::test::Driver d;
     ZTHub::toast("0123456789");  // 1.1 s
     d.advance(1000);
-    ZTHub::progress("上传中");
+    ZTHub::progress(nullptr, "上传中");
     d.advance(5000);
     EXPECT_EQ(d.hudKind(), ProgressHUD::Kind::Progress) << "a progress stays until dismissed";
 }
@@ -145,7 +146,7 @@ TEST(ZTHub, MaskSwallowsTapsThatAToastLetsThrough) {
     QObject::connect(button, &QPushButton::clicked, [&]() { ++taps; });
     d.show(screen);
 
-    ZTHub::progress("请稍候");
+    ZTHub::progress(screen, "请稍候");
     d.tap(button);
     EXPECT_EQ(taps, 0);
     ZTHub::toast("提示文字");
@@ -155,6 +156,61 @@ TEST(ZTHub, MaskSwallowsTapsThatAToastLetsThrough) {
     ZTHub::success("成功", 1);
     d.tap(button);
     EXPECT_EQ(taps, 2);
+}
+
+// The busy state belongs to its screen: leaving it, deleting it or replacing the root closes the
+// progress; a screen already left shows none; a dismissal closes only its owner's progress.
+TEST(ZTHub, ProgressBelongsToTheScreenThatShowedIt) {
+    zt::test::Driver d;
+    auto* first = new platform::ViewController();
+    auto* nav = d.showInNavigation(first);
+    ZTHub::progress(first, "加载中...");
+    nav->pushViewController(new platform::ViewController(), false);
+    EXPECT_FALSE(d.hudVisible()) << "left for the next screen";
+    // Out of sight, a screen's progress waits for the screen to come back.
+    ZTHub::progress(first, "加载中...");
+    EXPECT_FALSE(d.hudVisible()) << "not over another screen";
+    nav->popViewController(false);
+    EXPECT_EQ(d.hudText(), "加载中...");
+    nav->pushViewController(new platform::ViewController(), false);
+    ZTHub::progress(first, "加载中...");
+    ZTHub::dismiss(first);
+    nav->popViewController(false);
+    EXPECT_FALSE(d.hudVisible()) << "dismissed while it waited";
+    nav->pushViewController(new platform::ViewController(), false);
+
+    // A screen being set up for its first appearance is on its way into sight.
+    auto* next = new platform::ViewController();
+    QObject::connect(next, &platform::ViewController::viewDidLoadSignal,
+                     [next] { ZTHub::progress(next, "请稍等"); });
+    nav->pushViewController(next, false);
+    EXPECT_EQ(d.hudText(), "请稍等");
+    // Someone else's message since: the owner's dismissal leaves it its reading time.
+    ZTHub::toast("连接网络出现错误...");
+    ZTHub::dismiss(next);
+    EXPECT_EQ(d.hudText(), "连接网络出现错误...");
+    ZTHub::progress(next, "请稍等");
+    ZTHub::dismiss(first);
+    EXPECT_EQ(d.hudText(), "请稍等") << "another owner's dismissal";
+    nav->popViewController(false);
+    EXPECT_FALSE(d.hudVisible());
+
+    // An object of a screen as owner: it goes, its progress goes.
+    auto* part = new QObject(first);
+    nav->popToRootViewController(false);
+    ZTHub::progress(part, "上传中");
+    EXPECT_TRUE(d.hudVisible());
+    delete part;
+    EXPECT_FALSE(d.hudVisible());
+
+    // A root switch closes whatever progress is up; a toast stays.
+    ZTHub::progress(nullptr, "请稍等");
+    d.show(new platform::ViewController());
+    EXPECT_FALSE(d.hudVisible());
+    ZTHub::toast("提示");
+    d.show(new platform::ViewController());
+    EXPECT_EQ(d.hudText(), "提示");
+    d.settle();
 }
 
 }  // namespace

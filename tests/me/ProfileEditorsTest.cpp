@@ -127,6 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
         NicknameFailure{"ConnectionDropped", 0, QString(), "小明明", "网络连接已中断。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Closed while its reply is held (driven from outside, past the mask): the progress goes with
+// the editor, the profile takes taps at once and the late refusal shows nothing.
+TEST_F(Editors, NicknameClosedWhileItsReplyIsHeldLeavesNoProgress) {
+    standin->hold("UpdateNickname", 200, R"({"Status": 1, "Msg": "昵称已被占用"})");
+    auto* editor = openEditor<ZTUserInfoNicknameController>("昵称");
+    ASSERT_NE(editor, nullptr);
+    tap("提交");
+    ASSERT_TRUE(waitForHud("处理中"));
+    editor->dismissViewController(true);
+    d->advance(kTransitionMs);
+    EXPECT_FALSE(d->hudVisible());
+    EXPECT_EQ(d->topViewController(), profile);
+    standin->release("UpdateNickname");
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateNickname") == 1; }));
+    pause();
+    EXPECT_FALSE(d->hudVisible());
+}
+
 TEST_F(Editors, BackClosesWithoutARequestOrAReport) {
     auto* nickname = openEditor<ZTUserInfoNicknameController>("昵称");
     ASSERT_NE(nickname, nullptr);

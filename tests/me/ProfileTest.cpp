@@ -88,6 +88,25 @@ TEST_F(Profile, AFailedLoadShowsTheEmptyProfileWithoutAMessage) {
     EXPECT_EQ(r.at(11), "学历经历||50|");
 }
 
+// Left while its profile is held: the progress goes with the screen, and the Me tab takes taps.
+TEST_F(Profile, LeftWhileLoadingLeavesNoProgress) {
+    launch();
+    ZTMyController* me = openMeTab();
+    ASSERT_NE(me, nullptr);
+    standin->hold("Personal");
+    d->tap(me->indView());
+    ASSERT_TRUE(waitForTop("ZTUserInfoController"));
+    ASSERT_TRUE(waitForHud("正在获取个人资料..."));
+    d->navigationController()->popViewController(true);
+    d->advance(600);
+    EXPECT_FALSE(d->hudVisible());
+    EXPECT_EQ(d->topViewController(), me);
+    standin->release("Personal");
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Personal") == 1; }));
+    pause();
+    EXPECT_FALSE(d->hudVisible());
+}
+
 TEST_F(Profile, WithoutNetworkEditorRowsPushTheErrorPage) {
     launch();
     ZTUserInfoController* p = openProfile();

@@ -8,6 +8,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/WebView.h"
 #include "tests/pay/PayTestSupport.h"
 
@@ -130,6 +131,52 @@ TEST_F(PayTest, CloseHandsOverToTheTabsEvenWithAPaymentAddress) {
     EXPECT_FALSE(page);
     EXPECT_FALSE(oldStack);
     EXPECT_TRUE(qobject_cast<ZTRootViewController*>(root()));
+}
+
+// The page's "close" switches the root while its load goes on: the page stops loading and its
+// progress never covers the tabs.
+TEST_F(PayTest, CloseWithItsLoadUnderWayLeavesTheTabsFree) {
+    launch();
+    signIn(StandIn::kPayingPhone);
+    ASSERT_TRUE(d->waitFor([this] { return gate() != nullptr; }));
+    QPointer<ZTForidenWebViewController> page = gate();
+    ASSERT_TRUE(waitForPageText(page->mainWebView(), QStringLiteral("立即缴费")));
+    ASSERT_TRUE(d->waitFor([&] { return !d->hudVisible(); }));
+    standin->hold("Close");
+    runScript(page->mainWebView(), QStringLiteral("location.href = '/close'; 'ok'"));
+    ASSERT_TRUE(d->waitFor([&] { return qobject_cast<ZTRootViewController*>(root()) != nullptr; }));
+    d->settle();
+    EXPECT_FALSE(d->hudVisible()) << d->hudText().toStdString();
+    pause(300);
+    EXPECT_FALSE(d->hudVisible()) << d->hudText().toStdString();
+    standin->release("Close");
+    d->waitFor([&] { return !page; }, 10000);
+    EXPECT_FALSE(d->hudVisible());
+}
+
+// The checkout's failed order query toasts while the page behind it is still loading: the
+// page's finished load leaves the toast its reading time.
+TEST_F(PayTest, TheFailedOrderToastOutlivesThePagesFinishedLoad) {
+    openScreens();
+    standin->set("paymentRedirect", false);
+    auto* gatePage = new ZTForidenWebViewController();
+    d->showInNavigation(gatePage);
+    ASSERT_TRUE(waitForPageText(gatePage->mainWebView(), QStringLiteral("立即缴费")));
+    standin->hold("PaymentLink");
+    standin->hold("GetOrder", 500, R"({"Status":1,"Msg":"订单不存在"})");
+    clickLink(gatePage->mainWebView(), "pay");
+    ASSERT_TRUE(waitForTop("ZTPayController"));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("GetOrder") == 1; }));
+    standin->release("GetOrder");
+    const QString failed = QStringLiteral("连接网络出现错误...");
+    ASSERT_TRUE(d->waitForHud(failed));
+    standin->release("PaymentLink");
+    ASSERT_TRUE(waitForPageText(gatePage->mainWebView(), QStringLiteral("正在打开支付")));
+    d->settle();
+    EXPECT_TRUE(d->hudVisible());
+    EXPECT_EQ(d->hudText(), failed);
+    d->advance(platform::ProgressHUD::displayDurationMs(failed));
+    EXPECT_FALSE(d->hudVisible());
 }
 
 }  // namespace

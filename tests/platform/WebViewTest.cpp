@@ -150,6 +150,34 @@ TEST_F(WebViewTest, FailuresCarryThePlatformCodes) {
     EXPECT_EQ(recorder.failures.last(), URLError::CannotConnectToHost);
 }
 
+// A failed load leaves a blank page: the engine's own error page is English.
+TEST_F(WebViewTest, AFailedLoadShowsABlankPageNotTheEnginesOwn) {
+    web->loadRequest(QUrl(QString("http://127.0.0.1:%1/").arg(zt::test::closedLoopbackPort())));
+    ASSERT_TRUE(waitForEvent("fail"));
+    zt::test::spin(300);
+    std::optional<QString> text;
+    web->evaluateJavaScript("document.body ? document.body.innerText : ''", web.get(),
+                            [&](const QVariant& v) { text = v.toString(); });
+    ASSERT_TRUE(zt::test::waitFor([&] { return text.has_value(); }, 10000));
+    EXPECT_EQ(text->trimmed(), "");
+}
+
+// A page stopped while its delegate allows a navigation (its screen replaced by that answer)
+// loads nothing more.
+TEST_F(WebViewTest, StoppedWhileTheDelegateAnswersItLoadsNothing) {
+    web->loadRequest(QUrl(server.url("/page")));
+    ASSERT_TRUE(waitForEvent("finish"));
+    recorder.allow = [this](const QUrl& u) {
+        if (u.path() == "/second") web->stopLoading();
+        return true;
+    };
+    web->evaluateJavaScript("location.href = '/second'", web.get(), {});
+    ASSERT_TRUE(waitForEvent("ask", 2));
+    zt::test::spin(500);
+    EXPECT_EQ(paths(), std::vector<std::string>{"/page"});
+    EXPECT_EQ(recorder.count("start"), 1);
+}
+
 TEST_F(WebViewTest, CookiesOfTheSharedStoreReachPagesOfTheirDomain) {
     // The test main maps "campus.test" and its hosts to this machine.
     QNetworkCookie sid("SID", "cookie-session");

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QTest>
+#include <functional>
 
 #include "account/ZTLoginAction.h"
 #include "core/cache/ZTSQLiteTool.h"
@@ -21,10 +23,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 #include "square/ZTSqaureController.h"
 #include "square/ZTSquareCommentItemCell.h"
 #include "square/ZTSquareDetailController.h"
+#include "square/ZTSquareSendTopicController.h"
+#include "square/ZTTopicInputView.h"
 #include "square/ZTTopicItemCell.h"
 #include "square/ZTTopicItemView.h"
 #include "tests/square/SquareTestSupport.h"
@@ -188,20 +194,116 @@ TEST_F(DetailTest, ACommentButtonOpensTheDetailOfflineAndTheReportBackFindsItsRo
     EXPECT_EQ(feed->topicItems().size(), 10);
 }
 
-TEST_F(DetailTest, LeavingBeforeTheReplyShowsNothing) {
-    standin->hold("GetTopic", 200, detailJson(false, {"10003"}, {}));
-    openFeed();
-    ASSERT_TRUE(waitForRows(10));
-    finishRefresh();
-    d->tap(cellAt(0)->topicItemView()->contentLabel());
+// A screen left while its reply is held takes its progress with it: the feed is usable at once,
+// and the late reply shows nothing.
+class LeavingWhileWaiting;
+struct LeavingCase {
+    const char* name;
+    const char* op;  // the request held
+    QString progress;
+    // Opens the screen and starts its request; leave takes the screen away.
+    std::function<void(LeavingWhileWaiting&)> start;
+    std::function<void(LeavingWhileWaiting&)> leave;
+};
+
+class LeavingWhileWaiting : public DetailTest, public ::testing::WithParamInterface<LeavingCase> {
+public:
+    void openDetail() {
+        openFeed();
+        ASSERT_TRUE(waitForRows(10));
+        finishRefresh();
+        d->tap(cellAt(0)->topicItemView()->contentLabel());
+        d->settle();
+    }
+    void popDetail() { nav->popViewController(true); }
+    void sendComment() {
+        openFirstRow();
+        auto* field = detail()->replayInputView()->textField();
+        d->type(field, "写得真好");
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    void openCompose() {
+        openFeed();
+        ASSERT_TRUE(waitForRows(10));
+        finishRefresh();
+        feed->fetchImageControllerFinishSelect({});
+        d->settle();
+        ASSERT_TRUE(d->tap("发送"));
+    }
+    void closeCompose() { d->topViewController()->dismissViewController(true); }
+};
+
+TEST_P(LeavingWhileWaiting, ClosesTheScreensProgressAndShowsNothingLater) {
+    const LeavingCase& c = GetParam();
+    standin->hold(c.op, 200, R"({"Status":1,"Msg":"服务器繁忙"})");
+    c.start(*this);
     d->settle();
-    ASSERT_NE(detail(), nullptr);
-    nav->popViewController(true);
-    d->settle();
-    standin->release("GetTopic");
-    ASSERT_TRUE(waitForIdle());
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf(c.op) == 1; }));
+    ASSERT_EQ(d->hudText(), c.progress);
+    ASSERT_TRUE(d->hudVisible());
+    c.leave(*this);
+    d->advance(600);
+    EXPECT_FALSE(d->hudVisible());
     EXPECT_EQ(d->navigationStackNames(), QStringList{"ZTSqaureController"});
+    EXPECT_EQ(d->topViewController(), feed);
+    standin->release(c.op);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_FALSE(d->hudVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LeavingWhileWaiting,
+    ::testing::Values(
+        LeavingCase{"TopicDetail", "GetTopic", ZTSquareDetailController::kLoadingText,
+                    &LeavingWhileWaiting::openDetail, &LeavingWhileWaiting::popDetail},
+        LeavingCase{"CommentBeingSent", "TopicComment", ZTSquareDetailController::kSendingText,
+                    &LeavingWhileWaiting::sendComment, &LeavingWhileWaiting::popDetail},
+        LeavingCase{"Compose", "Topic", ZTSquareSendTopicController::kSendingText,
+                    &LeavingWhileWaiting::openCompose, &LeavingWhileWaiting::closeCompose}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The topic's load and a comment's sending show a failure in words: the reply that cannot be
+// read, the transport's own Chinese text; never an error domain.
+struct FailureCase {
+    const char* name;
+    const char* op;
+    int status;
+    QString body;
+    bool dropped;  // the connection closes without a reply
+    QString shown;
+};
+
+class FailuresInWords : public DetailTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailuresInWords, ToastTheReadableText) {
+    const FailureCase& c = GetParam();
+    if (QString(c.op) == "GetTopic") {
+        standin->script(c.op, c.status, c.body, 0, c.dropped, c.dropped ? 2 : 1);
+        openFeed();
+        ASSERT_TRUE(waitForRows(10));
+        finishRefresh();
+        d->tap(cellAt(0)->topicItemView()->contentLabel());
+    } else {
+        openFirstRow();
+        standin->script(c.op, c.status, c.body, 0, c.dropped, c.dropped ? 2 : 1);
+        auto* field = detail()->replayInputView()->textField();
+        d->type(field, "写得真好");
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    ASSERT_TRUE(d->waitFor([&] { return d->hudKind() == platform::ProgressHUD::Kind::Error; }));
+    EXPECT_EQ(d->hudText(), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailuresInWords,
+    ::testing::Values(
+        FailureCase{"TopicUnreadable", "GetTopic", 200, "<html>维护中</html>", false,
+                    "服务器返回的数据无法识别"},
+        FailureCase{"TopicConnectionDropped", "GetTopic", 0, "", true, "网络连接已中断。"},
+        FailureCase{"CommentUnreadable", "TopicComment", 200, R"({"Status":"oops"})", false,
+                    "服务器返回的数据无法识别"},
+        FailureCase{"CommentConnectionDropped", "TopicComment", 0, "", true, "网络连接已中断。"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DetailTest, RendersTheDetailWithLikersAndBothRowForms) {
     const QJsonArray comments{

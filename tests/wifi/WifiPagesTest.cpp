@@ -452,7 +452,7 @@ TEST_P(SilentPortal, SignInGivesUpAfterItsTimeOut) {
     EXPECT_EQ(d.hudText(), QStringLiteral("连接上网中"));
     EXPECT_EQ(d.alert(), nullptr);
     d.advance(1);
-    ASSERT_TRUE(waitForAlert(QStringLiteral("NSURLErrorDomain--1001")));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("请求超时。--1001")));
     EXPECT_EQ(d.alert()->title(), QStringLiteral("连接失败"));
 }
 

@@ -9,6 +9,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <algorithm>
@@ -136,6 +137,9 @@ public:
         container_ = new QWidget(parent);
         view_ = new QWebEngineView(container_);
         page_ = new Page(container_, events_);
+        // A page that fails to load stays blank: the engine's own error page speaks English to a
+        // Chinese screen, which says what went wrong itself.
+        page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         view_->setPage(page_);
         auto* layout = new QVBoxLayout(container_);
         layout->setContentsMargins(0, 0, 0, 0);
