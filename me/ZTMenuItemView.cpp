@@ -85,9 +85,12 @@ void ZTMenuItemView::layoutSubviews() {
     }
     const int leading = int(Constant::defaultLeading());
     const QSize title = titleView_->sizeHint();
-    titleView_->setGeometry(leading, (h - title.height()) / 2, title.width(), title.height());
+    // The title is centred; with a second line under it the two are centred together, so the
+    // second line stays inside the row.
+    const QSize sub = subLabelView_ ? subLabelView_->sizeHint() : QSize();
+    const int block = subLabelView_ ? title.height() + kSubLabelGap + sub.height() : title.height();
+    titleView_->setGeometry(leading, (h - block) / 2, title.width(), title.height());
     if (subLabelView_) {
-        const QSize sub = subLabelView_->sizeHint();
         subLabelView_->setGeometry(leading, titleView_->geometry().bottom() + 1 + kSubLabelGap,
                                    sub.width(), sub.height());
     }

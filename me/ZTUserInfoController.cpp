@@ -60,9 +60,22 @@ platform::Label* wideLabel(const QString& text, int width) {
     return label;
 }
 
-// "province,city,area"; a name the profile lacks shows as nothing.
+// The parts the profile has, joined by ","; a missing part leaves no empty place behind.
+QString joinedParts(const QStringList& parts) {
+    QStringList present;
+    for (const QString& part : parts)
+        if (!part.isEmpty()) present << part;
+    return present.join(QLatin1Char(','));
+}
+
+// "province,city,area".
 QString regionText(const QString& province, const QString& city, const QString& area) {
-    return QStringLiteral("%1,%2,%3").arg(province, city, area);
+    return joinedParts({province, city, area});
+}
+
+// "<age>岁,<constellation>".
+QString ageText(const QString& age, const QString& constellation) {
+    return joinedParts({QStringLiteral("%1岁").arg(age), constellation});
 }
 
 QString recordText(const ZTOtherRecordItem& record) {
@@ -171,7 +184,7 @@ void ZTUserInfoController::setupPersonInfoItems() {
                                 [location, width] { return wideLabel(location, width - 90); },
                                 [this](ZTBaseMenuItem*) { openLocation(); })
                                 ->mark(QStringLiteral("ADDRESS_ITEM")));
-    const QString age = QStringLiteral("%1岁,%2").arg(info.age).arg(info.constellation);
+    const QString age = ageText(QString::number(info.age), info.constellation);
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
                                 QStringLiteral("年龄与星座"), kRowHeight,
                                 [age] { return infoLabel(age); },
@@ -284,7 +297,7 @@ void ZTUserInfoController::userInfoNicknameCompelete(const QString& nickname) {
 
 void ZTUserInfoController::userInfoBirthdayDidSelectedWithConstellation(
     const QString& constellation, const QString& age) {
-    setRowText(QStringLiteral("BIRTHDAY_ITEM"), QStringLiteral("%1岁,%2").arg(age, constellation));
+    setRowText(QStringLiteral("BIRTHDAY_ITEM"), ageText(age, constellation));
 }
 
 void ZTUserInfoController::userInfoSignControllerUpdateWithSignature(const QString& signature) {

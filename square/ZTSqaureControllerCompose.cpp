@@ -13,6 +13,11 @@
 #include "square/ZTSqaureController.h"
 #include "square/ZTSquareRefreshHeader.h"
 
+namespace {
+// The bar's own items keep 8 points from the edge; the camera picture keeps as much.
+constexpr qreal kCameraSidePadding = 8;
+}  // namespace
+
 ZTFetchImageController* ZTSqaureController::fetchImageController() {
     if (!fetchImageController_) {
         fetchImageController_ = new ZTFetchImageController(this);
@@ -31,6 +36,7 @@ void ZTSqaureController::setupCameraButton() {
     cameraButton_->setObjectName(QStringLiteral("cameraButton"));
     cameraButton_->setAccessibleName(QStringLiteral("发布"));
     cameraButton_->setImage(platform::Image::named(QStringLiteral("nav_camera")));
+    cameraButton_->setContentEdgeInsets(QMarginsF(kCameraSidePadding, 0, kCameraSidePadding, 0));
     cameraButton_->resize(cameraButton_->sizeHint());
     connect(cameraButton_, &platform::Button::clicked, this,
             &ZTSqaureController::cameraButtonClicked);

@@ -19,6 +19,8 @@ constexpr int kTextTop = 26;  // the text view: its height + 42 fills the row
 constexpr double kRowExtra = 22 + 20;
 constexpr double kMinimumRow = 65;
 constexpr double kTextFont = 14;
+// The text view keeps 8 points above and below its text.
+constexpr int kTextViewInsets = 8 + 8;
 const QString kReplyPrefix = QStringLiteral("回复 ");
 }  // namespace
 
@@ -69,10 +71,8 @@ void ZTSquareCommentItemCell::bind(const std::shared_ptr<ZTTopicDetailCommentIte
     if (isPlainComment(*item, author)) {
         text_->setFormats({});
         text_->setText(item->content);
-        textHeight_ = item->contentHeight();
     } else {
         zt_square::setReplyText(text_, kReplyPrefix, item->targetAccountName, item->content);
-        textHeight_ = item->heightForStringWidth();
     }
     layoutViews();
 }
@@ -88,6 +88,8 @@ void ZTSquareCommentItemCell::layoutViews() {
     nickname_->setGeometry(kTextLeft, kNameTop, name.width(), name.height());
     const QSize time = time_->sizeHint();
     time_->setGeometry(width() - kInset - time.width(), kNameTop + 2, time.width(), time.height());
-    text_->setGeometry(kTextLeft, kTextTop, int(Constant::screenWidth() * 0.5) + 1,
-                       int(std::ceil(textHeight_)));
+    // The row's height comes from the text measured at 15 pt; the box the 14-pt text is centred
+    // in is measured for its own font, so the text stands where the text view puts it.
+    const int width = int(Constant::screenWidth() * 0.5) + 1;
+    text_->setGeometry(kTextLeft, kTextTop, width, text_->heightForWidth(width) + kTextViewInsets);
 }

@@ -46,5 +46,4 @@ private:
     platform::Label* nickname_;
     platform::Label* time_;
     platform::Label* text_;
-    double textHeight_ = 0;
 };

@@ -22,7 +22,6 @@ void ZTSquareNewInfoCommentCell::bindModel(const std::shared_ptr<ZTSquareNewInfo
     if (!item) return;
     replayCommentView_->setFont(platform::systemFont(isSmallScreen() ? 12 : 15));
     replayCommentView_->setText(item->content);
-    contentHeight_ = item->contentHeight();
     setupConstract();
     platform::log(QStringLiteral("~~~~~~~~content=%1").arg(item->content));
 }
@@ -32,6 +31,9 @@ void ZTSquareNewInfoCommentCell::setupConstract() {
     const QPoint origin = ownViewOrigin();
     // Up to 10 left of the student's avatar.
     const int right = myAvator()->x() - 10;
-    replayCommentView_->setGeometry(origin.x(), origin.y(), std::max(0, right - origin.x()),
-                                    int(std::ceil(contentHeight_)));
+    // As high as the text needs at the width the view really has: a box measured for another
+    // width cuts a long text at both ends.
+    const int width = std::max(0, right - origin.x());
+    replayCommentView_->setGeometry(origin.x(), origin.y(), width,
+                                    replayCommentView_->heightForWidth(width));
 }

@@ -16,5 +16,4 @@ protected:
 
 private:
     platform::Label* replayCommentView_;
-    double contentHeight_ = 0;
 };

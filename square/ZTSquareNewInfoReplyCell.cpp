@@ -24,7 +24,6 @@ void ZTSquareNewInfoReplyCell::bindModel(const std::shared_ptr<ZTSquareNewInfoIt
     textView_->setFont(platform::systemFont(isSmallScreen() ? 14 : 15));
     zt_square::setReplyText(textView_, QStringLiteral("回复"), item->targetAccountName,
                             item->content);
-    contentHeight_ = item->contentHeight();
     setupConstract();
     platform::log(QStringLiteral("~~~~~~~~content=%1").arg(item->content));
 }
@@ -34,6 +33,8 @@ void ZTSquareNewInfoReplyCell::setupConstract() {
     const QPoint origin = ownViewOrigin();
     // Reaches 10 under the student's avatar.
     const int right = myAvator()->x() + 10;
-    textView_->setGeometry(origin.x(), origin.y(), std::max(0, right - origin.x()),
-                           int(std::ceil(contentHeight_)));
+    // As high as the text needs at the width the view really has: a box measured for another
+    // width cuts a long text at both ends.
+    const int width = std::max(0, right - origin.x());
+    textView_->setGeometry(origin.x(), origin.y(), width, textView_->heightForWidth(width));
 }

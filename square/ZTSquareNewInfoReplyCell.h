@@ -17,5 +17,4 @@ protected:
 
 private:
     platform::Label* textView_;
-    double contentHeight_ = 0;
 };

@@ -20,12 +20,11 @@ PLATFORM_JSON_SCHEMA(ZTSquareNewInfoItem, ZTBaseDefaultKeynameModel::jsonSchema(
 float ZTSquareNewInfoItem::contentHeight() const {
     switch (type) {
         case 0:
-            return zt_square::textHeight(content, Constant::screenWidth() - 80);
+            return zt_square::textHeight(content, commentTextWidth());
         case 1:
             // No blank after "回复" here, unlike the comment row's reply text.
             return zt_square::textHeight(
-                QStringLiteral("回复%1:%2").arg(targetAccountName, content),
-                Constant::screenWidth() - 20);
+                QStringLiteral("回复%1:%2").arg(targetAccountName, content), replyTextWidth());
         case 2:
             return float(Constant::likePressImage().size().height());
         case 3:
@@ -33,4 +32,18 @@ float ZTSquareNewInfoItem::contentHeight() const {
         default:
             return 0;
     }
+}
+
+namespace {
+// Each avatar takes its own width and 10 points on either side.
+constexpr double kAvatarGap = 10;
+constexpr double kReplyUnderAvatar = 20;
+}  // namespace
+
+double ZTSquareNewInfoItem::commentTextWidth() {
+    return Constant::screenWidth() - 2 * (Constant::avatarImageViewHeight() + 2 * kAvatarGap);
+}
+
+double ZTSquareNewInfoItem::replyTextWidth() {
+    return commentTextWidth() + kReplyUnderAvatar;
 }

@@ -2,14 +2,19 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "core/Constant.h"
 #include "platform/ui/FollowGeometry.h"
 
 namespace {
 
+constexpr qreal kLineHeight = 0.5;
+
 // The line draws half a point at the bottom of a one-point strip, so on a 2x screen it is one
-// device pixel; it follows its parent's size.
+// device pixel, and never less than one device pixel (a whole point at 1x); it follows its
+// parent's size.
 class Separator : public QWidget {
 public:
     explicit Separator(QWidget* parent) : QWidget(parent) {
@@ -24,7 +29,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), Constant::separtorColor());
+        // The device's scale as painted now (a picture of the screen may be taken at another).
+        const qreal scale = std::max(1.0, std::abs(p.deviceTransform().m22()));
+        const qreal line = std::max(kLineHeight, 1.0 / scale);
+        p.fillRect(QRectF(0, height() - line, width(), line), Constant::separtorColor());
     }
 };
 

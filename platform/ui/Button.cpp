@@ -153,13 +153,19 @@ bool Button::hitButton(const QPoint& pos) const {
     return pointInside(pos);
 }
 
+// Title and image side by side within the content insets, and never smaller than the background
+// image: a button sized to fit shows its whole background.
 QSize Button::sizeHint() const {
     const QSizeF ts = titleSize();
     const Image img = currentImage();
     const QSizeF is = img.isNull() ? QSizeF(0, 0) : img.size();
-    const qreal w = ts.width() + is.width() + contentInsets_.left() + contentInsets_.right();
-    const qreal h =
-        std::max(ts.height(), is.height()) + contentInsets_.top() + contentInsets_.bottom();
+    const Image background = currentBackgroundImage();
+    const QSizeF bs = background.isNull() ? QSizeF(0, 0) : background.size();
+    const qreal w = std::max(
+        ts.width() + is.width() + contentInsets_.left() + contentInsets_.right(), bs.width());
+    const qreal h = std::max(
+        std::max(ts.height(), is.height()) + contentInsets_.top() + contentInsets_.bottom(),
+        bs.height());
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 

@@ -15,6 +15,9 @@
 namespace platform {
 namespace {
 constexpr qreal kDragThreshold = 4;
+// A row's view keeps this far from both sides of its column, so a left-aligned text does not
+// touch the wheel's edge (a centred one stays where it was).
+constexpr int kRowSideInset = 10;
 
 QString rowText(const QWidget* view) {
     if (auto* l = qobject_cast<const Label*>(view)) return l->text();
@@ -96,7 +99,8 @@ public:
                 visible_.insert(r, v);
             }
             const qreal y = centre - kRowHeight / 2.0 + (r - offset_) * kRowHeight;
-            v->setGeometry(0, qRound(y), width(), kRowHeight);
+            v->setGeometry(kRowSideInset, qRound(y), std::max(0, width() - 2 * kRowSideInset),
+                           kRowHeight);
             v->show();
         }
         setAccessibleName(rows > 0 ? rowText(visible_.value(selected)) : QString());

@@ -229,8 +229,9 @@ TEST(SquareModels, TextHeightsUseTheOneMeasure) {
     info.content = kLong;
     info.targetAccountName = "小红";
     const std::pair<quint64, float> types[] = {
-        {0, measured(kLong, w - 80, 15)},
-        {1, measured("回复小红:" + kLong, w - 20, 15)},
+        // At the widths of the rows' text views: between the avatars, the reply 20 further.
+        {0, measured(kLong, w - 136, 15)},
+        {1, measured("回复小红:" + kLong, w - 116, 15)},
         {2, float(Constant::likePressImage().size().height())},
         {3, 40},
         {7, 0}};

@@ -261,6 +261,17 @@ TEST(SharedWidgets, ViewFrameHelpersAndSeparator) {
     EXPECT_EQ(line->geometry(), QRect(0, 49, 100, 1));
     v.resize(200, 80);
     EXPECT_EQ(line->geometry(), QRect(0, 79, 200, 1));
+
+    // Drawn at 1x and 2x: one device pixel (a point at 1x, half a point at 2x).
+    for (const qreal scale : {1.0, 2.0}) {
+        QImage shot(QSize(200, 80) * scale, QImage::Format_ARGB32);
+        shot.setDevicePixelRatio(scale);
+        shot.fill(Qt::white);
+        v.render(&shot);
+        const int bottom = shot.height() - 1;
+        EXPECT_EQ(shot.pixelColor(100, bottom), Constant::separtorColor()) << scale;
+        EXPECT_NE(shot.pixelColor(100, bottom - 1), Constant::separtorColor()) << scale;
+    }
 }
 
 TEST(SharedWidgets, ThemeBarButtonIsWhiteAndBoundToItsTarget) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QLabel>
 
 #include "core/Constant.h"
@@ -141,6 +143,13 @@ TEST(MenuRowStack, TitledRowsSubLabelArrowRightViewAndTaps) {
     EXPECT_EQ(titled->subLabelView()->text(), "2013-2016,大学");
     EXPECT_EQ(titled->subLabelView()->geometry().top(),
               titled->titleView()->geometry().bottom() + 1 + 2);
+    // An education record's row, 60 high: both lines inside it, centred together.
+    titled->resize(titled->width(), 60);
+    titled->layoutSubviews();
+    const int above = titled->titleView()->geometry().top();
+    const int below = 60 - (titled->subLabelView()->geometry().bottom() + 1);
+    EXPECT_GE(below, 0);
+    EXPECT_LE(std::abs(above - below), 1);
 
     d.tap(titled->titleView());
     EXPECT_EQ(taps, 1) << "a tap on the title is a tap on the row";

@@ -81,11 +81,13 @@ TEST_F(Profile, AFailedLoadShowsTheEmptyProfileWithoutAMessage) {
     ASSERT_EQ(r.size(), 12) << r.join("\n").toStdString();
     EXPECT_EQ(r.at(2), "昵称|NICKNAME_ITEM|44|");
     EXPECT_EQ(r.at(5), "性别|GENDER_ITEM|44|保密");
-    EXPECT_EQ(r.at(6), "故乡|HOMETOWN_ITEM|44|,,") << "absent names show as nothing";
-    EXPECT_EQ(r.at(8), "年龄与星座|BIRTHDAY_ITEM|44|0岁,");
+    EXPECT_EQ(r.at(6), "故乡|HOMETOWN_ITEM|44|") << "absent names leave no commas";
+    EXPECT_EQ(r.at(7), "所在地|ADDRESS_ITEM|44|");
+    EXPECT_EQ(r.at(8), "年龄与星座|BIRTHDAY_ITEM|44|0岁") << "no constellation, no comma";
     EXPECT_EQ(r.at(9), "个性签名|SIGN_ITEM|40|");
     EXPECT_EQ(r.at(10), "个性标签|LABEL_ITEM|100|") << "no labels";
     EXPECT_EQ(r.at(11), "学历经历||50|");
+    d->renderWindow("me_profile_empty");
 }
 
 // Left while its profile is held: the progress goes with the screen, and the Me tab takes taps.

@@ -70,6 +70,7 @@ TEST(PickerView, ShowsRowsAroundTheSelectionAndReusesTheirViews) {
     EXPECT_EQ(w.wheel->selectedRow(0), 0);
     ASSERT_TRUE(w.wheel->viewForRow(0, 0));
     EXPECT_EQ(w.wheel->viewForRow(0, 0)->geometry().top(), kMiddleTop);
+    EXPECT_EQ(w.wheel->viewForRow(0, 0)->geometry().left(), 10) << "a row keeps off the edge";
     EXPECT_FALSE(w.wheel->viewForRow(10, 0)) << "out of sight";
     EXPECT_EQ(w.wheel->componentView(0)->accessibleName(), QStringLiteral("a0"));
 

@@ -149,6 +149,10 @@ TEST_F(ComposeTest, TheCameraSheetThenThreeAlbumPhotosOpenTheComposeScreenOneSec
     openRestingFeed();
     ASSERT_NE(feed->cameraButton(), nullptr);
     EXPECT_TRUE(feed->cameraButton()->isVisible()) << "in the navigation bar";
+    // Its picture keeps off the bar's right edge as the bar's own items do.
+    const QRectF picture = feed->cameraButton()->imageRect().translated(
+        feed->cameraButton()->mapTo(d->window(), QPoint(0, 0)));
+    EXPECT_LE(picture.right(), d->window()->width() - 8);
     d->tap(feed->cameraButton());
     d->settle();
     ASSERT_NE(d->alert(), nullptr);

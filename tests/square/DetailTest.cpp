@@ -137,6 +137,12 @@ TEST_F(DetailTest, WithoutLikersTheCommentsStartThirtyBelowTheCard) {
     EXPECT_EQ(name.format.foreground().color(), QColor(19, 157, 235));
     EXPECT_EQ(row(3)->textView()->text(), "回复 :名字空着");
     EXPECT_TRUE(row(3)->textView()->formats().isEmpty());
+    // The 14-pt text stands 8 below the top of a box measured for its own font.
+    for (int i = 0; i < 4; ++i) {
+        const platform::Label* text = row(i)->textView();
+        EXPECT_EQ(text->height(), text->heightForWidth(text->width()) + 16) << i;
+        EXPECT_LE(text->geometry().bottom(), row(i)->height()) << i;
+    }
 }
 
 TEST(CommentRow, HeightIsTheMeasuredTextPlusFiftyEightAtLeastSixtyFive) {

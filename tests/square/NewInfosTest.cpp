@@ -107,9 +107,9 @@ TEST_F(NewInfosTest, TheHeaderOpensTheListWithARowPerKind) {
     EXPECT_NE(qobject_cast<ZTSquareNewInfoBaseCell*>(row(4)), nullptr);
     const double w = Constant::screenWidth();
     const double comment =
-        NSStringExtension::sizeWithWidth("写得真好，周末一起去图书馆吧！", w - 80, 15).height();
+        NSStringExtension::sizeWithWidth("写得真好，周末一起去图书馆吧！", w - 136, 15).height();
     const double reply =
-        NSStringExtension::sizeWithWidth("回复小明:好呀，几点？", w - 20, 15).height();
+        NSStringExtension::sizeWithWidth("回复小明:好呀，几点？", w - 116, 15).height();
     EXPECT_NEAR(heightOf(0), comment + 87, 0.01);
     EXPECT_NEAR(heightOf(1), reply + 87, 0.01);
     EXPECT_NEAR(heightOf(2), Constant::likePressImage().size().height() + 87, 0.01);
@@ -148,6 +148,30 @@ TEST_F(NewInfosTest, RendersEveryKindWithBothAvatars) {
                !first->myAvator()->backgroundImage().isNull();
     }));
     d->renderWindow("square-new-infos");
+}
+
+// Texts of several lines show whole: each text view is as high as its text at its own width,
+// and the row leaves room for it above the time.
+TEST_F(NewInfosTest, LongTextsShowWholeInTheirRows) {
+    const QString longText =
+        QStringLiteral("期末考试周图书馆四楼的窗边是最好的自习位置，安静又明亮，大家一起加油吧！");
+    ASSERT_GE(longText.size(), 36);
+    openList(newInfoJson(
+        {message(0, "阿杰", "小明", longText), message(1, "小雨", "小明", longText, "2")}));
+    ASSERT_TRUE(waitForReply());
+    d->settle();
+    auto* comment = static_cast<ZTSquareNewInfoCommentCell*>(row(0));
+    auto* reply = static_cast<ZTSquareNewInfoReplyCell*>(row(1));
+    for (auto [cell, text] : {std::pair<ZTSquareNewInfoBaseCell*, platform::Label*>{
+                                  comment, comment->replayCommentView()},
+                              {reply, reply->textView()}}) {
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()))
+            << text->text().toStdString();
+        EXPECT_GT(text->height(), 2 * QFontMetrics(text->font()).height()) << "three lines";
+        EXPECT_LE(text->geometry().bottom(), cell->commentTime()->geometry().top())
+            << text->text().toStdString();
+    }
+    d->renderWindow("square-new-infos-long");
 }
 
 TEST_F(NewInfosTest, ATapOpensTheTopicAndNothingComesBack) {
@@ -227,7 +251,7 @@ TEST_F(NewInfosTest, ASmallScreenShowsSmallerTextWithTheSameHeights) {
     EXPECT_EQ(comment->replayCommentView()->font(), platform::systemFont(12));
     EXPECT_EQ(reply->textView()->font(), platform::systemFont(14));
     const double measured =
-        NSStringExtension::sizeWithWidth("写得真好，周末一起去图书馆吧！", 320 - 80, 15).height();
+        NSStringExtension::sizeWithWidth("写得真好，周末一起去图书馆吧！", 320 - 136, 15).height();
     EXPECT_NEAR(heightOf(0), measured + 87, 0.01);
 }
 
