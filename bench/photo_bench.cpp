@@ -1,0 +1,386 @@
+// What a student waits for with photos, frame by frame at 60 frames a second:
+// - the Square feed scrolled from top to bottom through 1,000 topics (4,500 photos, phone
+//   pictures of 750 x 1334), a fling of kFeedStep points a frame;
+// - the photo viewer opened on a topic of nine 4000 x 3000 photos and closed again, 20 times
+//   (each time on the next photo, with a swipe to its neighbour);
+// - the album picker's grid filling with 24 camera photos (4000 x 3000).
+// Per scenario: the main thread's CPU time per frame (everything it did between two frames:
+// drawing and the pictures it took in), its longest pause (how late a 1 ms timer came back),
+// and the process's memory (resident set) before, at its peak and once settled. The pictures
+// come from a loopback server as JPEG; the image cache's folders live in a temporary home.
+// Each scenario runs in a process of its own. PHOTO_BENCH_TOPICS shortens the feed for a quick
+// look. Figures and goals are printed last, with the machine's load beside them.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "bench/FeedPage.h"
+#include "core/model/ZTTopicItem.h"
+#include "core/model/ZTTopicList.h"
+#include "platform/ui/AssetPickerController.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "square/QVPhotoBrowserView.h"
+#include "square/ZTImageBrower.h"
+#include "square/ZTTopicItemCell.h"
+#include "square/ZTTopicItemView.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+constexpr int kFrameMs = 16;
+constexpr int kFeedTopics = 1000;
+constexpr int kFeedStep = 150;  // points a frame: a fling
+constexpr int kViewerOpenings = 20;
+constexpr int kViewerPhotos = 9;
+constexpr int kAlbumPhotos = 24;
+const QSize kPhonePhoto(750, 1334);
+const QSize kCameraPhoto(4000, 3000);
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double residentMb() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1
+               ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+               : 0;
+}
+
+QString load() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(' ', 0, 2);
+}
+
+// A picture with a photo's detail (gradients under a fine pattern), so JPEG has work to do.
+QByteArray jpeg(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] =
+                qRgb(x * 255 / size.width(), y * 255 / size.height(), 96 + ((x * 7 ^ y * 13) & 63));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return bytes;
+}
+
+struct Figures {
+    std::vector<double> frameCpuMs;
+    double longestPauseMs = 0;
+    double beforeMb = 0;
+    double peakMb = 0;
+    double settledMb = 0;
+    int frames() const { return int(frameCpuMs.size()); }
+    double percentile(double p) const {
+        if (frameCpuMs.empty()) return 0;
+        std::vector<double> sorted = frameCpuMs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+    }
+};
+
+// Runs the event loop, calling `frame` every kFrameMs until it answers false (or `timeoutMs`
+// passes). A 1 ms timer measures how long the main thread stays away from its loop.
+void runFrames(Figures& f, const std::function<bool()>& frame, int timeoutMs = 120'000) {
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastProbe = clock.nsecsElapsed();
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        f.longestPauseMs = std::max(f.longestPauseMs, double(now - lastProbe) / 1e6);
+        lastProbe = now;
+    });
+    double lastCpu = threadCpuMs();
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(kFrameMs);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double cpu = threadCpuMs();
+        f.frameCpuMs.push_back(cpu - lastCpu);
+        lastCpu = cpu;
+        f.peakMb = std::max(f.peakMb, residentMb());
+        const bool more = frame();
+        // The frame's own work counts as a pause too (the probe may not come back after it).
+        const qint64 now = clock.nsecsElapsed();
+        f.longestPauseMs = std::max(f.longestPauseMs, double(now - lastProbe) / 1e6);
+        lastProbe = now;
+        if (!more || clock.elapsed() > timeoutMs) loop.quit();
+    });
+    probe.start();
+    ticker.start();
+    loop.exec();
+}
+
+// Lets the loop run for ms (pictures still on their way arrive) and reads the memory.
+double settle(int ms) {
+    zt::test::waitFor([] { return platform::ImageCache::shared().loadingCount() == 0; }, 60'000);
+    zt::test::spin(ms);
+    return residentMb();
+}
+
+// Serves every address under /files/image with the same JPEG (the cache still keeps each
+// address apart).
+struct PictureServer {
+    zt::test::LoopbackServer server;
+    std::string bytes;
+    explicit PictureServer(const QByteArray& picture) : bytes(picture.toStdString()) {
+        server.server().Get("/files/image", [this](const httplib::Request&, httplib::Response& r) {
+            r.set_content(bytes, "image/jpeg");
+        });
+        server.start();
+    }
+    QString base() const { return server.url(QString()); }
+};
+
+// The feed's rows as the Square screen makes and sizes them, one topic per row.
+struct FeedRows : platform::TableViewDataSource, platform::TableViewDelegate {
+    QList<std::shared_ptr<ZTTopicItem>> topics;
+    FeedRows(int count, const QString& base) {
+        auto page = platform::fromJson<ZTTopicList>(zt::bench::feedPage(count, base, count * 10));
+        if (page && page->topicItems) topics = *page->topicItems;
+    }
+    int numberOfRows(platform::TableView*, int) override { return int(topics.size()); }
+    platform::TableViewCell* cellForRow(platform::TableView* t,
+                                        const platform::IndexPath& ip) override {
+        auto* cell = static_cast<ZTTopicItemCell*>(t->dequeueReusableCell("TOPIC", ip));
+        cell->bindModel(topics.at(ip.row));
+        return cell;
+    }
+    qreal heightForRow(platform::TableView*, const platform::IndexPath& ip) override {
+        const auto& topic = topics.at(ip.row);
+        return ZTTopicItemView::headerHeight() + double(topic->contentHeight()) +
+               double(topic->imageHeight()) + ZTTopicItemView::flooterHeight();
+    }
+};
+
+Figures feedScroll(int topics) {
+    PictureServer pictures(jpeg(kPhonePhoto));
+    FeedRows rows(topics, pictures.base());
+    Figures f;
+    f.beforeMb = settle(200);
+    platform::Window window;
+    auto* root = new platform::ViewController();
+    window.setRootViewController(root);
+    auto* table = new platform::TableView(root->view());
+    table->setGeometry(QRect(QPoint(), window.size()));
+    table->registerCellClass<ZTTopicItemCell>("TOPIC");
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    table->reloadData();
+    window.makeKeyAndVisible();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    qreal y = 0;
+    runFrames(f, [&] {
+        table->setContentOffset({0, y});
+        window.render(&frame);
+        y += kFeedStep;
+        return y <= table->maxOffsetY() + kFeedStep;
+    });
+    f.settledMb = settle(1000);
+    return f;
+}
+
+// The card of a topic with nine photos on screen (its thumbnails loaded), then the viewer
+// opened on photo i, swiped to its neighbour once that is shown, and closed.
+Figures viewerOpenClose() {
+    PictureServer pictures(jpeg(kCameraPhoto));
+    QStringList photos;
+    for (int i = 0; i < kViewerPhotos; ++i)
+        photos << QStringLiteral("%1/files/image?id=%2").arg(pictures.base()).arg(i + 1);
+    auto topic = std::make_shared<ZTTopicItem>();
+    topic->content = QStringLiteral("九张照片");
+    topic->imagePath = photos;
+
+    platform::Window window;
+    auto* root = new platform::ViewController();
+    window.setRootViewController(root);
+    auto* card = new ZTTopicItemView(root->view());
+    card->setGeometry(0, 0, 375, 667);
+    card->bindModelWithTopicItem(topic);
+    window.makeKeyAndVisible();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    Figures f;
+    f.beforeMb = settle(500);
+
+    for (int opening = 0; opening < kViewerOpenings; ++opening) {
+        const int first = opening % kViewerPhotos;
+        const int second = (first + 1) % kViewerPhotos;
+        auto* viewer = new ZTImageBrower(photos, platform::IndexPath::forItem(first));
+        root->presentViewController(viewer, false);
+        int shown = first;
+        bool closed = false;
+        runFrames(f, [&] {
+            window.render(&frame);
+            if (closed) return false;
+            QVPhotoBrowserView* page = viewer->pages().value(shown);
+            if (!page || !page->hasLoadedImage()) return true;
+            if (shown == first && first != second) {
+                shown = second;
+                viewer->mainScrollView()->setContentOffset({375.0 * second, 0});
+                emit viewer->mainScrollView()->didEndDecelerating();
+                return true;
+            }
+            viewer->dismissViewController(false);
+            closed = true;
+            return true;
+        });
+        zt::test::spin(50);
+    }
+    f.settledMb = settle(1000);
+    return f;
+}
+
+Figures albumGrid() {
+    QTemporaryDir album;
+    const QByteArray picture = jpeg(kCameraPhoto);
+    for (int i = 0; i < kAlbumPhotos; ++i) {
+        QFile file(
+            QDir(album.path()).filePath(QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QChar('0'))));
+        file.open(QIODevice::WriteOnly);
+        file.write(picture);
+    }
+    platform::Window window;
+    auto* root = new platform::ViewController();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    Figures f;
+    f.beforeMb = settle(200);
+    platform::AssetPickerController* picker = nullptr;
+    runFrames(f, [&] {
+        if (!picker) {
+            picker = new platform::AssetPickerController();
+            picker->setFolder(album.path());
+            root->presentViewController(picker, false);
+        }
+        window.render(&frame);
+        // Done once every photo cell in sight shows its thumbnail.
+        const auto views = picker->gridView()->findChildren<platform::ImageView*>();
+        int waiting = 0, shown = 0;
+        for (platform::ImageView* v : views) {
+            if (!v->isVisibleTo(picker->gridView())) continue;
+            (v->image().isNull() ? waiting : shown) += 1;
+        }
+        return waiting > 0 || shown == 0;
+    });
+    f.settledMb = settle(200);
+    picker->dismissViewController(false);
+    zt::test::spin(50);
+    return f;
+}
+
+// One scenario's figures on one line, as a child process hands them to the parent.
+QString serialize(const Figures& f) {
+    QStringList out{QString::number(f.longestPauseMs), QString::number(f.beforeMb),
+                    QString::number(f.peakMb), QString::number(f.settledMb)};
+    for (double ms : f.frameCpuMs) out << QString::number(ms);
+    return out.join(' ');
+}
+
+Figures deserialize(const QString& line) {
+    const QStringList in = line.split(' ', Qt::SkipEmptyParts);
+    Figures f;
+    if (in.size() < 4) return f;
+    f.longestPauseMs = in[0].toDouble();
+    f.beforeMb = in[1].toDouble();
+    f.peakMb = in[2].toDouble();
+    f.settledMb = in[3].toDouble();
+    for (qsizetype i = 4; i < in.size(); ++i) f.frameCpuMs.push_back(in[i].toDouble());
+    return f;
+}
+
+// Each scenario runs in a process of its own, so none starts with what another left behind.
+Figures runScenario(const QString& name) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scenario"), name});
+    child.waitForFinished(-1);
+    const QStringList lines = QString::fromLatin1(child.readAllStandardOutput()).split('\n');
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("figures ")))
+            return deserialize(line.mid(QStringLiteral("figures ").size()));
+    }
+    std::fprintf(stderr, "%s: no figures (exit code %d)\n", qPrintable(name), child.exitCode());
+    return {};
+}
+
+void print(const char* name, const Figures& f) {
+    std::printf(
+        "%-7s %5d frames  frame CPU p50 %5.2f ms  p99 %6.2f ms  max %7.2f ms  longest pause "
+        "%7.1f ms  memory before %6.1f MB  peak %6.1f MB (+%.1f)  settled %6.1f MB (+%.1f)\n",
+        name, f.frames(), f.percentile(0.5), f.percentile(0.99), f.percentile(1.0),
+        f.longestPauseMs, f.beforeMb, f.peakMb, f.peakMb - f.beforeMb, f.settledMb,
+        f.settledMb - f.beforeMb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toUtf8());
+    QTemporaryDir home;  // the image cache's disk folder
+    zt::test::useHome(home.path());
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--scenario"));
+    if (at > 0 && at + 1 < args.size()) {
+        const QString name = args[at + 1];
+        const int topics = qEnvironmentVariableIntValue("PHOTO_BENCH_TOPICS") > 0
+                               ? qEnvironmentVariableIntValue("PHOTO_BENCH_TOPICS")
+                               : kFeedTopics;
+        const Figures f = name == "feed"     ? feedScroll(topics)
+                          : name == "viewer" ? viewerOpenClose()
+                                             : albumGrid();
+        std::printf("figures %s\n", qPrintable(serialize(f)));
+        return 0;
+    }
+
+    const QString loadBefore = load();
+    const Figures feed = runScenario(QStringLiteral("feed"));
+    const Figures viewer = runScenario(QStringLiteral("viewer"));
+    const Figures album = runScenario(QStringLiteral("album"));
+
+    std::printf("\nphotos (load before %s, after %s; %d x %d points, pixel ratio %.1f)\n",
+                qPrintable(loadBefore), qPrintable(load()), 375, 667, app.devicePixelRatio());
+    print("feed", feed);
+    print("viewer", viewer);
+    print("album", album);
+    std::printf(
+        "goals: feed plateau %.1f MB (<= 120), frame CPU p99 %.2f ms (<= 8); viewer open +%.1f MB "
+        "(<= 80), after closing +%.1f MB (<= 10); album longest pause %.1f ms (<= 50)\n",
+        feed.peakMb, feed.percentile(0.99), viewer.peakMb - viewer.beforeMb,
+        viewer.settledMb - viewer.beforeMb, album.longestPauseMs);
+    return 0;
+}
