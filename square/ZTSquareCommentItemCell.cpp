@@ -62,7 +62,8 @@ double ZTSquareCommentItemCell::heightWithCommentItem(const ZTTopicDetailComment
 
 void ZTSquareCommentItemCell::bind(const std::shared_ptr<ZTTopicDetailCommentItem>& item) {
     if (!item) return;
-    platform::setImageWithURL(avatar_, QUrl(item->avatarUrl));
+    platform::setImageWithURL(avatar_, QUrl(item->avatarUrl), platform::Image(),
+                              QSizeF(kAvatarSide, kAvatarSide));
     nickname_->setText(item->sourceAccountName);
     time_->setText(item->commentTime);
     const QString author = topicDetail_ && topicDetail_->topicAccount

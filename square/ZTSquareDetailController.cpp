@@ -247,7 +247,7 @@ platform::CollectionViewCell* ZTSquareDetailController::cellForItem(
                             ? topicDetail_->likeAccountItems.value(indexPath.item())->avatarUrl
                             : QString();
     platform::log(QStringLiteral("avatr %1").arg(url));
-    platform::setImageWithURL(avatar, QUrl(url));
+    platform::setImageWithURL(avatar, QUrl(url), platform::Image(), QSizeF(kLikerSide, kLikerSide));
     cell->setAccessibleName(kLikerName.arg(indexPath.item() + 1));
     return cell;
 }

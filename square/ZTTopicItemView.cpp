@@ -156,8 +156,9 @@ void ZTTopicItemView::bindModelWithTopicItem(const std::shared_ptr<ZTTopicItem>&
     if (!topicItem_) return;
     const auto& author = topicItem_->topicAccountItem;
 
+    const double avatarSide = Constant::avatarImageViewHeight();
     platform::setImageWithURL(avatorImageView_, QUrl(author ? author->avatarUrl : QString()),
-                              Constant::avatorPlaceholderImage());
+                              Constant::avatorPlaceholderImage(), QSizeF(avatarSide, avatarSide));
     // Only the two known genders have a mark; any other shows none (a reused card must not
     // keep the mark of the topic it showed before).
     const quint64 gender = author ? author->gender : 0;
@@ -270,9 +271,9 @@ platform::CollectionViewCell* ZTTopicItemView::cellForItem(platform::CollectionV
     platform::ImageView* imageView = cell->imageView();
     imageView->setContentMode(platform::ImageView::ContentMode::AspectFill);
     // A reused cell shows only its own photo: the web image drops a late answer for the
-    // address the cell showed before.
+    // address the cell showed before. The photo is decoded for the cell's size.
     platform::setImageWithURL(imageView, QUrl(topicItem_->imagePath.value(indexPath.item())),
-                              Constant::loadingPlacehodlerImage());
+                              Constant::loadingPlacehodlerImage(), Constant::topicItemImageSize());
     cell->setAccessibleName(kPhotoName.arg(indexPath.item() + 1));
     return cell;
 }

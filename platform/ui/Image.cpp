@@ -62,7 +62,7 @@ qreal Image::drawingScale() {
 
 Image::Image(QPixmap pixmap) : pixmap_(std::move(pixmap)) {}
 
-Image::Image(const QImage& image, qreal scale) : pixmap_(QPixmap::fromImage(image)) {
+Image::Image(QImage image, qreal scale) : pixmap_(QPixmap::fromImage(std::move(image))) {
     pixmap_.setDevicePixelRatio(scale);
 }
 

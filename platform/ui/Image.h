@@ -18,7 +18,8 @@ class Image {
 public:
     Image() = default;
     explicit Image(QPixmap pixmap);
-    explicit Image(const QImage& image, qreal scale = 1.0);
+    // Takes the picture's pixels over (a picture moved in is not copied).
+    explicit Image(QImage image, qreal scale = 1.0);
 
     // A picture of the application's resources: ":/images/<name>.png", "@2x.png" or ".svg".
     // A null image when there is none.

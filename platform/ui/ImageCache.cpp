@@ -1,15 +1,19 @@
 #include "platform/ui/ImageCache.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -17,18 +21,60 @@
 
 namespace platform {
 namespace {
-constexpr qint64 kDefaultMemoryCost = 40'000'000;
 constexpr int kTimeoutMs = 15'000;
 // The phone platform's code for content that could not be decoded.
 constexpr qint64 kCannotDecodeContentData = -1016;
 
-struct Decoded {
-    QImage image;
-    QByteArray bytes;
-};
-
 Error urlError(qint64 code, const QString& what) {
     return Error(kURLErrorDomain, code, {{QStringLiteral("NSLocalizedDescription"), what}});
+}
+
+qreal pixelRatio() {
+    return qGuiApp ? std::max<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+}
+
+bool wantsFullSize(const QSize& pixels) {
+    return pixels.width() <= 0 && pixels.height() <= 0;
+}
+
+// The smallest size of `original`'s shape that covers `pixels` (a side of 0 is free).
+QSize covering(const QSize& original, const QSize& pixels) {
+    if (pixels.height() <= 0)
+        return QSize(pixels.width(),
+                     int(std::ceil(qreal(original.height()) * pixels.width() / original.width())));
+    if (pixels.width() <= 0)
+        return QSize(int(std::ceil(qreal(original.width()) * pixels.height() / original.height())),
+                     pixels.height());
+    return original.scaled(pixels, Qt::KeepAspectRatioByExpanding);
+}
+
+// Decodes at the size that covers `pixels`: the reader scales while it decodes (JPEG decodes
+// at a fraction of its size at once), so a phone photo for a thumbnail never exists in full.
+QImage decode(const QByteArray& bytes, const QSize& pixels) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize original = reader.size();
+    if (!wantsFullSize(pixels) && original.isValid() && !original.isEmpty()) {
+        const QSize target = covering(original, pixels).expandedTo(QSize(1, 1));
+        if (target.width() < original.width() && target.height() < original.height())
+            reader.setScaledSize(target);
+    }
+    return reader.read();
+}
+
+bool isPicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.canRead() && reader.size().isValid();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 }  // namespace
 
@@ -38,8 +84,8 @@ ImageCache& ImageCache::shared() {
 }
 
 ImageCache::ImageCache()
-    : network_(new QNetworkAccessManager(this)), memoryLimit_(kDefaultMemoryCost) {
-    memory_.setMaxCost(kDefaultMemoryCost);
+    : network_(new QNetworkAccessManager(this)), memoryLimit_(kDefaultMemoryBytes) {
+    memory_.setMaxCost(kDefaultMemoryBytes);
     network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
@@ -51,7 +97,7 @@ bool ImageCache::isLoadable(const QUrl& url) {
 }
 
 void ImageCache::setMemoryCostLimit(qint64 cost) {
-    memoryLimit_ = cost > 0 ? cost : kDefaultMemoryCost;
+    memoryLimit_ = cost > 0 ? cost : kDefaultMemoryBytes;
     memory_.setMaxCost(qsizetype(memoryLimit_));
 }
 
@@ -62,6 +108,7 @@ void ImageCache::setDiskSizeLimit(qint64 bytes) {
 
 void ImageCache::clearMemory() {
     memory_.clear();
+    decodings_.clear();
 }
 
 QString ImageCache::diskFolder() const {
@@ -83,24 +130,51 @@ QString ImageCache::keyFor(const QUrl& url) {
     return url.toString(QUrl::FullyEncoded);
 }
 
+QString ImageCache::memoryKey(const QUrl& url, const QSize& pixels) const {
+    // The full picture keeps the bare address as its key.
+    if (wantsFullSize(pixels)) return keyFor(url);
+    return keyFor(url) + QStringLiteral(" @%1x%2").arg(pixels.width()).arg(pixels.height());
+}
+
 QString ImageCache::pathFor(const QString& key) const {
     return diskFolder() + "/" +
            QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex();
 }
 
-std::optional<Image> ImageCache::imageFromMemory(const QUrl& url) const {
-    if (const Image* image = memory_.object(keyFor(url))) return *image;
+namespace {
+QSize pixelsFor(const QSizeF& shownSize) {
+    if (shownSize.width() <= 0 && shownSize.height() <= 0) return {};
+    const qreal ratio = pixelRatio();
+    return QSize(int(std::ceil(std::max<qreal>(0, shownSize.width()) * ratio)),
+                 int(std::ceil(std::max<qreal>(0, shownSize.height()) * ratio)));
+}
+}  // namespace
+
+std::optional<Image> ImageCache::imageFromMemory(const QUrl& url, const QSizeF& shownSize) const {
+    if (const Image* image = memory_.object(memoryKey(url, pixelsFor(shownSize)))) return *image;
     return std::nullopt;
 }
 
-void ImageCache::storeInMemory(const QString& key, const Image& image) {
-    const qint64 cost = qint64(image.pixmap().width()) * image.pixmap().height();
-    // A picture larger than the whole limit is not kept (QCache would refuse it anyway).
-    if (cost <= memoryLimit_)
-        memory_.insert(key, new Image(image), qsizetype(std::max<qint64>(1, cost)));
+std::optional<Image> ImageCache::largestImageFromMemory(const QUrl& url) const {
+    std::optional<Image> best;
+    for (const QString& memKey : decodings_.value(keyFor(url))) {
+        const Image* image = memory_.object(memKey);
+        if (image && (!best || image->pixmap().width() > best->pixmap().width())) best = *image;
+    }
+    return best;
 }
 
-void ImageCache::load(const QUrl& url, const QObject* context, Completion done) {
+void ImageCache::storeInMemory(const QString& memKey, const QString& key, const Image& image) {
+    const QPixmap& pixmap = image.pixmap();
+    const qint64 bytes = qint64(pixmap.width()) * pixmap.height() * std::max(1, pixmap.depth()) / 8;
+    // A picture larger than the whole limit is not kept (QCache would refuse it anyway).
+    if (bytes > memoryLimit_) return;
+    memory_.insert(memKey, new Image(image), qsizetype(std::max<qint64>(1, bytes)));
+    decodings_[key].insert(memKey);
+}
+
+void ImageCache::load(const QUrl& url, const QSizeF& shownSize, const QObject* context,
+                      Completion done) {
     if (!isLoadable(url)) {
         const Error e = urlError(URLError::UnsupportedURL, QStringLiteral("unsupported URL"));
         QPointer<const QObject> guard(context);
@@ -111,38 +185,79 @@ void ImageCache::load(const QUrl& url, const QObject* context, Completion done) 
         });
         return;
     }
-    const QString key = keyFor(url);
-    if (const Image* image = memory_.object(key)) {
+    const QSize pixels = pixelsFor(shownSize);
+    const QString memKey = memoryKey(url, pixels);
+    if (const Image* image = memory_.object(memKey)) {
         if (done) done(*image, std::nullopt);
         return;
     }
-    auto& list = waiting_[key];
-    list.append({QPointer<const QObject>(context), context != nullptr, std::move(done)});
-    if (list.size() > 1) return;  // already on its way
+    Pending& pending = waiting_[memKey];
+    pending.waiters.append({QPointer<const QObject>(context), context != nullptr, std::move(done)});
+    if (pending.waiters.size() > 1) return;  // already on its way
+    pending.url = url;
+    pending.pixels = pixels;
+    pending.scale = wantsFullSize(pixels) ? 1.0 : pixelRatio();
+    readFromDisk(memKey);
+}
 
-    // The disk first, off the main thread; the network when it has nothing.
-    const QString path = pathFor(key);
+// The disk first, off the main thread; the network when it has nothing (or nothing readable).
+void ImageCache::readFromDisk(const QString& memKey) {
+    const Pending& pending = waiting_[memKey];
+    const QString path = pathFor(keyFor(pending.url));
+    const QSize pixels = pending.pixels;
     dispatch::backgroundThenMain<QImage>(
         this,
-        [path]() {
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly)) return QImage();
-            return QImage::fromData(f.readAll());
+        [path, pixels]() {
+            const QByteArray bytes = readFile(path);
+            return bytes.isEmpty() ? QImage() : decode(bytes, pixels);
         },
-        [this, url, key](QImage image) {
+        [this, memKey](QImage image) {
+            if (!waiting_.contains(memKey)) return;
             if (!image.isNull()) {
-                finish(key, Image(image), std::nullopt);
+                finish(memKey, Image(std::move(image), waiting_[memKey].scale), std::nullopt);
             } else {
-                fetch(url, key);
+                needNetwork(waiting_[memKey].url, memKey);
             }
         });
 }
 
-void ImageCache::fetch(const QUrl& url, const QString& key) {
+void ImageCache::needNetwork(const QUrl& url, const QString& memKey) {
+    const QString key = keyFor(url);
+    const bool onItsWay = fetching_.contains(key);
+    QStringList& decodings = fetching_[key];  // empty when only the bytes are wanted
+    if (!memKey.isEmpty()) decodings.append(memKey);
+    if (!onItsWay) fetch(url);
+}
+
+void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletion done) {
+    auto& list = dataWaiting_[keyFor(url)];
+    list.append({QPointer<const QObject>(context), context != nullptr, std::move(done)});
+    if (list.size() > 1) return;
+    if (!isLoadable(url)) {
+        const QString key = keyFor(url);
+        dispatch::main(this, [this, key] {
+            finishData(key, {}, urlError(URLError::UnsupportedURL, "unsupported URL"));
+        });
+        return;
+    }
+    const QString path = pathFor(keyFor(url));
+    dispatch::backgroundThenMain<QByteArray>(
+        this, [path] { return readFile(path); },
+        [this, url](QByteArray bytes) {
+            if (!bytes.isEmpty()) {
+                finishData(keyFor(url), bytes, std::nullopt);
+            } else {
+                needNetwork(url, QString());
+            }
+        });
+}
+
+void ImageCache::fetch(const QUrl& url) {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
     ++networkRequests_;
     QNetworkReply* reply = network_->get(request);
+    const QString key = keyFor(url);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key]() {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -151,35 +266,80 @@ void ImageCache::fetch(const QUrl& url, const QString& key) {
                                         reply->error() == QNetworkReply::TimeoutError
                                     ? URLError::TimedOut
                                     : URLError::BadServerResponse;
-            finish(key, Image(), urlError(code, reply->errorString()));
+            failed(key, urlError(code, reply->errorString()));
             return;
         }
-        const QByteArray bytes = reply->readAll();
-        const QString path = pathFor(key);
-        dispatch::backgroundThenMain<Decoded>(
-            this,
-            [bytes]() {
-                return Decoded{QImage::fromData(bytes), bytes};
-            },
-            [this, key, path](Decoded d) {
-                if (d.image.isNull()) {
-                    finish(key, Image(), urlError(kCannotDecodeContentData, "not an image"));
-                    return;
-                }
-                if (!paths::writeFileAtomically(path, d.bytes))
-                    log("ImageCache: cannot write " + path);
-                trimDisk();
-                finish(key, Image(d.image), std::nullopt);
-            });
+        arrived(key, reply->readAll());
     });
 }
 
-void ImageCache::finish(const QString& key, const Image& image, const std::optional<Error>& error) {
-    if (!image.isNull()) storeInMemory(key, image);
-    const QList<Waiter> waiters = waiting_.take(key);
-    for (const Waiter& w : waiters) {
+// The bytes are kept on disk as they came (when they are a picture at all) and decoded for every
+// size that waits, all off the main thread.
+void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
+    struct Decoding {
+        QString memKey;
+        QSize pixels;
+        QImage image;
+    };
+    struct Result {
+        bool picture = false;
+        QList<Decoding> decodings;
+    };
+    QList<Decoding> wanted;
+    for (const QString& memKey : fetching_.take(key)) {
+        if (waiting_.contains(memKey)) wanted.append({memKey, waiting_[memKey].pixels, {}});
+    }
+    const QString path = pathFor(key);
+    dispatch::backgroundThenMain<Result>(
+        this,
+        [bytes, path, wanted]() {
+            Result r{isPicture(bytes), wanted};
+            if (!r.picture) return r;
+            if (!paths::writeFileAtomically(path, bytes)) log("ImageCache: cannot write " + path);
+            for (Decoding& d : r.decodings) d.image = decode(bytes, d.pixels);
+            return r;
+        },
+        [this, key, bytes](Result r) {
+            if (!r.picture) {
+                const Error notPicture = urlError(kCannotDecodeContentData, "not an image");
+                for (const Decoding& d : r.decodings) finish(d.memKey, Image(), notPicture);
+                finishData(key, {}, notPicture);
+                return;
+            }
+            trimDisk();
+            for (Decoding& d : r.decodings) {
+                if (!waiting_.contains(d.memKey)) continue;
+                if (d.image.isNull())
+                    finish(d.memKey, Image(), urlError(kCannotDecodeContentData, "not an image"));
+                else
+                    finish(d.memKey, Image(std::move(d.image), waiting_[d.memKey].scale),
+                           std::nullopt);
+            }
+            finishData(key, bytes, std::nullopt);
+        });
+}
+
+void ImageCache::failed(const QString& key, const Error& error) {
+    for (const QString& memKey : fetching_.take(key)) finish(memKey, Image(), error);
+    finishData(key, {}, error);
+}
+
+void ImageCache::finish(const QString& memKey, const Image& image,
+                        const std::optional<Error>& error) {
+    const Pending pending = waiting_.take(memKey);
+    if (!image.isNull()) storeInMemory(memKey, keyFor(pending.url), image);
+    for (const Waiter& w : pending.waiters) {
         if (w.bound && !w.context) continue;
         if (w.done) w.done(image, error);
+    }
+}
+
+void ImageCache::finishData(const QString& key, const QByteArray& data,
+                            const std::optional<Error>& error) {
+    const QList<DataWaiter> waiters = dataWaiting_.take(key);
+    for (const DataWaiter& w : waiters) {
+        if (w.bound && !w.context) continue;
+        if (w.done) w.done(data, error);
     }
 }
 

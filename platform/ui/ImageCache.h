@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QSize>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -18,18 +20,27 @@ namespace platform {
 // The image loading cache: pictures by URL, from memory, then from the disk cache, then from the
 // network. Only http and https addresses are loaded; any other address (file:, data:, a bare
 // path...) fails at once without being read. Main thread only.
+//
+// A picture is decoded for the size it is shown at: `shownSize` in points, times the screen's
+// pixel ratio, aspect kept, just large enough to cover it (a zero width or height leaves that
+// side free: fitted to the other one) and never larger than the picture itself; an empty size
+// asks for the full resolution. Memory keeps each decoding by address and size, costed in
+// bytes; the disk keeps the bytes as the server sent them, one file per address.
 class ImageCache : public QObject {
     Q_OBJECT
 public:
     using Completion = std::function<void(const Image& image, const std::optional<Error>& error)>;
+    using DataCompletion =
+        std::function<void(const QByteArray& data, const std::optional<Error>& error)>;
 
     static ImageCache& shared();
     ~ImageCache() override;
 
     static bool isLoadable(const QUrl& url);
 
-    // Memory limit in the cache's cost units (pixels of the decoded pictures); 0 restores the
-    // default of 40,000,000.
+    // Memory limit in bytes of decoded pictures; 0 restores the default (kDefaultMemoryBytes:
+    // a few screens of feed thumbnails at a pixel ratio of 2).
+    static constexpr qint64 kDefaultMemoryBytes = 24 * 1024 * 1024;
     void setMemoryCostLimit(qint64 cost);
     qint64 memoryCostLimit() const { return memoryLimit_; }
     // Disk limit in bytes; 0 means no limit (the default). Oldest files go first.
@@ -40,16 +51,25 @@ public:
     QString diskFolder() const;
     qint64 diskSize() const;
 
-    // The picture for url when it is in memory.
-    std::optional<Image> imageFromMemory(const QUrl& url) const;
+    // The picture for url decoded for shownSize when it is in memory.
+    std::optional<Image> imageFromMemory(const QUrl& url, const QSizeF& shownSize = {}) const;
+    // The largest decoding of url in memory, whatever it was decoded for: something to show
+    // while a larger one loads.
+    std::optional<Image> largestImageFromMemory(const QUrl& url) const;
     // Loads the picture. A picture in memory is handed over at once (before load returns);
     // otherwise `done` runs later on the main thread, unless `context` is gone by then.
-    void load(const QUrl& url, const QObject* context, Completion done);
+    void load(const QUrl& url, const QObject* context, Completion done) {
+        load(url, QSizeF(), context, std::move(done));
+    }
+    void load(const QUrl& url, const QSizeF& shownSize, const QObject* context, Completion done);
+    // The picture's bytes as the server sent them (from the disk, else the network); `done` runs
+    // later on the main thread, unless `context` is gone by then.
+    void loadData(const QUrl& url, const QObject* context, DataCompletion done);
 
     // Requests that went out to the network since start (tests and diagnostics).
     int networkRequestCount() const { return networkRequests_; }
     // Pictures on their way from the disk or the network (tests and diagnostics).
-    int loadingCount() const { return int(waiting_.size()); }
+    int loadingCount() const { return int(waiting_.size() + dataWaiting_.size()); }
 
 private:
     ImageCache();
@@ -58,16 +78,39 @@ private:
         bool bound;
         Completion done;
     };
+    struct DataWaiter {
+        QPointer<const QObject> context;
+        bool bound;
+        DataCompletion done;
+    };
+    // One decoding on its way: its address, the pixels it covers and who waits for it.
+    struct Pending {
+        QUrl url;
+        QSize pixels;
+        qreal scale = 1;
+        QList<Waiter> waiters;
+    };
     static QString keyFor(const QUrl& url);
+    QString memoryKey(const QUrl& url, const QSize& pixels) const;
     QString pathFor(const QString& key) const;
-    void fetch(const QUrl& url, const QString& key);
-    void finish(const QString& key, const Image& image, const std::optional<Error>& error);
-    void storeInMemory(const QString& key, const Image& image);
+    void readFromDisk(const QString& memKey);
+    void needNetwork(const QUrl& url, const QString& memKey);
+    void fetch(const QUrl& url);
+    void arrived(const QString& key, const QByteArray& bytes);
+    void failed(const QString& key, const Error& error);
+    void finish(const QString& memKey, const Image& image, const std::optional<Error>& error);
+    void finishData(const QString& key, const QByteArray& data, const std::optional<Error>& error);
+    void storeInMemory(const QString& memKey, const QString& key, const Image& image);
     void trimDisk();
 
     QNetworkAccessManager* network_;
     QCache<QString, Image> memory_;
-    QHash<QString, QList<Waiter>> waiting_;
+    // The memory keys of each address's decodings (some may have left memory since).
+    QHash<QString, QSet<QString>> decodings_;
+    QHash<QString, Pending> waiting_;
+    // Addresses on their way from the network, with the decodings that wait for them.
+    QHash<QString, QStringList> fetching_;
+    QHash<QString, QList<DataWaiter>> dataWaiting_;
     qint64 memoryLimit_;
     qint64 diskLimit_ = 0;
     int networkRequests_ = 0;

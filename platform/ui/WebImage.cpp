@@ -12,7 +12,8 @@ namespace {
 // address is dropped.
 void attachWebImage(QObject* target, const QByteArray& slot, const QUrl& url,
                     const Image& placeholder, std::function<void(QObject*, const Image&)> apply,
-                    const QObject* owner = nullptr, WebImageCompletion done = {}) {
+                    const QObject* owner = nullptr, WebImageCompletion done = {},
+                    const QSizeF& shownSize = QSizeF()) {
     if (done) {
         done = [owner = QPointer<const QObject>(owner), done = std::move(done)](bool loaded) {
             if (owner) done(loaded);
@@ -20,7 +21,7 @@ void attachWebImage(QObject* target, const QByteArray& slot, const QUrl& url,
     }
     const QString wanted = url.toString(QUrl::FullyEncoded);
     target->setProperty(slot.constData(), wanted);
-    if (auto hit = ImageCache::shared().imageFromMemory(url)) {
+    if (auto hit = ImageCache::shared().imageFromMemory(url, shownSize)) {
         apply(target, *hit);
         if (done) done(true);
         return;
@@ -28,7 +29,7 @@ void attachWebImage(QObject* target, const QByteArray& slot, const QUrl& url,
     apply(target, placeholder);
     QPointer<QObject> guard(target);
     ImageCache::shared().load(
-        url, target,
+        url, shownSize, target,
         [guard, slot, wanted, apply, done](const Image& image, const std::optional<Error>&) {
             if (!guard || guard->property(slot.constData()).toString() != wanted) return;
             if (!image.isNull()) apply(guard, image);
@@ -65,8 +66,14 @@ void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder)
 }
 
 void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
-                     const QObject* owner, WebImageCompletion done) {
-    attachWebImage(view, kViewSlot, url, placeholder, applyToView, owner, std::move(done));
+                     const QSizeF& shownSize) {
+    attachWebImage(view, kViewSlot, url, placeholder, applyToView, nullptr, {}, shownSize);
+}
+
+void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
+                     const QObject* owner, WebImageCompletion done, const QSizeF& shownSize) {
+    attachWebImage(view, kViewSlot, url, placeholder, applyToView, owner, std::move(done),
+                   shownSize);
 }
 
 void setImageWithURL(Button* button, const QUrl& url, Button::State state,

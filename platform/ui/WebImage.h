@@ -17,9 +17,15 @@ class ImageView;
 // view or `owner` is gone (so it may capture the owner freely).
 using WebImageCompletion = std::function<void(bool loaded)>;
 
+//
+// An image view given the size it shows the picture at (`shownSize`, in points) gets the picture
+// decoded for that size (see ImageCache); without one, at its full resolution.
 void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder = Image());
 void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
-                     const QObject* owner, WebImageCompletion done);
+                     const QSizeF& shownSize);
+void setImageWithURL(ImageView* view, const QUrl& url, const Image& placeholder,
+                     const QObject* owner, WebImageCompletion done,
+                     const QSizeF& shownSize = QSizeF());
 void setImageWithURL(Button* button, const QUrl& url, Button::State state,
                      const Image& placeholder = Image());
 void setImageWithURL(Button* button, const QUrl& url, Button::State state, const Image& placeholder,

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include "platform/ui/Button.h"
@@ -28,6 +31,7 @@ std::string png(int w, int h, QColor color) {
 struct ImageCacheTest : ::testing::Test {
     zt::test::LoopbackServer server;
     Image placeholder = Image::withColor(Qt::blue, QSizeF(1, 1));
+    std::string largeBytes = png(400, 300, Qt::darkCyan);
     void SetUp() override {
         ImageCache::shared().clearMemory();
         ImageCache::shared().clearDisk();
@@ -36,6 +40,9 @@ struct ImageCacheTest : ::testing::Test {
         });
         server.server().Get("/other.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(png(4, 4, Qt::green), "image/png");
+        });
+        server.server().Get("/large.png", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(largeBytes, "image/png");
         });
         server.server().Get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
             server.hold(300);
@@ -139,14 +146,15 @@ TEST_F(ImageCacheTest, ButtonsTakeImagesPerStateAndAGoneViewIsNotTouched) {
 
 TEST_F(ImageCacheTest, LimitsBoundMemoryAndDisk) {
     auto& cache = ImageCache::shared();
-    cache.setMemoryCostLimit(12 * 8 - 1);  // smaller than the picture: not kept in memory
+    // In bytes: one less than the 12 x 8 picture's 384, so it is not kept in memory.
+    cache.setMemoryCostLimit(12 * 8 * 4 - 1);
     ImageView view;
     bool loaded = false;
     setImageWithURL(&view, url("/photo.png"), placeholder, &view, [&](bool ok) { loaded = ok; });
     ASSERT_TRUE(zt::test::waitFor([&] { return loaded; }));
     EXPECT_FALSE(cache.imageFromMemory(url("/photo.png")).has_value());
     cache.setMemoryCostLimit(0);
-    EXPECT_EQ(cache.memoryCostLimit(), 40'000'000);
+    EXPECT_EQ(cache.memoryCostLimit(), ImageCache::kDefaultMemoryBytes);
 
     loaded = false;
     setImageWithURL(&view, url("/other.png"), placeholder, &view, [&](bool ok) { loaded = ok; });
@@ -156,4 +164,59 @@ TEST_F(ImageCacheTest, LimitsBoundMemoryAndDisk) {
     EXPECT_LT(cache.diskSize(), both);
     EXPECT_GT(cache.diskSize(), 0);
     cache.setDiskSizeLimit(0);
+}
+
+TEST_F(ImageCacheTest, PicturesAreDecodedForTheSizeShownAndTheDiskKeepsTheBytesAsSent) {
+    auto& cache = ImageCache::shared();
+    const QUrl large = url("/large.png");  // 400 x 300
+    auto loadAt = [&](QSizeF shown) {
+        std::optional<Image> loaded;
+        cache.load(large, shown, &cache,
+                   [&](const Image& image, const std::optional<Error>&) { loaded = image; });
+        EXPECT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+        return loaded.value_or(Image());
+    };
+    struct Case {
+        QSizeF shown;
+        QSize pixels;  // covers the size shown, aspect kept, never larger than the picture
+    };
+    const QList<Case> cases = {
+        {{40, 40}, {53, 40}},     {{100, 0}, {100, 75}}, {{0, 30}, {40, 30}},
+        {{800, 800}, {400, 300}}, {{}, {400, 300}},
+    };
+    for (const Case& c : cases) {
+        const Image image = loadAt(c.shown);
+        EXPECT_EQ(image.pixmap().size(), c.pixels) << c.shown.width() << " x " << c.shown.height();
+        EXPECT_EQ(image.toImage().pixelColor(1, 1), QColor(Qt::darkCyan));
+        ASSERT_TRUE(cache.imageFromMemory(large, c.shown).has_value());
+        EXPECT_EQ(cache.imageFromMemory(large, c.shown)->pixmap().size(), c.pixels);
+    }
+    EXPECT_EQ(server.requestCount(), 1u) << "one download; every other size from the disk";
+    EXPECT_EQ(cache.largestImageFromMemory(large)->pixmap().size(), QSize(400, 300));
+    EXPECT_FALSE(cache.largestImageFromMemory(url("/other.png")).has_value());
+
+    // One file, named after the address, holding the bytes as they were sent.
+    const QString name = QCryptographicHash::hash(large.toString(QUrl::FullyEncoded).toUtf8(),
+                                                  QCryptographicHash::Md5)
+                             .toHex();
+    EXPECT_EQ(QDir(cache.diskFolder()).entryList(QDir::Files), QStringList{name});
+    QFile file(QDir(cache.diskFolder()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), largeBytes);
+
+    // The bytes themselves: from the disk, then (once it is cleared) from the network again.
+    auto loadBytes = [&] {
+        std::optional<QByteArray> data;
+        cache.loadData(large, &cache, [&](const QByteArray& d, const std::optional<Error>& e) {
+            data = e ? QByteArray() : d;
+        });
+        EXPECT_TRUE(zt::test::waitFor([&] { return data.has_value(); }));
+        return data.value_or(QByteArray()).toStdString();
+    };
+    EXPECT_EQ(loadBytes(), largeBytes);
+    EXPECT_EQ(server.requestCount(), 1u);
+    cache.clearDisk();
+    EXPECT_EQ(loadBytes(), largeBytes);
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_TRUE(QFile::exists(QDir(cache.diskFolder()).filePath(name)));
 }
