@@ -5,6 +5,7 @@
 
 #include "core/ui/ZTHub.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LongPressGesture.h"
 #include "platform/ui/PhotoAlbum.h"
@@ -39,15 +40,44 @@ QVPhotoBrowserView::QVPhotoBrowserView(const QRect& frame, QWidget* parent) : QW
     connect(doubleTap_, &platform::TapGesture::recognized, this, &QVPhotoBrowserView::doubleTapped);
     connect(singleTap_, &platform::TapGesture::recognized, this, [this] { singleTapped(); });
     connect(longPress_, &platform::LongPressGesture::recognized, this, [this] { longPressed(); });
+    connect(scrollview_, &platform::ZoomScrollView::didZoom, this, &QVPhotoBrowserView::zoomed);
 }
 
 void QVPhotoBrowserView::setImageWithURL(const QString& url, const platform::Image& placeholder) {
-    platform::setImageWithURL(imageview_, QUrl(url), placeholder, this, [this](bool loaded) {
-        if (!loaded) return;
-        hasLoadedImage_ = true;
-        // Fitted anew: the frame fitted to the placeholder would distort the photo.
-        adjustFrames();
-    });
+    url_ = url;
+    const auto thumbnail = platform::ImageCache::shared().largestImageFromMemory(QUrl(url));
+    // Fitted to the page's width, whatever its height.
+    platform::setImageWithURL(
+        imageview_, QUrl(url), thumbnail.value_or(placeholder), this,
+        [this](bool loaded) {
+            if (!loaded) return;
+            hasLoadedImage_ = true;
+            pagePicture_ = imageview_->image();
+            // Fitted anew: the frame fitted to the placeholder would distort the photo.
+            adjustFrames();
+        },
+        QSizeF(width(), 0));
+}
+
+void QVPhotoBrowserView::zoomed(qreal scale) {
+    if (scale <= 1.0) {
+        if (showsFullResolution_) imageview_->setImage(pagePicture_);
+        showsFullResolution_ = false;
+        return;
+    }
+    if (!hasLoadedImage_ || showsFullResolution_ || loadingFullResolution_) return;
+    // A page-sized picture narrower than the page's pixels is the whole photo already.
+    const QPixmap& pixels = pagePicture_.pixmap();
+    if (pixels.width() < int(width() * pixels.devicePixelRatio())) return;
+    loadingFullResolution_ = true;
+    platform::ImageCache::shared().load(
+        QUrl(url_), this,
+        [this](const platform::Image& image, const std::optional<platform::Error>&) {
+            loadingFullResolution_ = false;
+            if (image.isNull() || scrollview_->zoomScale() <= 1.0) return;
+            imageview_->setImage(image);
+            showsFullResolution_ = true;
+        });
 }
 
 void QVPhotoBrowserView::resizeEvent(QResizeEvent* event) {
@@ -102,14 +132,22 @@ void QVPhotoBrowserView::longPressed() {
 }
 
 void QVPhotoBrowserView::save() {
-    // Only the photo itself is saved, never the placeholder of one that did not load.
-    const platform::Image image = imageview_->image();
-    if (!hasLoadedImage_ || image.isNull()) {
+    // Only the photo itself is saved, never the placeholder of one that did not load; and the
+    // photo as it was sent (the page shows it smaller).
+    if (!hasLoadedImage_) {
         ZTHub::toast(QStringLiteral("没有图像"));
         return;
     }
-    platform::photoAlbum::writeImageToSavedPhotosAlbum(
-        image, this, [](std::optional<platform::Error> error) {
-            ZTHub::toast(error ? QStringLiteral("保存失败") : QStringLiteral("保存成功"));
+    const auto saved = [](std::optional<platform::Error> error) {
+        ZTHub::toast(error ? QStringLiteral("保存失败") : QStringLiteral("保存成功"));
+    };
+    platform::ImageCache::shared().loadData(
+        QUrl(url_), this,
+        [this, saved](const QByteArray& data, const std::optional<platform::Error>& error) {
+            if (error) {
+                saved(error);
+                return;
+            }
+            platform::photoAlbum::writeDataToSavedPhotosAlbum(data, this, saved);
         });
 }

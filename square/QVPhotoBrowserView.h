@@ -29,9 +29,12 @@ public:
 
     // Not owned (the viewer, which owns the page).
     void setMyDelegate(ZTImageScrollViewDelegate* delegate) { myDelegate_ = delegate; }
-    // Starts loading the photo, showing the placeholder until it arrives.
+    // Starts loading the photo at the page's width, showing until it arrives the picture that
+    // is already in memory for the address (the card's thumbnail), else the placeholder.
     void setImageWithURL(const QString& url, const platform::Image& placeholder);
     bool hasLoadedImage() const { return hasLoadedImage_; }
+    // True while the page shows the photo at its full resolution (zoomed past the page's).
+    bool showsFullResolution() const { return showsFullResolution_; }
 
     platform::ZoomScrollView* scrollview() const { return scrollview_; }
     platform::ImageView* imageview() const { return imageview_; }
@@ -51,12 +54,19 @@ private:
     void singleTapped();
     void longPressed();
     void save();
+    // Zoomed in past the picture's pixels: the full resolution is loaded; back at 1.0 or less the
+    // page-sized picture returns and the large one is let go.
+    void zoomed(qreal scale);
 
     platform::Weak<ZTImageScrollViewDelegate> myDelegate_;
+    QString url_;
+    platform::Image pagePicture_;  // the photo at the page's size, once loaded
     platform::ZoomScrollView* scrollview_;
     platform::ImageView* imageview_;
     platform::TapGesture* doubleTap_;
     platform::TapGesture* singleTap_;
     platform::LongPressGesture* longPress_;
     bool hasLoadedImage_ = false;
+    bool loadingFullResolution_ = false;
+    bool showsFullResolution_ = false;
 };

@@ -1,6 +1,7 @@
 #include "square/ZTImageBrower.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Constant.h"
 #include "platform/ui/PageControl.h"
@@ -53,14 +54,30 @@ void ZTImageBrower::viewDidLoad() {
     pageControl()->setGeometry(QRectF(0, h - kDotsBottom - kDotsHeight, w, kDotsHeight).toRect());
     pageControl_->raise();
 
-    // Every page is made, and every photo starts loading, at once.
-    for (int i = 0; i < images_.size(); ++i) {
-        auto* page =
-            new QVPhotoBrowserView(QRectF(i * w, 0, w, h).toRect(), mainScrollView_->contentView());
-        page->setMyDelegate(this);
-        page->setImageWithURL(images_[i], Constant::loadingPlacehodlerImage());
-        page->show();
-        pages_.append(page);
+    pages_ = QList<QVPhotoBrowserView*>(images_.size(), nullptr);
+    showPagesAround(currentIndexpath_.row);
+    connect(mainScrollView_, &platform::ScrollView::didScroll, this, [this](QPointF offset) {
+        const double width = Constant::screenWidth();
+        if (width > 0) showPagesAround(int(std::lround(offset.x() / width)));
+    });
+}
+
+void ZTImageBrower::showPagesAround(int index) {
+    const double w = Constant::screenWidth();
+    const double h = Constant::screenHeight();
+    for (int i = 0; i < pages_.size(); ++i) {
+        const bool wanted = std::abs(i - index) <= 1;
+        if (!wanted && pages_[i]) {
+            delete pages_[i];
+            pages_[i] = nullptr;
+        } else if (wanted && !pages_[i]) {
+            auto* page = new QVPhotoBrowserView(QRectF(i * w, 0, w, h).toRect(),
+                                                mainScrollView_->contentView());
+            page->setMyDelegate(this);
+            page->setImageWithURL(images_[i], Constant::loadingPlacehodlerImage());
+            page->show();
+            pages_[i] = page;
+        }
     }
 }
 
@@ -72,5 +89,7 @@ void ZTImageBrower::scrollViewDidEndDecelerating() {
     const double w = Constant::screenWidth();
     if (w > 0)
         pageControl()->setCurrentPage(int(std::floor(mainScrollView_->contentOffset().x() / w)));
-    for (QVPhotoBrowserView* page : std::as_const(pages_)) page->scrollview()->setZoomScale(1.0);
+    for (QVPhotoBrowserView* page : std::as_const(pages_)) {
+        if (page) page->scrollview()->setZoomScale(1.0);
+    }
 }

@@ -14,7 +14,8 @@ class ScrollView;
 }  // namespace platform
 
 // A topic's photos full screen on black: one zoomable page per photo, swiped sideways, white
-// page dots with the current one red (none for a single photo). A single tap closes it.
+// page dots with the current one red (none for a single photo). A single tap closes it. Only
+// the page in sight and its neighbours exist; they are made as the pager moves.
 class ZTImageBrower : public platform::ViewController, public ZTImageScrollViewDelegate {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ public:
     platform::IndexPath currentIndexpath() const { return currentIndexpath_; }
     platform::ScrollView* mainScrollView();
     platform::PageControl* pageControl();
+    // One entry a photo: the page when it is made (the one in sight and its neighbours), else
+    // null.
     QList<QVPhotoBrowserView*> pages() const { return pages_; }
 
     // Closes the viewer, animated.
@@ -39,6 +42,10 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // Makes the pages of `index` and its neighbours and lets every other page go: a page holds
+    // its photo at screen size, so nine photos never live at once.
+    void showPagesAround(int index);
+
     QStringList images_;
     platform::IndexPath currentIndexpath_;
     platform::ScrollView* mainScrollView_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <atomic>
 
 #include "platform/foundation/Clock.h"
@@ -22,26 +23,50 @@ Error albumError(qint64 code, const QString& text) {
 }
 
 // A name of our own: the time to the millisecond and a counter, so two saves never meet.
-QString newFileName() {
+QString newFileName(const QString& suffix) {
     static std::atomic<int> counter{0};
-    return QStringLiteral("IMG_%1_%2.jpg")
+    return QStringLiteral("IMG_%1_%2.%3")
         .arg(Clock::current().now().toString(QStringLiteral("yyyyMMdd_HHmmsszzz")))
-        .arg(++counter);
+        .arg(++counter)
+        .arg(suffix);
 }
 
-std::optional<Error> write(const QImage& picture, const QString& dir, const QString& name) {
-    if (picture.isNull()) return albumError(1, QStringLiteral("没有图像"));
+// Writes a new file of the album with `fill`; an existing file is never replaced (NewOnly).
+std::optional<Error> writeNew(const QString& dir, const QString& name,
+                              const std::function<bool(QFile&)>& fill) {
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
         return albumError(2, QStringLiteral("相册无法写入"));
     QFile file(QDir(dir).filePath(name));
-    // NewOnly: an existing file is never replaced.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return albumError(2, QStringLiteral("相册无法写入"));
-    if (!picture.save(&file, "JPEG", kJpegQuality)) {
+    if (!fill(file)) {
         file.remove();
         return albumError(3, QStringLiteral("保存图片失败"));
     }
     return std::nullopt;
+}
+
+Error noPicture() {
+    return albumError(1, QStringLiteral("没有图像"));
+}
+
+// The file extension for a picture's bytes; empty when they are no picture.
+QString suffixFor(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead()) return {};
+    const QByteArray format = reader.format().toLower();
+    return format == "jpeg" ? QStringLiteral("jpg") : QString::fromLatin1(format);
+}
+
+void inBackground(const QObject* owner, std::function<std::optional<Error>()> work,
+                  std::function<void(std::optional<Error>)> done) {
+    dispatch::backgroundThenMain<std::optional<Error>>(
+        owner, std::move(work), [done = std::move(done)](std::optional<Error> result) {
+            if (done) done(std::move(result));
+        });
 }
 }  // namespace
 
@@ -54,12 +79,30 @@ void writeImageToSavedPhotosAlbum(const Image& image, const QObject* owner,
     // Pixmaps stay on the main thread; the copy that travels is a plain picture.
     const QImage picture = image.isNull() ? QImage() : image.toImage();
     const QString dir = folder();
-    const QString name = newFileName();
-    dispatch::backgroundThenMain<std::optional<Error>>(
-        owner, [picture, dir, name] { return write(picture, dir, name); },
-        [done = std::move(done)](std::optional<Error> result) {
-            if (done) done(std::move(result));
-        });
+    const QString name = newFileName(QStringLiteral("jpg"));
+    inBackground(
+        owner,
+        [picture, dir, name]() -> std::optional<Error> {
+            if (picture.isNull()) return noPicture();
+            return writeNew(dir, name,
+                            [&](QFile& file) { return picture.save(&file, "JPEG", kJpegQuality); });
+        },
+        std::move(done));
+}
+
+void writeDataToSavedPhotosAlbum(const QByteArray& data, const QObject* owner,
+                                 std::function<void(std::optional<Error>)> done) {
+    const QString suffix = suffixFor(data);
+    const QString dir = folder();
+    const QString name = newFileName(suffix);
+    inBackground(
+        owner,
+        [data, suffix, dir, name]() -> std::optional<Error> {
+            if (suffix.isEmpty()) return noPicture();
+            return writeNew(dir, name,
+                            [&](QFile& file) { return file.write(data) == data.size(); });
+        },
+        std::move(done));
 }
 
 }  // namespace platform::photoAlbum

@@ -3,12 +3,15 @@
 // the album with a long press; and the detail's photo tap.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 
 #include "core/Constant.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -34,6 +38,7 @@
 #include "square/ZTTopicItemCell.h"
 #include "square/ZTTopicItemView.h"
 #include "tests/square/SquareTestSupport.h"
+#include "tests/support/LoopbackServer.h"
 
 using zt::test::pageJson;
 using zt::test::SquareTest;
@@ -75,6 +80,15 @@ protected:
     QStringList album() const {
         return QDir(platform::photoAlbum::folder()).entryList(QDir::Files);
     }
+    // The bytes the stand-in sends for an address, asked for apart from the application.
+    QByteArray sentBytes(const QString& address) {
+        QNetworkAccessManager network;
+        QNetworkReply* reply = network.get(QNetworkRequest(QUrl(address)));
+        d->waitFor([&] { return reply->isFinished(); });
+        const QByteArray bytes = reply->readAll();
+        delete reply;
+        return bytes;
+    }
 };
 
 TEST_F(PhotoViewerTest, OpensFadingOnTheTappedPhotoWithDotsAndASingleTapClosesAfterTheInterval) {
@@ -97,7 +111,10 @@ TEST_F(PhotoViewerTest, OpensFadingOnTheTappedPhotoWithDotsAndASingleTapClosesAf
 
     EXPECT_EQ(shown->mainScrollView()->contentOffset(), QPointF(2 * 375, 0));
     EXPECT_EQ(shown->mainScrollView()->contentSize(), QSizeF(4 * 375, 667));
-    EXPECT_EQ(shown->pages().size(), 4) << "every page made at once";
+    // Only the page in sight and its neighbours are made.
+    ASSERT_EQ(shown->pages().size(), 4);
+    EXPECT_EQ(shown->pages()[0], nullptr);
+    for (int i : {1, 2, 3}) EXPECT_NE(shown->pages()[i], nullptr) << i;
     platform::PageControl* dots = shown->pageControl();
     EXPECT_TRUE(dots->isVisible());
     EXPECT_EQ(dots->numberOfPages(), 4);
@@ -127,13 +144,28 @@ TEST_F(PhotoViewerTest, OnePhotoHasNoDotsAndASwipeMovesTheDotsAndUnzoomsEveryPag
     d->settle();
 
     ASSERT_NO_FATAL_FAILURE(openViewer(1, 1));
-    ASSERT_TRUE(waitForLoaded(0));
-    // A page zoomed earlier (a zoomed page in sight pans under the finger instead).
-    page(0)->scrollview()->setZoomScale(2.0);
+    ASSERT_TRUE(waitForLoaded(2));
+    // The next page zoomed earlier (a zoomed page in sight pans under the finger instead).
+    page(2)->scrollview()->setZoomScale(2.0);
     d->swipe(QPoint(300, 300), QPoint(120, 300));
     EXPECT_EQ(viewer()->mainScrollView()->contentOffset(), QPointF(2 * 375, 0));
     EXPECT_EQ(viewer()->pageControl()->currentPage(), 2);
-    for (auto* p : viewer()->pages()) EXPECT_EQ(p->scrollview()->zoomScale(), 1.0);
+    EXPECT_EQ(page(2)->scrollview()->zoomScale(), 1.0);
+    // The pages follow the pager: the first went, the last came.
+    EXPECT_EQ(page(0), nullptr);
+    for (int i : {1, 2, 3}) {
+        ASSERT_NE(page(i), nullptr) << i;
+        EXPECT_EQ(page(i)->geometry(), QRect(i * 375, 0, 375, 667));
+        EXPECT_EQ(page(i)->scrollview()->zoomScale(), 1.0);
+    }
+    // Swiped back, the first page is made again with its own photo.
+    d->swipe(QPoint(120, 300), QPoint(300, 300));
+    d->swipe(QPoint(120, 300), QPoint(300, 300));
+    EXPECT_EQ(viewer()->pageControl()->currentPage(), 0);
+    ASSERT_NE(page(0), nullptr);
+    EXPECT_EQ(page(3), nullptr);
+    ASSERT_TRUE(waitForLoaded(0));
+    EXPECT_NE(page(0)->imageview()->image().name(), "loading");
 }
 
 TEST_F(PhotoViewerTest, ADoubleTapZoomsOnlyALoadedPhotoToItsMaximumAndBack) {
@@ -191,6 +223,50 @@ TEST(QVPhotoBrowserView, AWidePictureZoomsToFourTimesATallOneToOneAndAHalf) {
     }
 }
 
+TEST(QVPhotoBrowserView, StartsFromThePictureInMemoryShowsThePageSizeAndTheFullOneWhenZoomed) {
+    zt::test::Driver d;
+    zt::test::LoopbackServer server;
+    QByteArray large;  // 1500 x 1000
+    {
+        QImage picture(1500, 1000, QImage::Format_RGB32);
+        picture.fill(QColor(90, 140, 200));
+        QBuffer buffer(&large);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    server.server().Get("/large.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(large.toStdString(), "image/png");
+    });
+    server.start();
+    const QUrl url(server.url("/large.png"));
+    auto& cache = platform::ImageCache::shared();
+    cache.clearMemory();
+    // The card's thumbnail, already in memory.
+    bool thumbnail = false;
+    cache.load(url, QSizeF(120, 120), &cache,
+               [&](const platform::Image& image, const auto&) { thumbnail = !image.isNull(); });
+    ASSERT_TRUE(d.waitFor([&] { return thumbnail; }));
+
+    auto* vc = new platform::ViewController();
+    d.show(vc);
+    auto* page = new QVPhotoBrowserView(QRect(0, 0, 375, 667), vc->view());
+    page->setImageWithURL(url.toString(), Constant::loadingPlacehodlerImage());
+    EXPECT_EQ(page->imageview()->image().pixmap().size(), QSize(180, 120)) << "the thumbnail";
+    EXPECT_FALSE(page->hasLoadedImage());
+    ASSERT_TRUE(d.waitFor([&] { return page->hasLoadedImage(); }));
+    EXPECT_EQ(page->imageview()->image().pixmap().size(), QSize(375, 250)) << "the page's width";
+    EXPECT_NEAR(page->scrollview()->contentSizeAtScaleOne().height(), 250, 1e-6);
+
+    page->scrollview()->setZoomScale(2.0);
+    ASSERT_TRUE(d.waitFor([&] { return page->showsFullResolution(); }));
+    EXPECT_EQ(page->imageview()->image().pixmap().size(), QSize(1500, 1000));
+    EXPECT_EQ(page->scrollview()->zoomScale(), 2.0) << "the zoom stays";
+    page->scrollview()->setZoomScale(1.0);
+    EXPECT_FALSE(page->showsFullResolution());
+    EXPECT_EQ(page->imageview()->image().pixmap().size(), QSize(375, 250));
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
 TEST_F(PhotoViewerTest, ALongPressSavesTheLoadedPhotoToTheAlbum) {
     QDir(platform::photoAlbum::folder()).removeRecursively();
     openFeedWithPhotos({photoUrl(1), standin->baseUrl() + "/files/image?id=9999"});
@@ -217,10 +293,12 @@ TEST_F(PhotoViewerTest, ALongPressSavesTheLoadedPhotoToTheAlbum) {
     ASSERT_TRUE(d->waitFor([&] { return d->hudVisible(); }));
     EXPECT_EQ(d->hudText(), "保存成功");
     ASSERT_EQ(album().size(), 1);
-    EXPECT_TRUE(album().first().endsWith(".jpg"));
     EXPECT_FALSE(album().first().contains("image")) << "named here, not after the address";
-    QImage saved(QDir(platform::photoAlbum::folder()).filePath(album().first()));
-    EXPECT_EQ(saved.size(), QSize(320, 240));
+    // The photo as it was sent (the stand-in's PNG), byte for byte, not the page's picture.
+    EXPECT_TRUE(album().first().endsWith(".png"));
+    QFile saved(QDir(platform::photoAlbum::folder()).filePath(album().first()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), sentBytes(photoUrl(1)));
     EXPECT_NE(viewer(), nullptr) << "the press did not close the viewer";
 
     // A photo that did not load: "没有图像", nothing written.
