@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-Image readScaled(const QString& path, QSize bound) {
+QImage readScaledPicture(const QString& path, QSize bound) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
@@ -20,8 +20,12 @@ Image readScaled(const QString& path, QSize bound) {
         size.scale(bound, Qt::KeepAspectRatio);
         reader.setScaledSize(size);
     }
-    const QImage image = reader.read();
-    return image.isNull() ? Image() : Image(image, 1.0);
+    return reader.read();
+}
+
+Image readScaled(const QString& path, QSize bound) {
+    QImage image = readScaledPicture(path, bound);
+    return image.isNull() ? Image() : Image(std::move(image), 1.0);
 }
 
 }  // namespace
@@ -56,6 +60,10 @@ Image Asset::originalImage() const {
 
 Image Asset::aspectRatioThumbnail(int side) const {
     return readScaled(path_, QSize(side, side));
+}
+
+QImage Asset::aspectRatioThumbnailPicture(int side) const {
+    return readScaledPicture(path_, QSize(side, side));
 }
 
 QList<Asset> Asset::assetsInFolder(const QString& folder) {

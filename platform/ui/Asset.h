@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -30,6 +31,9 @@ public:
     bool isReadable() const { return !fullScreenImage().isNull(); }
     // A small picture, aspect kept, whose longer side is at most `side` points.
     Image aspectRatioThumbnail(int side = 150) const;
+    // The same as a plain picture, which any thread may make (a camera photo takes tens of
+    // milliseconds to read, too long for the main thread).
+    QImage aspectRatioThumbnailPicture(int side = 150) const;
 
     bool operator==(const Asset& o) const { return path_ == o.path_; }
 

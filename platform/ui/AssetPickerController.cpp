@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -20,6 +21,10 @@ constexpr int kBarHeight = 64;
 constexpr int kColumns = 4;
 constexpr qreal kSpacing = 2;
 const QString kUnreadablePhoto = QStringLiteral("无法读取这张照片");
+constexpr int kThumbnailSide = 200;
+// Thumbnails kept for scrolling back: a few screens of them.
+constexpr qsizetype kThumbnailBytes = 8 * 1024 * 1024;
+const QColor kPlaceholderColor(238, 238, 238);
 
 AssetPickerController::SelectionRule& ruleSlot() {
     static AssetPickerController::SelectionRule rule = &AssetPickerController::defaultSelectionRule;
@@ -49,6 +54,8 @@ protected:
 class PhotoCell : public CollectionViewCell {
 public:
     explicit PhotoCell(const QString& id) : CollectionViewCell(id) {
+        // The grey square shows until the thumbnail arrives.
+        setBackgroundColor(contentView(), kPlaceholderColor);
         image = new ImageView(contentView());
         image->setContentMode(ImageView::ContentMode::AspectFill);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -82,7 +89,7 @@ public:
     int numberOfItems(CollectionView*, int) override { return int(picker_->assets_.size()); }
     CollectionViewCell* cellForItem(CollectionView* view, const IndexPath& ip) override {
         auto* cell = static_cast<PhotoCell*>(view->dequeueReusableCell("PHOTO", ip));
-        cell->image->setImage(picker_->assets_[ip.item()].aspectRatioThumbnail(200));
+        picker_->showThumbnail(ip.item(), cell->image);
         cell->setSelected(picker_->selected_.contains(ip.item()));
         return cell;
     }
@@ -100,7 +107,7 @@ private:
 };
 
 AssetPickerController::AssetPickerController(QObject* parent)
-    : ViewController(parent), folder_(paths::picturesDir()) {
+    : ViewController(parent), folder_(paths::picturesDir()), thumbnails_(kThumbnailBytes) {
     setTitle(QStringLiteral("所有照片"));
 }
 
@@ -209,6 +216,31 @@ void AssetPickerController::viewDidLoad() {
     grid_->setFlowLayout(layout);
     grid_->reloadData();
     updateTitle();
+}
+
+void AssetPickerController::showThumbnail(int index, ImageView* view) {
+    if (const Image* made = thumbnails_.object(index)) {
+        view->setImage(*made);
+        return;
+    }
+    view->setImage(Image());
+    if (reading_.contains(index)) return;
+    reading_.insert(index);
+    const Asset asset = assets_[index];
+    dispatch::backgroundThenMain<QImage>(
+        this, [asset] { return asset.aspectRatioThumbnailPicture(kThumbnailSide); },
+        [this, index](QImage picture) {
+            reading_.remove(index);
+            if (picture.isNull()) return;
+            const Image thumbnail(std::move(picture));
+            const QPixmap& pixels = thumbnail.pixmap();
+            thumbnails_.insert(index, new Image(thumbnail),
+                               std::max<qsizetype>(1, qsizetype(pixels.width()) * pixels.height() *
+                                                          pixels.depth() / 8));
+            // The cell in sight for the photo now (a reused cell may show another one).
+            if (auto* cell = static_cast<PhotoCell*>(grid_->cellForItem({0, index})))
+                cell->image->setImage(thumbnail);
+        });
 }
 
 void AssetPickerController::updateTitle() {

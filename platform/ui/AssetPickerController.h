@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCache>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 #include "platform/foundation/Weak.h"
@@ -15,6 +17,7 @@ namespace platform {
 class AssetPickerController;
 class Button;
 class CollectionView;
+class ImageView;
 
 class AssetPickerControllerDelegate : public Trackable {
 public:
@@ -82,13 +85,18 @@ protected:
 private:
     class Grid;
     void updateTitle();
+    // Shows photo `index`'s thumbnail in `view`: at once when it was made before, else a
+    // placeholder now and the thumbnail once a background thread has read it.
+    void showThumbnail(int index, ImageView* view);
 
     Weak<AssetPickerControllerDelegate> delegate_;
     int maximum_ = 0;
     std::function<bool(const Asset&)> filter_;
     QString folder_;
     QList<Asset> assets_;
-    QList<int> selected_;  // indexes, in the order chosen
+    QList<int> selected_;            // indexes, in the order chosen
+    QCache<int, Image> thumbnails_;  // by index, costed in bytes
+    QSet<int> reading_;              // thumbnails on their way
     CollectionView* grid_ = nullptr;
     Grid* gridSource_ = nullptr;
     Button* doneButton_ = nullptr;

@@ -12,6 +12,8 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AssetPickerController.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/Driver.h"
@@ -128,6 +130,13 @@ TEST_F(PickerTest, AMaximumOf2Point9AcceptsTwoAndThePhotosArriveOneSecondAfterTh
     ASSERT_EQ(album->assets().size(), 4);                       // the text file is no photo
     EXPECT_TRUE(album->assets()[0].path().endsWith("p3.png"));  // newest first
     EXPECT_EQ(album->gridView()->visibleCells().size(), 4);
+    // The thumbnails come from a background thread.
+    ASSERT_TRUE(driver.waitFor([&] {
+        for (CollectionViewCell* cell : album->gridView()->visibleCells()) {
+            if (cell->findChild<ImageView*>()->image().isNull()) return false;
+        }
+        return true;
+    }));
     driver.render(album->view(), "ui2_album_picker_empty_selection");
 
     // Taps through the grid: the 1000 x 2000 photo, then the 640 x 480 one; a third is refused.

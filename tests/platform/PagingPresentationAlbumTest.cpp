@@ -1,19 +1,25 @@
 // Paging scroll views (whole pages, one at a time, at rest reported), the horizontal flow of a
 // grid, presentations with a screen's own animator and with cross-dissolve, saving to the album,
-// the pan recognizer and a bar item that shows a widget of its own.
+// the pan recognizer, a bar item that shows a widget of its own, and the album picker's grid.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/AssetPickerController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGesture.h"
@@ -231,17 +237,27 @@ TEST(Presentation, CrossDissolveFadesInThenCoversAndFadesOut) {
     EXPECT_TRUE(base->isShowing());
 }
 
-TEST(PhotoAlbum, WritesANewJpegOfItsOwnNamingAndReportsWhatKeptItFromWriting) {
+// Saves into an album folder emptied first, one result a save.
+struct PhotoAlbum : ::testing::Test {
+    using Done = std::function<void(std::optional<platform::Error>)>;
     zt::test::Driver d;
     const QString dir = platform::photoAlbum::folder();
-    QDir(dir).removeRecursively();
     QObject owner;
     QList<std::optional<platform::Error>> results;
-    auto save = [&](const platform::Image& image) {
-        platform::photoAlbum::writeImageToSavedPhotosAlbum(
-            image, &owner, [&](std::optional<platform::Error> e) { results << e; });
+    void SetUp() override { QDir(dir).removeRecursively(); }
+    // Runs one write and waits for its result.
+    bool saved(const std::function<void(const QObject*, Done)>& write) {
         const int before = int(results.size());
+        write(&owner, [this](std::optional<platform::Error> e) { results << e; });
         return d.waitFor([&] { return results.size() > before; });
+    }
+};
+
+TEST_F(PhotoAlbum, WritesANewJpegOfItsOwnNamingAndReportsWhatKeptItFromWriting) {
+    auto save = [&](const platform::Image& image) {
+        return saved([&](const QObject* owner, Done done) {
+            platform::photoAlbum::writeImageToSavedPhotosAlbum(image, owner, std::move(done));
+        });
     };
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -281,6 +297,91 @@ TEST(PhotoAlbum, WritesANewJpegOfItsOwnNamingAndReportsWhatKeptItFromWriting) {
     delete shortLived;
     d.waitFor([] { return false; }, 300);
     EXPECT_FALSE(called);
+}
+
+TEST_F(PhotoAlbum, TheOriginalBytesAreWrittenAsTheyAreUnderTheirFormatsExtension) {
+    auto save = [&](const QByteArray& data) {
+        return saved([&](const QObject* owner, Done done) {
+            platform::photoAlbum::writeDataToSavedPhotosAlbum(data, owner, std::move(done));
+        });
+    };
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const char* format : {"PNG", "JPEG"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        ASSERT_TRUE(save(bytes));
+        EXPECT_FALSE(results.last().has_value()) << format;
+    }
+    const QStringList files = QDir(dir).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files.filter(".png").size(), 1);
+    EXPECT_EQ(files.filter(".jpg").size(), 1);
+    for (const QString& f : files) EXPECT_EQ(QImage(QDir(dir).filePath(f)).size(), QSize(40, 30));
+
+    ASSERT_TRUE(save("not a picture"));
+    EXPECT_TRUE(results.last().has_value());
+    ASSERT_TRUE(save(QByteArray()));
+    EXPECT_TRUE(results.last().has_value());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2) << "nothing written for them";
+}
+
+// Photos of distinct sizes and colours, oldest first, in a folder of their own.
+struct AlbumFolder {
+    QTemporaryDir dir;
+    const QList<QSize> sizes = {{400, 300}, {300, 400}, {640, 480}, {1000, 2000}, {500, 500}};
+    const QList<QColor> colors = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
+    AlbumFolder() {
+        for (int i = 0; i < sizes.size(); ++i) {
+            QImage image(sizes[i], QImage::Format_RGB32);
+            image.fill(colors[i]);
+            const QString path = QString("%1/p%2.png").arg(dir.path()).arg(i);
+            image.save(path);
+            QFile f(path);
+            f.open(QIODevice::ReadWrite);
+            f.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + i * 60),
+                          QFileDevice::FileModificationTime);
+        }
+    }
+};
+
+TEST(AssetPickerController, TheGridShowsPlaceholdersFirstThenEachPhotosThumbnailNewestFirst) {
+    zt::test::Driver d;
+    AlbumFolder album;
+    platform::AssetPickerController picker;
+    picker.setFolder(album.dir.path());
+    picker.view();
+    platform::CollectionView* grid = picker.gridView();
+    grid->resize(375, 600);
+    grid->reloadData();
+    auto thumbnailOf = [&](int item) {
+        platform::CollectionViewCell* cell = grid->cellForItem({0, item});
+        return cell ? cell->findChild<platform::ImageView*>()->image() : platform::Image();
+    };
+    const int count = int(album.sizes.size());
+    ASSERT_EQ(grid->visibleCells().size(), count);
+    // Nothing is read on the main thread: every cell starts as a placeholder.
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(thumbnailOf(i).isNull()) << i;
+
+    ASSERT_TRUE(d.waitFor([&] {
+        for (int i = 0; i < count; ++i) {
+            if (thumbnailOf(i).isNull()) return false;
+        }
+        return true;
+    }));
+    for (int i = 0; i < count; ++i) {
+        const int photo = count - 1 - i;  // newest first
+        const QImage thumbnail = thumbnailOf(i).toImage();
+        EXPECT_EQ(thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2),
+                  album.colors[photo])
+            << i;
+        EXPECT_EQ(thumbnail.size(), album.sizes[photo].scaled(200, 200, Qt::KeepAspectRatio)) << i;
+    }
+    // Made once: a reload shows them at once.
+    grid->reloadData();
+    for (int i = 0; i < count; ++i) EXPECT_FALSE(thumbnailOf(i).isNull()) << i;
 }
 
 TEST(PanGesture, ADragOverTheViewOrWhatItLeavesToItIsRecognisedATapIsNot) {
