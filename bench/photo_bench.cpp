@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include "core/model/ZTTopicList.h"
 #include "platform/ui/AssetPickerController.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
@@ -275,8 +277,16 @@ Figures albumGrid() {
     platform::Window window;
     auto* root = new platform::ViewController();
     window.setRootViewController(root);
+    // A screen with Chinese text drawn before (plain and bold, as the navigation bars have it),
+    // as in the application: the fonts' first loading is not the grid's.
+    (new QLabel(QStringLiteral("广场"), root->view()))->show();
+    auto* title = new QLabel(QStringLiteral("所有照片"), root->view());
+    title->setFont(platform::boldSystemFont(17));
+    title->move(0, 40);
+    title->show();
     window.makeKeyAndVisible();
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&frame);
     Figures f;
     f.beforeMb = settle(200);
     platform::AssetPickerController* picker = nullptr;
