@@ -1,5 +1,6 @@
 // Mapping a feed page of 100 topics from its JSON bytes to the models, beside the bare cost of
-// parsing the same bytes with QJsonDocument. Prints the ratio of the two after the runs.
+// parsing the same bytes with QJsonDocument. Each runs 10 repetitions; the ratio of their medians
+// is printed last, with the machine's load beside it (one repetition alone swings with the load).
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "bench/FeedPage.h"
+#include "bench/Load.h"
 #include "core/model/ZTTopicList.h"
 
 namespace {
@@ -26,7 +28,7 @@ void BM_QJsonDocumentParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_QJsonDocumentParse);
+BENCHMARK(BM_QJsonDocumentParse)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_TopicPageToModels(benchmark::State& state) {
     const QByteArray& bytes = page();
@@ -37,16 +39,17 @@ void BM_TopicPageToModels(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_TopicPageToModels);
+BENCHMARK(BM_TopicPageToModels)->Repetitions(10)->ReportAggregatesOnly(true);
 
-// Keeps the time per iteration of every run so the ratio can be printed at the end.
+// Keeps the median time per iteration over each benchmark's repetitions for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            perIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" &&
+                !r.error_occurred)
+                perIteration[r.run_name.function_name] = r.GetAdjustedRealTime();
         }
     }
     std::map<std::string, double> perIteration;
@@ -64,8 +67,10 @@ int main(int argc, char** argv) {
     if (bare != reporter.perIteration.end() && mapped != reporter.perIteration.end() &&
         bare->second > 0) {
         std::printf(
-            "100-topic page (%d bytes): mapping to models costs %.2f x QJsonDocument parsing\n",
-            int(page().size()), mapped->second / bare->second);
+            "100-topic page (%d bytes): mapping to models costs %.2f x QJsonDocument parsing "
+            "(medians of 10 repetitions; load %s)\n",
+            int(page().size()), mapped->second / bare->second,
+            qPrintable(zt::bench::loadAverage()));
     }
     benchmark::Shutdown();
     return 0;
