@@ -23,6 +23,16 @@ Column& Column::row(QWidget* widget) {
 
 Column& Column::row(QWidget* widget, int height) {
     widget->setFixedHeight(height);
+    return wide(widget);
+}
+
+Column& Column::row(QLayout* layout) {
+    layout->setContentsMargins(metrics_.sides, 0, metrics_.sides, 0);
+    layout_->addLayout(layout);
+    return *this;
+}
+
+Column& Column::wide(QWidget* widget) {
     auto* line = new QHBoxLayout();
     line->setContentsMargins(metrics_.sides, 0, metrics_.sides, 0);
     line->addWidget(widget);
@@ -30,10 +40,18 @@ Column& Column::row(QWidget* widget, int height) {
     return *this;
 }
 
-Column& Column::row(QLayout* layout) {
-    layout->setContentsMargins(metrics_.sides, 0, metrics_.sides, 0);
-    layout_->addLayout(layout);
+Column& Column::block(QWidget* widget) {
+    layout_->addWidget(widget);
     return *this;
+}
+
+Column& Column::block(QWidget* widget, int height) {
+    widget->setFixedHeight(height);
+    return block(widget);
+}
+
+void Column::fill(QWidget* widget) {
+    layout_->addWidget(widget, 1);
 }
 
 Column& Column::left(QWidget* widget) {
@@ -52,6 +70,11 @@ Column& Column::ends(QWidget* left, QWidget* right) {
     line->addStretch();
     if (right) line->addWidget(right);
     layout_->addLayout(line);
+    return *this;
+}
+
+Column& Column::stretch() {
+    layout_->addStretch();
     return *this;
 }
 

@@ -32,12 +32,22 @@ public:
     Column& row(QWidget* widget, int height);
     // A row the caller lays out itself, metrics.sides in from both edges.
     Column& row(QLayout* layout);
+    // Full width less metrics.sides on both edges, at its own height (a text that wraps).
+    Column& wide(QWidget* widget);
+    // Edge to edge (no side insets): at its own height, or `height` tall (a panel, a band).
+    Column& block(QWidget* widget);
+    Column& block(QWidget* widget, int height);
+    // Edge to edge, taking whatever height the column leaves; in place of end().
+    void fill(QWidget* widget);
     // At its own size, metrics.sides in from the left.
     Column& left(QWidget* widget);
     // At its own size, centred.
     Column& centred(QWidget* widget);
     // Each at its own size, one at each edge (metrics.sides in); either may be null.
     Column& ends(QWidget* left, QWidget* right);
+    // Whatever height is left stays empty here, between two rows (a button kept at the bottom);
+    // such a column needs no end().
+    Column& stretch();
     // Whatever height is left stays empty below the form.
     void end();
 

@@ -163,3 +163,28 @@ TEST(Ownership, AColumnPlacesRowsAtTheMetricsAndGaps) {
     EXPECT_EQ(left->x(), 15);
     EXPECT_EQ(right->geometry().right(), 300 - 15 - 1);
 }
+
+// Bands and panels run edge to edge, a wrapping text takes its own height between the sides, a
+// stretch keeps what follows at the bottom, and fill hands the rest of the height to one widget.
+TEST(Ownership, AColumnStacksBandsTextsAndTheRestOfTheHeight) {
+    QWidget form;
+    auto* band = new QWidget(&form);
+    auto* text = new QLabel(QStringLiteral("一行\n两行"), &form);
+    auto* button = new QWidget(&form);
+    Column(&form, {15, 40}).block(band, 30).wide(text).stretch().row(button).gap(10);
+    form.resize(300, 400);
+    form.layout()->activate();
+    EXPECT_EQ(band->geometry(), QRect(0, 0, 300, 30));
+    EXPECT_EQ(text->geometry(), QRect(15, 30, 270, text->sizeHint().height()));
+    EXPECT_EQ(button->geometry(), QRect(15, 400 - 10 - 40, 270, 40));
+
+    QWidget page;
+    auto* top = new QWidget(&page);
+    top->setFixedHeight(50);
+    auto* rest = new QWidget(&page);
+    Column(&page).block(top).fill(rest);
+    page.resize(200, 300);
+    page.layout()->activate();
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 200, 50));
+    EXPECT_EQ(rest->geometry(), QRect(0, 50, 200, 250));
+}
