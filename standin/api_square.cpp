@@ -287,7 +287,7 @@ QString md5Hex(const QString& text) {
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-void seed(Server&, Db& db) {
+void seed(Server& server, Db& db) {
     if (db.one(QStringLiteral("SELECT COUNT(*) AS n FROM topics")).value("n").toInt() > 0) return;
     if (accounts::byId(db, "10001").isEmpty() || accounts::byId(db, "10002").isEmpty()) return;
     // Two more students, so the feed has more than two faces.
@@ -351,7 +351,10 @@ void seed(Server&, Db& db) {
     const int photoCounts[] = {0, 1, 0, 3, 0, 0, 4, 1, 0, 0, 0, 9, 2,
                                0, 0, 0, 0, 1, 0, 7, 3, 0, 0, 1, 0};
     const int count = int(sizeof(texts) / sizeof(texts[0]));
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    // The sample topics are dated back from the seeding moment; a fixed moment (knob "seedTime",
+    // seconds since the epoch) gives the same dates on every run.
+    const qint64 fixed = qint64(server.knob(QStringLiteral("seedTime")).toDouble());
+    const qint64 now = fixed > 0 ? fixed : QDateTime::currentSecsSinceEpoch();
     QList<qint64> ids;
     // Oldest first, so the last text is the newest topic.
     for (int i = 0; i < count; ++i) {
@@ -409,6 +412,7 @@ STANDIN_AREA(square) {
                        " created_at INTEGER NOT NULL,"
                        " read INTEGER NOT NULL DEFAULT 0);"));
     r.knob("topicPageSize", 10);
+    r.knob("seedTime", 0);
     r.seed(seed);
 
     r.op("GetTopicList", GET, topicList);

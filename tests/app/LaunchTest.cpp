@@ -343,7 +343,7 @@ TEST_F(AppRun, EveryOfflineStartAfterAGoodRunOpensTheTabsAndTheCachedFeed) {
         ASSERT_TRUE(driver->waitFor([&] { return feed->topicItems().size() == 10; }));
         quit();
     }
-    EXPECT_TRUE(standin.requests().isEmpty());
+    EXPECT_TRUE(standin.requests().isEmpty()) << ops().join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(AppRun, OfflineFirstStartWithoutAnyCacheStopsAtTheAlert) {

@@ -5,8 +5,10 @@
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
 #include "app/ZTRootViewController.h"
+#include "home/ZTHomeNewsCell.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CarouselView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -41,6 +43,17 @@ TEST_F(AppRun, RenderTheLauncherTheIndexScreenAndTheTabBar) {
     driver->settle();
     auto* tabs = rootAs<ZTRootViewController>();
     ASSERT_TRUE(tabs);
+    // The Home tab with its news rows and its first slide's picture, not the moment before the
+    // replies land.
+    ASSERT_TRUE(driver->waitFor([&] {
+        auto* slides = driver->find<platform::CarouselView>();
+        if (!slides || !driver->find<ZTHomeNewsCell>()) return false;
+        QWidget* page = slides->itemView(slides->currentIndex());
+        auto* picture = page ? qobject_cast<platform::ImageView*>(page) : nullptr;
+        if (!picture && page) picture = page->findChild<platform::ImageView*>();
+        return picture && !picture->image().isNull() && picture->image().name().isEmpty();
+    }));
+    driver->settle();
     driver->renderWindow("app_tabs");
     driver->render(tabs->tabBar(), "app_tabbar");
     EXPECT_EQ(tabs->tabBar()->count(), 4);

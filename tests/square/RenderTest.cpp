@@ -76,17 +76,21 @@ TEST_F(SquareTest, RendersTheRefreshHeaderAndTheFooterStates) {
     d->advance(125);  // a quarter turn
     d->renderWindow("square-header-first-refresh");
     ASSERT_TRUE(waitForRows(10));
+    ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-header-ended");
     finishRefresh();
 
     platform::TableView* table = feed->tableView();
     QTest::mousePress(table, Qt::LeftButton, {}, {100, 100});
     QTest::mouseMove(table, {100, 130});
+    ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-header-pull-short");
     QTest::mouseMove(table, {100, 175});
+    ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-header-pulled");
     QTest::mouseRelease(table, Qt::LeftButton, {}, {100, 175});
     d->advance(200);
+    ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-header-refreshing");
     ASSERT_TRUE(waitForRows(10));
     finishRefresh();
@@ -94,13 +98,16 @@ TEST_F(SquareTest, RendersTheRefreshHeaderAndTheFooterStates) {
     // The footer: idle just in sight, loading while page 2 is held back, then all loaded.
     table->setContentOffset({0, table->maxOffsetY() - 30});
     d->settle();
+    ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-footer-idle");
     standin->hold("GetTopicList", 200, pageJson(2, 0, {}));
     scrollToEnd();
     d->advance(160);
+    ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-footer-loading");
     standin->release("GetTopicList");
     ASSERT_TRUE(d->waitFor(
         [&] { return feed->loadMoreFooter()->state() == platform::LoadMoreFooter::NoMoreData; }));
+    ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-footer-all-loaded");
 }

@@ -40,8 +40,10 @@ StandIn::StandIn(const QString& dataDir, const QStringList& extraArgs) {
     // it: one left running would keep the test's output open and ctest waiting on it.
     process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // The payment gateway checks orders against the public half of the tests' merchant key.
+    // The sample topics are dated from a fixed moment (2026-01-05 10:00 UTC), so renders match
+    // from run to run.
     process_.start(binary, QStringList{"--data", dataDir_, "--port", "0", "--pay-key",
-                                       payKeys().publicKeyFile} +
+                                       payKeys().publicKeyFile, "--set", "seedTime=1767607200"} +
                                extraArgs);
     if (!process_.waitForStarted(10000)) {
         ADD_FAILURE() << "standin did not start: " << process_.errorString().toStdString();
