@@ -16,6 +16,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageCropController.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ZoomScrollView.h"
@@ -131,6 +132,12 @@ TEST(ImagePickerController, TheLibraryHandsBackOnePhotoOfThePicturesFolderAtFull
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->palette().brush(QPalette::Window).textureImage().pixelColor(0, 0),
               QColor(3, 169, 245));
+    // The grid as it looks once both thumbnails have been read.
+    ASSERT_TRUE(d.waitFor([&] {
+        for (auto* cell : library->gridView()->visibleCells())
+            if (cell->findChild<ImageView*>()->image().isNull()) return false;
+        return true;
+    }));
     d.renderWindow("platform_photo_library");
     int big_index = library->assets()[0].path().endsWith("big.png") ? 0 : 1;
     const QPointF at = library->gridView()->frameForItem({0, big_index}).center();

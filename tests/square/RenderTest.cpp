@@ -65,10 +65,14 @@ TEST_F(SquareTest, RendersTheFeedWithCardsAndTheNewMessageHeader) {
     d->settle();
     ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-feed-4-photos");
+    // The last row in sight asks for page 2: it waits until the render is taken, so the footer
+    // shows it loading on every run.
+    standin->hold("GetTopicList");
     feed->tableView()->scrollToRow({0, 3});
     d->settle();
     ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-feed-9-photos");
+    standin->release("GetTopicList");
 }
 
 TEST_F(SquareTest, RendersTheRefreshHeaderAndTheFooterStates) {
@@ -88,10 +92,13 @@ TEST_F(SquareTest, RendersTheRefreshHeaderAndTheFooterStates) {
     QTest::mouseMove(table, {100, 175});
     ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-header-pulled");
+    // The refresh's request waits until the refreshing header is drawn.
+    standin->hold("GetTopicList");
     QTest::mouseRelease(table, Qt::LeftButton, {}, {100, 175});
     d->advance(200);
     ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-header-refreshing");
+    standin->release("GetTopicList");
     ASSERT_TRUE(waitForRows(10));
     finishRefresh();
 
