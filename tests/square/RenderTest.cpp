@@ -76,10 +76,13 @@ TEST_F(SquareTest, RendersTheFeedWithCardsAndTheNewMessageHeader) {
 }
 
 TEST_F(SquareTest, RendersTheRefreshHeaderAndTheFooterStates) {
+    standin->hold("GetTopicList");  // the first refresh runs until its render is taken
     openFeed();
     d->advance(125);  // a quarter turn
     d->renderWindow("square-header-first-refresh");
+    standin->release("GetTopicList");
     ASSERT_TRUE(waitForRows(10));
+    ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     ASSERT_TRUE(d->waitFor([&] { return photosLoaded(feed); }));
     d->renderWindow("square-header-ended");
     finishRefresh();
