@@ -1,7 +1,5 @@
 #include "wifi/ZTWifiPageController.h"
 
-#include <QVBoxLayout>
-
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
 #include "core/ZTValidationService.h"
@@ -12,6 +10,7 @@
 #include "home/ZTWebViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -22,27 +21,21 @@ namespace {
 
 // Layout of the page, in points.
 constexpr int kPromptTop = 25;
-constexpr int kPromptSideInset = 39;
 constexpr int kSupportGap = 5;
 constexpr int kSupportFontSize = 12;
 constexpr int kIconTop = 120;
 constexpr int kIconWidth = 221;
 constexpr int kIconHeight = 168;
 constexpr int kButtonGap = 60;
-constexpr int kButtonSideInset = 20;
-constexpr int kButtonHeight = 44;
+// The connect and disconnect buttons: 20 points in, 44 tall.
+constexpr platform::ColumnMetrics kButtonRows{20, 44};
+// The prompt's lines: 39 points in, as tall as the text.
+constexpr platform::ColumnMetrics kPromptRows{39, 0};
 constexpr qsizetype kGuideLinkStart = 26;
 constexpr qsizetype kGuideLinkLength = 6;
 constexpr qint64 kTickMs = 1000;
 
 const QColor kPromptColor(153, 153, 153);
-
-QHBoxLayout* insetRow(QWidget* widget, int inset) {
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(inset, 0, inset, 0);
-    row->addWidget(widget);
-    return row;
-}
 
 }  // namespace
 
@@ -99,37 +92,28 @@ void ZTWifiPageController::setupViews() {
     wifiIconView_->setFixedSize(kIconWidth, kIconHeight);
     onlineButton_ = new ZTBlueButton(view());
     onlineButton_->setTitle(QStringLiteral("连接互联网"));
-    onlineButton_->setFixedHeight(kButtonHeight);
     offlineButton_ = new ZTRedButton(view());
     offlineButton_->setTitle(QStringLiteral("断开连接"));
-    offlineButton_->setFixedHeight(kButtonHeight);
     onlineButton_->hide();
     offlineButton_->hide();
     promptViewTapRecognizer_ = new platform::TapGesture(this);
 
-    // The prompt and the support line sit in the band above the icon, whose top is fixed.
+    // The prompt and the support line sit in the band above the icon, whose top is fixed. One
+    // of the two buttons shows at a time, in the same place.
     auto* band = new QWidget(view());
-    band->setFixedHeight(kIconTop);
-    auto* bandColumn = new QVBoxLayout(band);
-    bandColumn->setContentsMargins(0, kPromptTop, 0, 0);
-    bandColumn->setSpacing(0);
-    bandColumn->addLayout(insetRow(promptView_, kPromptSideInset));
-    bandColumn->addSpacing(kSupportGap);
-    bandColumn->addWidget(supportLabel_, 0, Qt::AlignHCenter);
-    bandColumn->addStretch();
-
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(band);
-    column->addWidget(wifiIconView_, 0, Qt::AlignHCenter);
-    column->addSpacing(kButtonGap);
-    auto* buttons = new QHBoxLayout();
-    buttons->setContentsMargins(kButtonSideInset, 0, kButtonSideInset, 0);
-    buttons->addWidget(onlineButton_);
-    buttons->addWidget(offlineButton_);
-    column->addLayout(buttons);
-    column->addStretch();
+    platform::Column(band, kPromptRows)
+        .gap(kPromptTop)
+        .wide(promptView_)
+        .gap(kSupportGap)
+        .centred(supportLabel_)
+        .end();
+    platform::Column(view(), kButtonRows)
+        .block(band, kIconTop)
+        .centred(wifiIconView_)
+        .gap(kButtonGap)
+        .row(onlineButton_)
+        .row(offlineButton_)
+        .end();
 }
 
 void ZTWifiPageController::bindSignal() {
