@@ -1,13 +1,12 @@
 #include "pay/ZTPayController.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QVBoxLayout>
 
-#include "core/Constant.h"
 #include "core/api/ZTBaseApiService.h"
 #include "core/ui/ZTHub.h"
 #include "pay/Order.h"
@@ -18,6 +17,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/services/PaymentClient.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -35,18 +35,23 @@ constexpr int kAlipayTag = 101;
 // Metrics of the screen, in points.
 constexpr int kStackSpacing = 5;
 constexpr int kPriceHeight = 80;
+constexpr int kPriceDescriptionGap = 5;
 constexpr int kSettlementHeight = 132;
 constexpr int kMethodHeight = 82;
-constexpr int kInset = 15;
+// Section titles and the settlement rows stand 15 points in.
+constexpr platform::ColumnMetrics kPanelRows{15, 0};
 constexpr int kRowTop = 15;
 constexpr int kRowPitch = 40;
+// A payment method's line: as tall as its choice button, the icon 15 points in with its title
+// 10 points after it, the choice 10 points from the right edge.
+constexpr int kIconLeft = 15;
 constexpr int kIconSide = 21;
 constexpr int kIconGap = 10;
 constexpr int kChoiceSide = 41;
 constexpr int kChoiceRight = 10;
 constexpr int kPayGap = 50;
-constexpr int kPaySide = 20;
-constexpr int kPayHeight = 30;
+// The pay button: 20 points in, 30 tall.
+constexpr platform::ColumnMetrics kPayRow{20, 30};
 
 // A JSON value as "%@" writes it: a text as it is, a number in its shortest form.
 std::optional<QString> textOf(const QJsonValue& value) {
@@ -134,10 +139,6 @@ void ZTPayController::netRequest() {
 
 void ZTPayController::creatUI() {
     if (stack_ || !order_) return;
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     stack_ = new platform::StackView(view());
     stack_->setAxis(platform::StackView::Axis::Vertical);
     stack_->setSpacing(kStackSpacing);
@@ -146,17 +147,9 @@ void ZTPayController::creatUI() {
     stack_->addArrangedSubview(settlementPanel());
     stack_->addArrangedSubview(sectionTitle(QStringLiteral("支付方式")));
     stack_->addArrangedSubview(methodPanel());
-    column->addWidget(stack_);
-    column->addSpacing(kPayGap);
-
     payLabel_ = pay::ui::blueButtonLabel(QStringLiteral("确认支付"), view());
     payLabel_->setObjectName(QStringLiteral("payLabel"));
-    payLabel_->setFixedHeight(kPayHeight);
-    auto* payRow = new QHBoxLayout();
-    payRow->setContentsMargins(kPaySide, 0, kPaySide, 0);
-    payRow->addWidget(payLabel_);
-    column->addLayout(payRow);
-    column->addStretch();
+    platform::Column(view(), kPayRow).block(stack_).gap(kPayGap).row(payLabel_).end();
     // The reply comes once the screen is in sight: what is built now shows at once.
     stack_->show();
     payLabel_->show();
@@ -175,20 +168,20 @@ QWidget* ZTPayController::pricePanel() {
     description->setObjectName(QStringLiteral("descriptionLabel"));
     description->setAlignment(Qt::AlignHCenter);
     // The amount sits in the middle of the panel, the description just below it.
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, (kPriceHeight - priceLabel_->height()) / 2, 0, 0);
-    column->setSpacing(5);
-    column->addWidget(priceLabel_);
-    column->addWidget(description);
-    column->addStretch();
+    platform::Column(panel)
+        .gap((kPriceHeight - priceLabel_->height()) / 2)
+        .block(priceLabel_)
+        .gap(kPriceDescriptionGap)
+        .block(description)
+        .end();
     return panel;
 }
 
 QWidget* ZTPayController::sectionTitle(const QString& text) {
     auto* row = new QWidget();
     auto* title = pay::ui::label(text, 11, row, pay::ui::kTitleGrey);
-    title->move(kInset, 0);
     row->setFixedHeight(title->height());
+    platform::Column(row, kPanelRows).left(title).end();
     return row;
 }
 
@@ -201,15 +194,17 @@ QWidget* ZTPayController::settlementPanel() {
         {QStringLiteral("可用优惠"), QStringLiteral("0张可用")},
         {QStringLiteral("还需支付"), order_->totalText + QStringLiteral("元")},
     };
-    const int width = qRound(Constant::screenWidth());
+    // A row's title at the left, its value at the right; the rows' tops are kRowPitch apart.
+    platform::Column column(panel, kPanelRows);
+    int above = kRowTop;
     for (int i = 0; i < 3; ++i) {
-        const int y = kRowTop + kRowPitch * i;
         auto* title = pay::ui::label(rows[i][0], 12, panel);
-        title->move(kInset, y);
         auto* value = pay::ui::label(rows[i][1], 12, panel);
         value->setObjectName(QStringLiteral("settlementValue%1").arg(i));
-        value->move(width - kInset - value->width(), y);
+        column.gap(above).ends(title, value);
+        above = kRowPitch - std::max(title->height(), value->height());
     }
+    column.end();
     return panel;
 }
 
@@ -217,27 +212,36 @@ QWidget* ZTPayController::methodPanel() {
     auto* panel = new QWidget();
     pay::ui::fill(panel, Qt::white);
     panel->setFixedHeight(kMethodHeight);
-    const int width = qRound(Constant::screenWidth());
-    auto addLine = [&](const char* icon, const QString& text, int iconY, int tag, int choiceY) {
+    auto addLine = [&](const char* icon, const QString& text, int tag) {
         auto* image = new platform::ImageView(platform::Image::named(QLatin1String(icon)), panel);
-        image->setGeometry(kInset, iconY, kIconSide, kIconSide);
+        image->setFixedSize(kIconSide, kIconSide);
         auto* title = pay::ui::label(text, 12, panel);
-        title->move(kInset + kIconSide + kIconGap, iconY + (kIconSide - title->height()) / 2);
         auto* choice = new platform::Button(panel);
         choice->setProperty("tag", tag);
         choice->setAccessibleName(text);
         choice->setImage(platform::Image::named(QStringLiteral("unselect_btn")));
         choice->setImage(platform::Image::named(QStringLiteral("select_btn")),
                          platform::Button::Selected);
-        choice->setGeometry(width - kChoiceRight - kChoiceSide, choiceY, kChoiceSide, kChoiceSide);
+        choice->setFixedSize(kChoiceSide, kChoiceSide);
         connect(choice, &QAbstractButton::clicked, this, [this, choice] { btnAction(choice); });
-        return choice;
+        auto* line = new QHBoxLayout();
+        line->setSpacing(0);
+        line->addSpacing(kIconLeft);
+        line->addWidget(image, 0, Qt::AlignVCenter);
+        line->addSpacing(kIconGap);
+        line->addWidget(title, 0, Qt::AlignVCenter);
+        line->addStretch();
+        line->addWidget(choice);
+        line->addSpacing(kChoiceRight);
+        return std::pair{line, choice};
     };
-    wechatBtn_ = addLine("wechat", QStringLiteral("使用微信支付"), kIconGap, kWechatTag, 0);
+    // The two lines fill the panel, each as tall as its choice, the icon and title centred in it.
+    auto [wechatLine, wechat] = addLine("wechat", QStringLiteral("使用微信支付"), kWechatTag);
+    auto [alipayLine, alipay] = addLine("alipay", QStringLiteral("使用支付宝支付"), kAlipayTag);
+    platform::Column(panel, {0, kChoiceSide}).row(wechatLine).row(alipayLine).end();
+    wechatBtn_ = wechat;
     wechatBtn_->setObjectName(QStringLiteral("wechatBtn"));
-    alipayBtn_ =
-        addLine("alipay", QStringLiteral("使用支付宝支付"), kMethodHeight - kIconGap - kIconSide,
-                kAlipayTag, kMethodHeight - kChoiceSide);
+    alipayBtn_ = alipay;
     alipayBtn_->setObjectName(QStringLiteral("alipayBtn"));
     alipayBtn_->setSelected(true);
     return panel;

@@ -1,7 +1,7 @@
 #include "pay/ZTPaySuccessController.h"
 
-#include "core/Constant.h"
 #include "pay/PayUi.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGesture.h"
@@ -11,9 +11,9 @@ namespace {
 constexpr int kPanelHeight = 200;
 constexpr int kTitleTop = 35;
 constexpr int kDescriptionGap = 25;
-constexpr int kDoneSide = 20;
+// The done button: 20 points in, 30 tall, 20 points above the panel's bottom.
+constexpr platform::ColumnMetrics kDoneRow{20, 30};
 constexpr int kDoneBottom = 20;
-constexpr int kDoneHeight = 30;
 }  // namespace
 
 ZTPaySuccessController::ZTPaySuccessController(QObject* parent)
@@ -25,23 +25,24 @@ void ZTPaySuccessController::viewDidLoad() {
 }
 
 void ZTPaySuccessController::creatUI() {
-    const int width = qRound(Constant::screenWidth());
     auto* panel = new QWidget(view());
     pay::ui::fill(panel, Qt::white);
-    panel->setGeometry(0, 0, width, kPanelHeight);
-
     auto* title = pay::ui::label(QStringLiteral("支付成功"), 30, panel, pay::ui::kBlue);
-    title->move((width - title->width()) / 2, kTitleTop);
     auto* description = pay::ui::label(descriptionStr_, 10, panel, pay::ui::kTitleGrey);
     description->setObjectName(QStringLiteral("descriptionLabel"));
-    description->move((width - description->width()) / 2,
-                      title->geometry().bottom() + 1 + kDescriptionGap);
-
     doneLabel_ = pay::ui::blueButtonLabel(QStringLiteral("完成"), panel);
     doneLabel_->setObjectName(QStringLiteral("doneLabel"));
-    doneLabel_->setGeometry(kDoneSide, kPanelHeight - kDoneBottom - kDoneHeight,
-                            width - 2 * kDoneSide, kDoneHeight);
     platform::TapGesture::onTap(doneLabel_, this, [this] { gesAction(); });
+
+    platform::Column(panel, kDoneRow)
+        .gap(kTitleTop)
+        .centred(title)
+        .gap(kDescriptionGap)
+        .centred(description)
+        .stretch()
+        .row(doneLabel_)
+        .gap(kDoneBottom);
+    platform::Column(view()).block(panel, kPanelHeight).end();
 }
 
 // Back to the gate page when it was reached through the gate (gate, checkout, this page), else
