@@ -1,7 +1,6 @@
 #include "life/ZTLifeController.h"
 
 #include <QGridLayout>
-#include <QVBoxLayout>
 #include <tuple>
 
 #include "account/ZTLoginAction.h"
@@ -22,6 +21,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/reactive/Zip.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -83,12 +83,12 @@ void ZTLifeController::setupViews() {
 
     carouselView_ = ZTCarouselView::defaultConfigCarouselView();
     carouselView_->setObjectName(QStringLiteral("carouselView"));
-    carouselView_->setFixedHeight(kCarouselHeight);
     carouselView_->setDataSource(this);
     carouselView_->setDelegate(this);
 
-    // The white panel lies under the grid's first two rows; later rows sit on the grey.
-    auto* area = new QWidget();
+    // The white panel lies under the grid's first two rows; later rows sit on the grey (one
+    // cell of a grid layout holds both, the panel at the top).
+    auto* area = new QWidget(view());
     auto* panel = new QWidget(area);
     panel->setObjectName(QStringLiteral("panel"));
     panel->setFixedHeight(kPanelHeight);
@@ -105,11 +105,7 @@ void ZTLifeController::setupViews() {
     stack->addWidget(panel, 0, 0, Qt::AlignTop);
     stack->addWidget(liftExtensionView_, 0, 0);
 
-    auto* column = new QVBoxLayout(view());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(carouselView_);
-    column->addWidget(area, 1);
+    platform::Column(view()).block(carouselView_, kCarouselHeight).fill(area);
     liftExtensionView_->reloadData();
 }
 
