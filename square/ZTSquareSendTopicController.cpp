@@ -11,6 +11,7 @@
 #include "core/ui/ZTHub.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -113,6 +114,14 @@ void ZTSquareSendTopicController::setupViews() {
         addImageButton_->hide();
     }
 
+    // The panel on the grey, the text and the grid on the panel; layoutViews sets the heights
+    // that follow the photos.
+    platform::Column(root).block(backgroundView_, kTextOnlyPanelHeight).end();
+    platform::Column panel(backgroundView_, {kSideInset, kTextHeight});
+    panel.row(topicContentTextView_);
+    if (imageCollectionView_) panel.gap(kGridTop).wide(imageCollectionView_);
+    panel.end();
+
     // A drag anywhere the views leave to the screen puts the keyboard away.
     auto* pan = new platform::PanGesture(root);
     connect(pan, &platform::PanGesture::recognized, this,
@@ -121,19 +130,12 @@ void ZTSquareSendTopicController::setupViews() {
             });
 }
 
-// The panel and its contents; widths follow the screen, the grid's height the photo count.
+// The panel and its contents: the text, then the grid (its height follows the photo count).
 void ZTSquareSendTopicController::layoutViews() {
-    const double width = Constant::screenWidth();
-    const double inner = width - 2 * kSideInset;
-    topicContentTextView_->setGeometry(QRectF(kSideInset, 0, inner, kTextHeight).toRect());
-    double panelHeight = kTextOnlyPanelHeight;
-    if (imageCollectionView_) {
-        const double gridTop = kTextHeight + kGridTop;
-        const double gridHeight = imageCollectionViewHeight();
-        imageCollectionView_->setGeometry(QRectF(kSideInset, gridTop, inner, gridHeight).toRect());
-        panelHeight = gridTop + gridHeight + kPanelBottom;
-    }
-    backgroundView_->setGeometry(QRectF(0, 0, width, panelHeight).toRect());
+    if (!imageCollectionView_) return;
+    const int gridHeight = qRound(imageCollectionViewHeight());
+    imageCollectionView_->setFixedHeight(gridHeight);
+    backgroundView_->setFixedHeight(kTextHeight + kGridTop + gridHeight + kPanelBottom);
 }
 
 void ZTSquareSendTopicController::bindAddButton() {

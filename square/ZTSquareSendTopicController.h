@@ -40,12 +40,12 @@ public:
     static inline const QString kSendingText = QStringLiteral("发送中");
     static inline const QString kTooManyText = QStringLiteral("最多只能发送9张");
     // Panel and grid metrics, in points.
-    static constexpr double kSideInset = 15;
-    static constexpr double kTextHeight = 100;
-    static constexpr double kGridTop = 10;
+    static constexpr int kSideInset = 15;
+    static constexpr int kTextHeight = 100;
+    static constexpr int kGridTop = 10;
     static constexpr double kGridSpacing = 10;
-    static constexpr double kPanelBottom = 15;
-    static constexpr double kTextOnlyPanelHeight = 130;
+    static constexpr int kPanelBottom = 15;
+    static constexpr int kTextOnlyPanelHeight = 130;
 
     explicit ZTSquareSendTopicController(quint64 type, QObject* parent = nullptr);
     ~ZTSquareSendTopicController() override;
