@@ -18,7 +18,16 @@
 #include "platform/ui/TabBarController.h"
 
 namespace {
+// The page's own bar, in points: the buttons stand 7 points above its bottom, 5 points from the
+// left edge and from each other; the title's left edge is 80 points right of the close button's,
+// it keeps 10 points from the right edge and ends 13 points above the bar's bottom. The progress
+// line lies along the bar's bottom, over the page.
 constexpr int kTopBarHeight = 64;
+constexpr int kButtonBottom = 7;
+constexpr int kButtonGap = 5;
+constexpr int kTitleLeft = 80;
+constexpr int kTitleRight = 10;
+constexpr int kTitleBottom = 13;
 constexpr int kProgressHeight = 3;
 
 void setActivityIndicator(bool on) {
@@ -35,7 +44,6 @@ ZTWebViewController::ZTWebViewController(const QString& url, qint64 index, const
 
 ZTWebViewController::~ZTWebViewController() {
     setActivityIndicator(false);
-    if (mainWebView_) mainWebView_->setDelegate(nullptr);
 }
 
 QString ZTWebViewController::getPageName() const {
@@ -94,14 +102,14 @@ void ZTWebViewController::layout() {
     const int w = view()->width();
     const int h = view()->height();
     navigationTopView_->setGeometry(0, 0, w, kTopBarHeight);
-    backButton_->move(5, kTopBarHeight - 7 - backButton_->height());
-    closeButton_->move(backButton_->geometry().right() + 1 + 5,
-                       kTopBarHeight - 7 - closeButton_->height());
-    const int titleX = closeButton_->x() + 80;
+    backButton_->move(kButtonGap, kTopBarHeight - kButtonBottom - backButton_->height());
+    closeButton_->move(backButton_->geometry().right() + 1 + kButtonGap,
+                       kTopBarHeight - kButtonBottom - closeButton_->height());
+    const int titleX = closeButton_->x() + kTitleLeft;
     // One line of the label's font, whatever the title is now (it arrives after each load).
     const int titleH = titleLabel_->fontMetrics().height();
-    titleLabel_->setGeometry(titleX, kTopBarHeight - 13 - titleH, std::max(0, w - titleX - 10),
-                             titleH);
+    titleLabel_->setGeometry(titleX, kTopBarHeight - kTitleBottom - titleH,
+                             std::max(0, w - titleX - kTitleRight), titleH);
     mainWebView_->setGeometry(0, kTopBarHeight, w, std::max(0, h - kTopBarHeight));
     progressView_->setGeometry(0, kTopBarHeight - kProgressHeight, w, kProgressHeight);
     if (errorImage_) errorImage_->setGeometry(0, kTopBarHeight, w, std::max(0, h - kTopBarHeight));

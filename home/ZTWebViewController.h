@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
 #include "platform/ui/ViewController.h"
@@ -64,7 +63,9 @@ private:
     QString url_;
     qint64 index_;
     QString pageName_;
-    QPointer<platform::WebView> mainWebView_;
+    // A child of this screen's view, gone only as the screen itself goes (nothing of the screen
+    // runs in between); the page calls back through its weak delegate.
+    platform::WebView* mainWebView_ = nullptr;
     QWidget* navigationTopView_ = nullptr;
     platform::Button* backButton_ = nullptr;
     platform::Button* closeButton_ = nullptr;

@@ -19,9 +19,7 @@ ZTForidenWebViewController::ZTForidenWebViewController(QObject* parent)
     ZTCommonUtil::configCookie();
 }
 
-ZTForidenWebViewController::~ZTForidenWebViewController() {
-    if (mainWebView_) mainWebView_->setDelegate(nullptr);
-}
+ZTForidenWebViewController::~ZTForidenWebViewController() = default;
 
 void ZTForidenWebViewController::viewDidLoad() {
     view()->setAutoFillBackground(true);
@@ -51,7 +49,7 @@ void ZTForidenWebViewController::viewWillAppear(bool animated) {
         firstAppearance_ = false;
         if (auto* nav = navigationController()) nav->setNavigationBarHidden(true, false);
     }
-    if (mainWebView_) mainWebView_->reload();
+    mainWebView_->reload();
 }
 
 bool ZTForidenWebViewController::shouldStartLoad(platform::WebView*, const QUrl& url,
@@ -103,9 +101,8 @@ void ZTForidenWebViewController::didFailLoad(platform::WebView*, const platform:
 void ZTForidenWebViewController::offerNewAttempt() {
     auto* alert = new platform::AlertController(QStringLiteral("提示"),
                                                 QStringLiteral("页面加载失败，请检查网络后重试。"));
-    alert->addAction(QStringLiteral("重新加载"), platform::AlertAction::Style::Default, this,
-                     [this] {
-                         if (mainWebView_) loadPage();
-                     });
+    // Bound to the page: the new attempt is dropped with it.
+    alert->addAction(QStringLiteral("重新加载"), platform::AlertAction::Style::Default,
+                     mainWebView_, [this] { loadPage(); });
     presentViewController(alert, true);
 }

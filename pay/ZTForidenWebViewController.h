@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
 #include "platform/ui/ViewController.h"
@@ -37,6 +36,8 @@ private:
     void openCheckout(const QString& address);
     void offerNewAttempt();
 
-    QPointer<platform::WebView> mainWebView_;
+    // A child of this screen's view, gone only as the screen itself goes (nothing of the screen
+    // runs in between); the page calls back through its weak delegate.
+    platform::WebView* mainWebView_ = nullptr;
     bool firstAppearance_ = true;
 };
