@@ -73,8 +73,8 @@ public:
     // desktop's.
     static double screenWidth();
     static double screenHeight();
-    static double defaultLeading() { return 10.0; }
-    static double defaultTraling() { return 10.0; }
+    static constexpr double defaultLeading() { return 10.0; }
+    static constexpr double defaultTraling() { return 10.0; }
     static double avatarImageViewHeight() { return 48.0; }
     static double maxSelectAsset() { return 9.0; }
     // One photo of a topic's grid: a square of side (screen width - 40) x 0.33.
