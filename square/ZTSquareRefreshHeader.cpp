@@ -6,6 +6,7 @@
 #include "core/ui/UIColorExtension.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/VisibleTimer.h"
 
 namespace {
 constexpr int kImageGap = 10;       // image's right edge to the text's left edge
@@ -48,6 +49,7 @@ void ZTSquareRefreshHeader::prepare() {
         const qint64 elapsed = platform::Clock::current().now().toMSecsSinceEpoch() - spinStartMs_;
         image_->setRotation(360.0 * qreal(elapsed % kTurnMs) / qreal(kTurnMs));
     });
+    platform::runWhileVisible(spin_, this);
     relayout();
     platform::RefreshHeader::prepare();
 }
@@ -94,7 +96,7 @@ void ZTSquareRefreshHeader::stopAnimation() {
 }
 
 bool ZTSquareRefreshHeader::isAnimating() const {
-    return spin_ && spin_->isActive();
+    return spin_ && spin_->isStarted();
 }
 
 void ZTSquareRefreshHeader::showImage(const platform::Image& image) {

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGesture.h"
+#include "platform/ui/VisibleTimer.h"
 
 namespace {
 
@@ -154,6 +155,9 @@ void ZTWifiPageController::counting() {
     if (countingOnlineTimer_) countingOnlineTimer_->deleteLater();
     // Owned by the page: it stops when the page closes.
     countingOnlineTimer_ = new platform::Timer(this, [this] { updatePromptView(); });
+    // The time online is read from the clock, so it can rest while the page is out of sight and
+    // still read right the moment it is back.
+    platform::runWhileVisible(countingOnlineTimer_, view(), platform::OnShow::FireAtOnce);
     countingOnlineTimer_->start(kTickMs, true);
     updatePromptView();
 }
@@ -169,7 +173,7 @@ void ZTWifiPageController::stopCounting() {
 
 void ZTWifiPageController::updatePromptView() {
     // Only while counting: a tick never overwrites the offline prompt.
-    if (!countingOnlineTimer_ || !countingOnlineTimer_->isActive()) return;
+    if (!countingOnlineTimer_ || !countingOnlineTimer_->isStarted()) return;
     const qint64 seconds =
         Constant::getGlobalStartCountingDate().secsTo(platform::Clock::current().now());
     promptView_->setFormats({});

@@ -102,12 +102,25 @@ void Timer::start(qint64 intervalMs, bool repeats) {
     stop();
     interval_ = intervalMs;
     repeats_ = repeats;
-    arm();
+    started_ = true;
+    if (!held_) arm();
 }
 
 void Timer::stop() {
     if (id_) Clock::current().cancel(id_);
     id_ = 0;
+    started_ = false;
+}
+
+void Timer::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held_) {
+        if (id_) Clock::current().cancel(id_);
+        id_ = 0;
+    } else if (started_ && !id_) {
+        arm();
+    }
 }
 
 void Timer::arm() {
@@ -115,7 +128,10 @@ void Timer::arm() {
     id_ = Clock::current().schedule(interval_, [self]() {
         if (!self) return;
         self->id_ = 0;
-        if (self->repeats_) self->arm();
+        if (self->repeats_)
+            self->arm();
+        else
+            self->started_ = false;
         emit self->fired();
     });
 }

@@ -72,6 +72,9 @@ Clock::TimerId after(qint64 ms, const QObject* owner, std::function<void()> fn);
 
 // A repeating or single-shot timer on the current clock; stops when destroyed. Made with an
 // owner, it is the owner's child: it stops when the owner dies and runs onFire on every firing.
+//
+// A timer can be held (platform::runWhileVisible holds a screen's timers while the screen is out
+// of sight): it stays started but does not fire; let go, it runs on with a whole interval.
 class Timer : public QObject {
     Q_OBJECT
 public:
@@ -80,6 +83,11 @@ public:
     ~Timer() override;
     void start(qint64 intervalMs, bool repeats = true);
     void stop();
+    void setHeld(bool held);
+    bool isHeld() const { return held_; }
+    // Started and not stopped since (a single-shot timer until it fired), held or not.
+    bool isStarted() const { return started_; }
+    // It will fire: started and not held.
     bool isActive() const { return id_ != 0; }
     qint64 interval() const { return interval_; }
 
@@ -90,6 +98,8 @@ private:
     void arm();
     qint64 interval_ = 0;
     bool repeats_ = true;
+    bool started_ = false;
+    bool held_ = false;
     Clock::TimerId id_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Clock.h"
+#include "platform/ui/VisibleTimer.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ ActivityIndicatorView::ActivityIndicatorView(QWidget* parent)
         step_ = (step_ + 1) % 12;
         update();
     });
+    runWhileVisible(timer_, this);
     setVisible(!hidesWhenStopped_);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Accessible.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/VisibleTimer.h"
 
 namespace platform {
 namespace {
@@ -54,6 +55,8 @@ CarouselView::CarouselView(QWidget* parent) : QWidget(parent) {
     pageControl_->hide();
     timer_ = new Timer(this);
     connect(timer_, &Timer::fired, this, &CarouselView::advance);
+    // Out of sight (another tab, a screen over it) the pages stay where they are.
+    runWhileVisible(timer_, this);
 }
 
 CarouselView::~CarouselView() = default;
@@ -175,6 +178,10 @@ void CarouselView::scrollToItem(int index) {
 void CarouselView::setAutoScrollInterval(qreal seconds) {
     interval_ = std::max<qreal>(0, seconds);
     restartTimer();
+}
+
+bool CarouselView::isAutoScrolling() const {
+    return timer_->isActive();
 }
 
 void CarouselView::restartTimer() {

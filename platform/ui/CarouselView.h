@@ -59,6 +59,9 @@ public:
     // Seconds between automatic advances; 0 stops them.
     qreal autoScrollInterval() const { return interval_; }
     void setAutoScrollInterval(qreal seconds);
+    // Whether the pages turn on their own now: an interval, more than one page, and the carousel
+    // in sight.
+    bool isAutoScrolling() const;
 
     // Where the page control sits: an edge (top or bottom) and a side (left, centre or right),
     // its height, and its distance from that edge and side. Its width fits its dots.

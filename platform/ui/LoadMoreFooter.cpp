@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/VisibleTimer.h"
 
 namespace platform {
 namespace {
@@ -34,6 +35,7 @@ LoadMoreFooter::LoadMoreFooter(std::function<void()> action, QWidget* parent)
         spinStep_ = (spinStep_ + 1) % 12;
         update();
     });
+    runWhileVisible(spin_, this);
     setAccessibleName(kIdleText);
 }
 

@@ -12,6 +12,7 @@
 #include "life/ZTLifeCell.h"
 #include "life/ZTLifeController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/CarouselView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -227,6 +228,58 @@ TEST_F(LifeTab, LinksAndSlidesOpenTheWebPageAndReportTheirEvents) {
         expectOpened(QStringLiteral("http://127.0.0.1:9/s-page-%1").arg(i), i, QString(),
                      QStringLiteral("点击的是第%1张轮播图").arg(i),
                      QStringLiteral("home_slidePicture_%1").arg(i));
+    }
+}
+
+// The carousel turns only while the Life tab is in sight: with another tab shown or a page pushed
+// over Life its timer rests and the page stays; back on Life it turns a whole interval later.
+TEST_F(LifeTab, TheCarouselRestsWhileLifeIsOutOfSight) {
+    standin->script(kSlideOp, 200, itemsBody(slideItems(3, "s")));
+    open();
+    ASSERT_TRUE(loaded(6));
+    ASSERT_EQ(slides(), 3);
+    tabs->setViewControllers({nav, new platform::ViewController()});
+    d->settle();
+    platform::CarouselView* carousel = life->carouselView();
+    const auto expectRestsThenTurns = [&](const std::function<void()>& leave,
+                                          const std::function<void()>& comeBack) {
+        ASSERT_TRUE(carousel->isAutoScrolling());
+        const int page = carousel->currentIndex();
+        leave();
+        EXPECT_FALSE(carousel->isAutoScrolling());
+        d->advance(30000);
+        EXPECT_EQ(carousel->currentIndex(), page);
+        comeBack();
+        EXPECT_TRUE(carousel->isAutoScrolling());
+        EXPECT_EQ(carousel->currentIndex(), page);
+        d->advance(2999);
+        EXPECT_EQ(carousel->currentIndex(), page);
+        d->advance(1);
+        EXPECT_EQ(carousel->currentIndex(), (page + 1) % 3);
+    };
+    {
+        SCOPED_TRACE("another tab");
+        expectRestsThenTurns(
+            [&] {
+                tabs->setSelectedIndex(1);
+                d->settle();
+            },
+            [&] {
+                tabs->setSelectedIndex(0);
+                d->settle();
+            });
+    }
+    {
+        SCOPED_TRACE("a page pushed over Life");
+        expectRestsThenTurns(
+            [&] {
+                nav->pushViewController(new platform::ViewController(), false);
+                d->settle();
+            },
+            [&] {
+                nav->popViewController(false);
+                d->settle();
+            });
     }
 }
 

@@ -548,14 +548,22 @@ TEST_F(WifiPages, AStopOnOnePageRestartsTheOthersCount) {
     // Both count from the one start date.
     EXPECT_EQ(carrierPage->promptView()->text(),
               QStringLiteral("当前已经连接到互联网。\n连接时间 00:00:40"));
+    // Under the carrier page the school page's count rests; back in sight it reads right at once.
+    EXPECT_FALSE(schoolPage->countingOnlineTimer()->isActive());
     d.advance(60000);
+    nav->popViewController(false);
+    d.settle();
     EXPECT_EQ(schoolPage->promptView()->text(),
               QStringLiteral("当前已经连接到互联网。\n连接时间 00:01:40"));
+    EXPECT_TRUE(schoolPage->countingOnlineTimer()->isActive());
+    carrierPage = carrier();
     signOut(carrierPage);
     ASSERT_TRUE(waitForHud(QStringLiteral("下线成功")));
     d.advance(1000);
     ASSERT_TRUE(offline(carrierPage));
     d.advance(1000);
+    nav->popViewController(false);
+    d.settle();
     EXPECT_TRUE(schoolPage->promptView()->text().endsWith(QStringLiteral("00:00:00")) ||
                 schoolPage->promptView()->text().endsWith(QStringLiteral("00:00:01")))
         << schoolPage->promptView()->text().toStdString();
