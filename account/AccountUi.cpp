@@ -1,7 +1,6 @@
 #include "account/AccountUi.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -51,19 +50,9 @@ platform::ScrollView* rootScrollView(QWidget* view) {
     // The content stays as large as the scroll view.
     platform::followGeometry({scroll}, scroll,
                              [scroll] { scroll->setContentSize(QSizeF(scroll->size())); });
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    platform::Column(view).fill(scroll);
     scroll->setContentSize(QSizeF(view->size()));
     return scroll;
-}
-
-QColor platformGrayColor() {
-    return QColor::fromRgbF(0.5, 0.5, 0.5);
-}
-
-void setBackgroundColor(QWidget* view, const QColor& color) {
-    platform::setBackgroundColor(view, color);
 }
 
 void endEditing(QWidget* view) {
@@ -84,7 +73,7 @@ ZTInputTextField* formField(const QString& placeholder, QWidget* parent) {
 
 platform::Column signInForm(QWidget* parent, QWidget* first, QWidget* second, QWidget* button) {
     platform::Column column(parent, kSignInForm);
-    column.gap(kTopGap).row(first).gap(kFieldGap).row(second).gap(kButtonGap).row(button);
+    column.gap(kTopGapPt).row(first).gap(kFieldGapPt).row(second).gap(kButtonGapPt).row(button);
     return column;
 }
 
@@ -96,7 +85,7 @@ platform::Label* changeLabel(const QString& text, int points, QSize size, QWidge
 }
 
 platform::Column& addLabelledField(platform::Column& column, QWidget* label, QWidget* field) {
-    return column.gap(kLabelGap).left(label).gap(kLabelGap).row(field);
+    return column.gap(kLabelGapPt).left(label).gap(kLabelGapPt).row(field);
 }
 
 ZTInputTextField* roundedField(const QString& placeholder, QWidget* parent) {
@@ -137,14 +126,14 @@ platform::ImageView* addStepHead(platform::Column& column, QWidget* title, QWidg
 
 platform::Label* plainStepTitle(const QString& text, QWidget* parent) {
     auto* title = new platform::Label(text, parent);
-    title->setFont(platform::systemFont(18));
+    title->setFont(platform::systemFont(look::kHeadingFontPt));
     return title;
 }
 
 platform::Label* plainStepHint(const QString& text, QWidget* parent) {
     auto* hint = new platform::Label(text, parent);
-    hint->setFont(platform::systemFont(10));
-    hint->setTextColor(platformGrayColor());
+    hint->setFont(platform::systemFont(look::kFinePrintFontPt));
+    hint->setTextColor(look::platformGrayColor());
     return hint;
 }
 

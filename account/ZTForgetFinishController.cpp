@@ -12,7 +12,7 @@
 
 namespace {
 // The success picture stands lower than a form's first row.
-constexpr int kPictureTop = 30;
+constexpr int kPictureTopPt = 30;
 }  // namespace
 
 ZTForgetFinishController::ZTForgetFinishController(QObject* parent)
@@ -30,18 +30,18 @@ void ZTForgetFinishController::loadView() {
     connect(login, &QAbstractButton::clicked, this, [this]() { finishLoginClick(); });
 
     platform::Column(view, account::kSignInForm)
-        .gap(kPictureTop)
+        .gap(kPictureTopPt)
         .centred(banner)
-        .gap(account::kFieldGap)
+        .gap(account::kFieldGapPt)
         .centred(done)
-        .gap(account::kButtonGap)
+        .gap(account::kButtonGapPt)
         .row(login)
         .end();
     setView(view);
 }
 
 void ZTForgetFinishController::viewDidLoad() {
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     navigationItem()->setTitle(QStringLiteral("通过手机找回密码"));
     navigationItem()->setHidesBackButton(true);
 }

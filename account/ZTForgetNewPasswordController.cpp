@@ -21,7 +21,7 @@
 namespace {
 const QString kLoginNowSegue = QStringLiteral("login_now_phone");
 // The hint above the field is one short line.
-constexpr int kHintHeight = 20;
+constexpr int kHintHeightPt = 20;
 }  // namespace
 
 ZTForgetNewPasswordController::ZTForgetNewPasswordController(QObject* parent)
@@ -31,7 +31,7 @@ ZTForgetNewPasswordController::ZTForgetNewPasswordController(QObject* parent)
 void ZTForgetNewPasswordController::loadView() {
     auto* view = new QWidget();
     auto* hint = new platform::Label(QStringLiteral("请设置新的登录密码（6-8位）"), view);
-    hint->setFont(platform::systemFont(14));
+    hint->setFont(platform::systemFont(look::kBodyFontPt));
     hint->setTextColor(Constant::lightBlackColor());
     passWordTextField_ = account::formField(QStringLiteral("请输入新密码"), view);
     passWordTextField_->setObjectName(QStringLiteral("passWordTextField"));
@@ -41,11 +41,11 @@ void ZTForgetNewPasswordController::loadView() {
     connect(submit, &QAbstractButton::clicked, this, [this]() { submitBtn(); });
 
     platform::Column(view, account::kSignInForm)
-        .gap(account::kTopGap)
-        .row(hint, kHintHeight)
-        .gap(account::kStepGap)
+        .gap(account::kTopGapPt)
+        .row(hint, kHintHeightPt)
+        .gap(account::kStepGapPt)
         .row(passWordTextField_)
-        .gap(account::kButtonGap)
+        .gap(account::kButtonGapPt)
         .row(submit)
         .end();
     setView(view);
@@ -53,7 +53,7 @@ void ZTForgetNewPasswordController::loadView() {
 
 void ZTForgetNewPasswordController::viewDidLoad() {
     setTitle(QStringLiteral("通过手机找回密码"));
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("上一步"), this, [this]() { leftNavigationBtn(); }));
 }

@@ -1,6 +1,5 @@
 #include "account/ZTForgetPhoneController.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "account/AccountUi.h"
@@ -27,8 +26,8 @@ namespace {
 
 const QString kSubmitPhoneSegue = QStringLiteral("submit_phone");
 // The resend button beside the code field.
-constexpr int kResendWidth = 110;
-constexpr int kResendGap = 10;
+constexpr int kResendWidthPt = 110;
+constexpr int kResendGapPt = look::kNarrowInsetPt;
 // The error code of a refused SMS code.
 constexpr qint64 kValidateCodeRefused = 102;
 
@@ -46,7 +45,7 @@ void ZTForgetPhoneController::loadView() {
 
     phoneLabel_ = new platform::Label(content);
     phoneLabel_->setObjectName(QStringLiteral("phoneLable"));
-    phoneLabel_->setFont(platform::systemFont(18));
+    phoneLabel_->setFont(platform::systemFont(look::kHeadingFontPt));
     phoneLabel_->setAlignment(Qt::AlignHCenter);
     phoneNumberView_ = account::formField(QStringLiteral("请输入注册时的手机号码"), content);
     phoneNumberView_->setObjectName(QStringLiteral("phoneNumberView"));
@@ -57,8 +56,8 @@ void ZTForgetPhoneController::loadView() {
     resendButton_ = ZTValiCodeButton::sceneButton(content);
     resendButton_->setObjectName(QStringLiteral("resendButton"));
     resendButton_->setTitle(QStringLiteral("重新发送"));
-    resendButton_->setFixedSize(kResendWidth, account::kRowHeight);
-    sendCodeTextField_->setFixedHeight(account::kRowHeight);
+    resendButton_->setFixedSize(kResendWidthPt, look::kRowHeightPt);
+    sendCodeTextField_->setFixedHeight(look::kRowHeightPt);
     nextButton_ = new ZTBlueButton(content);
     nextButton_->setObjectName(QStringLiteral("nextButton"));
     nextButton_->setTitle(QStringLiteral("下一步"));
@@ -74,14 +73,10 @@ void ZTForgetPhoneController::loadView() {
     // In the send state the number field takes the code row's place, lying over it as wide as
     // the row.
     auto* numberRow = new QWidget(content);
-    auto* stack = new QHBoxLayout(numberRow);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(kResendGap);
     sendCodeTextField_->setParent(numberRow);
     resendButton_->setParent(numberRow);
     phoneNumberView_->setParent(numberRow);
-    stack->addWidget(sendCodeTextField_, 1);
-    stack->addWidget(resendButton_);
+    platform::Column(numberRow, {0}).beside(sendCodeTextField_, resendButton_, kResendGapPt);
     platform::followGeometry(
         {numberRow}, this, [this, numberRow] { phoneNumberView_->setGeometry(numberRow->rect()); });
 
@@ -94,7 +89,7 @@ void ZTForgetPhoneController::loadView() {
 
 void ZTForgetPhoneController::viewDidLoad() {
     setTitle(QStringLiteral("通过手机找回密码"));
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     phoneLabel_->setText(QString());
 
     fetchValidCodeButton_ = new ZTBlueButton(rootView_->contentView());
@@ -108,8 +103,8 @@ void ZTForgetPhoneController::viewDidLoad() {
     platform::followGeometry({anchor, content}, this, [this, anchor, content] {
         const QPoint bottom = anchor->mapTo(content, QPoint(0, anchor->height()));
         const int sides = account::kSignInForm.sides;
-        fetchValidCodeButton_->setGeometry(sides, bottom.y() + account::kButtonGap,
-                                           content->width() - 2 * sides, account::kRowHeight);
+        fetchValidCodeButton_->setGeometry(sides, bottom.y() + account::kButtonGapPt,
+                                           content->width() - 2 * sides, look::kRowHeightPt);
     });
 
     // A count that still runs from an earlier visit (or from sign-up) brings back the resend

@@ -20,10 +20,7 @@ ZTLoginPhoneController::ZTLoginPhoneController(QObject* parent) : platform::View
 // The scene: the two fields, the sign-in button and the link to the student-number sign-in.
 void ZTLoginPhoneController::loadView() {
     auto* view = new QWidget();
-    view->setAutoFillBackground(true);
-    QPalette p = view->palette();
-    p.setColor(QPalette::Window, Constant::grayBackgroundColor());
-    view->setPalette(p);
+    look::setBackgroundColor(view, Constant::grayBackgroundColor());
 
     phoneTextField_ = account::formField(QStringLiteral("填写手机号码"), view);
     phoneTextField_->setObjectName(QStringLiteral("phoneTextField"));
@@ -38,12 +35,12 @@ void ZTLoginPhoneController::loadView() {
     auto* student = new platform::Button(view);
     student->setTitle(QStringLiteral("学号登录"));
     student->setTitleColor(Constant::themeColor());
-    student->setTitleFont(platform::systemFont(15));
+    student->setTitleFont(platform::systemFont(look::kTitleFontPt));
     student->setFixedSize(student->sizeHint());
     studentNumberButton_ = student;
 
     account::signInForm(view, phoneTextField_, passwordTextField_, login)
-        .gap(account::kFieldGap)
+        .gap(account::kFieldGapPt)
         .ends(student, nullptr)
         .end();
 
@@ -53,8 +50,8 @@ void ZTLoginPhoneController::loadView() {
 }
 
 void ZTLoginPhoneController::viewDidLoad() {
-    phoneTextField_->setFont(platform::systemFont(15));
-    passwordTextField_->setFont(platform::systemFont(15));
+    phoneTextField_->setFont(platform::systemFont(look::kTitleFontPt));
+    passwordTextField_->setFont(platform::systemFont(look::kTitleFontPt));
     account::useNumberPad(phoneTextField_);
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("返回"), this, [this]() { dismissController(); }));

@@ -20,7 +20,7 @@ platform::Button* linkButton(const QString& title, QWidget* parent) {
     auto* b = new platform::Button(parent);
     b->setTitle(title);
     b->setTitleColor(Constant::themeColor());
-    b->setTitleFont(platform::systemFont(15));
+    b->setTitleFont(platform::systemFont(look::kTitleFontPt));
     b->setFixedSize(b->sizeHint());
     return b;
 }
@@ -32,7 +32,7 @@ ZTLoginStudentNumberController::ZTLoginStudentNumberController(QObject* parent)
 
 void ZTLoginStudentNumberController::viewDidLoad() {
     setTitle(QStringLiteral("学号登录"));
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     setupViews();
     steupNavi();
     bindSignal();
@@ -54,7 +54,7 @@ void ZTLoginStudentNumberController::setupViews() {
     forgetNaviButton_ = linkButton(QStringLiteral("忘记密码?"), content);
 
     account::signInForm(content, studentNumberTextField_, passwordTextField_, loginButton_)
-        .gap(account::kFieldGap)
+        .gap(account::kFieldGapPt)
         .ends(phoneNumberLoginNaviButton_, forgetNaviButton_)
         .end();
 }

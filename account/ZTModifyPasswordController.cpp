@@ -25,7 +25,7 @@ ZTModifyPasswordController::ZTModifyPasswordController(QObject* parent)
     : platform::ViewController(parent) {}
 
 void ZTModifyPasswordController::viewDidLoad() {
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     creatUI();
 }
 
@@ -37,11 +37,13 @@ void ZTModifyPasswordController::viewWillAppear(bool animated) {
 }
 
 void ZTModifyPasswordController::creatUI() {
-    auto* oldLabel = account::changeLabel(QStringLiteral("原密码"), 16, {100, 30}, view());
+    auto* oldLabel =
+        account::changeLabel(QStringLiteral("原密码"), look::kLabelFontPt, {100, 30}, view());
     oldPasswordTextF_ = account::roundedField(QStringLiteral("请输入旧的密码"), view());
     oldPasswordTextF_->setObjectName(QStringLiteral("oldPasswordTextF"));
     oldPasswordTextF_->setEchoMode(QLineEdit::Password);
-    auto* newLabel = account::changeLabel(QStringLiteral("新密码"), 16, {150, 30}, view());
+    auto* newLabel =
+        account::changeLabel(QStringLiteral("新密码"), look::kLabelFontPt, {150, 30}, view());
     newPasswordTextF_ = account::roundedField(QStringLiteral("请输入新的密码"), view());
     newPasswordTextF_->setObjectName(QStringLiteral("newPasswordTextF"));
     newPasswordTextF_->setEchoMode(QLineEdit::Password);

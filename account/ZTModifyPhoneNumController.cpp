@@ -9,7 +9,6 @@
 #include "core/Constant.h"
 #include "core/ZTValidationService.h"
 #include "core/model/ZTBaseResponseModel.h"
-#include "core/ui/UIColorExtension.h"
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/AlertController.h"
@@ -22,7 +21,7 @@ ZTModifyPhoneNumController::ZTModifyPhoneNumController(QObject* parent)
     : platform::ViewController(parent) {}
 
 void ZTModifyPhoneNumController::viewDidLoad() {
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     creatUI();
     platform::dispatch::main(this, [this]() { scanfTextF_->setFocus(); });
     auto* next = new platform::BarButtonItem(QStringLiteral("下一步"));
@@ -36,18 +35,19 @@ void ZTModifyPhoneNumController::viewWillAppear(bool animated) {
 }
 
 void ZTModifyPhoneNumController::creatUI() {
-    const QColor grey = UIColorExtension::colorWithRGB(102, 102, 102);
-    auto* label = account::changeLabel(QStringLiteral("新手机号码"), 12, {100, 15}, view());
+    const QColor grey = look::secondaryTextColor();
+    auto* label =
+        account::changeLabel(QStringLiteral("新手机号码"), look::kCaptionFontPt, {100, 15}, view());
     label->setTextColor(grey);
     scanfTextF_ = account::roundedField(QStringLiteral("请输入新的手机号码"), view());
     scanfTextF_->setObjectName(QStringLiteral("scanfTextF"));
     account::useNumberPad(scanfTextF_);
-    auto* hint = account::changeLabel(QStringLiteral("我们将会给您的手机发送一条验证短信。"), 12,
-                                      {250, 15}, view());
+    auto* hint = account::changeLabel(QStringLiteral("我们将会给您的手机发送一条验证短信。"),
+                                      look::kCaptionFontPt, {250, 15}, view());
     hint->setTextColor(grey);
 
     platform::Column column(view(), account::kChangeForm);
-    account::addLabelledField(column, label, scanfTextF_).gap(account::kStepGap).left(hint).end();
+    account::addLabelledField(column, label, scanfTextF_).gap(account::kStepGapPt).left(hint).end();
 }
 
 void ZTModifyPhoneNumController::submitAction() {

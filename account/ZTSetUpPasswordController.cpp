@@ -21,7 +21,7 @@ ZTSetUpPasswordController::ZTSetUpPasswordController(QObject* parent)
 
 void ZTSetUpPasswordController::viewDidLoad() {
     creatUI();
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     account::onBackgroundTap(view(), this, [this]() { gestureAction(); });
 }
 
@@ -46,9 +46,9 @@ void ZTSetUpPasswordController::creatUI() {
     platform::Column column(view(), account::kSignUpForm);
     bannerImageView_ = account::addStepHead(column, titleView_, subTileView_,
                                             QStringLiteral("password"), account::kLastStepsHead);
-    column.gap(account::kFieldGap)
+    column.gap(account::kFieldGapPt)
         .row(passwordTextField_)
-        .gap(account::kStepGap)
+        .gap(account::kStepGapPt)
         .row(nextButton_)
         .end();
 }

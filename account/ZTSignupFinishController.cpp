@@ -14,7 +14,7 @@ ZTSignupFinishController::ZTSignupFinishController(QObject* parent)
     : platform::ViewController(parent) {}
 
 void ZTSignupFinishController::viewDidLoad() {
-    account::setBackgroundColor(view(), Qt::white);
+    look::setBackgroundColor(view(), Qt::white);
     account::onBackgroundTap(view(), this, [this]() { account::endEditing(view()); });
 
     titleView_ = new ZTTitleLabel(view());
@@ -28,7 +28,7 @@ void ZTSignupFinishController::viewDidLoad() {
     platform::Column column(view(), account::kSignUpForm);
     bannerImageView_ = account::addStepHead(column, titleView_, subTitleView_,
                                             QStringLiteral("success"), account::kLastStepsHead);
-    column.gap(account::kStepGap).row(nextButton_).end();
+    column.gap(account::kStepGapPt).row(nextButton_).end();
 }
 
 // The tabs, whatever the new account owes: sign-up never leads to the payment page.

@@ -28,7 +28,7 @@ QString ZTSureModifyPhouneNumController::maskedPhoneNumber(const QString& number
 }
 
 void ZTSureModifyPhouneNumController::viewDidLoad() {
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     creatUI();
 }
 
@@ -40,7 +40,8 @@ void ZTSureModifyPhouneNumController::viewWillAppear(bool animated) {
 }
 
 void ZTSureModifyPhouneNumController::creatUI() {
-    auto* numberLabel = account::changeLabel(QStringLiteral("新手机号"), 12, {100, 15}, view());
+    auto* numberLabel =
+        account::changeLabel(QStringLiteral("新手机号"), look::kCaptionFontPt, {100, 15}, view());
     phoneTextF_ = account::roundedField(QString(), view());
     phoneTextF_->setObjectName(QStringLiteral("phoneTextF"));
     phoneTextF_->setText(phoneNum_);
@@ -48,8 +49,8 @@ void ZTSureModifyPhouneNumController::creatUI() {
     phoneTextF_->setAttribute(Qt::WA_TransparentForMouseEvents);
     phoneTextF_->setFocusPolicy(Qt::NoFocus);
     phoneTextF_->setReadOnly(true);
-    auto* codeLabel =
-        account::changeLabel(QStringLiteral("请填写收到的短信验证码"), 12, {150, 15}, view());
+    auto* codeLabel = account::changeLabel(QStringLiteral("请填写收到的短信验证码"),
+                                           look::kCaptionFontPt, {150, 15}, view());
     codeTextF_ = account::roundedField(QStringLiteral("请输入收到的短信验证码"), view());
     codeTextF_->setObjectName(QStringLiteral("codeTextF"));
     account::useNumberPad(codeTextF_);

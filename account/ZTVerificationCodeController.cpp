@@ -24,7 +24,7 @@ ZTVerificationCodeController::ZTVerificationCodeController(QObject* parent)
 
 void ZTVerificationCodeController::viewDidLoad() {
     creatUI();
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     navigationItem()->setTitle(QStringLiteral("注册"));
     // A new step 2 always counts afresh: the code of step 1 has just been sent.
     resendCodeBtn_->startCountdown(60);
@@ -39,8 +39,8 @@ void ZTVerificationCodeController::viewWillAppear(bool animated) {
 void ZTVerificationCodeController::creatUI() {
     auto* number = new platform::Label(phoneNum_, view());
     number->setObjectName(QStringLiteral("phoneNumLabel"));
-    number->setFont(platform::systemFont(12));
-    number->setTextColor(account::platformGrayColor());
+    number->setFont(platform::systemFont(look::kCaptionFontPt));
+    number->setTextColor(look::platformGrayColor());
     codeTextField_ = account::formField(QStringLiteral("请输入验证码"), view());
     codeTextField_->setObjectName(QStringLiteral("codeTextField"));
     account::useNumberPad(codeTextField_);
@@ -66,13 +66,13 @@ void ZTVerificationCodeController::creatUI() {
         column, account::plainStepTitle(QStringLiteral("请输入手机号码"), view()),
         account::plainStepHint(QStringLiteral("我们已经向您的手机发送了一条短信验证码"), view()),
         QStringLiteral("phone"));
-    column.gap(account::kStepGap)
+    column.gap(account::kStepGapPt)
         .centred(number)
-        .gap(account::kStepGap)
+        .gap(account::kStepGapPt)
         .row(codeTextField_)
-        .gap(account::kStepGap)
+        .gap(account::kStepGapPt)
         .row(resendCodeBtn_)
-        .gap(account::kStepGap)
+        .gap(account::kStepGapPt)
         .row(next)
         .end();
 }

@@ -22,7 +22,7 @@
 namespace {
 
 // The number field stands a little further from the picture than the other rows.
-constexpr int kFieldAfterPictureGap = 30;
+constexpr int kFieldAfterPictureGapPt = 30;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ ZTVerificationPhoneNumController::ZTVerificationPhoneNumController(QObject* pare
 void ZTVerificationPhoneNumController::viewDidLoad() {
     creatUI();
     navigationItem()->setTitle(QStringLiteral("注册"));
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("返回"), this, [this]() { dismissController(); }));
     account::onBackgroundTap(view(), this, [this]() { gestureAction(); });
@@ -56,7 +56,11 @@ void ZTVerificationPhoneNumController::creatUI() {
     account::addStepHead(column, account::plainStepTitle(QStringLiteral("请输入手机号码"), view()),
                          account::plainStepHint(QStringLiteral("手机号将作为您的登录凭据"), view()),
                          QStringLiteral("phone"));
-    column.gap(kFieldAfterPictureGap).row(phoneTextField_).gap(account::kStepGap).row(send).end();
+    column.gap(kFieldAfterPictureGapPt)
+        .row(phoneTextField_)
+        .gap(account::kStepGapPt)
+        .row(send)
+        .end();
 }
 
 void ZTVerificationPhoneNumController::gestureAction() {

@@ -24,10 +24,10 @@ namespace {
 const QString kDefaultSchoolName = QStringLiteral("示例大学");
 
 // This step's head stands higher and tighter than the others, with the campus name below it.
-constexpr int kHeadTop = 15;
-constexpr int kHintGap = 8;
-constexpr int kCampusGap = 26;
-constexpr int kFieldsGap = 14;
+constexpr int kHeadTopPt = look::kInsetPt;
+constexpr int kHintGapPt = 8;
+constexpr int kCampusGapPt = 26;
+constexpr int kFieldsGapPt = 14;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ ZTVerificationStudentController::ZTVerificationStudentController(QObject* parent
 
 void ZTVerificationStudentController::viewDidLoad() {
     creatUI();
-    account::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     account::onBackgroundTap(view(), this, [this]() { gestureAction(); });
 }
 
@@ -84,16 +84,16 @@ void ZTVerificationStudentController::creatUI() {
 
     platform::Column column(view(), account::kSignUpForm);
     account::addStepHead(column, title, subtitle, QStringLiteral("identity"),
-                         {kHeadTop, kHintGap, account::kStepGap});
-    column.gap(kCampusGap)
+                         {kHeadTopPt, kHintGapPt, account::kStepGapPt});
+    column.gap(kCampusGapPt)
         .centred(campusLabel_)
-        .gap(kFieldsGap)
+        .gap(kFieldsGapPt)
         .row(studentNumberTextField_)
-        .gap(account::kStepGap)
+        .gap(account::kStepGapPt)
         .row(identityTextField_)
-        .gap(account::kButtonGap)
+        .gap(account::kButtonGapPt)
         .row(nextButton_)
-        .gap(account::kStepGap)
+        .gap(account::kStepGapPt)
         .row(skip)
         .end();
 }

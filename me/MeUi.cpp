@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "core/Constant.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -12,12 +13,17 @@
 namespace me {
 
 namespace {
-constexpr int kIconLeading = 10;
-constexpr int kTitleFromIcon = 20;
+constexpr int kTitleFromIconPt = look::kWideInsetPt;
 }  // namespace
 
-QColor pageBackgroundColor() {
-    return Constant::darkGrayColor();
+platform::Button* confirmButton(QWidget* parent) {
+    auto* confirm = new platform::Button(parent);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    confirm->setTitle(QStringLiteral("确定"));
+    confirm->setTitleColor(Constant::themeColor());
+    confirm->setBackgroundRole(QPalette::Window);  // a button fills with its Button colour
+    look::setBackgroundColor(confirm, Qt::white);
+    return confirm;
 }
 
 QWidget* whiteBlock(int height, QWidget* parent) {
@@ -30,20 +36,20 @@ QWidget* whiteBlock(int height, QWidget* parent) {
 }
 
 QWidget* menuRow(const QString& iconName, const QString& title, QWidget* parent) {
-    QWidget* row = whiteBlock(kRowHeight, parent);
+    QWidget* row = whiteBlock(look::kRowHeightPt, parent);
     const platform::Image iconImage = platform::Image::named(iconName);
     auto* icon = new platform::ImageView(iconImage, row);
     icon->setFixedSize(iconImage.size().toSize());
     auto* label = new platform::Label(title, row);
-    label->setFont(platform::systemFont(15));
+    label->setFont(platform::systemFont(look::kTitleFontPt));
     auto* arrow = new platform::ImageView(platform::Image::named(QStringLiteral("sanj")), row);
     arrow->setFixedSize(arrow->sizeHint());
 
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(kIconLeading, 0, kRowTrailing, 0);
+    line->setContentsMargins(look::kNarrowInsetPt, 0, look::kInsetPt, 0);
     line->setSpacing(0);
     line->addWidget(icon, 0, Qt::AlignVCenter);
-    line->addSpacing(kTitleFromIcon - icon->width());
+    line->addSpacing(kTitleFromIconPt - icon->width());
     line->addWidget(label, 0, Qt::AlignVCenter);
     line->addStretch();
     line->addWidget(arrow, 0, Qt::AlignVCenter);

@@ -1,13 +1,11 @@
 #include "me/ZTAboutOursController.h"
 
-#include <QVBoxLayout>
-
 #include "core/Constant.h"
 #include "core/api/ZTApiInitService.h"
 #include "core/model/ZTContext.h"
+#include "core/ui/Look.h"
 #include "core/ui/ZTHub.h"
-#include "me/MeUi.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/Column.h"
 
 namespace {
 bool isWebAddress(const QUrl& url) {
@@ -25,7 +23,7 @@ ZTAboutOursController::~ZTAboutOursController() = default;
 
 void ZTAboutOursController::viewDidLoad() {
     ZTHub::progress(this, QStringLiteral("请稍等"));
-    platform::setBackgroundColor(view(), me::pageBackgroundColor());
+    look::setBackgroundColor(view(), Constant::darkGrayColor());
     setTitle(QStringLiteral("关于我们"));
     navigationItem()->setTitle(QStringLiteral("关于我们"));
     ZTApiInitService::apiInitSignal().subscribe(
@@ -49,9 +47,7 @@ void ZTAboutOursController::creatUI() {
     webView_ = new platform::WebView(view());
     webView_->setObjectName(QStringLiteral("aboutWebView"));
     webView_->setDelegate(this);
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(webView_);
+    platform::Column(view()).fill(webView_);
     // A plain request: the page gets no session header of its own.
     webView_->loadRequest(address);
 }

@@ -1,18 +1,18 @@
 #include "me/ZTAddAcademicSectionItem.h"
 
 #include "core/Constant.h"
-#include "core/ui/UIColorExtension.h"
+#include "core/ui/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 namespace {
-constexpr double kHeight = 50;
+constexpr double kHeightPt = 50;
 }  // namespace
 
 ZTAddAcademicSectionItem::ZTAddAcademicSectionItem(QWidget* parent) : ZTBaseMenuItem(parent) {
-    setHeight(kHeight);
+    setHeight(kHeightPt);
     titleView();
     addAcademicButton();
 }
@@ -23,7 +23,7 @@ platform::Button* ZTAddAcademicSectionItem::addAcademicButton() {
         addAcademicButton_->setObjectName(QStringLiteral("addAcademicButton"));
         addAcademicButton_->setTitle(QStringLiteral("添加学习经历"));
         addAcademicButton_->setTitleColor(Constant::themeColor());
-        addAcademicButton_->setTitleFont(platform::systemFont(15));
+        addAcademicButton_->setTitleFont(platform::systemFont(look::kTitleFontPt));
         addAcademicButton_->setImage(platform::Image::named(QStringLiteral("blue_plus")));
     }
     return addAcademicButton_;
@@ -32,8 +32,8 @@ platform::Button* ZTAddAcademicSectionItem::addAcademicButton() {
 platform::Label* ZTAddAcademicSectionItem::titleView() {
     if (!titleView_) {
         titleView_ = new platform::Label(QStringLiteral("学历经历"), this);
-        titleView_->setFont(platform::systemFont(14));
-        titleView_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+        titleView_->setFont(platform::systemFont(look::kBodyFontPt));
+        titleView_->setTextColor(look::secondaryTextColor());
     }
     return titleView_;
 }

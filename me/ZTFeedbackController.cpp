@@ -1,12 +1,12 @@
 #include "me/ZTFeedbackController.h"
 
-#include <QVBoxLayout>
-
 #include "account/AccountRequest.h"
+#include "core/Constant.h"
 #include "core/model/ZTBaseResponseModel.h"
 #include "core/ui/ZTHub.h"
 #include "me/MeUi.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -15,16 +15,16 @@
 #include "platform/ui/ViewAdditions.h"
 
 namespace {
-constexpr int kFirstLabelTop = 21;
-constexpr int kTextViewTop = 10;
-constexpr int kTextViewHeight = 200;
+constexpr int kFirstLabelTopPt = 21;
+constexpr int kTextViewTopPt = look::kNarrowInsetPt;
+constexpr int kTextViewHeightPt = 200;
 }  // namespace
 
 ZTFeedbackController::ZTFeedbackController(QObject* parent) : platform::ViewController(parent) {}
 
 void ZTFeedbackController::viewDidLoad() {
     creatUI();
-    platform::setBackgroundColor(view(), me::pageBackgroundColor());
+    look::setBackgroundColor(view(), Constant::darkGrayColor());
 }
 
 void ZTFeedbackController::viewWillAppear(bool animated) {
@@ -40,26 +40,24 @@ void ZTFeedbackController::viewWillAppear(bool animated) {
 void ZTFeedbackController::creatUI() {
     auto* first =
         new platform::Label(QStringLiteral("为了禾朗校园的快速发展、给大家提供更好的服务"), view());
-    first->setFont(platform::systemFont(14));
+    first->setFont(platform::systemFont(look::kBodyFontPt));
     first->setAlignment(Qt::AlignHCenter);
     auto* second =
         new platform::Label(QStringLiteral("欢迎大家来这里反馈您的意见和建议。"), view());
-    second->setFont(platform::systemFont(14));
+    second->setFont(platform::systemFont(look::kBodyFontPt));
 
     mainTextView_ = new platform::TextView(view());
     mainTextView_->setObjectName(QStringLiteral("mainTextView"));
-    mainTextView_->setFont(platform::systemFont(15));
+    mainTextView_->setFont(platform::systemFont(look::kTitleFontPt));
     mainTextView_->setBackgroundColor(Qt::white);
-    mainTextView_->setFixedHeight(kTextViewHeight);
 
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, kFirstLabelTop, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(first, 0, Qt::AlignHCenter);
-    page->addWidget(second, 0, Qt::AlignHCenter);
-    page->addSpacing(kTextViewTop);
-    page->addWidget(mainTextView_);
-    page->addStretch();
+    platform::Column(view())
+        .gap(kFirstLabelTopPt)
+        .centred(first)
+        .centred(second)
+        .gap(kTextViewTopPt)
+        .block(mainTextView_, kTextViewHeightPt)
+        .end();
 }
 
 void ZTFeedbackController::submitAction() {

@@ -1,37 +1,22 @@
 #include "me/ZTGenderActionSheet.h"
 
-#include <QVBoxLayout>
-
 #include "core/Constant.h"
+#include "me/MeUi.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/ViewAdditions.h"
 
 namespace {
-constexpr int kButtonHeight = 50;
-constexpr int kLineHeight = 1;
-constexpr int kConfirmGap = 10;
+constexpr int kButtonHeightPt = 50;
 
 // Codes as ZTGender has them, with the picture names and the names a screen reader says.
 constexpr const char* kIconNames[3] = {"securite_icon", "male_icon", "female_icon"};
 const char* const kChoiceNames[3] = {"保密", "男", "女"};
-
-QWidget* line(QWidget* parent) {
-    auto* l = new QWidget(parent);
-    platform::setBackgroundColor(l, Constant::separtorColor());
-    l->setFixedHeight(kLineHeight);
-    return l;
-}
 }  // namespace
 
 ZTGenderActionSheet::ZTGenderActionSheet(qint64 gender, QWidget* parent)
     : platform::Overlay(Transition::Slide, parent) {
-    auto* confirm = new platform::Button(this);
-    confirm->setObjectName(QStringLiteral("confirmButton"));
-    confirm->setTitle(QStringLiteral("确定"));
-    confirm->setTitleColor(Constant::themeColor());
-    confirm->setBackgroundRole(QPalette::Window);  // a button fills with its Button colour
-    platform::setBackgroundColor(confirm, Qt::white);
-    confirm->setFixedHeight(kButtonHeight);
+    platform::Button* confirm = me::confirmButton(this);
     setConfirmButton(confirm);
 
     setupResource();
@@ -40,17 +25,15 @@ ZTGenderActionSheet::ZTGenderActionSheet(qint64 gender, QWidget* parent)
     platform::Button* female = choiceButton(2, QString::fromUtf8(kChoiceNames[2]));
 
     // From the top: male, line, female, line, secret, the gap (the dimming shows), "确定".
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addStretch();
-    column->addWidget(male);
-    column->addWidget(line(this));
-    column->addWidget(female);
-    column->addWidget(line(this));
-    column->addWidget(secret);
-    column->addSpacing(kConfirmGap);
-    column->addWidget(confirm);
+    platform::Column(this)
+        .stretch()
+        .block(male, kButtonHeightPt)
+        .block(look::separator(this))
+        .block(female, kButtonHeightPt)
+        .block(look::separator(this))
+        .block(secret, kButtonHeightPt)
+        .gap(me::kConfirmGapPt)
+        .block(confirm, kButtonHeightPt);
     setupState(gender);
 }
 
@@ -66,8 +49,7 @@ platform::Button* ZTGenderActionSheet::choiceButton(quint64 code, const QString&
     auto* button = new platform::Button(this);
     button->setAccessibleName(name);
     button->setBackgroundRole(QPalette::Window);
-    platform::setBackgroundColor(button, Qt::white);
-    button->setFixedHeight(kButtonHeight);
+    look::setBackgroundColor(button, Qt::white);
     button->setImage(icons_[code]);
     buttons_[code] = button;
     connect(button, &QAbstractButton::clicked, this, [this, code] {

@@ -4,25 +4,25 @@
 #include <limits>
 
 #include "core/model/ZTLableItem.h"
+#include "core/ui/Look.h"
 #include "core/ui/NSStringExtension.h"
 #include "core/ui/UIColorExtension.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
 namespace {
-constexpr double kFontSize = 15;
-constexpr double kExtraWidth = 40;
-constexpr double kHeight = 35;
-constexpr int kInsetV = 5;
-constexpr int kInsetH = 7;
-constexpr qreal kRadius = 5;
+constexpr double kExtraWidthPt = 40;
+constexpr double kHeightPt = 35;
+constexpr int kInsetVPt = look::kSmallGapPt;
+constexpr int kInsetHPt = 7;
+constexpr qreal kRadiusPt = 5;
 }  // namespace
 
 ZTLabelItemCell::ZTLabelItemCell(const QString& reuseIdentifier, QWidget* parent)
     : platform::CollectionViewCell(reuseIdentifier, parent),
       labelNameView_(new platform::Label(contentView())) {
     labelNameView_->setObjectName(QStringLiteral("labelNameView"));
-    labelNameView_->setFont(platform::systemFont(kFontSize));
+    labelNameView_->setFont(platform::systemFont(look::kTitleFontPt));
 }
 
 void ZTLabelItemCell::bindModel(const ZTLableItem& item) {
@@ -33,14 +33,14 @@ void ZTLabelItemCell::bindModel(const ZTLableItem& item) {
 }
 
 QSizeF ZTLabelItemCell::sizeWithLabelItem(const ZTLableItem& item) {
-    const QSizeF text =
-        NSStringExtension::sizeWithWidth(item.name, std::numeric_limits<double>::max(), kFontSize);
-    return QSizeF(text.width() + kExtraWidth, kHeight);
+    const QSizeF text = NSStringExtension::sizeWithWidth(
+        item.name, std::numeric_limits<double>::max(), look::kTitleFontPt);
+    return QSizeF(text.width() + kExtraWidthPt, kHeightPt);
 }
 
 void ZTLabelItemCell::resizeEvent(QResizeEvent* event) {
     platform::CollectionViewCell::resizeEvent(event);
-    labelNameView_->setGeometry(rect().adjusted(kInsetH, kInsetV, -kInsetH, -kInsetV));
+    labelNameView_->setGeometry(rect().adjusted(kInsetHPt, kInsetVPt, -kInsetHPt, -kInsetVPt));
 }
 
 void ZTLabelItemCell::paintEvent(QPaintEvent*) {
@@ -48,5 +48,5 @@ void ZTLabelItemCell::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color_, 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadiusPt, kRadiusPt);
 }

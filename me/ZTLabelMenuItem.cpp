@@ -1,6 +1,7 @@
 #include "me/ZTLabelMenuItem.h"
 
 #include "core/Constant.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIViewExtension.h"
 #include "me/ZTLabelItemCell.h"
 #include "platform/ui/Label.h"
@@ -8,9 +9,10 @@
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("RE_USE_ITEM_CELL_ID");
-constexpr double kEmptyHeight = 100;
-constexpr double kChipsTop = 10;
-constexpr double kBelowChips = 20;  // the chips end this far above the row's bottom
+constexpr double kEmptyHeightPt = 100;
+constexpr double kChipsTopPt = look::kNarrowInsetPt;
+constexpr double kBelowChipsPt =
+    look::kWideInsetPt;  // the chips end this far above the row's bottom
 }  // namespace
 
 ZTLabelMenuItem::ZTLabelMenuItem(platform::ModelList<ZTLableItem> labelItems, QWidget* parent)
@@ -18,7 +20,7 @@ ZTLabelMenuItem::ZTLabelMenuItem(platform::ModelList<ZTLableItem> labelItems, QW
       labelItems_(std::move(labelItems)),
       titleView_(new platform::Label(QStringLiteral("个性标签"), this)),
       labelView_(new platform::CollectionView(this)) {
-    platform::setBackgroundColor(this, Qt::white);
+    look::setBackgroundColor(this, Qt::white);
     UIViewExtension::appendSeparator(this);
     labelView_->setObjectName(QStringLiteral("labelView"));
     labelView_->setBackgroundColor(Qt::transparent);
@@ -27,7 +29,7 @@ ZTLabelMenuItem::ZTLabelMenuItem(platform::ModelList<ZTLableItem> labelItems, QW
     labelView_->setDataSource(this);
     labelView_->setDelegate(this);
     initIndicatorView();
-    setHeight(kEmptyHeight);
+    setHeight(kEmptyHeightPt);
     if (!labelItems_.isEmpty()) fitToChips(false);
 }
 
@@ -48,7 +50,7 @@ int ZTLabelMenuItem::chipsWidth() const {
 void ZTLabelMenuItem::fitToChips(bool report) {
     labelView_->resize(chipsWidth(), labelView_->height());
     labelView_->reloadData();
-    setHeight(labelView_->contentSize().height() + kChipsTop + kBelowChips);
+    setHeight(labelView_->contentSize().height() + kChipsTopPt + kBelowChipsPt);
     if (report && delegate_) delegate_->labelMenuItemContentChange(height());
 }
 
@@ -76,6 +78,6 @@ void ZTLabelMenuItem::layoutSubviews() {
     titleView_->setGeometry(leading, (h - title.height()) / 2, title.width(), title.height());
     // The collection reaches 10 below the row (its bottom edge is clipped by the row).
     const int left = leading + title.width() + leading;
-    labelView_->setGeometry(left, int(kChipsTop), chipsWidth(), h);
+    labelView_->setGeometry(left, int(kChipsTopPt), chipsWidth(), h);
     ZTBaseMenuItem::layoutSubviews();
 }

@@ -1,23 +1,22 @@
 #include "me/ZTMenuItemView.h"
 
 #include "core/Constant.h"
-#include "core/ui/UIColorExtension.h"
+#include "core/ui/Look.h"
+#include "me/MeUi.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
 
 namespace {
-constexpr int kSubLabelGap = 2;
+constexpr int kSubLabelGapPt = 2;
 }  // namespace
 
 ZTMenuItemView::ZTMenuItemView(QWidget* parent) : ZTBaseMenuItem(parent) {
-    platform::setBackgroundColor(this, Qt::white);
+    look::setBackgroundColor(this, Qt::white);
     titleView_ = new platform::Label(this);
     titleView_->setObjectName(QStringLiteral("titleView"));
-    titleView_->setFont(platform::systemFont(16));
-    separator_ = new QWidget(this);
-    platform::setBackgroundColor(separator_, Constant::separtorColor());
+    titleView_->setFont(platform::systemFont(look::kLabelFontPt));
+    look::addBottomSeparator(this);
 }
 
 ZTMenuItemView* ZTMenuItemView::menuItemViewWithTitle(const QString& title, double height,
@@ -59,8 +58,8 @@ ZTMenuItemView* ZTMenuItemView::setSubLabelText(const QString& text) {
     if (!subLabelView_) {
         subLabelView_ = new platform::Label(this);
         subLabelView_->setObjectName(QStringLiteral("subLabelView"));
-        subLabelView_->setFont(platform::systemFont(12));
-        subLabelView_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+        subLabelView_->setFont(platform::systemFont(look::kCaptionFontPt));
+        subLabelView_->setTextColor(look::secondaryTextColor());
         subLabelView_->show();
     }
     subLabelView_->setText(text);
@@ -88,17 +87,16 @@ void ZTMenuItemView::layoutSubviews() {
     // The title is centred; with a second line under it the two are centred together, so the
     // second line stays inside the row.
     const QSize sub = subLabelView_ ? subLabelView_->sizeHint() : QSize();
-    const int block = subLabelView_ ? title.height() + kSubLabelGap + sub.height() : title.height();
+    const int block =
+        subLabelView_ ? title.height() + kSubLabelGapPt + sub.height() : title.height();
     titleView_->setGeometry(leading, (h - block) / 2, title.width(), title.height());
     if (subLabelView_) {
-        subLabelView_->setGeometry(leading, titleView_->geometry().bottom() + 1 + kSubLabelGap,
+        subLabelView_->setGeometry(leading, titleView_->geometry().bottom() + 1 + kSubLabelGapPt,
                                    sub.width(), sub.height());
     }
     if (rightView_) {
         const QSize s = rightView_->size();
-        rightView_->move(w - 3 * int(Constant::defaultTraling()) - s.width(), (h - s.height()) / 2);
+        rightView_->move(w - me::kRightViewTrailingPt - s.width(), (h - s.height()) / 2);
     }
-    separator_->setGeometry(0, h - 1, w, 1);
-    separator_->raise();
     ZTBaseMenuItem::layoutSubviews();
 }

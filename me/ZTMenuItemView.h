@@ -10,7 +10,7 @@ class Label;
 
 // A titled white row: the title on the left, an optional second line under it, a right-hand
 // view built by a block at the first layout (30 in from the right, centred vertically), the
-// arrow unless the style is 1, and a 1-point separator along the bottom.
+// arrow unless the style is 1, and a separator along the bottom.
 class ZTMenuItemView : public ZTBaseMenuItem {
     Q_OBJECT
 public:
@@ -44,7 +44,6 @@ public:
 private:
     platform::Label* titleView_;
     platform::Label* subLabelView_ = nullptr;
-    QWidget* separator_;
     QWidget* rightView_ = nullptr;
     RightViewBlock setRightViewBlock_;
     RightViewLayoutBlock rightViewLayoutBlock_;

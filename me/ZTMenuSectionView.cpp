@@ -1,15 +1,15 @@
 #include "me/ZTMenuSectionView.h"
 
 #include "core/Constant.h"
-#include "core/ui/UIColorExtension.h"
+#include "core/ui/Look.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
 ZTMenuSectionView::ZTMenuSectionView(QWidget* parent) : ZTBaseMenuItem(parent) {
     titleView_ = new platform::Label(this);
     titleView_->setObjectName(QStringLiteral("titleView"));
-    titleView_->setFont(platform::systemFont(14));
-    titleView_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+    titleView_->setFont(platform::systemFont(look::kBodyFontPt));
+    titleView_->setTextColor(look::secondaryTextColor());
 }
 
 ZTMenuSectionView* ZTMenuSectionView::menuSectionWithTitle(const QString& title, double height) {

@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "core/Constant.h"
-#include "core/ui/UIColorExtension.h"
 #include "me/MeUi.h"
 #include "me/ZTSetUpController.h"
 #include "me/ZTUserInfoController.h"
 #include "platform/services/Analytics.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -22,12 +22,12 @@
 namespace {
 const QString kPageName = QStringLiteral("我的页面");
 // The header block: 79 high, the avatar 15 in from its top and left, the texts 10 right of it.
-constexpr int kHeaderHeight = 79;
-constexpr int kHeaderInset = 15;
-constexpr int kTextTop = 20;
-constexpr int kAvatarGap = 10;
-constexpr int kSchoolGap = 5;
-constexpr int kLineGap = 5;
+constexpr int kHeaderHeightPt = 79;
+constexpr int kHeaderInsetPt = look::kInsetPt;
+constexpr int kTextTopPt = look::kWideInsetPt;
+constexpr int kAvatarGapPt = look::kNarrowInsetPt;
+constexpr int kSchoolGapPt = look::kSmallGapPt;
+constexpr int kLineGapPt = look::kSmallGapPt;
 }  // namespace
 
 ZTMyController::ZTMyController(QObject* parent)
@@ -65,7 +65,7 @@ platform::Label* ZTMyController::nickNameLabel() {
         nickNameLabel_ = new platform::Label(indView());
         nickNameLabel_->setObjectName(QStringLiteral("nickNameLabel"));
         // The bold system font stands in for the design's bold Trebuchet.
-        nickNameLabel_->setFont(platform::boldSystemFont(15));
+        nickNameLabel_->setFont(platform::boldSystemFont(look::kTitleFontPt));
     }
     return nickNameLabel_;
 }
@@ -74,8 +74,8 @@ platform::Label* ZTMyController::schoolNameLabel() {
     if (!schoolNameLabel_) {
         schoolNameLabel_ = new platform::Label(indView());
         schoolNameLabel_->setObjectName(QStringLiteral("schoolNameLabel"));
-        schoolNameLabel_->setFont(platform::systemFont(13));
-        schoolNameLabel_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+        schoolNameLabel_->setFont(platform::systemFont(look::kSubtitleFontPt));
+        schoolNameLabel_->setTextColor(look::secondaryTextColor());
     }
     return schoolNameLabel_;
 }
@@ -84,8 +84,8 @@ platform::Label* ZTMyController::mesLabel() {
     if (!mesLabel_) {
         mesLabel_ = new platform::Label(indView());
         mesLabel_->setObjectName(QStringLiteral("mesLabel"));
-        mesLabel_->setFont(platform::systemFont(12));
-        mesLabel_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+        mesLabel_->setFont(platform::systemFont(look::kCaptionFontPt));
+        mesLabel_->setTextColor(look::secondaryTextColor());
     }
     return mesLabel_;
 }
@@ -95,14 +95,14 @@ platform::StackView* ZTMyController::mainStackView() {
         mainStackView_ = new platform::StackView(view());
         mainStackView_->setObjectName(QStringLiteral("mainStackView"));
         mainStackView_->setAxis(platform::StackView::Axis::Vertical);
-        mainStackView_->setSpacing(me::kGroupSpacing);
+        mainStackView_->setSpacing(me::kGroupSpacingPt);
     }
     return mainStackView_;
 }
 
 QWidget* ZTMyController::indView() {
     if (!indView_) {
-        indView_ = me::whiteBlock(kHeaderHeight, view());
+        indView_ = me::whiteBlock(kHeaderHeightPt, view());
         indView_->setObjectName(QStringLiteral("indView"));
     }
     return indView_;
@@ -117,24 +117,21 @@ QWidget* ZTMyController::bakView() {
 }
 
 void ZTMyController::creatUI() {
-    platform::setBackgroundColor(view(), me::pageBackgroundColor());
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, me::kGroupSpacing, 0, 0);
-    page->addWidget(mainStackView());
-    page->addStretch();
+    look::setBackgroundColor(view(), Constant::darkGrayColor());
+    platform::Column(view()).gap(me::kGroupSpacingPt).block(mainStackView()).end();
     mainStackView()->addArrangedSubview(indView());
     mainStackView()->addArrangedSubview(bakView());
 
     // Avatar on the left; nickname and school on one line, the line of studies below.
     auto* header = new QHBoxLayout(indView());
-    header->setContentsMargins(kHeaderInset, kHeaderInset, kHeaderInset, 0);
-    header->setSpacing(kAvatarGap);
+    header->setContentsMargins(kHeaderInsetPt, kHeaderInsetPt, kHeaderInsetPt, 0);
+    header->setSpacing(kAvatarGapPt);
     header->addWidget(userImageView(), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout();
-    texts->setContentsMargins(0, kTextTop - kHeaderInset, 0, 0);
-    texts->setSpacing(kLineGap);
+    texts->setContentsMargins(0, kTextTopPt - kHeaderInsetPt, 0, 0);
+    texts->setSpacing(kLineGapPt);
     auto* names = new QHBoxLayout();
-    names->setSpacing(kSchoolGap);
+    names->setSpacing(kSchoolGapPt);
     names->addWidget(nickNameLabel(), 0, Qt::AlignTop);
     names->addWidget(schoolNameLabel(), 0, Qt::AlignTop);
     names->addStretch();

@@ -1,19 +1,20 @@
 #include "me/ZTMyLabelItemCell.h"
 
 #include "core/model/ZTLableItem.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIColorExtension.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
 namespace {
-constexpr int kCloseTrailing = 5;
+constexpr int kCloseTrailingPt = look::kSmallGapPt;
 }  // namespace
 
 ZTMyLabelItemCell::ZTMyLabelItemCell(const QString& reuseIdentifier, QWidget* parent)
     : ZTLabelItemCell(reuseIdentifier, parent),
       closeView_(new platform::Label(QStringLiteral("X"), contentView())) {
     closeView_->setObjectName(QStringLiteral("closeView"));
-    closeView_->setFont(platform::systemFont(15));
+    closeView_->setFont(platform::systemFont(look::kTitleFontPt));
 }
 
 void ZTMyLabelItemCell::bindModel(const ZTLableItem& item) {
@@ -25,6 +26,6 @@ void ZTMyLabelItemCell::resizeEvent(QResizeEvent* event) {
     ZTLabelItemCell::resizeEvent(event);
     const QSize s = closeView_->sizeHint();
     const QRect name = labelNameView()->geometry();
-    closeView_->setGeometry(width() - kCloseTrailing - s.width(),
+    closeView_->setGeometry(width() - kCloseTrailingPt - s.width(),
                             name.center().y() - s.height() / 2, s.width(), s.height());
 }

@@ -1,12 +1,12 @@
 #include "me/ZTRegionsPicker.h"
 
+#include "core/ui/Look.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 
 namespace {
 enum Column { Province = 0, City = 1, Area = 2 };
-constexpr int kRowFontSize = 14;
 
 template <typename T>
 std::shared_ptr<T> itemAt(const platform::ModelList<T>& list, int row) {
@@ -34,7 +34,7 @@ ZTRegionsPicker::ZTRegionsPicker(std::shared_ptr<ZTRegions> regions, QWidget* pa
     w->setRowView(this, [this](int row, int component, QWidget* reusing) -> QWidget* {
         auto* label = qobject_cast<platform::Label*>(reusing);
         if (!label) label = new platform::Label();
-        label->setFont(platform::systemFont(kRowFontSize));
+        label->setFont(platform::systemFont(look::kBodyFontPt));
         label->setText(nameAt(row, component));
         return label;
     });

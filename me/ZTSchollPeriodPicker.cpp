@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "core/Constant.h"
+#include "core/ui/Look.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -13,7 +14,6 @@ namespace {
 enum Column { Start = 0, End = 1 };
 constexpr int kYearsBefore = 10;
 constexpr int kYearsAfter = 9;
-constexpr int kRowFontSize = 14;
 
 platform::Label* columnTitle(const QString& text, QWidget* parent) {
     auto* title = new platform::Label(text, parent);
@@ -39,7 +39,7 @@ ZTSchollPeriodPicker::ZTSchollPeriodPicker(QWidget* parent) : ZTPickerOverlay(pa
         auto* label = qobject_cast<platform::Label*>(reusing);
         if (!label) {
             label = new platform::Label();
-            label->setFont(platform::systemFont(kRowFontSize));
+            label->setFont(platform::systemFont(look::kBodyFontPt));
             label->setAlignment(Qt::AlignHCenter);
         }
         label->setText(years_.value(row));

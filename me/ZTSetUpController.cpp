@@ -1,7 +1,6 @@
 #include "me/ZTSetUpController.h"
 
 #include <QCoreApplication>
-#include <QVBoxLayout>
 
 #include "account/ZTLoginAction.h"
 #include "account/ZTModifyPasswordController.h"
@@ -15,7 +14,6 @@
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/model/ZTContext.h"
 #include "core/model/ZTVersion.h"
-#include "core/ui/UIColorExtension.h"
 #include "core/ui/ZTErrorViewController.h"
 #include "core/ui/ZTHub.h"
 #include "core/ui/ZTRootSwitches.h"
@@ -28,7 +26,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/URLOpener.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StackView.h"
@@ -37,7 +35,8 @@
 #include "platform/ui/ViewAdditions.h"
 
 namespace {
-constexpr int kVersionBottom = 15;
+constexpr int kVersionBottomPt = look::kInsetPt;
+const QColor kVersionColor(115, 115, 115);
 const QString kPrompt = QStringLiteral("提示");
 const QString kOK = QStringLiteral("确定");
 const QString kCancel = QStringLiteral("取消");
@@ -46,7 +45,7 @@ const QString kCancel = QStringLiteral("取消");
 ZTSetUpController::ZTSetUpController(QObject* parent) : platform::ViewController(parent) {}
 
 void ZTSetUpController::viewDidLoad() {
-    platform::setBackgroundColor(view(), me::pageBackgroundColor());
+    look::setBackgroundColor(view(), Constant::darkGrayColor());
     userModel_ = Constant::globalAccount();
     creatUI();
     setTitle(QStringLiteral("设置"));
@@ -62,7 +61,7 @@ void ZTSetUpController::creatUI() {
     auto* stack = new platform::StackView(view());
     stack->setObjectName(QStringLiteral("mainStackView"));
     stack->setAxis(platform::StackView::Axis::Vertical);
-    stack->setSpacing(me::kGroupSpacing);
+    stack->setSpacing(me::kGroupSpacingPt);
 
     ZTStackView* account = addGroup(stack, QStringLiteral("手机号码"), PhoneNumberTag,
                                     QStringLiteral("修改密码"), PasswordTag);
@@ -74,18 +73,16 @@ void ZTSetUpController::creatUI() {
     }
     addGroup(stack, QStringLiteral("关于我们"), AboutTag, QStringLiteral("退出登录"), SignOutTag);
 
-    versionLabel_ = new platform::Label(
-        QStringLiteral("V %1").arg(QCoreApplication::applicationVersion()), view());
+    versionLabel_ = look::label(QStringLiteral("V %1").arg(QCoreApplication::applicationVersion()),
+                                look::kCaptionFontPt, kVersionColor, view());
     versionLabel_->setObjectName(QStringLiteral("versionLabel"));
-    versionLabel_->setFont(platform::systemFont(12));
-    versionLabel_->setTextColor(UIColorExtension::colorWithRGB(115, 115, 115));
 
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, me::kGroupSpacing, 0, kVersionBottom);
-    page->setSpacing(0);
-    page->addWidget(stack);
-    page->addStretch();
-    page->addWidget(versionLabel_, 0, Qt::AlignHCenter);
+    platform::Column(view())
+        .gap(me::kGroupSpacingPt)
+        .block(stack)
+        .stretch()
+        .centred(versionLabel_)
+        .gap(kVersionBottomPt);
 }
 
 ZTStackView* ZTSetUpController::addGroup(platform::StackView* stack, const QString& above,

@@ -1,18 +1,14 @@
 #include "me/ZTUserInfoAcademicController.h"
 
-#include <QVBoxLayout>
-
 #include "core/Constant.h"
 #include "core/model/ZTOtherRecordItem.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTUserInfoStackView.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewAdditions.h"
-
-namespace {
-constexpr double kRowHeight = 44;
-}  // namespace
 
 ZTUserInfoAcademicController::ZTUserInfoAcademicController(QObject* parent)
     : platform::ViewController(parent), draft_(std::make_shared<ZTOtherRecordItem>()) {}
@@ -23,19 +19,18 @@ void ZTUserInfoAcademicController::viewDidLoad() {
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("返回"), this,
         [this] { navigationController()->dismissViewController(true); }));
-    platform::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     setupViews();
 }
 
 void ZTUserInfoAcademicController::setupViews() {
     rootView_ = new ZTUserInfoStackView(view());
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(rootView_);
+    platform::Column(view()).fill(rootView_);
     for (const QString stage :
          {QStringLiteral("高中"), QStringLiteral("初中"), QStringLiteral("小学")}) {
         rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-            stage, kRowHeight, nullptr, [this, stage](ZTBaseMenuItem*) { openForm(stage); }));
+            stage, look::kRowHeightPt, nullptr,
+            [this, stage](ZTBaseMenuItem*) { openForm(stage); }));
     }
 }
 

@@ -1,18 +1,19 @@
 #include "me/ZTUserInfoAcademicFormController.h"
 
-#include <QVBoxLayout>
-
 #include "core/Constant.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
 #include "core/model/ZTOtherRecordItem.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
+#include "me/MeUi.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTMenuSectionView.h"
 #include "me/ZTSchollPeriodPicker.h"
 #include "me/ZTUserInfoStackView.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGesture.h"
@@ -23,10 +24,9 @@
 namespace {
 const QString kSchoolMark = QStringLiteral("SCHOOL_NAME");
 const QString kPeriodMark = QStringLiteral("PERIOD_ITEM");
-constexpr double kSectionHeight = 35;
-constexpr double kRowHeight = 44;
-constexpr int kSchoolFieldLeft = 60;  // from the row's left edge
-constexpr int kRightViewTrailing = 30;
+constexpr int kSchoolFieldLeftPt = 60;  // from the row's left edge
+// The school field leaves the row's separator free.
+constexpr int kSchoolFieldHeightPt = look::kRowHeightPt - 2;
 
 QString period(const QString& start, const QString& end) {
     return QStringLiteral("%1-%2").arg(start, end);
@@ -42,7 +42,7 @@ std::shared_ptr<ZTOtherRecordItem> ZTUserInfoAcademicFormController::recordItem(
 }
 
 void ZTUserInfoAcademicFormController::viewDidLoad() {
-    platform::setBackgroundColor(view(), Constant::grayBackgroundColor());
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
     navigationItem()->setRightBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("保存"), this, [this] { submit(); }));
     const QString title =
@@ -60,16 +60,14 @@ void ZTUserInfoAcademicFormController::viewDidLoad() {
 
 void ZTUserInfoAcademicFormController::setupViews() {
     rootView_ = new ZTUserInfoStackView(view());
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(rootView_);
+    platform::Column(view()).fill(rootView_);
 
     const std::shared_ptr<ZTOtherRecordItem> record = recordItem();
     const bool drafting = formType_ == Add;
     rootView_->addStackView(
-        ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("在校信息"), kSectionHeight));
+        ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("在校信息"), me::kSectionHeightPt));
     auto* school = ZTMenuItemView::menuItemViewWithTitle(
-        QStringLiteral("学校"), kRowHeight,
+        QStringLiteral("学校"), look::kRowHeightPt,
         [this, record, drafting]() -> QWidget* {
             auto* field = new platform::TextField();
             field->setFrame(false);
@@ -83,8 +81,9 @@ void ZTUserInfoAcademicFormController::setupViews() {
             return field;
         },
         [](QWidget* field) {
-            field->resize(int(Constant::screenWidth()) - kSchoolFieldLeft - kRightViewTrailing,
-                          int(kRowHeight) - 2);
+            field->resize(
+                int(Constant::screenWidth()) - kSchoolFieldLeftPt - me::kRightViewTrailingPt,
+                kSchoolFieldHeightPt);
         },
         nullptr);
     school->setIndicatorStyle(1);
@@ -94,7 +93,7 @@ void ZTUserInfoAcademicFormController::setupViews() {
     const bool hasPeriod = !record->startTime.isEmpty() || !record->endTime.isEmpty();
     const QString shown = hasPeriod ? period(record->startTime, record->endTime) : QString();
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("在校时间"), kRowHeight,
+                                QStringLiteral("在校时间"), look::kRowHeightPt,
                                 [shown]() -> QWidget* {
                                     auto* label = new platform::Label(shown);
                                     label->setMinimumWidth(0);

@@ -1,28 +1,23 @@
 #include "me/ZTUserInfoBirthdayController.h"
 
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
-#include "core/ui/UIColorExtension.h"
 #include "core/ui/UIViewExtension.h"
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
 
 namespace {
-constexpr int kFirstRowTop = 15;
-constexpr int kRowHeight = 44;
-constexpr int kRowInset = 15;
-constexpr int kHintHeight = 30;
-constexpr int kLineHeight = 1;
+constexpr int kHintHeightPt = 30;
 
 QString signOf(const QDate& date) {
     return ZTCommonUtil::getConstellation(date.startOfDay());
@@ -31,14 +26,13 @@ QString signOf(const QDate& date) {
 // A white row with a title on the left and a value on the right; returns the row.
 QWidget* valueRow(const QString& title, platform::Label* value, QWidget* parent) {
     auto* row = new QWidget(parent);
-    platform::setBackgroundColor(row, Qt::white);
-    row->setFixedHeight(kRowHeight);
+    look::setBackgroundColor(row, Qt::white);
     UIViewExtension::appendSeparator(row);
     auto* titleLabel = new platform::Label(title, row);
     value->setParent(row);
     value->setTextColor(Constant::lightGrayColor());
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(kRowInset, 0, kRowInset, 0);
+    line->setContentsMargins(look::kInsetPt, 0, look::kInsetPt, 0);
     line->addWidget(titleLabel, 0, Qt::AlignVCenter);
     line->addStretch();
     line->addWidget(value, 0, Qt::AlignVCenter);
@@ -66,7 +60,7 @@ QString ZTUserInfoBirthdayController::birthdayText(const QDate& birthday) {
 void ZTUserInfoBirthdayController::viewDidLoad() {
     setTitle(QStringLiteral("选择出生日期"));
     navigationItem()->setTitle(QStringLiteral("选择出生日期"));
-    platform::setBackgroundColor(view(), Constant::darkGrayColor());
+    look::setBackgroundColor(view(), Constant::darkGrayColor());
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("返回"), this, [this] { returnForward(); }));
     navigationItem()->setRightBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
@@ -95,31 +89,24 @@ void ZTUserInfoBirthdayController::setupBirthdayPickView(QWidget* ageRow,
     const QDate today = platform::Clock::current().now().date();
     birthdayPickerView_ = new platform::DatePicker(view());
     birthdayPickerView_->setObjectName(QStringLiteral("birthdayPickerView"));
-    platform::setBackgroundColor(birthdayPickerView_, Qt::white);
+    look::setBackgroundColor(birthdayPickerView_, Qt::white);
     birthdayPickerView_->setMaximumDate(today);
     birthdayPickerView_->setDate(today);
-    birthdayPickerView_->setFixedHeight(birthdayPickerView_->sizeHint().height());
 
-    auto* line = new QWidget(view());
-    platform::setBackgroundColor(line, Constant::separtorColor());
-    line->setFixedHeight(kLineHeight);
-    auto* hint =
-        new platform::Label(QStringLiteral("选择出生日期,系统会自动转换为年龄及星座"), view());
-    hint->setFont(platform::systemFont(14));
-    hint->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+    auto* hint = look::label(QStringLiteral("选择出生日期,系统会自动转换为年龄及星座"),
+                             look::kBodyFontPt, look::secondaryTextColor(), view());
     hint->setAlignment(Qt::AlignHCenter);
-    platform::setBackgroundColor(hint, Qt::white);
-    hint->setFixedHeight(kHintHeight);
+    look::setBackgroundColor(hint, Qt::white);
 
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, kFirstRowTop, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(ageRow);
-    page->addWidget(constellationRow);
-    page->addStretch();
-    page->addWidget(hint);
-    page->addWidget(line);
-    page->addWidget(birthdayPickerView_);
+    // The two value rows under the top gap; the hint, a line and the wheel at the bottom.
+    platform::Column(view())
+        .gap(look::kInsetPt)
+        .block(ageRow, look::kRowHeightPt)
+        .block(constellationRow, look::kRowHeightPt)
+        .stretch()
+        .block(hint, kHintHeightPt)
+        .block(look::separator(view()))
+        .block(birthdayPickerView_, birthdayPickerView_->sizeHint().height());
 }
 
 void ZTUserInfoBirthdayController::dateChanged(const QDate& date) {

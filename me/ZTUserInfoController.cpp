@@ -1,7 +1,6 @@
 #include "me/ZTUserInfoController.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include "core/Constant.h"
 #include "core/api/ZTApiUserInfoService.h"
@@ -12,6 +11,7 @@
 #include "core/model/ZTGender.h"
 #include "core/model/ZTOtherRecordItem.h"
 #include "core/model/ZTUserInfo.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIImageCommon.h"
 #include "core/ui/UILabelStyle.h"
 #include "core/ui/ZTErrorViewController.h"
@@ -30,6 +30,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -38,11 +39,9 @@
 #include "platform/ui/WebImage.h"
 
 namespace {
-constexpr double kSectionHeight = 35;
-constexpr double kAvatarRowHeight = 60;
-constexpr double kRowHeight = 44;
-constexpr double kRecordRowHeight = 60;
-constexpr int kSignatureWidth = 200;
+constexpr int kAvatarRowHeightPt = 60;
+constexpr int kRecordRowHeightPt = 60;
+constexpr int kSignatureWidthPt = 200;
 
 // A right-hand label in the profile's style.
 platform::Label* infoLabel(const QString& text) {
@@ -88,12 +87,10 @@ ZTUserInfoController::ZTUserInfoController(QObject* parent) : platform::ViewCont
 void ZTUserInfoController::viewDidLoad() {
     setTitle(QStringLiteral("我的"));
     navigationItem()->setTitle(QStringLiteral("我的"));
-    platform::setBackgroundColor(view(), Constant::darkGrayColor());
+    look::setBackgroundColor(view(), Constant::darkGrayColor());
     rootView_ = new ZTUserInfoStackView(view());
     rootView_->setObjectName(QStringLiteral("rootView"));
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(rootView_);
+    platform::Column(view()).fill(rootView_);
 
     ZTHub::progress(this, QStringLiteral("正在获取个人资料..."));
     ZTApiUserInfoService::apiFetchPerson()
@@ -131,9 +128,9 @@ void ZTUserInfoController::show(const std::shared_ptr<ZTUserInfo>& info) {
 void ZTUserInfoController::setupBaseInfoItems() {
     const QString avatarUrl = userInfo_->avatarUrl;
     rootView_->addStackView(
-        ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("基本信息"), kSectionHeight));
+        ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("基本信息"), me::kSectionHeightPt));
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("头像"), kAvatarRowHeight,
+                                QStringLiteral("头像"), kAvatarRowHeightPt,
                                 [avatarUrl] {
                                     auto* avatar = new platform::ImageView();
                                     const int side = int(Constant::avatarImageViewHeight());
@@ -149,12 +146,12 @@ void ZTUserInfoController::setupBaseInfoItems() {
                                 ->mark(QStringLiteral("AVATOR_ITEM")));
     const QString nickname = userInfo_->nickname;
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("昵称"), kRowHeight,
+                                QStringLiteral("昵称"), look::kRowHeightPt,
                                 [nickname] { return infoLabel(nickname); },
                                 [this](ZTBaseMenuItem*) { openNickname(); })
                                 ->mark(QStringLiteral("NICKNAME_ITEM")));
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-        QStringLiteral("我的二维码"), kRowHeight,
+        QStringLiteral("我的二维码"), look::kRowHeightPt,
         [] { return new platform::ImageView(platform::Image::named(QStringLiteral("zcode"))); },
         [this](ZTBaseMenuItem*) { openQRCode(); }));
 }
@@ -163,30 +160,30 @@ void ZTUserInfoController::setupPersonInfoItems() {
     const ZTUserInfo& info = *userInfo_;
     const int width = int(Constant::screenWidth());
     rootView_->addStackView(
-        ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("个人信息"), kSectionHeight));
+        ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("个人信息"), me::kSectionHeightPt));
     const QString gender = ZTGender::genderStr(info.gender);
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("性别"), kRowHeight,
+                                QStringLiteral("性别"), look::kRowHeightPt,
                                 [gender] { return infoLabel(gender); },
                                 [this](ZTBaseMenuItem*) { alertGenderActionSheet(); })
                                 ->mark(QStringLiteral("GENDER_ITEM")));
     const QString hometown =
         regionText(info.hometownProvinceName, info.hometownCityName, info.hometownAreaName);
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("故乡"), kRowHeight,
+                                QStringLiteral("故乡"), look::kRowHeightPt,
                                 [hometown, width] { return wideLabel(hometown, width - 80); },
                                 [this](ZTBaseMenuItem*) { openHometown(); })
                                 ->mark(QStringLiteral("HOMETOWN_ITEM")));
     const QString location =
         regionText(info.locationProvinceName, info.locationCityName, info.locationAreaName);
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("所在地"), kRowHeight,
+                                QStringLiteral("所在地"), look::kRowHeightPt,
                                 [location, width] { return wideLabel(location, width - 90); },
                                 [this](ZTBaseMenuItem*) { openLocation(); })
                                 ->mark(QStringLiteral("ADDRESS_ITEM")));
     const QString age = ageText(QString::number(info.age), info.constellation);
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("年龄与星座"), kRowHeight,
+                                QStringLiteral("年龄与星座"), look::kRowHeightPt,
                                 [age] { return infoLabel(age); },
                                 [this](ZTBaseMenuItem*) { openBirthday(); })
                                 ->mark(QStringLiteral("BIRTHDAY_ITEM")));
@@ -196,8 +193,8 @@ void ZTUserInfoController::setupPersonInfoItems() {
                                 [signature] {
                                     platform::Label* label = infoLabel(signature);
                                     label->setNumberOfLines(0);
-                                    label->resize(kSignatureWidth,
-                                                  label->heightForWidth(kSignatureWidth));
+                                    label->resize(kSignatureWidthPt,
+                                                  label->heightForWidth(kSignatureWidthPt));
                                     return label;
                                 },
                                 [this](ZTBaseMenuItem*) { openSign(); })
@@ -232,7 +229,7 @@ void ZTUserInfoController::setupCollegeInfoItems() {
 void ZTUserInfoController::addDegressReacordItemWithRecordItem(
     const std::shared_ptr<ZTOtherRecordItem>& record) {
     auto* row = ZTMenuItemView::menuItemViewWithTitle(
-        record->schoolName, kRecordRowHeight, nullptr,
+        record->schoolName, kRecordRowHeightPt, nullptr,
         [this, record](ZTBaseMenuItem*) { openRecordForm(record); });
     row->setSubLabelText(recordText(*record));
     row->mark(record->iD);
@@ -307,7 +304,7 @@ void ZTUserInfoController::userInfoSignControllerUpdateWithSignature(const QStri
     if (auto* label =
             qobject_cast<platform::Label*>(rootView_->findMenuItemRightViewByMark(mark))) {
         label->setText(signature);
-        label->resize(kSignatureWidth, label->heightForWidth(kSignatureWidth));
+        label->resize(kSignatureWidthPt, label->heightForWidth(kSignatureWidthPt));
     }
     row->setHeight(userInfo_->signatureHeight());
     platform::log(QStringLiteral("～～～～～～～～～%1").arg(row->height(), 0, 'f', 6));

@@ -1,15 +1,14 @@
 #include "me/ZTUserInfoLabelController.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include "account/ZTInputTextField.h"
 #include "core/Constant.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
-#include "core/ui/UIColorExtension.h"
 #include "core/ui/UITextFieldExtension.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
@@ -17,7 +16,7 @@
 #include "me/ZTMyLabelItemCell.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewAdditions.h"
 
@@ -25,19 +24,11 @@ namespace {
 const QString kMyCellIdentifier = QStringLiteral("REUSE_LABEL_ITEM");
 const QString kHotCellIdentifier = QStringLiteral("REUSE_HOT_LABEL_ITEM");
 constexpr int kMaxLabels = 9;
-constexpr int kAddButtonWidth = 80;
-constexpr int kBandHeight = 35;
-constexpr int kBandTitleGap = 10;
-constexpr int kHotHeight = 500;
+constexpr int kAddButtonWidthPt = 80;
+constexpr int kBandHeightPt = 35;
+constexpr int kBandTitleGapPt = look::kNarrowInsetPt;
+constexpr int kHotHeightPt = 500;
 constexpr qint64 kGrowMs = 500;
-const QColor kBandColor(153, 153, 153);
-
-QWidget* bandLine(QWidget* parent) {
-    auto* line = new QWidget(parent);
-    platform::setBackgroundColor(line, kBandColor);
-    line->setFixedHeight(1);
-    return line;
-}
 }  // namespace
 
 ZTUserInfoLabelController::ZTUserInfoLabelController(platform::ModelList<ZTLableItem> labelItems,
@@ -47,7 +38,7 @@ ZTUserInfoLabelController::ZTUserInfoLabelController(platform::ModelList<ZTLable
 void ZTUserInfoLabelController::viewDidLoad() {
     setTitle(QStringLiteral("个性标签"));
     navigationItem()->setTitle(QStringLiteral("个性标签"));
-    platform::setBackgroundColor(view(), Qt::white);
+    look::setBackgroundColor(view(), Qt::white);
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("返回"), this, [this] { returnForward(); }));
     navigationItem()->setRightBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
@@ -57,11 +48,10 @@ void ZTUserInfoLabelController::viewDidLoad() {
 }
 
 void ZTUserInfoLabelController::setupViews() {
-    const int leading = int(Constant::defaultLeading());
     addLabelButton_ = new ZTBlueButton(view());
     addLabelButton_->setObjectName(QStringLiteral("addLabelButton"));
     addLabelButton_->setTitle(QStringLiteral("添加"));
-    addLabelButton_->setFixedSize(kAddButtonWidth, addLabelButton_->sizeHint().height());
+    addLabelButton_->setFixedSize(kAddButtonWidthPt, addLabelButton_->sizeHint().height());
     // Enabled by the person's edits only: empty at first, and a code change does not count.
     addLabelButton_->setEnabled(false);
     labeInputView_ = new ZTInputTextField(view());
@@ -88,47 +78,36 @@ void ZTUserInfoLabelController::setupViews() {
     myLabelView_->setFixedHeight(0);
     hotLabelView_->setObjectName(QStringLiteral("hotLabelView"));
     hotLabelView_->registerCellClass<ZTLabelItemCell>(kHotCellIdentifier);
-    hotLabelView_->setFixedHeight(kHotHeight);
+    hotLabelView_->setFixedHeight(kHotHeightPt);
     connect(myLabelView_, &platform::ScrollView::contentSizeChanged, this,
             [this](QSizeF size) { growMyLabels(size.height()); });
 
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, leading, 0, 0);
-    page->setSpacing(0);
-    auto* input = new QHBoxLayout();
-    input->setContentsMargins(leading, 0, int(Constant::defaultTraling()), 0);
-    input->setSpacing(int(Constant::defaultTraling()));
-    input->addWidget(labeInputView_);
-    input->addWidget(addLabelButton_);
-    page->addLayout(input);
-    page->addSpacing(int(Constant::defaultTraling()));
-    auto* mine = new QHBoxLayout();
-    mine->setContentsMargins(leading, 0, int(Constant::defaultTraling()), 0);
-    mine->addWidget(myLabelView_);
-    page->addLayout(mine);
-    page->addWidget(middleLineView());
-    page->addSpacing(int(Constant::defaultTraling()));
-    auto* hot = new QHBoxLayout();
-    hot->setContentsMargins(leading, 0, int(Constant::defaultTraling()), 0);
-    hot->addWidget(hotLabelView_);
-    page->addLayout(hot);
-    page->addStretch();
+    // The field and its button, my labels (growing as they are added), the band, the
+    // recommendations; all a narrow inset in from the sides, the band edge to edge.
+    constexpr int gap = look::kNarrowInsetPt;
+    platform::Column(view(), {look::kNarrowInsetPt})
+        .gap(gap)
+        .beside(labeInputView_, addLabelButton_, gap)
+        .gap(gap)
+        .wide(myLabelView_)
+        .block(middleLineView(), kBandHeightPt)
+        .gap(gap)
+        .wide(hotLabelView_)
+        .end();
     myLabelView_->reloadData();
 }
 
 QWidget* ZTUserInfoLabelController::middleLineView() {
     auto* band = new QWidget(view());
     band->setObjectName(QStringLiteral("middleLineView"));
-    band->setFixedHeight(kBandHeight);
-    auto* title = new platform::Label(QStringLiteral("推荐"), band);
-    title->setFont(platform::systemFont(15));
-    title->setTextColor(kBandColor);
+    auto* title =
+        look::label(QStringLiteral("推荐"), look::kTitleFontPt, look::hintTextColor(), band);
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kBandTitleGap);
-    row->addWidget(bandLine(band), 1, Qt::AlignVCenter);
+    row->setSpacing(kBandTitleGapPt);
+    row->addWidget(look::separator(band, look::hintTextColor()), 1, Qt::AlignVCenter);
     row->addWidget(title, 0, Qt::AlignVCenter);
-    row->addWidget(bandLine(band), 1, Qt::AlignVCenter);
+    row->addWidget(look::separator(band, look::hintTextColor()), 1, Qt::AlignVCenter);
     return band;
 }
 

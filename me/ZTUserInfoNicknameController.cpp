@@ -4,12 +4,9 @@
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/model/ZTAccount.h"
+#include "core/ui/Look.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewAdditions.h"
-
-namespace {
-constexpr int kFieldHeight = 44;
-}  // namespace
 
 ZTUserInfoNicknameController::ZTUserInfoNicknameController(QObject* parent)
     : ZTUserInfoTextEditor(
@@ -18,7 +15,7 @@ ZTUserInfoNicknameController::ZTUserInfoNicknameController(QObject* parent)
               Constant::darkGrayColor(),
               QStringLiteral("请输入新昵称"),
               QStringLiteral("使用真实姓名作为昵称,可以让别人更快的找到和联系你噢"),
-              kFieldHeight,
+              look::kRowHeightPt,
               &ZTValidationService::validNicknameWithName,
               QStringLiteral("昵称只能是1-5位"),
               QStringLiteral("处理中"),

@@ -1,35 +1,33 @@
 #include "me/ZTUserInfoQRCodeController.h"
 
-#include <QVBoxLayout>
-
 #include "core/Constant.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
 #include "core/model/ZTQRCodeResult.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
-#include "core/ui/UIColorExtension.h"
 #include "core/ui/ZTHub.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
 #include "platform/ui/WebImage.h"
 
 namespace {
 // The card's metrics, in points.
-constexpr int kCardSide = 25;  // card to page sides, code to card sides, code to card bottom
-constexpr int kAvatarTop = 18;
-constexpr int kAvatarLeading = 5;
-constexpr int kNicknameTop = 25;
-constexpr int kAfterAvatar = 10;
-constexpr int kCodeTop = 27;     // below the avatar
-constexpr int kCodeInset = 100;  // the code is the screen width less this
-constexpr int kLabelFontSize = 12;
+constexpr int kCardSidePt = 25;  // card to page sides, code to card sides, code to card bottom
+constexpr int kAvatarTopPt = 18;
+constexpr int kAvatarLeadingPt = look::kSmallGapPt;
+constexpr int kNicknameTopPt = 25;
+constexpr int kAfterAvatarPt = look::kNarrowInsetPt;
+constexpr int kCodeTopPt = 27;     // below the avatar
+constexpr int kCodeInsetPt = 100;  // the code is the screen width less this
+const QColor kPageColor(135, 135, 135);
 
 platform::Label* cardLabel(const char* name, const QColor& color, QWidget* card) {
     auto* label = new platform::Label(card);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(platform::systemFont(kLabelFontSize));
+    label->setFont(platform::systemFont(look::kCaptionFontPt));
     label->setTextColor(color);
     return label;
 }
@@ -59,21 +57,21 @@ void ZTUserInfoQRCodeController::viewDidLoad() {
 }
 
 void ZTUserInfoQRCodeController::setupViews() {
-    platform::setBackgroundColor(view(), UIColorExtension::colorWithRGB(135, 135, 135));
+    look::setBackgroundColor(view(), kPageColor);
     const int screenWidth = int(Constant::screenWidth());
-    const int codeSide = screenWidth - kCodeInset;
+    const int codeSide = screenWidth - kCodeInsetPt;
     const int avatarSide = int(Constant::avatarImageViewHeight());
 
     card_ = new QWidget(view());
     card_->setObjectName(QStringLiteral("card"));
-    platform::setBackgroundColor(card_, Qt::white);
-    const int codeTop = kAvatarTop + avatarSide + kCodeTop;
-    card_->setFixedSize(codeSide + 2 * kCardSide, codeTop + codeSide + kCardSide);
+    look::setBackgroundColor(card_, Qt::white);
+    const int codeTop = kAvatarTopPt + avatarSide + kCodeTopPt;
+    card_->setFixedSize(codeSide + 2 * kCardSidePt, codeTop + codeSide + kCardSidePt);
 
     avatorView_ = new platform::ImageView(Constant::avatorPlaceholderImage(), card_);
     avatorView_->setObjectName(QStringLiteral("avatorView"));
     avatorView_->setContentMode(platform::ImageView::ContentMode::AspectFill);
-    avatorView_->setGeometry(kAvatarLeading, kAvatarTop, avatarSide, avatarSide);
+    avatorView_->setGeometry(kAvatarLeadingPt, kAvatarTopPt, avatarSide, avatarSide);
 
     nicknameView_ = cardLabel("nicknameView", Qt::black, card_);
     schoolView_ = cardLabel("schoolView", Constant::lightGrayColor(), card_);
@@ -84,21 +82,18 @@ void ZTUserInfoQRCodeController::setupViews() {
     qrcodeView_ = new platform::ImageView(card_);
     qrcodeView_->setObjectName(QStringLiteral("qrcodeView"));
     qrcodeView_->setContentMode(platform::ImageView::ContentMode::ScaleToFill);
-    qrcodeView_->setGeometry(kCardSide, codeTop, codeSide, codeSide);
+    qrcodeView_->setGeometry(kCardSidePt, codeTop, codeSide, codeSide);
 
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(kCardSide, 0, kCardSide, 0);
-    page->addStretch();
-    page->addWidget(card_, 0, Qt::AlignHCenter);
-    page->addStretch();
+    // The card in the middle of the page.
+    platform::Column(view()).stretch().centred(card_).end();
 }
 
 // Each label is as wide as its text; the second of a line starts after the first.
 void ZTUserInfoQRCodeController::placeLabels() {
     const int leading = int(Constant::defaultLeading());
-    const int x = kAvatarLeading + int(Constant::avatarImageViewHeight()) + kAfterAvatar;
-    placeAt(nicknameView_, x, kNicknameTop);
-    placeAt(schoolView_, nicknameView_->geometry().right() + 1 + leading, kNicknameTop);
+    const int x = kAvatarLeadingPt + int(Constant::avatarImageViewHeight()) + kAfterAvatarPt;
+    placeAt(nicknameView_, x, kNicknameTopPt);
+    placeAt(schoolView_, nicknameView_->geometry().right() + 1 + leading, kNicknameTopPt);
     const int secondLine = nicknameView_->geometry().bottom() + 1 + leading;
     placeAt(professionView_, x, secondLine);
     placeAt(departmentView_, professionView_->geometry().right() + 1 + leading, secondLine);

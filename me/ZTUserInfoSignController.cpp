@@ -6,7 +6,7 @@
 #include "platform/ui/TextView.h"
 
 namespace {
-constexpr int kTextViewHeight = 100;
+constexpr int kTextViewHeightPt = 100;
 }  // namespace
 
 ZTUserInfoSignController::ZTUserInfoSignController(const QString& sign, QObject* parent)
@@ -16,7 +16,7 @@ ZTUserInfoSignController::ZTUserInfoSignController(const QString& sign, QObject*
               Constant::grayColor(),
               QStringLiteral("请输入个性签名"),
               QStringLiteral("一句优雅有趣的个性签名,更容易引起别人的注意。"),
-              kTextViewHeight,
+              kTextViewHeightPt,
               &ZTValidationService::validSigntureWithSignture,
               QStringLiteral("签名长度必须1-100字符"),
               QStringLiteral("更新中..."),

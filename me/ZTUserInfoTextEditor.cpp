@@ -1,19 +1,14 @@
 #include "me/ZTUserInfoTextEditor.h"
 
-#include <QVBoxLayout>
-
 #include "core/Constant.h"
 #include "core/api/ZTResponseSignal.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewAdditions.h"
-
-namespace {
-constexpr int kLabelFontSize = 12;
-}  // namespace
 
 ZTUserInfoTextEditor::ZTUserInfoTextEditor(Texts texts, QObject* parent)
     : platform::ViewController(parent), texts_(std::move(texts)) {}
@@ -32,32 +27,22 @@ void ZTUserInfoTextEditor::viewDidLoad() {
 }
 
 void ZTUserInfoTextEditor::setupViews() {
-    const int leading = int(Constant::defaultLeading());
-    auto* prompt = new platform::Label(texts_.prompt, view());
-    prompt->setFont(platform::systemFont(kLabelFontSize));
-    prompt->setTextColor(Constant::lightGrayColor());
+    auto* prompt =
+        look::label(texts_.prompt, look::kCaptionFontPt, Constant::lightGrayColor(), view());
     QWidget* input = makeInput();
     input->setParent(view());
-    input->setFixedHeight(texts_.inputHeight);
-    auto* hint = new platform::Label(texts_.hint, view());
-    hint->setFont(platform::systemFont(kLabelFontSize));
-    hint->setTextColor(Constant::lightGrayColor());
+    auto* hint = look::label(texts_.hint, look::kCaptionFontPt, Constant::lightGrayColor(), view());
 
-    auto* page = new QVBoxLayout(view());
-    page->setContentsMargins(0, leading, 0, 0);
-    page->setSpacing(leading);
-    auto* promptLine = new QHBoxLayout();
-    promptLine->setContentsMargins(leading, 0, 0, 0);
-    promptLine->addWidget(prompt);
-    promptLine->addStretch();
-    page->addLayout(promptLine);
-    page->addWidget(input);
-    auto* hintLine = new QHBoxLayout();
-    hintLine->setContentsMargins(leading, 0, 0, 0);
-    hintLine->addWidget(hint);
-    hintLine->addStretch();
-    page->addLayout(hintLine);
-    page->addStretch();
+    // The prompt, the input over the full width and the hint, a narrow inset apart.
+    constexpr int gap = look::kNarrowInsetPt;
+    platform::Column(view(), {look::kNarrowInsetPt})
+        .gap(gap)
+        .left(prompt)
+        .gap(gap)
+        .block(input, texts_.inputHeight)
+        .gap(gap)
+        .left(hint)
+        .end();
 }
 
 void ZTUserInfoTextEditor::returnForward() {

@@ -5,6 +5,6 @@ class Label;
 }
 
 struct UILabelStyle {
-    // The value texts of the profile rows: system font of 14 points, RGB 102, 102, 102.
+    // The value texts of the profile rows: the body font in the secondary text colour.
     static void userInfoStyle(platform::Label* label);
 };

@@ -1,7 +1,6 @@
 #include "core/ui/ZTErrorViewController.h"
 
-#include <QVBoxLayout>
-
+#include "platform/ui/Column.h"
 #include "platform/ui/ImageView.h"
 
 ZTErrorViewController::ZTErrorViewController(QObject* parent) : platform::ViewController(parent) {}
@@ -17,7 +16,5 @@ platform::ImageView* ZTErrorViewController::imageView() {
 }
 
 void ZTErrorViewController::viewDidLoad() {
-    auto* layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(imageView());
+    platform::Column(view()).fill(imageView());
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "core/Constant.h"
+#include "core/ui/Look.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/ProgressHUD.h"
 
@@ -16,7 +17,7 @@ void ZTHub::toast(const QString& text) {
     const QString shown = text.isNull() ? QStringLiteral("") : text;
     hud().setOffsetFromCenter(QPointF(0, 0.4 * Constant::screenHeight()));
     hud().setErrorImage(platform::Image());
-    hud().setBackgroundColor(QColor::fromRgbF(0.5, 0.5, 0.5));
+    hud().setBackgroundColor(look::platformGrayColor());
     hud().setForegroundColor(Qt::white);
     hud().showError(shown);
 }

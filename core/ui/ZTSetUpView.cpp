@@ -1,16 +1,23 @@
 #include "core/ui/ZTSetUpView.h"
 
+#include "core/ui/Look.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+namespace {
+// The arrow "sanj", drawn at this size.
+constexpr int kArrowWidthPt = 8;
+constexpr int kArrowHeightPt = 15;
+}  // namespace
+
 ZTSetUpView::ZTSetUpView(QWidget* parent) : QWidget(parent) {
     titleLabel_ = new platform::Label(this);
-    titleLabel_->setFont(platform::systemFont(15));
+    titleLabel_->setFont(platform::systemFont(look::kTitleFontPt));
     arrow_ = new platform::ImageView(platform::Image::named("sanj"), this);
     valueLabel_ = new platform::Label(this);
-    valueLabel_->setFont(platform::systemFont(12));
+    valueLabel_->setFont(platform::systemFont(look::kCaptionFontPt));
     valueLabel_->setTextColor(Qt::black);
     place();
 }
@@ -36,8 +43,10 @@ void ZTSetUpView::resizeEvent(QResizeEvent*) {
 void ZTSetUpView::place() {
     const int h = height();
     titleLabel_->resize(titleLabel_->sizeHint());
-    titleLabel_->move(15, (h - titleLabel_->height()) / 2);
-    arrow_->setGeometry(width() - 15 - 8, (h - 15) / 2, 8, 15);
+    titleLabel_->move(look::kInsetPt, (h - titleLabel_->height()) / 2);
+    arrow_->setGeometry(width() - look::kInsetPt - kArrowWidthPt, (h - kArrowHeightPt) / 2,
+                        kArrowWidthPt, kArrowHeightPt);
     valueLabel_->resize(valueLabel_->sizeHint());
-    valueLabel_->move(arrow_->x() - 15 - valueLabel_->width(), (h - valueLabel_->height()) / 2);
+    valueLabel_->move(arrow_->x() - look::kInsetPt - valueLabel_->width(),
+                      (h - valueLabel_->height()) / 2);
 }

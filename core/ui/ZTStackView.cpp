@@ -1,20 +1,18 @@
 #include "core/ui/ZTStackView.h"
 
+#include "core/ui/Look.h"
 #include "core/ui/ZTSetUpView.h"
 
 namespace {
 void makeRow(ZTSetUpView* row) {
-    row->setAutoFillBackground(true);
-    QPalette p = row->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    row->setPalette(p);
-    row->setFixedHeight(44);
+    look::setBackgroundColor(row, Qt::white);
+    row->setFixedHeight(look::kRowHeightPt);
 }
 }  // namespace
 
 ZTStackView::ZTStackView(const QRect& frame, QWidget* parent) : platform::StackView(parent) {
     setAxis(Axis::Vertical);
-    setSpacing(1);
+    setSpacing(look::kSeparatorPt);  // the group's background shows as the line
     aboveView_ = new ZTSetUpView();
     addArrangedSubview(aboveView_);
     makeRow(aboveView_);

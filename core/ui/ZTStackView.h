@@ -6,7 +6,7 @@
 
 class ZTSetUpView;
 
-// A group of two settings rows, one above the other, 44 points high each with 1 point between
+// A group of two settings rows, one above the other, a row high each with a separator between
 // them. The titles given by aboveText and belowText reach the rows when the group draws.
 class ZTStackView : public platform::StackView {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include "platform/ui/Label.h"
 
-// The subtitle label of the sign-up steps: system font of 12 points in RGB 153, 153, 153.
+// The subtitle label of the sign-up steps: the caption font in the hint colour.
 class ZTSubTitleLabel : public platform::Label {
     Q_OBJECT
 public:

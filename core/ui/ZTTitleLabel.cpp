@@ -1,7 +1,8 @@
 #include "core/ui/ZTTitleLabel.h"
 
+#include "core/ui/Look.h"
 #include "platform/ui/Font.h"
 
 ZTTitleLabel::ZTTitleLabel(QWidget* parent) : platform::Label(parent) {
-    setFont(platform::systemFont(15));
+    setFont(platform::systemFont(look::kTitleFontPt));
 }

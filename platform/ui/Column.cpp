@@ -50,6 +50,16 @@ Column& Column::block(QWidget* widget, int height) {
     return block(widget);
 }
 
+Column& Column::beside(QWidget* wide, QWidget* fixed, int gap) {
+    auto* line = new QHBoxLayout();
+    line->setContentsMargins(metrics_.sides, 0, metrics_.sides, 0);
+    line->setSpacing(gap);
+    line->addWidget(wide);
+    line->addWidget(fixed);
+    layout_->addLayout(line);
+    return *this;
+}
+
 void Column::fill(QWidget* widget) {
     layout_->addWidget(widget, 1);
 }

@@ -37,6 +37,9 @@ public:
     // Edge to edge (no side insets): at its own height, or `height` tall (a panel, a band).
     Column& block(QWidget* widget);
     Column& block(QWidget* widget, int height);
+    // Two side by side, metrics.sides in: `wide` takes the width left, `fixed` keeps its own
+    // size, `gap` points apart (a field and its button).
+    Column& beside(QWidget* wide, QWidget* fixed, int gap);
     // Edge to edge, taking whatever height the column leaves; in place of end().
     void fill(QWidget* widget);
     // At its own size, metrics.sides in from the left.

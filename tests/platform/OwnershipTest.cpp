@@ -188,3 +188,16 @@ TEST(Ownership, AColumnStacksBandsTextsAndTheRestOfTheHeight) {
     EXPECT_EQ(top->geometry(), QRect(0, 0, 200, 50));
     EXPECT_EQ(rest->geometry(), QRect(0, 50, 200, 250));
 }
+
+TEST(Ownership, AColumnSetsAFieldBesideItsButton) {
+    QWidget form;
+    auto* field = new QWidget(&form);
+    field->setFixedHeight(36);
+    auto* button = new QWidget(&form);
+    button->setFixedSize(80, 36);
+    Column(&form, {10, 44}).gap(10).beside(field, button, 10).end();
+    form.resize(300, 400);
+    form.layout()->activate();
+    EXPECT_EQ(button->geometry(), QRect(300 - 10 - 80, 10, 80, 36));
+    EXPECT_EQ(field->geometry(), QRect(10, 10, 300 - 10 - 80 - 10 - 10, 36));
+}
