@@ -1,22 +1,34 @@
 // The reply cache's cost for one feed page of 100 topics, as the feed uses it: the reply mapped
 // into its model is stored through ZTSQLitManager (model to JSON, its queue, transaction and
 // table look-up), and read back and mapped into the model again. Beside it, bare sqlite3 does the
-// same insert and select of the same bytes on a file of the same schema, with the same mapping
-// on both ends, so the ratio is what the cache adds. The "bytes" pair leaves the mapping out.
-// Wall time, median of 10 repetitions; the ratios come last (read is what screens wait for).
+// same insert (in the same kind of transaction) and select of the same bytes on a file of the
+// same schema, with the journal mode and synchronous level the cache's own connection reports,
+// and the same mapping on both ends, so the ratio is what the cache adds. The "bytes" pairs leave
+// the mapping out.
+//
+// The pairs above run on the disk, sync included: what the phone waits for. A write there is
+// mostly the disk's time and swings with it, so the bytes-only write pair runs again in a second
+// process of this program with both files on tmpfs (/dev/shm): its ratio compares the code of the
+// two write paths. Wall time, median of 10 repetitions; the ratios come last, with the machine's
+// load (read is what screens wait for).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 
 #include "bench/FeedPage.h"
+#include "bench/Load.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTTopicList.h"
 #include "tests/support/TestEnv.h"
@@ -64,11 +76,10 @@ const QString kTable = ZTSQLitManager::kTopicListTable;
 
 void CacheWrite(benchmark::State& state) {
     for (auto _ : state) {
-        bool ok = cache().saveDateWithObject(model(), kTable, 1, "topicList");
-        benchmark::DoNotOptimize(ok);
+        if (!cache().saveDateWithObject(model(), kTable, 1, "topicList"))
+            state.SkipWithError("not stored");
     }
 }
-BENCHMARK(CacheWrite)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
 void CacheRead(benchmark::State& state) {
     cache().saveDateWithObject(model(), kTable, 1, "topicList");
@@ -78,7 +89,6 @@ void CacheRead(benchmark::State& state) {
             state.SkipWithError("wrong page");
     }
 }
-BENCHMARK(CacheRead)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
 void CacheReadBytes(benchmark::State& state) {
     cache().saveJson(page(), kTable, 1, "topicList");
@@ -87,29 +97,61 @@ void CacheReadBytes(benchmark::State& state) {
         if (!bytes || bytes->size() != page().size()) state.SkipWithError("wrong page");
     }
 }
-BENCHMARK(CacheReadBytes)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+
+// How the cache's own connection is set: its journal mode and synchronous level, as SQLite
+// reports them, so the bare side runs with the same.
+struct Settings {
+    QString journalMode;
+    QString synchronous;
+};
+
+Settings cacheSettings() {
+    Settings settings;
+    const auto read = [](platform::Database& db, const char* pragma) {
+        platform::ResultSet result = db.executeQuery(QString::fromLatin1(pragma));
+        return result.ok() && result.next() ? result.value(0).toString() : QString();
+    };
+    if (platform::DatabaseQueue* queue = cache().queue()) {
+        queue->inDatabase([&](platform::Database& db) {
+            settings.journalMode = read(db, "PRAGMA journal_mode;");
+            settings.synchronous = read(db, "PRAGMA synchronous;");
+        });
+    }
+    return settings;
+}
 
 // The bare cost at its best: one connection, each statement prepared once, then bound, stepped
-// and reset per iteration.
+// and reset per iteration; a write in a transaction begun and committed as the cache does.
 struct Bare {
     sqlite3* db = nullptr;
     sqlite3_stmt* insertRow = nullptr;
     sqlite3_stmt* selectRow = nullptr;
-    Bare() {
-        static QTemporaryDir dir;
-        sqlite3_open((dir.path() + "/bare.db").toUtf8().constData(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE IF NOT EXISTS T_Square_topicList (pageIndex INTEGER PRIMARY KEY "
-                     "NOT NULL, topicList BLOB, userID TEXT, createTime TEXT NOT NULL DEFAULT "
-                     "(datetime('now', 'localtime')));",
-                     nullptr, nullptr, nullptr);
+    explicit Bare(const QString& folder) {
+        sqlite3_open((folder + "/bare.db").toUtf8().constData(), &db);
+        const Settings settings = cacheSettings();
+        const QByteArray pragmas = QStringLiteral("PRAGMA journal_mode=%1; PRAGMA synchronous=%2;")
+                                       .arg(settings.journalMode, settings.synchronous)
+                                       .toUtf8();
+        if (settings.journalMode.isEmpty() || settings.synchronous.isEmpty() ||
+            sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "the cache's settings could not be read or copied\n");
+            std::exit(1);
+        }
+        // The cache's own schema script: the same tables and indexes.
+        QFile script(QStringLiteral(":/sql/kovari.sql"));
+        if (!script.open(QIODevice::ReadOnly) ||
+            sqlite3_exec(db, script.readAll().constData(), nullptr, nullptr, nullptr) !=
+                SQLITE_OK) {
+            std::fprintf(stderr, "the cache's schema could not be made\n");
+            std::exit(1);
+        }
         sqlite3_prepare_v2(db,
-                           "INSERT OR REPLACE INTO T_Square_topicList (pageIndex, topicList, "
-                           "userID) VALUES (?, ?, ?)",
+                           "INSERT OR REPLACE INTO \"T_Square_topicList\" (pageIndex,"
+                           "\"topicList\",userID) VALUES (?,?,?);",
                            -1, &insertRow, nullptr);
         sqlite3_prepare_v2(db,
-                           "SELECT topicList FROM T_Square_topicList WHERE pageIndex >= ? "
-                           "ORDER BY pageIndex LIMIT 1",
+                           "SELECT \"topicList\" FROM \"T_Square_topicList\" WHERE pageIndex >= ? "
+                           "ORDER BY pageIndex LIMIT 1;",
                            -1, &selectRow, nullptr);
     }
     ~Bare() {
@@ -117,12 +159,16 @@ struct Bare {
         sqlite3_finalize(selectRow);
         sqlite3_close(db);
     }
-    void insert(const QByteArray& bytes) {
+    // False when any step failed (a benchmark of a failing write would time nothing).
+    bool insert(const QByteArray& bytes) {
+        bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_bind_int64(insertRow, 1, 1);
-        sqlite3_bind_blob(insertRow, 2, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob64(insertRow, 2, bytes.constData(), sqlite3_uint64(bytes.size()),
+                            SQLITE_TRANSIENT);
         sqlite3_bind_text(insertRow, 3, "0", 1, SQLITE_STATIC);
-        sqlite3_step(insertRow);
+        ok = sqlite3_step(insertRow) == SQLITE_DONE && ok;
         sqlite3_reset(insertRow);
+        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
     }
     QByteArray select() {
         sqlite3_bind_int64(selectRow, 1, 1);
@@ -136,15 +182,29 @@ struct Bare {
     }
 };
 
+// Next to the cache's file, so both sides write to the same file system.
 Bare& bare() {
-    static Bare b;
+    static Bare b(QFileInfo(cache().path()).absolutePath());
     return b;
 }
 
 void BareWrite(benchmark::State& state) {
-    for (auto _ : state) bare().insert(modelBytes(model()));
+    for (auto _ : state) {
+        if (!bare().insert(modelBytes(model()))) state.SkipWithError("not stored");
+    }
 }
-BENCHMARK(BareWrite)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
+
+void CacheWriteBytes(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!cache().saveJson(page(), kTable, 1, "topicList")) state.SkipWithError("not stored");
+    }
+}
+
+void BareWriteBytes(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!bare().insert(page())) state.SkipWithError("not stored");
+    }
+}
 
 void BareRead(benchmark::State& state) {
     bare().insert(page());
@@ -154,7 +214,6 @@ void BareRead(benchmark::State& state) {
             state.SkipWithError("wrong page");
     }
 }
-BENCHMARK(BareRead)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BareReadBytes(benchmark::State& state) {
     bare().insert(page());
@@ -163,7 +222,6 @@ void BareReadBytes(benchmark::State& state) {
         if (bytes.size() != page().size()) state.SkipWithError("wrong page");
     }
 }
-BENCHMARK(BareReadBytes)->UseRealTime()->Repetitions(10)->ReportAggregatesOnly(true);
 
 // Shows the runs as usual and keeps each benchmark's median time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -179,24 +237,101 @@ public:
     std::map<std::string, double> times;
 };
 
+// The second process: the bytes-only write pair with its files on tmpfs. It is this program
+// again, told where to leave its medians.
+constexpr char kTmpfsMedians[] = "ZT_CACHE_BENCH_TMPFS_MEDIANS";
+
+void registerRuns(const std::vector<std::pair<const char*, void (*)(benchmark::State&)>>& runs) {
+    for (const auto& [name, fn] : runs)
+        benchmark::RegisterBenchmark(name, fn)
+            ->UseRealTime()
+            ->Repetitions(10)
+            ->ReportAggregatesOnly(true);
+}
+
+// A folder on tmpfs where the system has one, else the temporary folder (said in the output).
+std::unique_ptr<QTemporaryDir> tmpfsFolder() {
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
+        auto dir =
+            std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/zt-cache-bench-XXXXXX"));
+        if (dir->isValid()) return dir;
+    }
+    std::printf("no tmpfs at /dev/shm: the bytes-only write pair runs in the temporary folder\n");
+    return std::make_unique<QTemporaryDir>();
+}
+
+// Runs the bytes-only write pair in the second process, its output shown as it comes, and adds
+// its medians to `times`.
+void runOnTmpfs(const QStringList& arguments, std::map<std::string, double>& times) {
+    QTemporaryDir out;
+    const QString medians = out.filePath(QStringLiteral("medians"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kTmpfsMedians), medians);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    std::cout.flush();
+    std::fflush(stdout);
+    child.start(QCoreApplication::applicationFilePath(), arguments.mid(1));
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::printf("the bytes-only write pair did not run\n");
+        return;
+    }
+    QFile file(medians);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 2) times[fields[0].toStdString()] = fields[1].toDouble();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    zt::test::useHome(home.path());
+    const QString mediansFile = qEnvironmentVariable(kTmpfsMedians);
+    const bool onTmpfs = !mediansFile.isEmpty();
+    std::unique_ptr<QTemporaryDir> home =
+        onTmpfs ? tmpfsFolder() : std::make_unique<QTemporaryDir>();
+    zt::test::useHome(home->path());
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("campus");
+    const QStringList arguments = QCoreApplication::arguments();
     benchmark::Initialize(&argc, argv);
+    if (onTmpfs) {
+        registerRuns({{"CacheWriteBytes", CacheWriteBytes}, {"BareWriteBytes", BareWriteBytes}});
+    } else {
+        registerRuns({{"CacheWrite", CacheWrite},
+                      {"CacheRead", CacheRead},
+                      {"CacheReadBytes", CacheReadBytes},
+                      {"BareWrite", BareWrite},
+                      {"BareRead", BareRead},
+                      {"BareReadBytes", BareReadBytes}});
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* a, const char* b) {
+    const Settings settings = cacheSettings();
+    if (onTmpfs) {
+        QFile file(mediansFile);
+        if (!file.open(QIODevice::WriteOnly)) return 1;
+        for (const auto& [name, time] : reporter.times)
+            file.write(QByteArray::fromStdString(name) + ' ' + QByteArray::number(time, 'g', 17) +
+                       '\n');
+        benchmark::Shutdown();
+        return 0;
+    }
+    runOnTmpfs(arguments, reporter.times);
+    std::printf("\ncache settings: journal_mode %s, synchronous %s (bare sqlite3 the same)\n",
+                qPrintable(settings.journalMode), qPrintable(settings.synchronous));
+    const auto ratio = [&](const char* a, const char* b, const char* where) {
         if (!reporter.times.count(a) || !reporter.times.count(b) || reporter.times[b] <= 0) return;
-        std::printf("ratio %-14s / %-13s = %.2f (medians, %zu-byte page of 100 topics)\n", a, b,
-                    reporter.times[a] / reporter.times[b], size_t(page().size()));
+        std::printf("ratio %-15s / %-14s = %.2f (medians, %zu-byte page of 100 topics, %s)\n", a, b,
+                    reporter.times[a] / reporter.times[b], size_t(page().size()), where);
     };
-    ratio("CacheReadBytes", "BareReadBytes");
-    ratio("CacheWrite", "BareWrite");
-    ratio("CacheRead", "BareRead");
+    ratio("CacheReadBytes", "BareReadBytes", "disk");
+    ratio("CacheRead", "BareRead", "disk");
+    ratio("CacheWrite", "BareWrite", "disk, sync included");
+    ratio("CacheWriteBytes", "BareWriteBytes", "tmpfs: code, not the disk");
+    std::printf("load %s\n", qPrintable(zt::bench::loadAverage()));
     benchmark::Shutdown();
     return 0;
 }
