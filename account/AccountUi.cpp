@@ -23,6 +23,9 @@ namespace account {
 
 namespace {
 
+// The corners of the change screens' fields.
+constexpr int kRoundedCornerPt = 5;
+
 class BackgroundTap : public QObject {
 public:
     BackgroundTap(QWidget* view, const QObject* context, std::function<void()> fn)
@@ -90,15 +93,17 @@ platform::Column& addLabelledField(platform::Column& column, QWidget* label, QWi
 
 ZTInputTextField* roundedField(const QString& placeholder, QWidget* parent) {
     static const platform::Image white = [] {
-        QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+        // A white square with rounded corners, stretched between its corners.
+        constexpr int side = 4 * kRoundedCornerPt;
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(0, 0, 20, 20), 5, 5);
+        painter.drawRoundedRect(QRectF(0, 0, side, side), kRoundedCornerPt, kRoundedCornerPt);
         painter.end();
-        return platform::Image(image).stretchable(10, 10);
+        return platform::Image(image).stretchable(side / 2, side / 2);
     }();
     auto* field = new ZTInputTextField(parent);
     field->setPlaceholderText(placeholder);

@@ -1,5 +1,6 @@
 #include "account/ZTModifyPasswordController.h"
 
+#include <QSize>
 #include <QVBoxLayout>
 
 #include "account/AccountRequest.h"
@@ -21,6 +22,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
+namespace {
+// The labels above the two fields, at these sizes in points.
+const QSize kOldLabelSizePt(100, 30);
+const QSize kNewLabelSizePt(150, 30);
+}  // namespace
+
 ZTModifyPasswordController::ZTModifyPasswordController(QObject* parent)
     : platform::ViewController(parent) {}
 
@@ -38,12 +45,12 @@ void ZTModifyPasswordController::viewWillAppear(bool animated) {
 
 void ZTModifyPasswordController::creatUI() {
     auto* oldLabel =
-        account::changeLabel(QStringLiteral("原密码"), look::kLabelFontPt, {100, 30}, view());
+        account::changeLabel(QStringLiteral("原密码"), look::kLabelFontPt, kOldLabelSizePt, view());
     oldPasswordTextF_ = account::roundedField(QStringLiteral("请输入旧的密码"), view());
     oldPasswordTextF_->setObjectName(QStringLiteral("oldPasswordTextF"));
     oldPasswordTextF_->setEchoMode(QLineEdit::Password);
     auto* newLabel =
-        account::changeLabel(QStringLiteral("新密码"), look::kLabelFontPt, {150, 30}, view());
+        account::changeLabel(QStringLiteral("新密码"), look::kLabelFontPt, kNewLabelSizePt, view());
     newPasswordTextF_ = account::roundedField(QStringLiteral("请输入新的密码"), view());
     newPasswordTextF_->setObjectName(QStringLiteral("newPasswordTextF"));
     newPasswordTextF_->setEchoMode(QLineEdit::Password);

@@ -1,5 +1,6 @@
 #include "account/ZTModifyPhoneNumController.h"
 
+#include <QSize>
 #include <QVBoxLayout>
 
 #include "account/AccountRequest.h"
@@ -16,6 +17,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+
+namespace {
+// The label above the field and the hint under it, at these sizes in points.
+const QSize kLabelSizePt(100, 15);
+const QSize kHintSizePt(250, 15);
+}  // namespace
 
 ZTModifyPhoneNumController::ZTModifyPhoneNumController(QObject* parent)
     : platform::ViewController(parent) {}
@@ -36,14 +43,14 @@ void ZTModifyPhoneNumController::viewWillAppear(bool animated) {
 
 void ZTModifyPhoneNumController::creatUI() {
     const QColor grey = look::secondaryTextColor();
-    auto* label =
-        account::changeLabel(QStringLiteral("新手机号码"), look::kCaptionFontPt, {100, 15}, view());
+    auto* label = account::changeLabel(QStringLiteral("新手机号码"), look::kCaptionFontPt,
+                                       kLabelSizePt, view());
     label->setTextColor(grey);
     scanfTextF_ = account::roundedField(QStringLiteral("请输入新的手机号码"), view());
     scanfTextF_->setObjectName(QStringLiteral("scanfTextF"));
     account::useNumberPad(scanfTextF_);
     auto* hint = account::changeLabel(QStringLiteral("我们将会给您的手机发送一条验证短信。"),
-                                      look::kCaptionFontPt, {250, 15}, view());
+                                      look::kCaptionFontPt, kHintSizePt, view());
     hint->setTextColor(grey);
 
     platform::Column column(view(), account::kChangeForm);

@@ -1,5 +1,6 @@
 #include "account/ZTSureModifyPhouneNumController.h"
 
+#include <QSize>
 #include <QVBoxLayout>
 
 #include "account/AccountRequest.h"
@@ -16,6 +17,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+
+namespace {
+// The labels above the number and the code field, at these sizes in points.
+const QSize kNumberLabelSizePt(100, 15);
+const QSize kCodeLabelSizePt(150, 15);
+}  // namespace
 
 ZTSureModifyPhouneNumController::ZTSureModifyPhouneNumController(QObject* parent)
     : platform::ViewController(parent) {}
@@ -40,8 +47,8 @@ void ZTSureModifyPhouneNumController::viewWillAppear(bool animated) {
 }
 
 void ZTSureModifyPhouneNumController::creatUI() {
-    auto* numberLabel =
-        account::changeLabel(QStringLiteral("新手机号"), look::kCaptionFontPt, {100, 15}, view());
+    auto* numberLabel = account::changeLabel(QStringLiteral("新手机号"), look::kCaptionFontPt,
+                                             kNumberLabelSizePt, view());
     phoneTextF_ = account::roundedField(QString(), view());
     phoneTextF_->setObjectName(QStringLiteral("phoneTextF"));
     phoneTextF_->setText(phoneNum_);
@@ -50,7 +57,7 @@ void ZTSureModifyPhouneNumController::creatUI() {
     phoneTextF_->setFocusPolicy(Qt::NoFocus);
     phoneTextF_->setReadOnly(true);
     auto* codeLabel = account::changeLabel(QStringLiteral("请填写收到的短信验证码"),
-                                           look::kCaptionFontPt, {150, 15}, view());
+                                           look::kCaptionFontPt, kCodeLabelSizePt, view());
     codeTextF_ = account::roundedField(QStringLiteral("请输入收到的短信验证码"), view());
     codeTextF_->setObjectName(QStringLiteral("codeTextF"));
     account::useNumberPad(codeTextF_);

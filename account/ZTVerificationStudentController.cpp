@@ -29,6 +29,10 @@ constexpr int kHintGapPt = 8;
 constexpr int kCampusGapPt = 26;
 constexpr int kFieldsGapPt = 14;
 
+// How far the form rises while the student number or the identity field is edited (the
+// keyboard would cover them).
+constexpr int kStudentNumberLiftPt = 20;
+constexpr int kIdentityLiftPt = 70;
 }  // namespace
 
 ZTVerificationStudentController::ZTVerificationStudentController(QObject* parent)
@@ -106,13 +110,13 @@ bool ZTVerificationStudentController::eventFilter(QObject* watched, QEvent* even
 
 // The keyboard would cover the field being edited: the view stands higher meanwhile.
 void ZTVerificationStudentController::textFieldDidBeginEditing(QObject* field) {
-    if (field == studentNumberTextField_) moveView(-20);
-    if (field == identityTextField_) moveView(-70);
+    if (field == studentNumberTextField_) moveView(-kStudentNumberLiftPt);
+    if (field == identityTextField_) moveView(-kIdentityLiftPt);
 }
 
 void ZTVerificationStudentController::textFieldDidEndEditing(QObject* field) {
-    if (field == studentNumberTextField_) moveView(20);
-    if (field == identityTextField_) moveView(70);
+    if (field == studentNumberTextField_) moveView(kStudentNumberLiftPt);
+    if (field == identityTextField_) moveView(kIdentityLiftPt);
 }
 
 void ZTVerificationStudentController::moveView(int dy) {

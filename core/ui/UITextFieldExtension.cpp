@@ -2,12 +2,18 @@
 
 #include <QWidget>
 
+#include "core/ui/Look.h"
 #include "platform/ui/TextField.h"
+
+namespace {
+constexpr int kPaddingHeightPt = 20;
+}  // namespace
 
 void UITextFieldExtension::addPadding(platform::TextField* field) {
     auto* padding = new QWidget();
     padding->setObjectName(QStringLiteral("padding"));
-    padding->resize(5, 20);
+    // The text starts a small gap in; the height is any, the field centres its left view.
+    padding->resize(look::kSmallGapPt, kPaddingHeightPt);
     padding->setAttribute(Qt::WA_TransparentForMouseEvents);
     field->setLeftView(padding);
 }
