@@ -20,6 +20,7 @@
 #include "pay/ZTForidenWebViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
 #include "square/ZTSqaureController.h"
 #include "tests/app/AppFixture.h"
@@ -306,6 +307,10 @@ TEST_F(AppRun, EveryOfflineStartAfterAGoodRunOpensTheTabsAndTheCachedFeed) {
     ASSERT_TRUE(driver->waitFor([&] {
         return cache.readJson(ZTSQLitManager::kTopicListTable, 1, "topicList").has_value();
     }));
+    // The photos and avatars in sight are on disk before the run ends (a picture still on its
+    // way would be asked for again by the next start).
+    driver->settle();
+    ASSERT_TRUE(driver->waitFor([] { return platform::ImageCache::shared().loadingCount() == 0; }));
     const auto context = platform::fromJson<ZTContext>(initReply(true, sid, kAccount).toUtf8());
     ASSERT_TRUE(context);
     ASSERT_TRUE(cache.saveDateWithObject(*context, "T_Lancher", 0, "lancher"));
