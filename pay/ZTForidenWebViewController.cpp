@@ -1,9 +1,8 @@
 #include "pay/ZTForidenWebViewController.h"
 
-#include <QPalette>
-
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
+#include "core/ui/Look.h"
 #include "core/ui/ZTHub.h"
 #include "core/ui/ZTRootSwitches.h"
 #include "pay/PaySettings.h"
@@ -22,10 +21,7 @@ ZTForidenWebViewController::ZTForidenWebViewController(QObject* parent)
 ZTForidenWebViewController::~ZTForidenWebViewController() = default;
 
 void ZTForidenWebViewController::viewDidLoad() {
-    view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view()->setPalette(palette);
+    look::setBackgroundColor(view(), Qt::white);
 
     mainWebView_ = new platform::WebView(view());
     mainWebView_->setObjectName(QStringLiteral("mainWebView"));

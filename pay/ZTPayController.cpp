@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "core/Constant.h"
 #include "core/api/ZTBaseApiService.h"
+#include "core/ui/Look.h"
 #include "core/ui/ZTHub.h"
 #include "pay/Order.h"
 #include "pay/PaySettings.h"
@@ -32,26 +34,24 @@ const QString kPaymentScheme = QStringLiteral("kovari");
 constexpr int kWechatTag = 100;
 constexpr int kAlipayTag = 101;
 
-// Metrics of the screen, in points.
-constexpr int kStackSpacing = 5;
-constexpr int kPriceHeight = 80;
-constexpr int kPriceDescriptionGap = 5;
-constexpr int kSettlementHeight = 132;
-constexpr int kMethodHeight = 82;
-// Section titles and the settlement rows stand 15 points in.
-constexpr platform::ColumnMetrics kPanelRows{15, 0};
-constexpr int kRowTop = 15;
-constexpr int kRowPitch = 40;
-// A payment method's line: as tall as its choice button, the icon 15 points in with its title
-// 10 points after it, the choice 10 points from the right edge.
-constexpr int kIconLeft = 15;
-constexpr int kIconSide = 21;
-constexpr int kIconGap = 10;
-constexpr int kChoiceSide = 41;
-constexpr int kChoiceRight = 10;
-constexpr int kPayGap = 50;
-// The pay button: 20 points in, 30 tall.
-constexpr platform::ColumnMetrics kPayRow{20, 30};
+// Metrics of the screen.
+constexpr int kStackSpacingPt = 5;
+constexpr int kPriceHeightPt = 80;
+constexpr int kPriceFontPt = 30;
+constexpr int kSettlementHeightPt = 132;
+constexpr int kMethodHeightPt = 82;
+// Section titles and the settlement rows stand at the rows' inset.
+constexpr platform::ColumnMetrics kPanelRows{look::kInsetPt, 0};
+constexpr int kRowTopPt = 15;
+constexpr int kRowPitchPt = 40;
+// A payment method's line: as tall as its choice button, the icon at the rows' inset with its
+// title 10 points after it, the choice at the narrow inset from the right edge.
+constexpr int kIconSidePt = 21;
+constexpr int kIconGapPt = 10;
+constexpr int kChoiceSidePt = 41;
+constexpr int kPayGapPt = 50;
+// The pay button: a form's sides, 30 points tall.
+constexpr platform::ColumnMetrics kPayRow{look::kWideInsetPt, 30};
 
 // A JSON value as "%@" writes it: a text as it is, a number in its shortest form.
 std::optional<QString> textOf(const QJsonValue& value) {
@@ -98,7 +98,7 @@ ZTPayController::ZTPayController(QObject* parent) : platform::ViewController(par
 
 void ZTPayController::viewDidLoad() {
     ZTHub::progress(this, QStringLiteral("请稍等"));
-    pay::ui::fill(view(), pay::ui::kBackground);
+    look::setBackgroundColor(view(), Constant::darkGrayColor());
     netRequest();
 }
 
@@ -141,7 +141,7 @@ void ZTPayController::creatUI() {
     if (stack_ || !order_) return;
     stack_ = new platform::StackView(view());
     stack_->setAxis(platform::StackView::Axis::Vertical);
-    stack_->setSpacing(kStackSpacing);
+    stack_->setSpacing(kStackSpacingPt);
     stack_->addArrangedSubview(pricePanel());
     stack_->addArrangedSubview(sectionTitle(QStringLiteral("结算信息")));
     stack_->addArrangedSubview(settlementPanel());
@@ -149,7 +149,7 @@ void ZTPayController::creatUI() {
     stack_->addArrangedSubview(methodPanel());
     payLabel_ = pay::ui::blueButtonLabel(QStringLiteral("确认支付"), view());
     payLabel_->setObjectName(QStringLiteral("payLabel"));
-    platform::Column(view(), kPayRow).block(stack_).gap(kPayGap).row(payLabel_).end();
+    platform::Column(view(), kPayRow).block(stack_).gap(kPayGapPt).row(payLabel_).end();
     // The reply comes once the screen is in sight: what is built now shows at once.
     stack_->show();
     payLabel_->show();
@@ -158,20 +158,21 @@ void ZTPayController::creatUI() {
 
 QWidget* ZTPayController::pricePanel() {
     auto* panel = new QWidget();
-    pay::ui::fill(panel, Qt::white);
-    panel->setFixedHeight(kPriceHeight);
-    priceLabel_ = pay::ui::label(
-        QStringLiteral("￥ %1").arg(QString::asprintf("%.2f", order_->total)), 30, panel);
+    look::setBackgroundColor(panel, Qt::white);
+    panel->setFixedHeight(kPriceHeightPt);
+    priceLabel_ = look::label(QStringLiteral("￥ %1").arg(QString::asprintf("%.2f", order_->total)),
+                              kPriceFontPt, panel);
     priceLabel_->setObjectName(QStringLiteral("priceLabel"));
     priceLabel_->setAlignment(Qt::AlignHCenter);
-    auto* description = pay::ui::label(order_->description, 10, panel, pay::ui::kHintGrey);
+    auto* description =
+        look::label(order_->description, look::kFinePrintFontPt, look::hintTextColor(), panel);
     description->setObjectName(QStringLiteral("descriptionLabel"));
     description->setAlignment(Qt::AlignHCenter);
     // The amount sits in the middle of the panel, the description just below it.
     platform::Column(panel)
-        .gap((kPriceHeight - priceLabel_->height()) / 2)
+        .gap((kPriceHeightPt - priceLabel_->sizeHint().height()) / 2)
         .block(priceLabel_)
-        .gap(kPriceDescriptionGap)
+        .gap(look::kSmallGapPt)
         .block(description)
         .end();
     return panel;
@@ -179,30 +180,30 @@ QWidget* ZTPayController::pricePanel() {
 
 QWidget* ZTPayController::sectionTitle(const QString& text) {
     auto* row = new QWidget();
-    auto* title = pay::ui::label(text, 11, row, pay::ui::kTitleGrey);
-    row->setFixedHeight(title->height());
+    auto* title = look::label(text, look::kFootnoteFontPt, look::secondaryTextColor(), row);
+    row->setFixedHeight(title->sizeHint().height());
     platform::Column(row, kPanelRows).left(title).end();
     return row;
 }
 
 QWidget* ZTPayController::settlementPanel() {
     auto* panel = new QWidget();
-    pay::ui::fill(panel, Qt::white);
-    panel->setFixedHeight(kSettlementHeight);
+    look::setBackgroundColor(panel, Qt::white);
+    panel->setFixedHeight(kSettlementHeightPt);
     const QString rows[][2] = {
         {QStringLiteral("总价"), QString::asprintf("%.2f", order_->total)},
         {QStringLiteral("可用优惠"), QStringLiteral("0张可用")},
         {QStringLiteral("还需支付"), order_->totalText + QStringLiteral("元")},
     };
-    // A row's title at the left, its value at the right; the rows' tops are kRowPitch apart.
+    // A row's title at the left, its value at the right; the rows' tops are kRowPitchPt apart.
     platform::Column column(panel, kPanelRows);
-    int above = kRowTop;
+    int above = kRowTopPt;
     for (int i = 0; i < 3; ++i) {
-        auto* title = pay::ui::label(rows[i][0], 12, panel);
-        auto* value = pay::ui::label(rows[i][1], 12, panel);
+        auto* title = look::label(rows[i][0], look::kCaptionFontPt, panel);
+        auto* value = look::label(rows[i][1], look::kCaptionFontPt, panel);
         value->setObjectName(QStringLiteral("settlementValue%1").arg(i));
         column.gap(above).ends(title, value);
-        above = kRowPitch - std::max(title->height(), value->height());
+        above = kRowPitchPt - std::max(title->sizeHint().height(), value->sizeHint().height());
     }
     column.end();
     return panel;
@@ -210,35 +211,35 @@ QWidget* ZTPayController::settlementPanel() {
 
 QWidget* ZTPayController::methodPanel() {
     auto* panel = new QWidget();
-    pay::ui::fill(panel, Qt::white);
-    panel->setFixedHeight(kMethodHeight);
+    look::setBackgroundColor(panel, Qt::white);
+    panel->setFixedHeight(kMethodHeightPt);
     auto addLine = [&](const char* icon, const QString& text, int tag) {
         auto* image = new platform::ImageView(platform::Image::named(QLatin1String(icon)), panel);
-        image->setFixedSize(kIconSide, kIconSide);
-        auto* title = pay::ui::label(text, 12, panel);
+        image->setFixedSize(kIconSidePt, kIconSidePt);
+        auto* title = look::label(text, look::kCaptionFontPt, panel);
         auto* choice = new platform::Button(panel);
         choice->setProperty("tag", tag);
         choice->setAccessibleName(text);
         choice->setImage(platform::Image::named(QStringLiteral("unselect_btn")));
         choice->setImage(platform::Image::named(QStringLiteral("select_btn")),
                          platform::Button::Selected);
-        choice->setFixedSize(kChoiceSide, kChoiceSide);
+        choice->setFixedSize(kChoiceSidePt, kChoiceSidePt);
         connect(choice, &QAbstractButton::clicked, this, [this, choice] { btnAction(choice); });
         auto* line = new QHBoxLayout();
         line->setSpacing(0);
-        line->addSpacing(kIconLeft);
+        line->addSpacing(look::kInsetPt);
         line->addWidget(image, 0, Qt::AlignVCenter);
-        line->addSpacing(kIconGap);
+        line->addSpacing(kIconGapPt);
         line->addWidget(title, 0, Qt::AlignVCenter);
         line->addStretch();
         line->addWidget(choice);
-        line->addSpacing(kChoiceRight);
+        line->addSpacing(look::kNarrowInsetPt);
         return std::pair{line, choice};
     };
     // The two lines fill the panel, each as tall as its choice, the icon and title centred in it.
     auto [wechatLine, wechat] = addLine("wechat", QStringLiteral("使用微信支付"), kWechatTag);
     auto [alipayLine, alipay] = addLine("alipay", QStringLiteral("使用支付宝支付"), kAlipayTag);
-    platform::Column(panel, {0, kChoiceSide}).row(wechatLine).row(alipayLine).end();
+    platform::Column(panel, {0, kChoiceSidePt}).row(wechatLine).row(alipayLine).end();
     wechatBtn_ = wechat;
     wechatBtn_->setObjectName(QStringLiteral("wechatBtn"));
     alipayBtn_ = alipay;

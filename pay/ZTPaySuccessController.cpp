@@ -1,5 +1,7 @@
 #include "pay/ZTPaySuccessController.h"
 
+#include "core/Constant.h"
+#include "core/ui/Look.h"
 #include "pay/PayUi.h"
 #include "platform/ui/Column.h"
 #include "platform/ui/Label.h"
@@ -7,42 +9,45 @@
 #include "platform/ui/TapGesture.h"
 
 namespace {
-// Metrics of the page, in points.
-constexpr int kPanelHeight = 200;
-constexpr int kTitleTop = 35;
-constexpr int kDescriptionGap = 25;
-// The done button: 20 points in, 30 tall, 20 points above the panel's bottom.
-constexpr platform::ColumnMetrics kDoneRow{20, 30};
-constexpr int kDoneBottom = 20;
+// Metrics of the page.
+constexpr int kPanelHeightPt = 200;
+constexpr int kTitleTopPt = 35;
+constexpr int kTitleFontPt = 30;
+constexpr int kDescriptionGapPt = 25;
+// The done button: a form's sides, 30 points tall, 20 points above the panel's bottom.
+constexpr platform::ColumnMetrics kDoneRow{look::kWideInsetPt, 30};
+constexpr int kDoneBottomPt = 20;
 }  // namespace
 
 ZTPaySuccessController::ZTPaySuccessController(QObject* parent)
     : platform::ViewController(parent) {}
 
 void ZTPaySuccessController::viewDidLoad() {
-    pay::ui::fill(view(), pay::ui::kBackground);
+    look::setBackgroundColor(view(), Constant::darkGrayColor());
     creatUI();
 }
 
 void ZTPaySuccessController::creatUI() {
     auto* panel = new QWidget(view());
-    pay::ui::fill(panel, Qt::white);
-    auto* title = pay::ui::label(QStringLiteral("支付成功"), 30, panel, pay::ui::kBlue);
-    auto* description = pay::ui::label(descriptionStr_, 10, panel, pay::ui::kTitleGrey);
+    look::setBackgroundColor(panel, Qt::white);
+    auto* title =
+        look::label(QStringLiteral("支付成功"), kTitleFontPt, Constant::themeColor(), panel);
+    auto* description =
+        look::label(descriptionStr_, look::kFinePrintFontPt, look::secondaryTextColor(), panel);
     description->setObjectName(QStringLiteral("descriptionLabel"));
     doneLabel_ = pay::ui::blueButtonLabel(QStringLiteral("完成"), panel);
     doneLabel_->setObjectName(QStringLiteral("doneLabel"));
     platform::TapGesture::onTap(doneLabel_, this, [this] { gesAction(); });
 
     platform::Column(panel, kDoneRow)
-        .gap(kTitleTop)
+        .gap(kTitleTopPt)
         .centred(title)
-        .gap(kDescriptionGap)
+        .gap(kDescriptionGapPt)
         .centred(description)
         .stretch()
         .row(doneLabel_)
-        .gap(kDoneBottom);
-    platform::Column(view()).block(panel, kPanelHeight).end();
+        .gap(kDoneBottomPt);
+    platform::Column(view()).block(panel, kPanelHeightPt).end();
 }
 
 // Back to the gate page when it was reached through the gate (gate, checkout, this page), else
