@@ -4,6 +4,7 @@
 #include "core/ZTCommonUtil.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiHomeService.h"
+#include "core/ui/Look.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
 #include "core/ui/ZTRedButton.h"
@@ -20,23 +21,19 @@
 
 namespace {
 
-// Layout of the page, in points.
-constexpr int kPromptTop = 25;
-constexpr int kSupportGap = 5;
-constexpr int kSupportFontSize = 12;
-constexpr int kIconTop = 120;
-constexpr int kIconWidth = 221;
-constexpr int kIconHeight = 168;
-constexpr int kButtonGap = 60;
-// The connect and disconnect buttons: 20 points in, 44 tall.
-constexpr platform::ColumnMetrics kButtonRows{20, 44};
+// Layout of the page.
+constexpr int kPromptTopPt = 25;
+constexpr int kIconTopPt = 120;
+constexpr int kIconWidthPt = 221;
+constexpr int kIconHeightPt = 168;
+constexpr int kButtonGapPt = 60;
+// The connect and disconnect buttons: a form's sides and row height.
+constexpr platform::ColumnMetrics kButtonRows{look::kWideInsetPt, look::kRowHeightPt};
 // The prompt's lines: 39 points in, as tall as the text.
 constexpr platform::ColumnMetrics kPromptRows{39, 0};
 constexpr qsizetype kGuideLinkStart = 26;
 constexpr qsizetype kGuideLinkLength = 6;
 constexpr qint64 kTickMs = 1000;
-
-const QColor kPromptColor(153, 153, 153);
 
 }  // namespace
 
@@ -70,19 +67,17 @@ void ZTWifiPageController::viewDidLoad() {
 }
 
 void ZTWifiPageController::setupViews() {
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, Constant::grayBackgroundColor());
-    view()->setPalette(palette);
+    look::setBackgroundColor(view(), Constant::grayBackgroundColor());
 
     promptView_ = new platform::Label(view());
     promptView_->setObjectName(QStringLiteral("promptView"));
-    promptView_->setFont(platform::systemFont(15));
-    promptView_->setTextColor(kPromptColor);
+    promptView_->setFont(platform::systemFont(look::kTitleFontPt));
+    promptView_->setTextColor(look::hintTextColor());
     promptView_->setAlignment(Qt::AlignHCenter);
     promptView_->setNumberOfLines(0);
     supportLabel_ = new platform::Label(supportText(), view());
     supportLabel_->setObjectName(QStringLiteral("supportLabel"));
-    supportLabel_->setFont(platform::systemFont(kSupportFontSize));
+    supportLabel_->setFont(platform::systemFont(look::kCaptionFontPt));
     supportLabel_->setTextColor(Qt::gray);
     supportLabel_->setAlignment(Qt::AlignHCenter);
     // Shown from the first offline state on.
@@ -90,7 +85,7 @@ void ZTWifiPageController::setupViews() {
     wifiIconView_ =
         new platform::ImageView(platform::Image::named(QStringLiteral("wifi_disable")), view());
     wifiIconView_->setObjectName(QStringLiteral("wifiIconView"));
-    wifiIconView_->setFixedSize(kIconWidth, kIconHeight);
+    wifiIconView_->setFixedSize(kIconWidthPt, kIconHeightPt);
     onlineButton_ = new ZTBlueButton(view());
     onlineButton_->setTitle(QStringLiteral("连接互联网"));
     offlineButton_ = new ZTRedButton(view());
@@ -103,15 +98,15 @@ void ZTWifiPageController::setupViews() {
     // of the two buttons shows at a time, in the same place.
     auto* band = new QWidget(view());
     platform::Column(band, kPromptRows)
-        .gap(kPromptTop)
+        .gap(kPromptTopPt)
         .wide(promptView_)
-        .gap(kSupportGap)
+        .gap(look::kSmallGapPt)
         .centred(supportLabel_)
         .end();
     platform::Column(view(), kButtonRows)
-        .block(band, kIconTop)
+        .block(band, kIconTopPt)
         .centred(wifiIconView_)
-        .gap(kButtonGap)
+        .gap(kButtonGapPt)
         .row(onlineButton_)
         .row(offlineButton_)
         .end();
