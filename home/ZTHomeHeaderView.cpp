@@ -4,6 +4,7 @@
 
 #include "core/Constant.h"
 #include "core/model/ZTSlide.h"
+#include "core/ui/Look.h"
 #include "core/ui/ZTCarouselView.h"
 #include "home/ZTContentTaps.h"
 #include "home/ZTHomeExtentionItemCellCollectionViewCell.h"
@@ -18,12 +19,8 @@
 namespace {
 // Below the grid: 15 points of grey, then the heading. The grid's share of the height rule is
 // 130, five points less than the carousel, so its last row reaches 5 points under its bottom.
-constexpr int kGridBottomGap = 57;
-constexpr int kHeightRuleTop = 130;
-constexpr int kHeadingGap = 15;
-constexpr int kHeadingInset = 10;
-constexpr qreal kHeadingFont = 15;
-constexpr int kSeparatorHeight = 1;
+constexpr int kGridBottomGapPt = 57;
+constexpr int kHeightRuleTopPt = 130;
 }  // namespace
 
 ZTHomeHeaderView* ZTHomeHeaderView::headerView() {
@@ -32,7 +29,7 @@ ZTHomeHeaderView* ZTHomeHeaderView::headerView() {
 
 int ZTHomeHeaderView::heightForItemCount(int n) {
     const int rows = int(std::ceil(n * 0.25));
-    return int(kItemHeight) * rows + kHeightRuleTop + kHeadingGap + int(kHeadingHeight);
+    return int(kItemHeight) * rows + kHeightRuleTopPt + look::kInsetPt + int(kHeadingHeight);
 }
 
 ZTHomeHeaderView::ZTHomeHeaderView(const QRect& frame, QWidget* parent)
@@ -62,7 +59,7 @@ ZTHomeHeaderView::ZTHomeHeaderView(const QRect& frame, QWidget* parent)
     platform::setBackgroundColor(sectionTitle_, Qt::white);
     sectionTitleLabel_->setObjectName(QStringLiteral("sectionTitleLabel"));
     sectionTitleLabel_->setTextColor(Constant::themeColor());
-    sectionTitleLabel_->setFont(platform::systemFont(kHeadingFont));
+    sectionTitleLabel_->setFont(platform::systemFont(look::kTitleFontPt));
     seperator_->setObjectName(QStringLiteral("seperator"));
     platform::setBackgroundColor(seperator_, Constant::grayColor());
 }
@@ -74,10 +71,10 @@ void ZTHomeHeaderView::resizeEvent(QResizeEvent* event) {
     const int carousel = int(kCarouselHeight);
     const int heading = int(kHeadingHeight);
     carouselView_->setGeometry(0, 0, w, carousel);
-    extensionItemView_->setGeometry(0, carousel, w, std::max(0, h - kGridBottomGap - carousel));
+    extensionItemView_->setGeometry(0, carousel, w, std::max(0, h - kGridBottomGapPt - carousel));
     sectionTitle_->setGeometry(0, h - heading, w, heading);
-    sectionTitleLabel_->setGeometry(kHeadingInset, 0, w - 2 * kHeadingInset, heading);
-    seperator_->setGeometry(0, h - kSeparatorHeight, w, kSeparatorHeight);
+    sectionTitleLabel_->setGeometry(look::kNarrowInsetPt, 0, w - 2 * look::kNarrowInsetPt, heading);
+    seperator_->setGeometry(0, h - look::kSeparatorPt, w, look::kSeparatorPt);
     seperator_->raise();
     emit heightChanged(h);
 }

@@ -2,18 +2,13 @@
 
 #include "core/Constant.h"
 #include "core/model/ZTNews.h"
-#include "core/ui/UIColorExtension.h"
+#include "core/ui/Look.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewAdditions.h"
 
 namespace {
-constexpr qreal kTitleFont = 14;
-constexpr qreal kFromFont = 12;
-constexpr int kTitleTop = 13;
-constexpr int kFromGap = 5;
-constexpr int kInset = 10;
-constexpr int kSeparatorHeight = 1;
+constexpr int kTitleTopPt = 13;
 }  // namespace
 
 ZTHomeNewsCell::ZTHomeNewsCell(const QString& reuseIdentifier, QWidget* parent)
@@ -22,10 +17,10 @@ ZTHomeNewsCell::ZTHomeNewsCell(const QString& reuseIdentifier, QWidget* parent)
       formLabel_(new platform::Label(contentView())),
       seperator_(new QWidget(contentView())) {
     titleLabel_->setObjectName(QStringLiteral("titleLabel"));
-    titleLabel_->setFont(platform::systemFont(kTitleFont));
+    titleLabel_->setFont(platform::systemFont(look::kBodyFontPt));
     formLabel_->setObjectName(QStringLiteral("formLabel"));
-    formLabel_->setFont(platform::systemFont(kFromFont));
-    formLabel_->setTextColor(UIColorExtension::colorWithRGB(102, 102, 102));
+    formLabel_->setFont(platform::systemFont(look::kCaptionFontPt));
+    formLabel_->setTextColor(look::secondaryTextColor());
     seperator_->setObjectName(QStringLiteral("seperator"));
     platform::setBackgroundColor(seperator_, Constant::grayColor());
 }
@@ -46,10 +41,11 @@ void ZTHomeNewsCell::bindModel(const ZTNews& news) {
 
 void ZTHomeNewsCell::resizeEvent(QResizeEvent* event) {
     platform::TableViewCell::resizeEvent(event);
-    const int w = width() - 2 * kInset;
+    const int w = width() - 2 * look::kNarrowInsetPt;
     const int titleHeight = titleLabel_->fontMetrics().height();
-    titleLabel_->setGeometry(kInset, kTitleTop, w, titleHeight);
-    formLabel_->setGeometry(kInset, kTitleTop + titleHeight + kFromGap, w,
+    titleLabel_->setGeometry(look::kNarrowInsetPt, kTitleTopPt, w, titleHeight);
+    formLabel_->setGeometry(look::kNarrowInsetPt, kTitleTopPt + titleHeight + look::kSmallGapPt, w,
                             formLabel_->fontMetrics().height());
-    seperator_->setGeometry(kInset, height() - kSeparatorHeight, w, kSeparatorHeight);
+    seperator_->setGeometry(look::kNarrowInsetPt, height() - look::kSeparatorPt, w,
+                            look::kSeparatorPt);
 }

@@ -1,19 +1,18 @@
 #include "home/ZTIconTitleCell.h"
 
 #include "core/Constant.h"
-#include "core/ui/UIColorExtension.h"
+#include "core/ui/Look.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewAdditions.h"
 
 namespace {
-constexpr qreal kItemHeight = 112;
-constexpr int kIconSide = 48;
-constexpr int kIconTop = 22;
-constexpr int kTitleGap = 10;
-constexpr int kTitleHeight = 18;
-constexpr qreal kTitleFont = 13;
+constexpr qreal kItemHeightPt = 112;
+constexpr int kIconSidePt = 48;
+constexpr int kIconTopPt = 22;
+constexpr int kTitleGapPt = 10;
+constexpr int kTitleHeightPt = 18;
 }  // namespace
 
 ZTIconTitleCell::ZTIconTitleCell(const QString& reuseIdentifier, QWidget* parent)
@@ -23,14 +22,14 @@ ZTIconTitleCell::ZTIconTitleCell(const QString& reuseIdentifier, QWidget* parent
     icon_->setObjectName(QStringLiteral("iconImageView"));
     icon_->setContentMode(platform::ImageView::ContentMode::AspectFit);
     title_->setObjectName(QStringLiteral("titleLabel"));
-    title_->setFont(platform::systemFont(kTitleFont));
-    title_->setTextColor(UIColorExtension::colorWithRGB(51, 51, 51));
+    title_->setFont(platform::systemFont(look::kSubtitleFontPt));
+    title_->setTextColor(Constant::lightBlackColor());
     title_->setAlignment(Qt::AlignHCenter);
     platform::setBackgroundColor(this, Qt::white);
 }
 
 QSizeF ZTIconTitleCell::size() {
-    return {Constant::screenWidth() * 0.25, kItemHeight};
+    return {Constant::screenWidth() * 0.25, kItemHeightPt};
 }
 
 platform::FlowLayout ZTIconTitleCell::gridLayout() {
@@ -49,6 +48,6 @@ void ZTIconTitleCell::prepareForReuse() {
 
 void ZTIconTitleCell::resizeEvent(QResizeEvent* event) {
     platform::CollectionViewCell::resizeEvent(event);
-    icon_->setGeometry((width() - kIconSide) / 2, kIconTop, kIconSide, kIconSide);
-    title_->setGeometry(0, kIconTop + kIconSide + kTitleGap, width(), kTitleHeight);
+    icon_->setGeometry((width() - kIconSidePt) / 2, kIconTopPt, kIconSidePt, kIconSidePt);
+    title_->setGeometry(0, kIconTopPt + kIconSidePt + kTitleGapPt, width(), kTitleHeightPt);
 }

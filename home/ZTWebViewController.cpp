@@ -5,6 +5,7 @@
 
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
+#include "core/ui/Look.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
@@ -18,17 +19,16 @@
 #include "platform/ui/TabBarController.h"
 
 namespace {
-// The page's own bar, in points: the buttons stand 7 points above its bottom, 5 points from the
-// left edge and from each other; the title's left edge is 80 points right of the close button's,
-// it keeps 10 points from the right edge and ends 13 points above the bar's bottom. The progress
+// The page's own bar: the buttons stand 7 points above its bottom, 5 points from the left edge
+// and from each other; the title's left edge is 80 points right of the close button's, it keeps
+// the narrow inset from the right edge and ends 13 points above the bar's bottom. The progress
 // line lies along the bar's bottom, over the page.
-constexpr int kTopBarHeight = 64;
-constexpr int kButtonBottom = 7;
-constexpr int kButtonGap = 5;
-constexpr int kTitleLeft = 80;
-constexpr int kTitleRight = 10;
-constexpr int kTitleBottom = 13;
-constexpr int kProgressHeight = 3;
+constexpr int kTopBarHeightPt = 64;
+constexpr int kButtonBottomPt = 7;
+constexpr int kButtonGapPt = 5;
+constexpr int kTitleLeftPt = 80;
+constexpr int kTitleBottomPt = 13;
+constexpr int kProgressHeightPt = 3;
 
 void setActivityIndicator(bool on) {
     platform::Application::shared().setNetworkActivityIndicatorVisible(on);
@@ -58,15 +58,12 @@ void ZTWebViewController::viewDidLoad() {
 
     navigationTopView_ = new QWidget(root);
     navigationTopView_->setObjectName(QStringLiteral("navigationTopView"));
-    navigationTopView_->setAutoFillBackground(true);
-    QPalette pal = navigationTopView_->palette();
-    pal.setColor(QPalette::Window, Constant::themeColor());
-    navigationTopView_->setPalette(pal);
+    look::setBackgroundColor(navigationTopView_, Constant::themeColor());
 
     auto makeButton = [this](const QString& title) {
         auto* b = new platform::Button(navigationTopView_);
         b->setTitle(title);
-        b->setTitleColor(QColor(255, 255, 255));
+        b->setTitleColor(Qt::white);
         b->resize(b->sizeHint());
         return b;
     };
@@ -77,7 +74,7 @@ void ZTWebViewController::viewDidLoad() {
 
     titleLabel_ = new platform::Label(navigationTopView_);
     titleLabel_->setObjectName(QStringLiteral("webTitle"));
-    titleLabel_->setTextColor(QColor(255, 255, 255));
+    titleLabel_->setTextColor(Qt::white);
 
     // The address as given; the session goes with it when it is the service's (configCookie).
     const QUrl address(url_);
@@ -90,7 +87,7 @@ void ZTWebViewController::viewDidLoad() {
 
     progressView_ = new platform::ProgressView(root);
     progressView_->setObjectName(QStringLiteral("webProgress"));
-    progressView_->setTintColor(QColor(255, 255, 0));
+    progressView_->setTintColor(Qt::yellow);
     connect(mainWebView_, &platform::WebView::progressChanged, progressView_,
             [this](float p) { progressView_->setProgress(p); });
 
@@ -101,18 +98,19 @@ void ZTWebViewController::layout() {
     if (!isViewLoaded()) return;
     const int w = view()->width();
     const int h = view()->height();
-    navigationTopView_->setGeometry(0, 0, w, kTopBarHeight);
-    backButton_->move(kButtonGap, kTopBarHeight - kButtonBottom - backButton_->height());
-    closeButton_->move(backButton_->geometry().right() + 1 + kButtonGap,
-                       kTopBarHeight - kButtonBottom - closeButton_->height());
-    const int titleX = closeButton_->x() + kTitleLeft;
+    navigationTopView_->setGeometry(0, 0, w, kTopBarHeightPt);
+    backButton_->move(kButtonGapPt, kTopBarHeightPt - kButtonBottomPt - backButton_->height());
+    closeButton_->move(backButton_->geometry().right() + 1 + kButtonGapPt,
+                       kTopBarHeightPt - kButtonBottomPt - closeButton_->height());
+    const int titleX = closeButton_->x() + kTitleLeftPt;
     // One line of the label's font, whatever the title is now (it arrives after each load).
     const int titleH = titleLabel_->fontMetrics().height();
-    titleLabel_->setGeometry(titleX, kTopBarHeight - kTitleBottom - titleH,
-                             std::max(0, w - titleX - kTitleRight), titleH);
-    mainWebView_->setGeometry(0, kTopBarHeight, w, std::max(0, h - kTopBarHeight));
-    progressView_->setGeometry(0, kTopBarHeight - kProgressHeight, w, kProgressHeight);
-    if (errorImage_) errorImage_->setGeometry(0, kTopBarHeight, w, std::max(0, h - kTopBarHeight));
+    titleLabel_->setGeometry(titleX, kTopBarHeightPt - kTitleBottomPt - titleH,
+                             std::max(0, w - titleX - look::kNarrowInsetPt), titleH);
+    mainWebView_->setGeometry(0, kTopBarHeightPt, w, std::max(0, h - kTopBarHeightPt));
+    progressView_->setGeometry(0, kTopBarHeightPt - kProgressHeightPt, w, kProgressHeightPt);
+    if (errorImage_)
+        errorImage_->setGeometry(0, kTopBarHeightPt, w, std::max(0, h - kTopBarHeightPt));
     progressView_->raise();
 }
 
