@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/model/ZTExtensionItem.h"
+#include "core/ui/ZTCarouselView.h"
 #include "platform/json/JsonModel.h"
 #include "platform/ui/CarouselView.h"
 #include "platform/ui/CollectionView.h"
@@ -28,7 +29,7 @@ class ZTHomeHeaderView : public QWidget,
     Q_OBJECT
 public:
     static inline const QString kItemCellIdentifier = QStringLiteral("REUSE_EXTENSTION_ITEM_ID");
-    static constexpr qreal kCarouselHeight = 135;
+    static constexpr qreal kCarouselHeight = ZTCarouselView::kHeightPt;
     static constexpr qreal kItemHeight = 112;
     static constexpr qreal kHeadingHeight = 42;
     static constexpr int kResizeMs = 500;

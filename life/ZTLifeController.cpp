@@ -32,7 +32,7 @@
 
 namespace {
 // The Life icons are asked for at the carousel's height.
-constexpr double kIconURLHeight = 135;
+constexpr double kIconURLHeight = ZTCarouselView::kHeightPt;
 
 ZTSQLitManager& cache() {
     return ZTSQLitManager::sharemanager();
@@ -91,7 +91,7 @@ void ZTLifeController::setupViews() {
     auto* area = new QWidget(view());
     auto* panel = new QWidget(area);
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setFixedHeight(kPanelHeight);
+    panel->setFixedHeight(kPanelHeightPt);
     platform::setBackgroundColor(panel, Qt::white);
     liftExtensionView_ = new platform::CollectionView(area);
     liftExtensionView_->setObjectName(QStringLiteral("liftExtensionView"));
@@ -105,7 +105,7 @@ void ZTLifeController::setupViews() {
     stack->addWidget(panel, 0, 0, Qt::AlignTop);
     stack->addWidget(liftExtensionView_, 0, 0);
 
-    platform::Column(view()).block(carouselView_, kCarouselHeight).fill(area);
+    platform::Column(view()).block(carouselView_, ZTCarouselView::kHeightPt).fill(area);
     liftExtensionView_->reloadData();
 }
 

@@ -29,8 +29,7 @@ public:
     static inline const QString kSlideColumn = QStringLiteral("slider");
     static inline const QString kExtensionTable = QStringLiteral("T_ExtensionList");
     static inline const QString kExtensionColumn = QStringLiteral("extensionList");
-    static constexpr int kCarouselHeight = 135;
-    static constexpr int kPanelHeight = 224;  // two grid rows on white
+    static constexpr int kPanelHeightPt = 224;  // two grid rows on white
 
     explicit ZTLifeController(QObject* parent = nullptr);
 

@@ -6,6 +6,9 @@
 class ZTCarouselView : public platform::CarouselView {
     Q_OBJECT
 public:
+    // The height both tabs give their carousel.
+    static constexpr int kHeightPt = 135;
+
     explicit ZTCarouselView(QWidget* parent = nullptr) : platform::CarouselView(parent) {}
 
     // A new carousel of class T that advances on its own every 3 seconds, with its page indicator
