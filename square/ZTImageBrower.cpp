@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/Constant.h"
+#include "core/ui/Look.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ZoomScrollView.h"
@@ -43,10 +44,7 @@ platform::PageControl* ZTImageBrower::pageControl() {
 
 void ZTImageBrower::viewDidLoad() {
     platform::ViewController::viewDidLoad();
-    QPalette p = view()->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    view()->setPalette(p);
-    view()->setAutoFillBackground(true);
+    look::setBackgroundColor(view(), Qt::black);
 
     mainScrollView();
     const double w = Constant::screenWidth();

@@ -3,6 +3,7 @@
 #include "core/Constant.h"
 #include "core/model/ZTTopicDetailCommentItem.h"
 #include "core/model/ZTTopicDetailResponse.h"
+#include "core/ui/Look.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -12,13 +13,12 @@
 namespace {
 // The row's layout (what its interface file held).
 constexpr int kAvatarSide = 36;
-constexpr int kInset = 10;
-constexpr int kTextLeft = kInset + kAvatarSide + kInset;
+constexpr int kTextLeft = look::kNarrowInsetPt + kAvatarSide + look::kNarrowInsetPt;
 constexpr int kNameTop = 6;
-constexpr int kTextTop = 26;  // the text view: its height + 42 fills the row
+constexpr int kTimeTop = kNameTop + 2;  // the smaller time text sits 2 points lower
+constexpr int kTextTop = 26;            // the text view: its height + 42 fills the row
 constexpr double kRowExtra = 22 + 20;
 constexpr double kMinimumRow = 65;
-constexpr double kTextFont = 14;
 // The text view keeps 8 points above and below its text.
 constexpr int kTextViewInsets = 8 + 8;
 const QString kReplyPrefix = QStringLiteral("回复 ");
@@ -36,13 +36,13 @@ ZTSquareCommentItemCell::ZTSquareCommentItemCell(const QString& reuseIdentifier,
     avatar_->setContentMode(platform::ImageView::ContentMode::AspectFill);
     avatar_->setMask(QRegion(0, 0, kAvatarSide, kAvatarSide, QRegion::Ellipse));
     nickname_->setObjectName(QStringLiteral("repeatNicknameView"));
-    nickname_->setFont(platform::systemFont(13));
+    nickname_->setFont(platform::systemFont(look::kSubtitleFontPt));
     nickname_->setTextColor(Constant::lightBlackColor());
     time_->setObjectName(QStringLiteral("repeatTime"));
-    time_->setFont(platform::systemFont(11));
+    time_->setFont(platform::systemFont(look::kFootnoteFontPt));
     time_->setTextColor(Constant::lightGrayColor());
     text_->setObjectName(QStringLiteral("commentTextView"));
-    text_->setFont(platform::systemFont(kTextFont));
+    text_->setFont(platform::systemFont(look::kBodyFontPt));
     text_->setTextColor(Constant::lightBlackColor());
     text_->setNumberOfLines(0);
 }
@@ -84,11 +84,12 @@ void ZTSquareCommentItemCell::resizeEvent(QResizeEvent* event) {
 }
 
 void ZTSquareCommentItemCell::layoutViews() {
-    avatar_->setGeometry(kInset, kInset, kAvatarSide, kAvatarSide);
+    avatar_->setGeometry(look::kNarrowInsetPt, look::kNarrowInsetPt, kAvatarSide, kAvatarSide);
     const QSize name = nickname_->sizeHint();
     nickname_->setGeometry(kTextLeft, kNameTop, name.width(), name.height());
     const QSize time = time_->sizeHint();
-    time_->setGeometry(width() - kInset - time.width(), kNameTop + 2, time.width(), time.height());
+    time_->setGeometry(width() - look::kNarrowInsetPt - time.width(), kTimeTop, time.width(),
+                       time.height());
     // The row's height comes from the text measured at 15 pt; the box the 14-pt text is centred
     // in is measured for its own font, so the text stands where the text view puts it.
     const int width = int(Constant::screenWidth() * 0.5) + 1;

@@ -11,6 +11,7 @@
 #include "core/api/ZTResponseSignal.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTTopicDetailResponse.h"
+#include "core/ui/Look.h"
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -48,10 +49,7 @@ constexpr qint64 kSentMessageSeconds = 1;
 QWidget* makeArea(QWidget* parent, const char* name, const QString& icon) {
     auto* area = new QWidget(parent);
     area->setObjectName(QLatin1String(name));
-    area->setAutoFillBackground(true);
-    QPalette palette = area->palette();
-    palette.setColor(QPalette::Window, Constant::darkGrayColor());
-    area->setPalette(palette);
+    look::setBackgroundColor(area, Constant::darkGrayColor());
     auto* image = new platform::ImageView(platform::Image::named(icon), area);
     image->setObjectName(QStringLiteral("areaIcon"));
     image->setGeometry(QRectF(QPointF(kIconLeft, kIconTop), image->image().size()).toRect());
@@ -123,10 +121,7 @@ void ZTSquareDetailController::setupLikeView() {
     likeWrapper_ = makeArea(rootView_->contentView(), "likeWrapper", QStringLiteral("like"));
     auto* separator = new QWidget(likeWrapper_);
     separator->setObjectName(QStringLiteral("likeSeparator"));
-    separator->setAutoFillBackground(true);
-    QPalette palette = separator->palette();
-    palette.setColor(QPalette::Window, Constant::separtorColor());
-    separator->setPalette(palette);
+    look::setBackgroundColor(separator, Constant::separtorColor());
     likeAvatorView_ = new platform::CollectionView(likeWrapper_);
     likeAvatorView_->setObjectName(QStringLiteral("likeAvatorView"));
     likeAvatorView_->setBackgroundColor(Qt::transparent);
@@ -215,7 +210,8 @@ void ZTSquareDetailController::relayout() {
         QRectF(gridLeft, kLikerGridTop, areaWidth - gridLeft, likeHeight_ - kLikerGridTop)
             .toRect());
     if (auto* separator = likeWrapper_->findChild<QWidget*>(QStringLiteral("likeSeparator")))
-        separator->setGeometry(0, likeWrapper_->height() - 1, likeWrapper_->width(), 1);
+        separator->setGeometry(0, likeWrapper_->height() - look::kSeparatorPt,
+                               likeWrapper_->width(), look::kSeparatorPt);
 
     // Comments: right below the likers' area, as high as the list.
     const double listLeft = areaIcon(commentWrapper_)->geometry().right() + 1;
@@ -339,10 +335,7 @@ void ZTSquareDetailController::creatBgView() {
     auto* dimming = new QWidget(view());
     dimming->setObjectName(QStringLiteral("bgV"));
     dimming->setGeometry(view()->rect());
-    dimming->setAutoFillBackground(true);
-    QPalette palette = dimming->palette();
-    palette.setColor(QPalette::Window, kDimmingColor);
-    dimming->setPalette(palette);
+    look::setBackgroundColor(dimming, kDimmingColor);
     dimming->setAccessibleName(QStringLiteral("取消评论"));
     platform::TapGesture::onTap(dimming, this, [this] { bgVHadClick(); });
     dimming->show();

@@ -1,5 +1,6 @@
 #include "square/ZTSquareImageBrower.h"
 
+#include "core/ui/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
@@ -14,10 +15,7 @@ ZTSquareImageBrower::ZTSquareImageBrower(const QRect& frame, const QList<ZTFetch
     : QWidget(parent), images_(imagePaths), index_(openIndex) {
     setObjectName(QStringLiteral("squareImageBrower"));
     setGeometry(frame);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
+    look::setBackgroundColor(this, Qt::black);
 }
 
 void ZTSquareImageBrower::setDelegate(ZTSquareImageBrowerDelegate* delegate) {

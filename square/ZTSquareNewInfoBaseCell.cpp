@@ -3,16 +3,15 @@
 #include "core/Constant.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTSquareNewInfoItem.h"
+#include "core/ui/Look.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/WebImage.h"
 
 namespace {
-constexpr int kInset = 10;
 constexpr double kContentGap = 7;  // between the message's view and the bottom part
-constexpr double kNameFont = 17;
-constexpr double kTimeFont = 12;
+constexpr double kNameFontPt = 17;
 constexpr double kSmallScreenHeight = 568;
 
 platform::Button* makeAvatar(QWidget* parent, const char* name,
@@ -35,16 +34,13 @@ ZTSquareNewInfoBaseCell::ZTSquareNewInfoBaseCell(const QString& reuseIdentifier,
       commentTime_(new platform::Label(contentView())),
       seperator_(new QWidget(contentView())) {
     reAccountName_->setObjectName(QStringLiteral("reAccountName"));
-    reAccountName_->setFont(platform::systemFont(kNameFont));
+    reAccountName_->setFont(platform::systemFont(kNameFontPt));
     reAccountName_->setTextColor(Constant::themeColor());
     commentTime_->setObjectName(QStringLiteral("commentTime"));
-    commentTime_->setFont(platform::systemFont(kTimeFont));
+    commentTime_->setFont(platform::systemFont(look::kCaptionFontPt));
     commentTime_->setTextColor(Constant::lightGrayColor());
     seperator_->setObjectName(QStringLiteral("seperator"));
-    seperator_->setAutoFillBackground(true);
-    QPalette palette = seperator_->palette();
-    palette.setColor(QPalette::Window, Constant::separtorColor());
-    seperator_->setPalette(palette);
+    look::setBackgroundColor(seperator_, Constant::separtorColor());
     setupConstract();
 }
 
@@ -78,16 +74,19 @@ void ZTSquareNewInfoBaseCell::setupConstract() {
     const int side = int(Constant::avatarImageViewHeight());
     const int w = contentView()->width();
     const int h = contentView()->height();
-    reAccountAvator_->setGeometry(kInset, kInset, side, side);
+    reAccountAvator_->setGeometry(look::kNarrowInsetPt, look::kNarrowInsetPt, side, side);
     const QSize name = reAccountName_->sizeHint();
-    reAccountName_->setGeometry(kInset + side + kInset, kInset, name.width(), name.height());
-    myAvator_->setGeometry(w - kInset - side, kInset, side, side);
+    reAccountName_->setGeometry(look::kNarrowInsetPt + side + look::kNarrowInsetPt,
+                                look::kNarrowInsetPt, name.width(), name.height());
+    myAvator_->setGeometry(w - look::kNarrowInsetPt - side, look::kNarrowInsetPt, side, side);
     const QSize time = commentTime_->sizeHint();
-    commentTime_->setGeometry(kInset + side + kInset, h - kInset - time.height(), time.width(),
+    commentTime_->setGeometry(look::kNarrowInsetPt + side + look::kNarrowInsetPt,
+                              h - look::kNarrowInsetPt - time.height(), time.width(),
                               time.height());
-    seperator_->setGeometry(0, h - 1, w, 1);
+    seperator_->setGeometry(0, h - look::kSeparatorPt, w, look::kSeparatorPt);
 }
 
 QPoint ZTSquareNewInfoBaseCell::ownViewOrigin() const {
-    return QPoint(reAccountName_->x(), reAccountName_->geometry().bottom() + 1 + kInset);
+    return QPoint(reAccountName_->x(),
+                  reAccountName_->geometry().bottom() + 1 + look::kNarrowInsetPt);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/model/ZTSquareNewInfoItem.h"
+#include "core/ui/Look.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -20,7 +21,8 @@ ZTSquareNewInfoCommentCell::ZTSquareNewInfoCommentCell(const QString& reuseIdent
 void ZTSquareNewInfoCommentCell::bindModel(const std::shared_ptr<ZTSquareNewInfoItem>& item) {
     ZTSquareNewInfoBaseCell::bindModel(item);
     if (!item) return;
-    replayCommentView_->setFont(platform::systemFont(isSmallScreen() ? 12 : 15));
+    replayCommentView_->setFont(
+        platform::systemFont(isSmallScreen() ? look::kCaptionFontPt : look::kTitleFontPt));
     replayCommentView_->setText(item->content);
     setupConstract();
     platform::log(QStringLiteral("~~~~~~~~content=%1").arg(item->content));

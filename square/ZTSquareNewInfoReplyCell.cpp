@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/model/ZTSquareNewInfoItem.h"
+#include "core/ui/Look.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -21,7 +22,8 @@ ZTSquareNewInfoReplyCell::ZTSquareNewInfoReplyCell(const QString& reuseIdentifie
 void ZTSquareNewInfoReplyCell::bindModel(const std::shared_ptr<ZTSquareNewInfoItem>& item) {
     ZTSquareNewInfoBaseCell::bindModel(item);
     if (!item) return;
-    textView_->setFont(platform::systemFont(isSmallScreen() ? 14 : 15));
+    textView_->setFont(
+        platform::systemFont(isSmallScreen() ? look::kBodyFontPt : look::kTitleFontPt));
     zt_square::setReplyText(textView_, QStringLiteral("回复"), item->targetAccountName,
                             item->content);
     setupConstract();

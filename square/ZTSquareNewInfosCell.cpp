@@ -1,5 +1,6 @@
 #include "square/ZTSquareNewInfosCell.h"
 
+#include "core/ui/Look.h"
 #include "core/ui/UIImageCommon.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -7,13 +8,12 @@
 namespace {
 // The interface file's layout of the button.
 constexpr double kButtonHeight = 34;
-constexpr double kButtonFont = 14;
 }  // namespace
 
 ZTSquareNewInfosCell::ZTSquareNewInfosCell(QWidget* parent)
     : QWidget(parent), infoButton_(new platform::Button(this)) {
     infoButton_->setObjectName(QStringLiteral("infoButton"));
-    infoButton_->setTitleFont(platform::systemFont(kButtonFont));
+    infoButton_->setTitleFont(platform::systemFont(look::kBodyFontPt));
     infoButton_->setTitleColor(Qt::white);
     connect(infoButton_, &platform::Button::clicked, this, &ZTSquareNewInfosCell::infoButtonClick);
 }

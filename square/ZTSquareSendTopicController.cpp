@@ -5,6 +5,7 @@
 #include "core/Constant.h"
 #include "core/api/ZTApiSquareService.h"
 #include "core/api/ZTResponseSignal.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTErrorViewController.h"
 #include "core/ui/ZTFetchImageController.h"
@@ -69,17 +70,11 @@ void ZTSquareSendTopicController::setupNavigationItems() {
 
 void ZTSquareSendTopicController::setupViews() {
     QWidget* root = view();
-    QPalette p = root->palette();
-    p.setColor(QPalette::Window, Constant::grayColor());
-    root->setPalette(p);
-    root->setAutoFillBackground(true);
+    look::setBackgroundColor(root, Constant::grayColor());
 
     backgroundView_ = new QWidget(root);
     backgroundView_->setObjectName(QStringLiteral("composePanel"));
-    backgroundView_->setAutoFillBackground(true);
-    QPalette white = backgroundView_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    backgroundView_->setPalette(white);
+    look::setBackgroundColor(backgroundView_, Qt::white);
 
     topicContentTextView_ = new platform::TextView(backgroundView_);
     topicContentTextView_->setObjectName(QStringLiteral("topicContentTextView"));
@@ -87,7 +82,7 @@ void ZTSquareSendTopicController::setupViews() {
     text.setColor(QPalette::Text, Constant::lightGrayColor());
     topicContentTextView_->setPalette(text);
     topicContentTextView_->setPlaceholder(kPlaceholder);
-    topicContentTextView_->setFont(platform::systemFont(15));
+    topicContentTextView_->setFont(platform::systemFont(look::kTitleFontPt));
 
     if (type_ == Photos) {
         platform::FlowLayout layout;
@@ -117,7 +112,7 @@ void ZTSquareSendTopicController::setupViews() {
     // The panel on the grey, the text and the grid on the panel; layoutViews sets the heights
     // that follow the photos.
     platform::Column(root).block(backgroundView_, kTextOnlyPanelHeight).end();
-    platform::Column panel(backgroundView_, {kSideInset, kTextHeight});
+    platform::Column panel(backgroundView_, {look::kInsetPt, kTextHeight});
     panel.row(topicContentTextView_);
     if (imageCollectionView_) panel.gap(kGridTop).wide(imageCollectionView_);
     panel.end();

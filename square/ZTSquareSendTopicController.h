@@ -40,7 +40,6 @@ public:
     static inline const QString kSendingText = QStringLiteral("发送中");
     static inline const QString kTooManyText = QStringLiteral("最多只能发送9张");
     // Panel and grid metrics, in points.
-    static constexpr int kSideInset = 15;
     static constexpr int kTextHeight = 100;
     static constexpr int kGridTop = 10;
     static constexpr double kGridSpacing = 10;

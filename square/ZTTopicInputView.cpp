@@ -1,10 +1,10 @@
 #include "square/ZTTopicInputView.h"
 
-#include <QPalette>
 #include <QResizeEvent>
 
 #include "core/Constant.h"
 #include "core/ui/CustomBigButton.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIImageCommon.h"
 #include "core/ui/ZTBlueButton.h"
 #include "platform/ui/Animation.h"
@@ -22,17 +22,9 @@ constexpr double kButtonGap = 5;
 constexpr double kButtonHeight = 38;
 constexpr double kBarPadding = 12;  // the bar is the text's content height + this
 constexpr double kSmallestGrowth = 15;
-constexpr double kTextFont = 15;
 const QSize kSendButtonSize(80, 35);
 const QColor kBarColor(249, 250, 251);
 const QColor kSeparatorColor(202, 203, 205);
-
-void fill(QWidget* view, const QColor& color) {
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-}
 
 // Takes a keyboard out of the window at once.
 void removeKeyboard(platform::EmojiKeyboard* keyboard) {
@@ -54,13 +46,13 @@ ZTTopicInputView::ZTTopicInputView(QWidget* parent)
     setObjectName(QStringLiteral("ZTTopicInputView"));
     background_->setObjectName(QStringLiteral("inputBackground"));
     background_->setContentMode(platform::ImageView::ContentMode::ScaleToFill);
-    fill(background_, Qt::white);
-    fill(this, kBarColor);
+    look::setBackgroundColor(background_, Qt::white);
+    look::setBackgroundColor(this, kBarColor);
     topSeperator_->setObjectName(QStringLiteral("topSeperator"));
-    fill(topSeperator_, kSeparatorColor);
+    look::setBackgroundColor(topSeperator_, kSeparatorColor);
 
     textField_->setObjectName(QStringLiteral("commentTextField"));
-    textField_->setFont(platform::systemFont(kTextFont));
+    textField_->setFont(platform::systemFont(look::kTitleFontPt));
     textField_->setBackgroundColor(Qt::transparent);
     textField_->setPlaceholder(kPlaceholder);
     textField_->setShouldBeginEditing(this, [this] { return textViewShouldBeginEditing(); });
@@ -120,7 +112,7 @@ void ZTTopicInputView::resizeEvent(QResizeEvent* event) {
 void ZTTopicInputView::layoutParts() {
     const double w = width();
     const double h = height();
-    topSeperator_->setGeometry(0, 0, int(w), 1);
+    topSeperator_->setGeometry(0, 0, int(w), look::kSeparatorPt);
     const QRectF text(kTextLeft, (h - textHeight_) / 2,
                       std::max(0.0, w - kTextLeft - kTextRightGap), textHeight_);
     textField_->setGeometry(text.toRect());

@@ -5,6 +5,7 @@
 #include "core/Constant.h"
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/model/ZTTopicItem.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIButtonExtension.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -31,8 +32,6 @@ constexpr double kButtonWidth = 60;
 constexpr double kButtonHeight = 25;
 constexpr double kButtonRightInset = 25;  // comment button to the panel's edge, like to comment
 constexpr double kButtonImageSpace = 5;
-constexpr double kNameFont = 15;
-constexpr double kDetailFont = 12;
 
 // The platform's light grey of button titles.
 QColor buttonTitleColor() {
@@ -62,7 +61,7 @@ platform::Button* makeCountButton(QWidget* parent, const char* name, const QStri
     button->setAccessibleName(accessibleName);
     button->setImage(platform::Image::named(image));
     button->setTitleColor(buttonTitleColor());
-    button->setTitleFont(platform::systemFont(kDetailFont));
+    button->setTitleFont(platform::systemFont(look::kCaptionFontPt));
     UIButtonExtension::centerButtonAndImageSpace(button, kButtonImageSpace);
     return button;
 }
@@ -98,10 +97,7 @@ ZTTopicItemView::~ZTTopicItemView() = default;
 void ZTTopicItemView::buildParts() {
     rootView_ = new QWidget(this);
     rootView_->setObjectName(QStringLiteral("rootView"));
-    rootView_->setAutoFillBackground(true);
-    QPalette palette = rootView_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    rootView_->setPalette(palette);
+    look::setBackgroundColor(rootView_, Qt::white);
 
     avatorImageView_ = new platform::ImageView(rootView_);
     avatorImageView_->setObjectName(QStringLiteral("avatorImageView"));
@@ -116,16 +112,20 @@ void ZTTopicItemView::buildParts() {
     genderImageView_->setGeometry(int(kGenderLeft), int(kAvatarTop), int(kGenderSide),
                                   int(kGenderSide));
 
-    nickNameLabel_ = makeLabel(rootView_, "nickNameLabel", kNameFont, Constant::lightBlackColor());
-    schoolLabel_ = makeLabel(rootView_, "schoolLabel", kNameFont, Constant::lightGrayColor());
+    nickNameLabel_ =
+        makeLabel(rootView_, "nickNameLabel", look::kTitleFontPt, Constant::lightBlackColor());
+    schoolLabel_ =
+        makeLabel(rootView_, "schoolLabel", look::kTitleFontPt, Constant::lightGrayColor());
     professionLabel_ =
-        makeLabel(rootView_, "professionLabel", kDetailFont, Constant::lightGrayColor());
+        makeLabel(rootView_, "professionLabel", look::kCaptionFontPt, Constant::lightGrayColor());
     departmentLabel_ =
-        makeLabel(rootView_, "departmentLabel", kDetailFont, Constant::lightGrayColor());
-    gradeLabel_ = makeLabel(rootView_, "gradeLabel", kDetailFont, Constant::lightGrayColor());
-    contentLabel_ = makeLabel(rootView_, "contentLabel", kNameFont, Constant::lightBlackColor(), 0);
+        makeLabel(rootView_, "departmentLabel", look::kCaptionFontPt, Constant::lightGrayColor());
+    gradeLabel_ =
+        makeLabel(rootView_, "gradeLabel", look::kCaptionFontPt, Constant::lightGrayColor());
+    contentLabel_ =
+        makeLabel(rootView_, "contentLabel", look::kTitleFontPt, Constant::lightBlackColor(), 0);
     publishTimeLabel_ =
-        makeLabel(rootView_, "publishTimeLabel", kDetailFont, Constant::lightGrayColor());
+        makeLabel(rootView_, "publishTimeLabel", look::kCaptionFontPt, Constant::lightGrayColor());
 
     imagesCollectionView_ = new platform::CollectionView(rootView_);
     imagesCollectionView_->setObjectName(QStringLiteral("imagesCollectionView"));
