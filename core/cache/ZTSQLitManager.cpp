@@ -64,13 +64,35 @@ QString moveAside(const QString& path) {
     return aside;
 }
 
+// A cache may lose its last writes when the power goes (the replies come again at the next
+// start) but must never be left broken. The write-ahead log with synchronous NORMAL keeps the
+// file whole without waiting for the disk at each commit: only a checkpoint syncs, and that runs
+// where the log has grown, not on every store.
+std::unique_ptr<platform::DatabaseQueue> withWriteAheadLog(
+    std::unique_ptr<platform::DatabaseQueue> queue) {
+    if (!queue) return queue;
+    queue->inDatabase([](Database& db) {
+        QString mode;
+        {
+            platform::ResultSet result =
+                db.executeQuery(QStringLiteral("PRAGMA journal_mode=WAL;"));
+            if (result.ok() && result.next()) mode = result.value(0).toString();
+        }
+        if (mode.compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+            platform::log(
+                QStringLiteral("缓存数据库未能使用预写日志: %1").arg(db.lastErrorMessage()));
+        db.executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL;"));
+    });
+    return queue;
+}
+
 }  // namespace
 
 std::unique_ptr<platform::DatabaseQueue> ZTSQLitManager::openCache(const QString& path) {
     QString why;
     auto queue = platform::DatabaseQueue::open(path, &why);
     if (queue) why = unusableBecause(*queue);
-    if (queue && why.isNull()) return queue;
+    if (queue && why.isNull()) return withWriteAheadLog(std::move(queue));
     // Close it before the file moves, so the new one is not the old one under a name.
     queue.reset();
     const QString aside = QFile::exists(path) ? moveAside(path) : QString();
@@ -82,7 +104,7 @@ std::unique_ptr<platform::DatabaseQueue> ZTSQLitManager::openCache(const QString
     QString error;
     queue = platform::DatabaseQueue::open(path, &error);
     if (!queue) platform::log(QStringLiteral("打开数据库失败: %1").arg(error));
-    return queue;
+    return withWriteAheadLog(std::move(queue));
 }
 
 const QList<ZTSQLitManager::Table>& ZTSQLitManager::cacheTables() {

@@ -15,7 +15,9 @@
 // The reply cache: the last known reply of a few operations in "my.db" (the application's
 // data folder, owner-only), so the start-up records, the Home and Life tabs and the Square feed
 // can show their last content offline. Every statement runs on the one database queue; the
-// calls wait for it, so they are made on the main thread and never overlap.
+// calls wait for it, so they are made on the main thread and never overlap. The file keeps a
+// write-ahead log with synchronous NORMAL: a store does not wait for the disk, and a power loss
+// may cost the last stores but never leaves the file broken.
 //
 // The cache knows its nine tables and their JSON columns (cacheTables()); table and column
 // names only ever come from that list, never from a caller's text, and values are always bound.

@@ -80,6 +80,32 @@ TEST_F(ReplyCache, ReadsBeforeAnyTableExistsAreAbsent) {
                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
+// The cache keeps a write-ahead log and syncs the disk only at checkpoints, not at each store;
+// the log and its index hold the same records as the file, so they are owner-only as well.
+TEST_F(ReplyCache, KeepsAWriteAheadLogWithNormalSyncingAndOwnerOnlyFiles) {
+    ASSERT_TRUE(cache().creatTable("kovari.sql"));
+    ZTVersion v;
+    v.lastVersion = 2.5;
+    ASSERT_TRUE(cache().saveDateWithObject(v, "T_Verson", 0, "verson"));
+    QString mode;
+    int synchronous = -1;
+    cache().recordSet("PRAGMA journal_mode", [&](ZTSQLitManager::Rows rows) {
+        if (rows && !rows->isEmpty()) mode = rows->first().value("journal_mode").toString();
+    });
+    cache().recordSet("PRAGMA synchronous", [&](ZTSQLitManager::Rows rows) {
+        if (rows && !rows->isEmpty()) synchronous = rows->first().value("synchronous").toInt();
+    });
+    EXPECT_EQ(mode, "wal");
+    EXPECT_EQ(synchronous, 1);  // NORMAL
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        const QFileInfo file(cache().path() + suffix);
+        ASSERT_TRUE(file.exists());
+        EXPECT_FALSE(file.permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    }
+}
+
 TEST_F(ReplyCache, ASecondSaveReplacesTheRowAndTheSchemaRunsAgainWithoutLosingIt) {
     ASSERT_TRUE(cache().creatTable("kovari.sql"));
     ZTVersion v;
