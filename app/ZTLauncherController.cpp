@@ -54,10 +54,11 @@ void ZTLauncherController::viewDidLoad() {
     // One request, two subscriptions: the signal replays its outcome to both.
     auto version = ZTApiInitService::apiVersionSignalWithVersion(ZTCommonUtil::appVersion());
     version.subscribe(this, [this](const std::shared_ptr<ZTVersion>& record) {
-        ZTSQLitManager::sharemanager().saveDateWithObject(*record, QStringLiteral("T_Verson"), 0,
-                                                          QStringLiteral("verson"));
         Constant::setGlobalVersion(record);
         compareVersion(record);
+        // Stored once Init is on its way, in the background: the start does not wait for it.
+        ZTSQLitManager::sharemanager().storeLater(*record, QStringLiteral("T_Verson"), 0,
+                                                  QStringLiteral("verson"));
     });
     version.subscribe(this, nullptr, [this](const platform::Error& error) {
         const QString reason = error.localizedDescription();

@@ -67,15 +67,16 @@ void ZTHomeController::installHeader() {
 }
 
 // ---- content ---------------------------------------------------------------------------------
-// Each part on its own: a reply (whatever its status) is stored and shown; a failure shows the
-// part's cached reply, or nothing when none is stored.
+// Each part on its own: a reply (whatever its status) is shown, then stored in the background
+// (the student does not wait for the disk); a failure shows the part's cached reply, or nothing
+// when none is stored.
 
 void ZTHomeController::requestContent() {
     ZTApiHomeService::apiSlideSignal().subscribe(
         this,
         [this](const std::shared_ptr<ZTSlide>& slide) {
-            if (slide) cache().saveDateWithObject(*slide, kSlideTable, 0, kSlideColumn);
             showSlides(slide);
+            if (slide) cache().storeLater(*slide, kSlideTable, 0, kSlideColumn);
         },
         [this](const platform::Error& error) {
             platform::log(QStringLiteral("slides: %1").arg(error.debugString()));
@@ -85,9 +86,9 @@ void ZTHomeController::requestContent() {
     ZTApiHomeService::apiWebExtension().subscribe(
         this,
         [this](const std::shared_ptr<ZTExtensionList>& list) {
-            // A reply that did not parse arrives absent: the stored links stay as they were.
-            if (list) cache().saveDateWithObject(*list, kExtensionTable, 0, kExtensionColumn);
             showExtensions(list);
+            // A reply that did not parse arrives absent: the stored links stay as they were.
+            if (list) cache().storeLater(*list, kExtensionTable, 0, kExtensionColumn);
         },
         [this](const platform::Error& error) {
             platform::log(QStringLiteral("web extensions: %1").arg(error.debugString()));
@@ -97,8 +98,8 @@ void ZTHomeController::requestContent() {
     ZTApiHomeService::apiNewList().subscribe(
         this,
         [this](const std::shared_ptr<ZTNewsList>& list) {
-            if (list) cache().saveDateWithObject(*list, kNewsTable, 0, kNewsColumn);
             showNews(list);
+            if (list) cache().storeLater(*list, kNewsTable, 0, kNewsColumn);
         },
         [this](const platform::Error& error) {
             platform::log(QStringLiteral("news: %1").arg(error.debugString()));

@@ -162,57 +162,71 @@ bool ZTSQLitManager::creatTable(const QString& resourceName) {
     return ok;
 }
 
+namespace {
+
+struct Store {
+    QString sql;
+    QVariantList args;
+};
+
+// The statement that makes `json` the table's row (the feed's: the row of page `primaryKey`);
+// none when `column` is not the table's JSON column or the table not the cache's.
+std::optional<Store> storeStatement(const QString& tableName, quint64 primaryKey,
+                                    const QString& column, const QByteArray& json) {
+    if (column.isNull() || ZTSQLitManager::jsonColumnOf(tableName) != column) return std::nullopt;
+    if (tableName == ZTSQLitManager::kTopicListTable) {
+        return Store{QStringLiteral("INSERT OR REPLACE INTO \"%1\" (pageIndex,\"%2\",userID) "
+                                    "VALUES (?,?,?);")
+                         .arg(tableName, column),
+                     {qint64(primaryKey), json, QStringLiteral("0")}};
+    }
+    return Store{QStringLiteral("INSERT OR REPLACE INTO \"%1\" (ID,\"%2\",userID) VALUES (?,?,?);")
+                     .arg(tableName, column),
+                 {QStringLiteral("0"), json, QStringLiteral("0")}};
+}
+
+void logFailedStore(const QString& tableName) {
+    if (!isOneRowTableWithoutLog(tableName)) platform::log(QStringLiteral("插入失败"));
+}
+
+}  // namespace
+
 bool ZTSQLitManager::saveDateWithObject(const platform::JsonModel& object, const QString& tableName,
                                         quint64 primaryKey, const QString& tableSecondKey,
                                         const QVariant&) {
-    const QString column = jsonColumnOf(tableName);
-    if (column.isNull() || column != tableSecondKey) {
+    if (!storeStatement(tableName, primaryKey, tableSecondKey, QByteArray())) {
         platform::log(QStringLiteral("插入失败"));
         return false;
     }
-    if (tableName == kTopicListTable) {
-        return saveJson(compactJson(object.toMap()), tableName, primaryKey, tableSecondKey);
+    return saveJson(compactJson(object.toMap()), tableName, primaryKey, tableSecondKey);
+}
+
+void ZTSQLitManager::storeLater(const platform::JsonModel& object, const QString& tableName,
+                                quint64 primaryKey, const QString& tableSecondKey) {
+    std::optional<Store> store =
+        storeStatement(tableName, primaryKey, tableSecondKey, compactJson(object.toMap()));
+    if (!store) {
+        platform::log(QStringLiteral("插入失败"));
+        return;
     }
-    const QString sql = QStringLiteral(
-                            "INSERT OR REPLACE INTO \"%1\" (ID,\"%2\",userID) "
-                            "VALUES (?,?,?);")
-                            .arg(tableName, column);
-    return saveDate(object.toMap(), tableName, sql);
+    if (!queue_) return;
+    queue_->inTransactionLater(
+        [store = std::move(*store)](Database& db, bool& rollback) {
+            if (!db.executeUpdate(store.sql, store.args)) rollback = true;
+        },
+        [tableName](bool committed) {
+            if (!committed) logFailedStore(tableName);
+        });
 }
 
 bool ZTSQLitManager::saveJson(const QByteArray& json, const QString& tableName, quint64 primaryKey,
                               const QString& tableSecondKey) {
-    const QString column = jsonColumnOf(tableName);
-    if (!queue_ || column.isNull() || column != tableSecondKey) return false;
-    QString sql;
-    QVariantList args;
-    if (tableName == kTopicListTable) {
-        sql = QStringLiteral(
-                  "INSERT OR REPLACE INTO \"%1\" (pageIndex,\"%2\",userID) "
-                  "VALUES (?,?,?);")
-                  .arg(tableName, column);
-        args = {qint64(primaryKey), json, QStringLiteral("0")};
-    } else {
-        sql = QStringLiteral("INSERT OR REPLACE INTO \"%1\" (ID,\"%2\",userID) VALUES (?,?,?);")
-                  .arg(tableName, column);
-        args = {QStringLiteral("0"), json, QStringLiteral("0")};
-    }
+    const std::optional<Store> store = storeStatement(tableName, primaryKey, tableSecondKey, json);
+    if (!queue_ || !store) return false;
     const bool ok = queue_->inTransaction([&](Database& db, bool& rollback) {
-        if (!db.executeUpdate(sql, args)) rollback = true;
+        if (!db.executeUpdate(store->sql, store->args)) rollback = true;
     });
-    if (!ok && !isOneRowTableWithoutLog(tableName)) platform::log(QStringLiteral("插入失败"));
-    return ok;
-}
-
-bool ZTSQLitManager::saveDate(const QVariantMap& dictionary, const QString& tableName,
-                              const QString& sql) {
-    if (!queue_ || jsonColumnOf(tableName).isNull()) return false;
-    const QByteArray json = compactJson(dictionary);
-    const bool ok = queue_->inTransaction([&](Database& db, bool& rollback) {
-        if (!db.executeUpdate(sql, {QStringLiteral("0"), json, QStringLiteral("0")}))
-            rollback = true;
-    });
-    if (!ok && !isOneRowTableWithoutLog(tableName)) platform::log(QStringLiteral("插入失败"));
+    if (!ok) logFailedStore(tableName);
     return ok;
 }
 

@@ -54,6 +54,12 @@ public:
                             quint64 primaryKey, const QString& tableSecondKey,
                             const QVariant& creatTime = QVariant());
 
+    // The store above for a reply that is already shown: the JSON is written now, the row on the
+    // database queue's background thread (reads and removals asked later wait for it), so the
+    // caller goes on at once. A failure is logged there.
+    void storeLater(const platform::JsonModel& object, const QString& tableName, quint64 primaryKey,
+                    const QString& tableSecondKey);
+
     // The cached model of the table, or nullptr when nothing readable is stored (no table yet,
     // no row, a value that does not parse into M). For the feed: the lowest stored page at or
     // above `pageIndex`.
@@ -96,11 +102,6 @@ public:
 
 private:
     ZTSQLitManager();
-    // Inserts the dictionary's compact JSON as the single row of a one-row table with `sql`, the
-    // store statement made by saveDateWithObject ("INSERT OR REPLACE ... VALUES (?,?,?)"),
-    // bound to ("0", JSON bytes, "0"). Rolled back and logged when it fails.
-    bool saveDate(const QVariantMap& dictionary, const QString& tableName, const QString& sql);
-
     std::unique_ptr<platform::DatabaseQueue> queue_;
     double dbCacheTime_ = -432000.0;  // five days back, in seconds
     QString path_;

@@ -8,9 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace platform {
 
@@ -21,18 +25,78 @@ struct DatabaseQueue::Shared : std::enable_shared_from_this<DatabaseQueue::Share
     Database db{nullptr};
     // Recursive: a job may call the queue again (a nested call runs at once).
     std::recursive_mutex lock;
+    // The thread running a job now, so that its nested calls do not wait for the queue.
+    std::atomic<std::thread::id> holder{};
     int savepointDepth = 0;
+
+    // The background jobs: asked, not yet done. The thread starts with the first one.
+    std::mutex laterMutex;
+    std::condition_variable laterChanged;
+    std::deque<std::function<void()>> later;
+    bool laterRunning = false;
+    bool stopping = false;
+    std::thread worker;
 
     Shared(QString p, sqlite3* h) : path(std::move(p)), handle(h), db(h) {}
     ~Shared();
 
-    // Runs fn on the calling thread once no other job runs; what fn throws reaches the caller.
+    // Runs fn on the calling thread once the background jobs asked before are done and no other
+    // job runs; what fn throws reaches the caller.
     void sync(const std::function<void()>& fn) {
+        if (holder.load() == std::this_thread::get_id()) {
+            fn();  // nested in a job of this thread, which holds the queue already
+            return;
+        }
+        waitForLater();
         // The job keeps the connection alive until it has returned, even when the last queue on
         // the file is dropped from inside it.
         const std::shared_ptr<Shared> keep = shared_from_this();
+        run(fn);
+    }
+
+    void run(const std::function<void()>& fn) {
         std::lock_guard guard(lock);
+        const std::thread::id outer = holder.exchange(std::this_thread::get_id());
+        struct Restore {
+            std::atomic<std::thread::id>& holder;
+            std::thread::id outer;
+            ~Restore() { holder.store(outer); }
+        } restore{holder, outer};
         fn();
+    }
+
+    void waitForLater() {
+        std::unique_lock guard(laterMutex);
+        laterChanged.wait(guard, [this] { return later.empty() && !laterRunning; });
+    }
+
+    void queueLater(std::function<void()> job) {
+        std::lock_guard guard(laterMutex);
+        later.push_back(std::move(job));
+        if (!worker.joinable()) worker = std::thread([this] { work(); });
+        laterChanged.notify_all();
+    }
+
+    // The background thread: runs the jobs in order until the queue goes and none is left.
+    void work() {
+        std::unique_lock guard(laterMutex);
+        for (;;) {
+            laterChanged.wait(guard, [this] { return stopping || !later.empty(); });
+            if (later.empty()) return;
+            std::function<void()> job = std::move(later.front());
+            later.pop_front();
+            laterRunning = true;
+            guard.unlock();
+            run([&] {
+                // Another process's lock is waited for here, where no caller waits on it.
+                sqlite3_busy_timeout(handle, kBackgroundBusyMs);
+                job();
+                sqlite3_busy_timeout(handle, 0);
+            });
+            guard.lock();
+            laterRunning = false;
+            laterChanged.notify_all();
+        }
     }
 };
 
@@ -59,6 +123,12 @@ bool makePrivateFolders(const QString& dir) {
 }  // namespace
 
 DatabaseQueue::Shared::~Shared() {
+    {
+        std::lock_guard guard(laterMutex);
+        stopping = true;
+        laterChanged.notify_all();
+    }
+    if (worker.joinable()) worker.join();
     db.finalizeStatements();
     sqlite3_close_v2(handle);
     std::lock_guard lock(registryMutex);
@@ -132,7 +202,28 @@ void DatabaseQueue::inDatabase(const std::function<void(Database&)>& fn) {
 bool DatabaseQueue::inTransaction(const std::function<void(Database&, bool& rollback)>& fn) {
     Shared* s = shared_.get();
     bool committed = false;
-    s->sync([s, &fn, &committed] {
+    s->sync([s, &fn, &committed] { committed = transaction(s, fn); });
+    return committed;
+}
+
+void DatabaseQueue::inTransactionLater(std::function<void(Database&, bool& rollback)> fn,
+                                       std::function<void(bool committed)> done) {
+    Shared* s = shared_.get();
+    s->queueLater([s, fn = std::move(fn), done = std::move(done)] {
+        bool committed = false;
+        try {
+            committed = transaction(s, fn);
+        } catch (...) {
+            // Nobody is there to take it: the transaction is rolled back, the job has failed.
+        }
+        if (done) done(committed);
+    });
+}
+
+bool DatabaseQueue::transaction(Shared* s,
+                                const std::function<void(Database&, bool& rollback)>& fn) {
+    bool committed = false;
+    [&] {
         Database& db = s->db;
         // Already inside a transaction (a nested call from a job): use a savepoint.
         const bool nested = db.inTransaction();
@@ -178,7 +269,7 @@ bool DatabaseQueue::inTransaction(const std::function<void(Database&, bool& roll
         }
         committed = db.execRaw(QStringLiteral("COMMIT"));
         if (!committed) undo();
-    });
+    }();
     return committed;
 }
 

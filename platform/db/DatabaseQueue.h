@@ -20,6 +20,12 @@ namespace platform {
 // one from another thread: two locks taken in opposite orders wait on each other for ever.
 //
 // An exception thrown by a job rolls back its transaction and is rethrown to the caller.
+//
+// A write nobody waits for (storing a reply that is already shown) goes through
+// inTransactionLater: it runs on the queue's own background thread, started by the first such
+// job, in the order asked; a job asked afterwards on any thread waits until the ones asked
+// before it are done, so a read after a store sees the store. A background job must not drop the
+// last queue of its file.
 class DatabaseQueue {
 public:
     // Opens (and creates) the database at `path`. A new file is made owner-only (0600), and any
@@ -40,11 +46,22 @@ public:
     // when the work was committed, false when it was rolled back or the transaction could not
     // begin or commit (the job does not run when it cannot begin).
     bool inTransaction(const std::function<void(Database&, bool& rollback)>& fn);
+    // Runs fn(db, rollback) inside a transaction on the background thread, after every job asked
+    // before it, and returns at once; `done` (optional) learns there whether it was committed.
+    // Unlike a caller's job, which fails at once, it waits up to kBackgroundBusyMs for a lock
+    // another process holds on the file. Jobs still queued when the last queue of the file goes
+    // are run first.
+    void inTransactionLater(std::function<void(Database&, bool& rollback)> fn,
+                            std::function<void(bool committed)> done = nullptr);
+    static constexpr int kBackgroundBusyMs = 10000;
 
     struct Shared;  // the connection and lock of one file (internal)
 
 private:
     explicit DatabaseQueue(std::shared_ptr<Shared> shared);
+    // fn(db, rollback) in a transaction (a savepoint when nested); answers whether it was
+    // committed. Runs on the thread that holds the queue.
+    static bool transaction(Shared* s, const std::function<void(Database&, bool& rollback)>& fn);
     std::shared_ptr<Shared> shared_;
 };
 

@@ -45,14 +45,17 @@ bool UserDefaults::contains(const QString& key) const {
 
 void UserDefaults::setValue(const QString& key, const QVariant& value) {
     if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isNull())) {
-        settings_->remove(key);
-    } else {
-        settings_->setValue(key, value);
+        remove(key);
+        return;
     }
+    // The same value again changes nothing: the file is not written (and synced) for it, as
+    // the session id would be at every start.
+    if (settings_->value(key) == value) return;
+    settings_->setValue(key, value);
 }
 
 void UserDefaults::remove(const QString& key) {
-    settings_->remove(key);
+    if (settings_->contains(key)) settings_->remove(key);
 }
 
 void UserDefaults::synchronize() {

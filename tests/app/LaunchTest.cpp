@@ -24,6 +24,7 @@
 #include "platform/ui/NavigationController.h"
 #include "square/ZTSqaureController.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/CacheLock.h"
 
 using namespace zt::test;
 
@@ -358,6 +359,32 @@ TEST_F(AppRun, OfflineFirstStartWithoutAnyCacheStopsAtTheAlert) {
     EXPECT_EQ(driver->alert()->message(),
               "无法连接到网络，请检查网络配置   原因:似乎已断开与互联网的连接。");
     EXPECT_EQ(standin.countOf("Init"), 0);
+}
+
+// The version record is stored in the background: Init goes out while the store waits (here for
+// a lock another process holds on the cache), and the record lands once the lock is gone.
+TEST_F(AppRun, InitGoesOutWhileTheVersionRecordWaitsToBeStored) {
+    standin.hold("Version");
+    launch();
+    // The launch's own work on the cache (the schema, once the network watch reports) is done
+    // before the cache is locked.
+    ASSERT_TRUE(driver->waitFor([] { return ZTSQLiteTool::shareTool().netFlag(); }, 10000));
+    auto& cache = ZTSQLitManager::sharemanager();
+    ASSERT_FALSE(cache.readJson("T_Verson", 0, "verson"));
+    CacheLock lock(cache.path());
+    ASSERT_TRUE(lock.isHeld());
+
+    standin.hold("Init");
+    standin.release("Version");
+    EXPECT_TRUE(driver->waitFor([&] { return standin.countOf("Init") == 1; }, 10000));
+    EXPECT_EQ(lock.rowCount("T_Verson"), 0);
+    lock.release();
+
+    standin.release("Init");
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    const auto cached = cache.readDateFromDateBaseWithObject<ZTVersion>("T_Verson", 0, "verson");
+    ASSERT_TRUE(cached);
+    EXPECT_DOUBLE_EQ(cached->lastVersion, 2.1);
 }
 
 TEST_F(AppRun, TheSessionIdOfOneRunGoesWithTheFirstRequestsOfTheNext) {

@@ -21,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "tests/support/CacheLock.h"
 #include "tests/support/ContentTabs.h"
 
 namespace zt::test {
@@ -105,6 +106,27 @@ TEST_F(HomeTab, ShowsAndStoresTheSampleContentWithTheHeaderGrowingBeforeTheGrid)
     EXPECT_EQ(row(0)->formLabel()->text(),
               QStringLiteral("来自 %1 %2")
                   .arg(first.value("From").toString(), first.value("Time").toString()));
+}
+
+// The news rows show before their reply is stored: the store runs in the background and, while
+// another process holds the cache's lock, waits for it there, the rows already on screen; it
+// lands once the lock is gone.
+TEST_F(HomeTab, TheNewsRowsShowBeforeTheirReplyIsStored) {
+    standin->hold(kNewsOp);
+    open();
+    ASSERT_TRUE(waitForRequests(kNewsOp, 1));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf(kLinkOp) >= 1; }));
+    // The parts stored so far are in (a read waits for them), then the cache is locked.
+    EXPECT_TRUE(cached("T_NewList", "newList").isEmpty());
+    CacheLock lock(ZTSQLitManager::sharemanager().path());
+    ASSERT_TRUE(lock.isHeld());
+
+    standin->release(kNewsOp);
+    EXPECT_TRUE(d->waitFor([&] { return home->tableView()->numberOfRows(0) == 10; }));
+    EXPECT_EQ(lock.rowCount("T_NewList"), 0);
+
+    lock.release();
+    EXPECT_EQ(cached("T_NewList", "newList").value("Items").toArray().size(), 10);
 }
 
 TEST_F(HomeTab, HeaderHeightFollowsTheNumberOfLinks) {

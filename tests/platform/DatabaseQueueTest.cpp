@@ -4,13 +4,16 @@
 #include <QFileInfo>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "platform/db/DatabaseQueue.h"
+#include "tests/support/CacheLock.h"
 
 using namespace platform;
 
@@ -292,6 +295,72 @@ TEST_F(DatabaseQueueTest, ANestedCallFromAJobRunsInlineInsteadOfDeadlocking) {
     });
     EXPECT_TRUE(ran);
     EXPECT_EQ(outer, inner);
+}
+
+// Background jobs run in the order asked, on a thread of their own, and a job asked afterwards
+// (a read) sees every one of them; one that refuses rolls back alone, and a nested call from a
+// background job runs inline.
+TEST_F(DatabaseQueueTest, BackgroundJobsRunInOrderOffTheCallersThreadBeforeLaterJobs) {
+    exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v)");
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> offCaller{true};
+    std::vector<bool> committed;
+    std::mutex committedMutex;
+    for (int i = 1; i <= 20; ++i) {
+        queue->inTransactionLater(
+            [&, i](Database& db, bool& rollback) {
+                if (std::this_thread::get_id() == caller) offCaller = false;
+                db.executeUpdate("INSERT OR REPLACE INTO t (id, v) VALUES (1, ?)", {i});
+                if (i == 7) {
+                    queue->inDatabase([&](Database& inner) {
+                        inner.executeUpdate("INSERT INTO t (id, v) VALUES (100, 'nested')");
+                    });
+                }
+                rollback = i == 20;  // the last one refuses: its value never lands
+            },
+            [&](bool ok) {
+                std::lock_guard guard(committedMutex);
+                committed.push_back(ok);
+            });
+    }
+    QVariant last;
+    queue->inDatabase([&](Database& db) {
+        ResultSet r = db.executeQuery("SELECT v FROM t WHERE id = 1");
+        if (r.next()) last = r.value(0);
+    });
+    EXPECT_EQ(last.toInt(), 19);
+    EXPECT_EQ(count("t"), 2);
+    EXPECT_TRUE(offCaller);
+    std::lock_guard guard(committedMutex);
+    ASSERT_EQ(committed.size(), 20u);
+    EXPECT_EQ(std::count(committed.begin(), committed.end(), true), 19);
+    EXPECT_FALSE(committed.back());
+}
+
+// A background job waits for a lock another process holds on the file instead of failing; the
+// caller's thread goes on meanwhile. Jobs still queued when the queue goes are run first.
+TEST_F(DatabaseQueueTest, ABackgroundJobWaitsForAnotherProcesssLockAndRunsBeforeTheQueueGoes) {
+    exec("PRAGMA journal_mode=WAL");
+    exec("CREATE TABLE t (id INTEGER PRIMARY KEY, v)");
+    zt::test::CacheLock lock(dir.filePath("my.db"));
+    ASSERT_TRUE(lock.isHeld());
+
+    std::atomic<int> done{0};
+    queue->inTransactionLater(
+        [](Database& db, bool& rollback) {
+            rollback = !db.executeUpdate("INSERT INTO t (id, v) VALUES (1, 'waited')");
+        },
+        [&](bool ok) { done = ok ? 1 : -1; });
+    EXPECT_EQ(done.load(), 0);  // still waiting, not failed
+
+    lock.release();
+    queue->inTransactionLater([](Database& db, bool& rollback) {
+        rollback = !db.executeUpdate("INSERT INTO t (id, v) VALUES (2, 'at the end')");
+    });
+    queue.reset();
+    EXPECT_EQ(done.load(), 1);
+    queue = DatabaseQueue::open(dir.filePath("my.db"));
+    EXPECT_EQ(count("t"), 2);
 }
 
 TEST(DatabaseQueueFile, IsCreatedOwnerOnlyInOwnerOnlyFolders) {

@@ -63,6 +63,23 @@ TEST(UserDefaults, StoresRemovesAndKeepsTheFileOwnerOnly) {
     UserDefaults::resetStandard();
 }
 
+// Setting what a key already holds, or removing a key that is not there, leaves the file as it
+// is: nothing is written to the disk for it.
+TEST(UserDefaults, AnUnchangedValueIsNotWrittenAgain) {
+    auto& d = UserDefaults::standard();
+    d.setValue("SESSION_ID", "abc");
+    d.synchronize();
+    ASSERT_TRUE(QFile::remove(d.filePath()));
+    d.setValue("SESSION_ID", "abc");
+    d.remove("NOT_THERE");
+    d.synchronize();
+    EXPECT_FALSE(QFile::exists(d.filePath()));
+    d.setValue("SESSION_ID", "def");
+    d.synchronize();
+    EXPECT_TRUE(QFile::exists(d.filePath()));
+    UserDefaults::resetStandard();
+}
+
 TEST(Log, MasksSecrets) {
     EXPECT_EQ(masked("abcdef1234"), "ab******34");
     EXPECT_EQ(masked("abc"), "***");
