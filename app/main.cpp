@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QHostAddress>
 #include <QUrl>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/ZTIndexController.h"
 #include "core/AppConfig.h"
+#include "home/ZTHomeNewsCell.h"
 #include "platform/foundation/Config.h"
 #include "platform/net/HostMapping.h"
 #include "platform/ui/WebEngineSetup.h"
@@ -51,14 +54,40 @@ long long peakRssKb() {
     return -1;
 }
 
-// For the start-up benchmark (bench/StartupBench): with CAMPUS_REPORT_FIRST_PAINT set, the
-// application prints when its first frame was painted (monotonic clock, ns) and its peak
-// resident memory by then, and leaves.
-void reportFirstPaintWhenAsked() {
-    if (!qEnvironmentVariableIsSet("CAMPUS_REPORT_FIRST_PAINT")) return;
-    platform::Window* window = platform::Window::keyWindow();
-    if (!window) return;
-    QObject::connect(window, &platform::Window::firstFramePainted, [] {
+// For the start-up benchmark (bench/StartupBench): CAMPUS_REPORT_FIRST_PAINT names a screen,
+// "welcome" (the signed-out welcome screen) or "home" (the Home tab with a news row). Once the
+// frame that first paints it has ended, the application prints when that was (monotonic clock,
+// ns) and its peak resident memory by then, and leaves. A widget of the screen receiving its paint
+// event marks the frame; the report is queued behind it, so it runs once the frame is flushed.
+class FirstScreenReport : public QObject {
+public:
+    explicit FirstScreenReport(QString screen) : screen_(std::move(screen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !reported_ && watched->isWidgetType() &&
+            isOnScreen(static_cast<QWidget*>(watched))) {
+            reported_ = true;
+            QMetaObject::invokeMethod(this, &FirstScreenReport::report, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool isOnScreen(const QWidget* widget) const {
+        if (screen_ == QLatin1String("home")) {
+            for (const QObject* o = widget; o; o = o->parent())
+                if (qobject_cast<const ZTHomeNewsCell*>(o)) return true;
+            return false;
+        }
+        const platform::Window* window = platform::Window::keyWindow();
+        const auto* welcome =
+            window ? qobject_cast<ZTIndexController*>(window->rootViewController()) : nullptr;
+        if (!welcome || !welcome->isViewLoaded()) return false;
+        const QWidget* view = const_cast<ZTIndexController*>(welcome)->view();
+        return widget == view || view->isAncestorOf(widget);
+    }
+    static void report() {
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         std::printf("PAINTED %lld RSS %lld\n",
                     static_cast<long long>(
@@ -66,7 +95,16 @@ void reportFirstPaintWhenAsked() {
                     peakRssKb());
         std::fflush(stdout);
         _exit(0);
-    });
+    }
+
+    QString screen_;
+    bool reported_ = false;
+};
+
+void reportFirstScreenWhenAsked(QApplication& app) {
+    const QString screen = qEnvironmentVariable("CAMPUS_REPORT_FIRST_PAINT");
+    if (screen != QLatin1String("home") && screen != QLatin1String("welcome")) return;
+    app.installEventFilter(new FirstScreenReport(screen));
 }
 
 }  // namespace
@@ -105,8 +143,8 @@ int main(int argc, char** argv) {
     platform::web::prepareBeforeApplication();
     QApplication app(qtArgc, qtArgs.data());
 
+    reportFirstScreenWhenAsked(app);
     AppDelegate* delegate = AppDelegate::launch();
-    reportFirstPaintWhenAsked();
     const int result = app.exec();
     delete delegate;
     return result;

@@ -1,12 +1,24 @@
-// Start-up time and memory: the `campus` binary itself, from process start to its first screen
-// painted, beside a separate program linked only to Qt Widgets that paints one window of the
-// same size (bench_bare_window). Each child prints the monotonic clock at its first paint and its
-// peak resident memory by then, and leaves; the parent takes the time since it started it.
-// Offscreen always, and under a virtual X server (Xvfb) when one is installed. Each figure is
-// the median of the runs (at least 10, `--runs N`); the ratios come last.
+// Start-up time and memory: the `campus` binary itself, from process start to the end of the
+// frame that first paints what a student waits for, beside a separate program linked only to Qt
+// Widgets that paints one Chinese label in a window of the same size (bench_bare_window). Two
+// starts of the application, against the stand-in service (started here): signed out, to the
+// welcome screen; signed in with the session kept from before, to the Home tab with its news
+// rows. Each child prints the monotonic clock at the end of that frame and its peak resident
+// memory by then, and leaves; the parent takes the time since it started it. Each start follows
+// one start that is not counted, so the application's files (the reply cache, the picture cache)
+// are those of a student who used it before. Offscreen always, and under a virtual X server
+// (Xvfb) when one is installed. Each figure is the median of the runs (at least 10, `--runs N`);
+// the ratios come last, with the machine's load beside them.
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +28,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "bench/Load.h"
 
 namespace {
 
@@ -37,7 +51,7 @@ Sample startChild(const QString& program, const QStringList& args, const QProces
     const qint64 start = monotonicNs();
     child.start(program, args);
     Sample sample;
-    if (!child.waitForFinished(60000)) {
+    if (!child.waitForFinished(30000)) {
         child.kill();
         child.waitForFinished();
         return sample;
@@ -59,42 +73,119 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The stand-in service on a free loopback port, for the life of the object.
+struct StandIn {
+    QTemporaryDir data;
+    QProcess process;
+    int port = 0;
+
+    bool start(const QString& binary) {
+        process.start(binary, {"--data", data.path(), "--port", "0"});
+        if (!process.waitForStarted(5000)) return false;
+        QByteArray out;
+        while (process.waitForReadyRead(10000)) {
+            out += process.readAllStandardOutput();
+            for (const QByteArray& line : out.split('\n')) {
+                const QList<QByteArray> words = line.trimmed().split(' ');
+                if (words.size() == 2 && words[0] == "PORT") port = words[1].toInt();
+            }
+            if (port > 0) return true;
+        }
+        return false;
+    }
+    QString apiHost() const { return QStringLiteral("127.0.0.1:%1").arg(port); }
+    // Signs the session `sid` in to the sample student.
+    bool signIn(const QString& sid) {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/__control/session").arg(port)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        const QJsonObject body{{"sid", sid}, {"account", "13800000001"}};
+        QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const bool ok = reply->error() == QNetworkReply::NoError;
+        reply->deleteLater();
+        return ok;
+    }
+    ~StandIn() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.terminate();
+        if (!process.waitForFinished(3000)) process.kill();
+        process.waitForFinished();
+    }
+};
+
+// One start of the application: where its files live and which screen ends it.
+struct Scenario {
+    QString name;       // "welcome" or "home"
+    QString screen;     // the application's CAMPUS_REPORT_FIRST_PAINT
+    QString sessionID;  // kept from an earlier run; empty when signed out
+};
+
 struct Result {
-    QString where;
+    QString where, scenario;
     double appMs, bareMs, appMb, bareMb;
 };
 
-// Runs both children `runs` times, alternating, so that both see the same machine.
-bool measure(const QString& where, const QProcessEnvironment& base, const QString& campus,
-             const QString& bare, int runs, std::vector<Result>& results) {
-    QTemporaryDir home;
+// A home folder of its own: the configuration pointing at the stand-in and, for a kept session,
+// the user defaults holding it.
+QProcessEnvironment prepareHome(const QTemporaryDir& home, const QProcessEnvironment& base,
+                                const Scenario& scenario, const StandIn& standin) {
     QProcessEnvironment env = base;
     env.insert("HOME", home.path());
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     env.insert("XDG_DATA_HOME", home.path() + "/data");
     env.insert("XDG_CACHE_HOME", home.path() + "/cache");
-    env.insert("CAMPUS_REPORT_FIRST_PAINT", "1");
-    // Nobody answers here: the launcher is on screen long before the request would fail.
+    env.insert("CAMPUS_REPORT_FIRST_PAINT", scenario.screen);
     QFile config(home.path() + "/campus.ini");
-    if (config.open(QIODevice::WriteOnly)) config.write("[api]\nhost=127.0.0.1:9\n");
+    if (config.open(QIODevice::WriteOnly))
+        config.write(QStringLiteral("[api]\nhost=%1\n").arg(standin.apiHost()).toUtf8());
     config.close();
+    if (!scenario.sessionID.isEmpty()) {
+        QDir().mkpath(home.path() + "/config/campus");
+        QFile defaults(home.path() + "/config/campus/defaults.ini");
+        if (defaults.open(QIODevice::WriteOnly))
+            defaults.write(
+                QStringLiteral("[General]\nSESSION_ID=%1\n").arg(scenario.sessionID).toUtf8());
+    }
+    return env;
+}
+
+// Runs both children `runs` times, alternating, so that both see the same machine.
+bool measure(const QString& where, const Scenario& scenario, const QProcessEnvironment& base,
+             const StandIn& standin, const QString& campus, const QString& bare, int runs,
+             std::vector<Result>& results) {
+    QTemporaryDir home;
+    const QProcessEnvironment env = prepareHome(home, base, scenario, standin);
+    const QStringList args{"--config", home.path() + "/campus.ini"};
+    // Not counted: the first start makes the files a returning student has.
+    if (startChild(campus, args, env).ms < 0) {
+        std::fprintf(stderr, "%s %s: the application did not paint\n", qPrintable(where),
+                     qPrintable(scenario.name));
+        return false;
+    }
     std::vector<double> appMs, bareMs, appMb, bareMb;
     for (int i = 0; i < runs; ++i) {
         const Sample b = startChild(bare, {}, env);
-        const Sample a = startChild(campus, {"--config", home.path() + "/campus.ini"}, env);
+        const Sample a = startChild(campus, args, env);
         if (a.ms < 0 || b.ms < 0) {
-            std::fprintf(stderr, "%s: a child did not paint\n", qPrintable(where));
+            std::fprintf(stderr, "%s %s: a child did not paint\n", qPrintable(where),
+                         qPrintable(scenario.name));
             return false;
         }
         appMs.push_back(a.ms);
         bareMs.push_back(b.ms);
         appMb.push_back(a.rssMb);
         bareMb.push_back(b.rssMb);
-        std::printf("%-10s run %2d  campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB\n",
-                    qPrintable(where), i + 1, a.ms, a.rssMb, b.ms, b.rssMb);
+        std::printf(
+            "%-10s %-8s run %2d  campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB\n",
+            qPrintable(where), qPrintable(scenario.name), i + 1, a.ms, a.rssMb, b.ms, b.rssMb);
         std::fflush(stdout);
     }
-    results.push_back({where, median(appMs), median(bareMs), median(appMb), median(bareMb)});
+    results.push_back(
+        {where, scenario.name, median(appMs), median(bareMs), median(appMb), median(bareMb)});
     return true;
 }
 
@@ -126,6 +217,27 @@ struct Xvfb {
     }
 };
 
+bool measureAll(const QString& where, const QProcessEnvironment& env, StandIn& standin,
+                const QString& campus, const QString& bare, int runs,
+                std::vector<Result>& results) {
+    // A session per environment, so that each starts from its own kept session.
+    const QString sid = QStringLiteral("bench-%1").arg(where);
+    if (!standin.signIn(sid)) {
+        std::fprintf(stderr, "the stand-in did not sign the session in\n");
+        return false;
+    }
+    bool ok = measure(where, {"welcome", "welcome", QString()}, env, standin, campus, bare, runs,
+                      results);
+    return measure(where, {"home", "home", sid}, env, standin, campus, bare, runs, results) && ok;
+}
+
+const Result* find(const std::vector<Result>& results, const QString& where,
+                   const QString& scenario) {
+    for (const Result& r : results)
+        if (r.where == where && r.scenario == scenario) return &r;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,9 +246,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(10, std::atoi(argv[i + 1]));
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString campus = dir + "/campus", bare = dir + "/bench_bare_window";
-    if (!QFile::exists(campus) || !QFile::exists(bare)) {
-        std::fprintf(stderr, "build campus and bench_bare_window first\n");
+    const QString campus = dir + "/campus", bare = dir + "/bench_bare_window",
+                  standinBinary = dir + "/standin";
+    if (!QFile::exists(campus) || !QFile::exists(bare) || !QFile::exists(standinBinary)) {
+        std::fprintf(stderr, "build campus, standin and bench_bare_window first\n");
+        return 1;
+    }
+    const QString loadBefore = zt::bench::loadAverage();
+
+    StandIn standin;
+    if (!standin.start(standinBinary)) {
+        std::fprintf(stderr, "the stand-in did not start\n");
         return 1;
     }
 
@@ -145,26 +265,41 @@ int main(int argc, char** argv) {
     base.remove("WAYLAND_DISPLAY");
     base.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     std::vector<Result> results;
+    QStringList places{"offscreen"};
     QProcessEnvironment offscreen = base;
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
-    bool ok = measure("offscreen", offscreen, campus, bare, runs, results);
+    bool ok = measureAll("offscreen", offscreen, standin, campus, bare, runs, results);
 
     Xvfb x;
     if (x.start()) {
         QProcessEnvironment xcb = base;
         xcb.insert("QT_QPA_PLATFORM", "xcb");
         xcb.insert("DISPLAY", x.display);
-        ok = measure("xvfb", xcb, campus, bare, runs, results) && ok;
+        ok = measureAll("xvfb", xcb, standin, campus, bare, runs, results) && ok;
+        places << "xvfb";
     } else {
         std::printf("xvfb: not installed, not measured\n");
     }
 
     std::printf("\nmedians of %d runs\n", runs);
     for (const Result& r : results)
-        std::printf("%-10s campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB\n",
-                    qPrintable(r.where), r.appMs, r.appMb, r.bareMs, r.bareMb);
-    for (const Result& r : results)
-        std::printf("ratio %-10s start to first paint %.2f x   peak memory %.2f x\n",
-                    qPrintable(r.where), r.appMs / r.bareMs, r.appMb / r.bareMb);
+        std::printf("%-10s %-8s campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB\n",
+                    qPrintable(r.where), qPrintable(r.scenario), r.appMs, r.appMb, r.bareMs,
+                    r.bareMb);
+    // Goals, on a quiet machine: each start within 1.3x the bare window, memory at Home within
+    // 1.8x.
+    const QString loadAfter = zt::bench::loadAverage();
+    std::printf("\nload (1, 5, 15 min): %s before, %s after, on %d cores\n", qPrintable(loadBefore),
+                qPrintable(loadAfter), QThread::idealThreadCount());
+    for (const QString& where : places) {
+        const Result* welcome = find(results, where, "welcome");
+        const Result* home = find(results, where, "home");
+        if (!welcome || !home) continue;
+        std::printf(
+            "ratio %-10s signed out to welcome %.2f x   signed in to Home with news %.2f x   "
+            "peak memory at Home %.2f x   load %s\n",
+            qPrintable(where), welcome->appMs / welcome->bareMs, home->appMs / home->bareMs,
+            home->appMb / home->bareMb, qPrintable(loadAfter));
+    }
     return ok ? 0 : 1;
 }

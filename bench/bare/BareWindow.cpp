@@ -1,11 +1,14 @@
 // The yardstick of the start-up benchmark: a program linked only to Qt Widgets that shows one
-// phone-sized window and, once its first frame is painted, prints when that was (monotonic
-// clock, ns) and its peak resident memory, then leaves.
+// phone-sized window with one Chinese label and, once the frame that first paints the label has
+// ended, prints when that was (monotonic clock, ns) and its peak resident memory, then leaves.
+// The label's paint event marks the frame; the report is queued behind it, as the application's
+// is (app/main.cpp), so both stop the clock at the same point of a frame.
 #include <unistd.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -20,29 +23,42 @@ long long peakRssKb() {
     return -1;
 }
 
-class Window : public QWidget {
+void report() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf(
+        "PAINTED %lld RSS %lld\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+        peakRssKb());
+    std::fflush(stdout);
+    _exit(0);
+}
+
+class Label : public QLabel {
+public:
+    using QLabel::QLabel;
+
 protected:
-    bool event(QEvent* e) override {
-        const bool handled = QWidget::event(e);
-        if (e->type() == QEvent::UpdateRequest) {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("PAINTED %lld RSS %lld\n",
-                        static_cast<long long>(
-                            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                        peakRssKb());
-            std::fflush(stdout);
-            _exit(0);
-        }
-        return handled;
+    void paintEvent(QPaintEvent* e) override {
+        QLabel::paintEvent(e);
+        if (reported_) return;
+        reported_ = true;
+        QMetaObject::invokeMethod(qApp, &report, Qt::QueuedConnection);
     }
+
+private:
+    bool reported_ = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    Window window;
+    QWidget window;
     window.setFixedSize(375, 667);
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new Label(QStringLiteral("欢迎使用校园网络"), &window);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
     window.show();
     return app.exec();
 }
