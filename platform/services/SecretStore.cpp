@@ -1,76 +1,62 @@
 #include "platform/services/SecretStore.h"
 
-#include <qt6keychain/keychain.h>
-
-#include <QCoreApplication>
-#include <QPointer>
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Modules.h"
 
 namespace platform {
 namespace {
 
-class KeychainSecretStore final : public SecretStore {
+// The keyring's store, made from the keychain module the first time a secret is asked for.
+// Without the module every operation fails, later, as a keyring that cannot be reached does.
+class KeychainOnFirstUse final : public SecretStore {
 public:
-    explicit KeychainSecretStore(QString service) : service_(std::move(service)) {}
+    explicit KeychainOnFirstUse(QString service) : service_(std::move(service)) {}
 
     void get(const QString& key, const QObject* context, Callback done) override {
-        auto* job = new QKeychain::ReadPasswordJob(service());
-        job->setKey(key);
-        run(job, context, std::move(done), [job] { return job->textData(); });
+        if (SecretStore* s = store()) return s->get(key, context, std::move(done));
+        failLater(context, std::move(done));
     }
-
     void set(const QString& key, const QString& secret, const QObject* context,
              Callback done) override {
-        auto* job = new QKeychain::WritePasswordJob(service());
-        job->setKey(key);
-        job->setTextData(secret);
-        run(job, context, std::move(done), {});
+        if (SecretStore* s = store()) return s->set(key, secret, context, std::move(done));
+        failLater(context, std::move(done));
     }
-
     void remove(const QString& key, const QObject* context, Callback done) override {
-        auto* job = new QKeychain::DeletePasswordJob(service());
-        job->setKey(key);
-        run(job, context, std::move(done), {});
+        if (SecretStore* s = store()) return s->remove(key, context, std::move(done));
+        failLater(context, std::move(done));
     }
 
 private:
-    QString service() const {
-        if (!service_.isEmpty()) return service_;
-        const QString app = QCoreApplication::applicationName();
-        return app.isEmpty() ? QStringLiteral("campus") : app;
+    SecretStore* store() {
+        if (!tried_) {
+            tried_ = true;
+            const auto* module = static_cast<const SecretStoreModule*>(
+                modules::load(QStringLiteral("zt_keychain"), "zt_keychain_module"));
+            if (module) store_.reset(module->make(service_));
+        }
+        return store_.get();
     }
-
-    static void run(QKeychain::Job* job, const QObject* context, Callback done,
-                    std::function<QString()> value) {
-        // Never let the keyring library write the secret to a plain file instead.
-        job->setInsecureFallback(false);
-        job->setAutoDelete(true);
-        QPointer<const QObject> guard(context);
-        const bool guarded = context != nullptr;
-        QObject::connect(
-            job, &QKeychain::Job::finished, job,
-            [guard, guarded, done = std::move(done), value = std::move(value)](QKeychain::Job* j) {
-                if (guarded && !guard) return;
-                SecretResult r;
-                if (j->error() == QKeychain::NoError) {
-                    r.ok = true;
-                    if (value) r.value = value();
-                } else if (j->error() == QKeychain::EntryNotFound) {
-                    r.ok = true;  // nothing stored: an absent secret, not a failure
-                } else {
-                    r.error = j->errorString();
-                }
-                if (done) done(r);
-            });
-        job->start();
+    static void failLater(const QObject* context, Callback done) {
+        auto fail = [done = std::move(done)] {
+            SecretResult r;
+            r.error = QStringLiteral("the system keyring cannot be reached: no keychain module");
+            if (done) done(r);
+        };
+        if (context)
+            dispatch::main(context, std::move(fail));
+        else
+            dispatch::main(std::move(fail));
     }
 
     QString service_;
+    bool tried_ = false;
+    std::unique_ptr<SecretStore> store_;
 };
 
 }  // namespace
 
 std::unique_ptr<SecretStore> SecretStore::makeLocal(const QString& service) {
-    return std::make_unique<KeychainSecretStore>(service);
+    return std::make_unique<KeychainOnFirstUse>(service);
 }
 
 }  // namespace platform

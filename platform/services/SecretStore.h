@@ -31,8 +31,14 @@ public:
     // Removing a key that holds nothing succeeds.
     virtual void remove(const QString& key, const QObject* context, Callback done) = 0;
 
-    // QtKeychain under `service` (empty: the application's name).
+    // QtKeychain under `service` (empty: the application's name), from the keychain module,
+    // loaded with the first operation.
     static std::unique_ptr<SecretStore> makeLocal(const QString& service = QString());
+};
+
+// The keychain module's table (platform/modules/keychain): makes the keyring's store.
+struct SecretStoreModule {
+    SecretStore* (*make)(const QString& service);
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // What the first screen waits for: the launch registrations (push, analytics, the network watch)
-// come after the first frame, in their order, and neither the web engine, the camera's libraries
-// nor the signing module are loaded to show it.
+// come after the first frame, in their order, and neither the web engine, the camera's libraries,
+// the signing module nor the keyring library are loaded to show it.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -19,9 +19,9 @@ bool libraryLoaded(const char* name) {
 
 }  // namespace
 
-TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoWebEngineCameraOrSigningIsLoaded) {
+TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoWebEngineCameraSigningOrKeyringIsLoaded) {
     if (libraryLoaded("libQt6WebEngineCore") || libraryLoaded("libQt6Multimedia") ||
-        libraryLoaded("libzt_signing"))
+        libraryLoaded("libzt_signing") || libraryLoaded("libzt_keychain"))
         GTEST_SKIP() << "an earlier test in this process loaded them; run this test alone";
 
     Driver::Options o;
@@ -44,4 +44,5 @@ TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoWebEngineCameraOrSigningIsLoa
     EXPECT_FALSE(libraryLoaded("libQt6WebEngineCore"));
     EXPECT_FALSE(libraryLoaded("libQt6Multimedia"));
     EXPECT_FALSE(libraryLoaded("libzt_signing"));
+    EXPECT_FALSE(libraryLoaded("libqt6keychain"));
 }
