@@ -6,12 +6,8 @@
 
 namespace pay::ui {
 
-namespace {
-constexpr int kButtonFontPt = 17;
-}  // namespace
-
 platform::Label* blueButtonLabel(const QString& text, QWidget* parent) {
-    auto* l = look::label(text, kButtonFontPt, Qt::white, parent);
+    auto* l = look::label(text, look::kStandardFontPt, Qt::white, parent);
     l->setAlignment(Qt::AlignHCenter);
     l->setAttribute(Qt::WA_StyledBackground, true);
     const QColor blue = Constant::themeColor();

@@ -11,7 +11,6 @@
 
 namespace {
 constexpr double kContentGap = 7;  // between the message's view and the bottom part
-constexpr double kNameFontPt = 17;
 constexpr double kSmallScreenHeight = 568;
 
 platform::Button* makeAvatar(QWidget* parent, const char* name,
@@ -34,7 +33,7 @@ ZTSquareNewInfoBaseCell::ZTSquareNewInfoBaseCell(const QString& reuseIdentifier,
       commentTime_(new platform::Label(contentView())),
       seperator_(new QWidget(contentView())) {
     reAccountName_->setObjectName(QStringLiteral("reAccountName"));
-    reAccountName_->setFont(platform::systemFont(kNameFontPt));
+    reAccountName_->setFont(platform::systemFont(look::kStandardFontPt));
     reAccountName_->setTextColor(Constant::themeColor());
     commentTime_->setObjectName(QStringLiteral("commentTime"));
     commentTime_->setFont(platform::systemFont(look::kCaptionFontPt));

@@ -34,6 +34,7 @@ QColor platformGrayColor();
 
 // --- font sizes, in points (platform::systemFont) --------------------------------------------
 inline constexpr int kHeadingFontPt = 18;   // a form's heading
+inline constexpr int kStandardFontPt = 17;  // the platform's label text: a name heading a row
 inline constexpr int kLabelFontPt = 16;     // the profile rows' titles, the change screens' labels
 inline constexpr int kTitleFontPt = 15;     // row titles, fields, text buttons, text to edit
 inline constexpr int kBodyFontPt = 14;      // values, section titles, hint lines
