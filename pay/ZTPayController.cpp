@@ -37,7 +37,6 @@ constexpr int kAlipayTag = 101;
 // Metrics of the screen.
 constexpr int kStackSpacingPt = 5;
 constexpr int kPriceHeightPt = 80;
-constexpr int kPriceFontPt = 30;
 constexpr int kSettlementHeightPt = 132;
 constexpr int kMethodHeightPt = 82;
 // Section titles and the settlement rows stand at the rows' inset.
@@ -161,7 +160,7 @@ QWidget* ZTPayController::pricePanel() {
     look::setBackgroundColor(panel, Qt::white);
     panel->setFixedHeight(kPriceHeightPt);
     priceLabel_ = look::label(QStringLiteral("￥ %1").arg(QString::asprintf("%.2f", order_->total)),
-                              kPriceFontPt, panel);
+                              pay::ui::kAmountFontPt, panel);
     priceLabel_->setObjectName(QStringLiteral("priceLabel"));
     priceLabel_->setAlignment(Qt::AlignHCenter);
     auto* description =

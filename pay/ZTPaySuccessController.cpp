@@ -12,7 +12,6 @@ namespace {
 // Metrics of the page.
 constexpr int kPanelHeightPt = 200;
 constexpr int kTitleTopPt = 35;
-constexpr int kTitleFontPt = 30;
 constexpr int kDescriptionGapPt = 25;
 // The done button: a form's sides, 30 points tall, 20 points above the panel's bottom.
 constexpr platform::ColumnMetrics kDoneRow{look::kWideInsetPt, 30};
@@ -30,8 +29,8 @@ void ZTPaySuccessController::viewDidLoad() {
 void ZTPaySuccessController::creatUI() {
     auto* panel = new QWidget(view());
     look::setBackgroundColor(panel, Qt::white);
-    auto* title =
-        look::label(QStringLiteral("支付成功"), kTitleFontPt, Constant::themeColor(), panel);
+    auto* title = look::label(QStringLiteral("支付成功"), pay::ui::kAmountFontPt,
+                              Constant::themeColor(), panel);
     auto* description =
         look::label(descriptionStr_, look::kFinePrintFontPt, look::secondaryTextColor(), panel);
     description->setObjectName(QStringLiteral("descriptionLabel"));
