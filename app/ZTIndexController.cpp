@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "core/Constant.h"
+#include "core/ui/Look.h"
 #include "core/ui/UIImageCommon.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -44,7 +45,7 @@ void ZTIndexController::viewDidLoad() {
     auto makeButton = [root](const QString& title, const QString& image, const QColor& text) {
         auto* b = new platform::Button(root);
         b->setTitle(title);
-        b->setTitleFont(platform::systemFont(17));
+        b->setTitleFont(platform::systemFont(look::kStandardFontPt));
         b->setTitleColor(text);
         b->setBackgroundImage(UIImageCommon::imageNamedWithCapInsets(image));
         b->setBackgroundImage(UIImageCommon::imageNamedWithCapInsets(image + "_pre"),
