@@ -29,6 +29,7 @@
 #include <ctime>
 
 #include "bench/FeedPage.h"
+#include "bench/Load.h"
 #include "core/model/ZTTopicItem.h"
 #include "core/model/ZTTopicList.h"
 #include "platform/ui/AssetPickerController.h"
@@ -71,12 +72,6 @@ double residentMb() {
     return fields.size() > 1
                ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
                : 0;
-}
-
-QString load() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).section(' ', 0, 2);
 }
 
 // A picture with a photo's detail (gradients under a fine pattern), so JPEG has work to do.
@@ -377,13 +372,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QString loadBefore = load();
+    const QString loadBefore = zt::bench::loadAverage();
     const Figures feed = runScenario(QStringLiteral("feed"));
     const Figures viewer = runScenario(QStringLiteral("viewer"));
     const Figures album = runScenario(QStringLiteral("album"));
 
     std::printf("\nphotos (load before %s, after %s; %d x %d points, pixel ratio %.1f)\n",
-                qPrintable(loadBefore), qPrintable(load()), 375, 667, app.devicePixelRatio());
+                qPrintable(loadBefore), qPrintable(zt::bench::loadAverage()), 375, 667,
+                app.devicePixelRatio());
     print("feed", feed);
     print("viewer", viewer);
     print("album", album);
