@@ -23,6 +23,7 @@
 #include "platform/services/PushClient.h"
 #include "platform/services/WeChat.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -100,6 +101,18 @@ void AppDelegate::setRootController() {
 // --- launch -----------------------------------------------------------------------------------
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
+    // What the first screens will read is made ready on a thread of its own while the launcher
+    // draws and waits for its replies, in the order it is needed: the network watcher's
+    // libraries (the watcher starts once the launcher has painted), the reply cache's connection
+    // (the first reachability report runs the schema script on it) and the font list (the first
+    // text). Each is made once for the process, under its own lock, so a use on the main thread
+    // that comes first simply does the work itself.
+    preparing_.setMaxThreadCount(1);
+    preparing_.start([] {
+        platform::ReachabilityMonitor::preloadBackendLibraries();
+        ZTSQLitManager::sharemanager();
+        platform::preloadFontDatabase();
+    });
     // The small 3.5-inch screen keeps fewer pictures around.
     if (Constant::screenHeight() == 480) {
         platform::ImageCache::shared().setMemoryCostLimit(10485760);

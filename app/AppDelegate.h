@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
@@ -79,4 +80,7 @@ private:
     QString notUrl_;
     QString mode_;
     QPointer<platform::Window> window_;
+    // One thread that gets ready, at launch, what the first screens will read; done before the
+    // delegate goes.
+    QThreadPool preparing_;
 };

@@ -1,7 +1,9 @@
 #include "platform/net/ReachabilityMonitor.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QNetworkInformation>
+#include <QPluginLoader>
 #include <QThread>
 
 #include "platform/foundation/Dispatch.h"
@@ -17,6 +19,18 @@ ReachabilityMonitor::ReachabilityMonitor() {
     // It may be first used from a launch task on a background queue; it belongs to the main
     // thread, where its reports and the backend's signals arrive.
     if (QCoreApplication::instance()) moveToThread(QCoreApplication::instance()->thread());
+}
+
+void ReachabilityMonitor::preloadBackendLibraries() {
+    // The folder QNetworkInformation looks in, under each plugin path. A plugin loaded here
+    // stays loaded (nothing unloads it); QNetworkInformation later takes it as it is.
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        const QDir dir(path + QStringLiteral("/networkinformation"));
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            QPluginLoader loader(dir.filePath(file));
+            loader.load();
+        }
+    }
 }
 
 void ReachabilityMonitor::setReachabilityStatusChangeHandler(Handler handler) {

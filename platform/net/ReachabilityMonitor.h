@@ -27,6 +27,11 @@ public:
 
     static ReachabilityMonitor& shared();
 
+    // Loads the libraries of the platform's network-information backends on the calling thread
+    // (any thread), without making the backend: a start on the main thread later finds them
+    // loaded instead of waiting for them. Safe to call more than once, and concurrently.
+    static void preloadBackendLibraries();
+
     // Replaces the handler installed before (one handler at a time); empty removes it.
     void setReachabilityStatusChangeHandler(Handler handler);
     void startMonitoring();

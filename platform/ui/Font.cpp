@@ -1,6 +1,7 @@
 #include "platform/ui/Font.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 namespace platform {
 
@@ -27,6 +28,12 @@ QFont boldSystemFont(qreal size) {
 
 void installDefaultFont() {
     QApplication::setFont(systemFont(15));
+}
+
+void preloadFontDatabase() {
+    // The font files themselves are opened by each thread that draws text (Qt keeps those per
+    // thread): only the list is read here.
+    QFontDatabase::styles(systemFontFamily());
 }
 
 }  // namespace platform

@@ -12,5 +12,10 @@ QFont systemFont(qreal size);
 QFont boldSystemFont(qreal size);
 // Makes the system family the application's default font (call once, after QApplication).
 void installDefaultFont();
+// Reads the platform's font list (fontconfig's configuration and caches) and the system family's
+// styles on the calling thread (any thread, once QGuiApplication exists). Qt keeps them for the
+// whole process under its own lock, so the first text shaped on the main thread no longer reads
+// them.
+void preloadFontDatabase();
 
 }  // namespace platform
