@@ -142,13 +142,25 @@ private:
     bool blockingKeys_ = false;
 };
 
+namespace {
+ProgressHUD*& madeHud() {
+    static ProgressHUD* hud = nullptr;
+    return hud;
+}
+}  // namespace
+
 ProgressHUD& ProgressHUD::shared() {
     static ProgressHUD* hud = [] {
         auto* h = new ProgressHUD();
         h->resetLook();
+        madeHud() = h;
         return h;
     }();
     return *hud;
+}
+
+ProgressHUD* ProgressHUD::sharedIfMade() {
+    return madeHud();
 }
 
 qint64 ProgressHUD::displayDurationMs(const QString& text) {

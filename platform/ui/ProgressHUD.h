@@ -31,6 +31,9 @@ public:
     };
 
     static ProgressHUD& shared();
+    // The shared display if something has made it already, else null: asking costs nothing (making
+    // it draws its icons).
+    static ProgressHUD* sharedIfMade();
 
     // min(0.5 + 0.06 x length in UTF-16 code units, 5) seconds, in milliseconds.
     static qint64 displayDurationMs(const QString& text);

@@ -65,8 +65,9 @@ void Window::setRootViewController(ViewController* root) {
         root->beginAppearanceTransition(true, false);
         root->endAppearanceTransition();
     }
-    // Whatever was waiting belonged to the screens just replaced.
-    ProgressHUD::shared().closeProgress();
+    // Whatever was waiting belonged to the screens just replaced (nothing waits before the
+    // display is first made: the launcher does not make it).
+    if (ProgressHUD* hud = ProgressHUD::sharedIfMade()) hud->closeProgress();
     emit rootViewControllerChanged();
 }
 

@@ -1,10 +1,12 @@
 // What the first screen waits for: the launch registrations (push, analytics, the network watch)
 // come after the first frame, in their order, and neither the web engine, the camera's libraries,
-// the signing module nor the keyring library are loaded to show it.
+// the signing module nor the keyring library are loaded to show it, nor the progress display
+// made (it draws its icons).
 #include <gtest/gtest.h>
 
 #include <QFile>
 
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
 
@@ -31,14 +33,17 @@ TEST_F(AppRun, LaunchWorkWaitsForTheFirstFrameAndNoWebEngineCameraSigningOrKeyri
     struct AtFirstFrame {
         int badgeResets = -1, analyticsStarts = -1;
         qsizetype registrations = -1;
+        bool hudMade = true;
     } seen;
     QObject::connect(app->window(), &platform::Window::firstFramePainted, [&] {
-        seen = {push.badgeResets, analytics.starts, push.registeredTypes.size()};
+        seen = {push.badgeResets, analytics.starts, push.registeredTypes.size(),
+                platform::ProgressHUD::sharedIfMade() != nullptr};
     });
     ASSERT_TRUE(driver->waitFor([&] { return !push.launchOptions.isEmpty(); }, 10000));
 
     EXPECT_EQ(seen.analyticsStarts, 0);
     EXPECT_EQ(seen.registrations, 0);
+    EXPECT_FALSE(seen.hudMade);
     EXPECT_EQ(analytics.starts, 1);
     EXPECT_EQ(push.registeredTypes.size(), 1);
     EXPECT_FALSE(libraryLoaded("libQt6WebEngineCore"));
