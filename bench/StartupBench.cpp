@@ -73,6 +73,14 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Asks a helper process to end, and ends it when it does not within 3 s.
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) process.kill();
+    process.waitForFinished();
+}
+
 // The stand-in service on a free loopback port, for the life of the object.
 struct StandIn {
     QTemporaryDir data;
@@ -109,12 +117,7 @@ struct StandIn {
         reply->deleteLater();
         return ok;
     }
-    ~StandIn() {
-        if (process.state() == QProcess::NotRunning) return;
-        process.terminate();
-        if (!process.waitForFinished(3000)) process.kill();
-        process.waitForFinished();
-    }
+    ~StandIn() { stop(process); }
 };
 
 // One start of the application: where its files live and which screen ends it.
@@ -209,12 +212,7 @@ struct Xvfb {
         }
         return false;
     }
-    ~Xvfb() {
-        if (process.state() == QProcess::NotRunning) return;
-        process.terminate();
-        if (!process.waitForFinished(3000)) process.kill();
-        process.waitForFinished();
-    }
+    ~Xvfb() { stop(process); }
 };
 
 bool measureAll(const QString& where, const QProcessEnvironment& env, StandIn& standin,

@@ -143,24 +143,20 @@ private:
 };
 
 namespace {
-ProgressHUD*& madeHud() {
-    static ProgressHUD* hud = nullptr;
-    return hud;
-}
+// The shared display, made on the main thread the first time it is asked for.
+ProgressHUD* g_shared = nullptr;
 }  // namespace
 
 ProgressHUD& ProgressHUD::shared() {
-    static ProgressHUD* hud = [] {
-        auto* h = new ProgressHUD();
-        h->resetLook();
-        madeHud() = h;
-        return h;
-    }();
-    return *hud;
+    if (!g_shared) {
+        g_shared = new ProgressHUD();
+        g_shared->resetLook();
+    }
+    return *g_shared;
 }
 
 ProgressHUD* ProgressHUD::sharedIfMade() {
-    return madeHud();
+    return g_shared;
 }
 
 qint64 ProgressHUD::displayDurationMs(const QString& text) {

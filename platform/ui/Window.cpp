@@ -65,8 +65,8 @@ void Window::setRootViewController(ViewController* root) {
         root->beginAppearanceTransition(true, false);
         root->endAppearanceTransition();
     }
-    // Whatever was waiting belonged to the screens just replaced (nothing waits before the
-    // display is first made: the launcher does not make it).
+    // Whatever was waiting belonged to the screens just replaced (nothing waits on a display
+    // nobody has made yet, and making it here would draw its icons for nothing).
     if (ProgressHUD* hud = ProgressHUD::sharedIfMade()) hud->closeProgress();
     emit rootViewControllerChanged();
 }
