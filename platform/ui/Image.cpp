@@ -17,39 +17,65 @@ qreal& drawingScaleSetting() {
     return scale;
 }
 
-QHash<QString, QPixmap>& cache() {
-    static QHash<QString, QPixmap> c;
+QHash<QString, Image>& cache() {
+    static QHash<QString, Image> c;
     return c;
 }
 
-QPixmap load(const QString& name) {
+// A drawn picture of at least this many square points (a third of the phone's screen) is kept
+// as its shapes and drawn where it is shown: a bitmap of it would cost a screenful of memory, and
+// the time to fill it, before the screen can show, only to be copied into the frame.
+constexpr qreal kShapesArea = 375.0 * 667.0 / 3.0;
+
+// The drawing in a new bitmap of its size in points times `scale`.
+QPixmap rasterize(QSvgRenderer& svg, qreal scale) {
+    QImage img(svg.defaultSize() * scale, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p);
+    p.end();
+    // Moved in: the pixmap takes the image's pixels instead of copying them.
+    QPixmap pm = QPixmap::fromImage(std::move(img));
+    pm.setDevicePixelRatio(scale);
+    return pm;
+}
+}  // namespace
+
+struct Image::Shapes {
+    QSvgRenderer svg;
+    qreal scale;
+    std::optional<QPixmap> pixmap;  // made only for a caller that asks for the pixels
+
+    Shapes(const QString& path, qreal scale) : svg(path), scale(scale) {}
+    const QPixmap& pixels() {
+        if (!pixmap) pixmap = rasterize(svg, scale);
+        return *pixmap;
+    }
+};
+
+Image Image::load(const QString& name) {
     const QString base = QStringLiteral(":/images/") + name;
     if (QFile::exists(base + QStringLiteral("@2x.png"))) {
         QPixmap p(base + QStringLiteral("@2x.png"));
         p.setDevicePixelRatio(2.0);
-        return p;
+        return Image(p);
     }
-    if (QFile::exists(base + QStringLiteral(".png"))) return QPixmap(base + QStringLiteral(".png"));
+    if (QFile::exists(base + QStringLiteral(".png")))
+        return Image(QPixmap(base + QStringLiteral(".png")));
     if (QFile::exists(base + QStringLiteral(".svg"))) {
-        QSvgRenderer svg(base + QStringLiteral(".svg"));
-        if (!svg.isValid()) return {};
-        const qreal scale = Image::drawingScale();
-        const QSize points = svg.defaultSize();
-        QImage img(points * scale, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        svg.render(&p);
-        p.end();
-        // Moved in: the pixmap takes the image's pixels instead of copying them.
-        QPixmap pm = QPixmap::fromImage(std::move(img));
-        pm.setDevicePixelRatio(scale);
-        return pm;
+        auto shapes = std::make_shared<Shapes>(base + QStringLiteral(".svg"), drawingScale());
+        if (!shapes->svg.isValid()) return {};
+        const QSizeF points = shapes->svg.defaultSize();
+        if (points.width() * points.height() < kShapesArea)
+            return Image(rasterize(shapes->svg, shapes->scale));
+        Image drawn;
+        drawn.shapes_ = std::move(shapes);
+        return drawn;
     }
-    if (QFile::exists(name)) return QPixmap(name);
+    if (QFile::exists(name)) return Image(QPixmap(name));
     return {};
 }
-}  // namespace
 
 void Image::setDrawingScale(qreal scale) {
     drawingScaleSetting() = scale;
@@ -69,10 +95,30 @@ Image::Image(QImage image, qreal scale) : pixmap_(QPixmap::fromImage(std::move(i
 Image Image::named(const QString& name) {
     if (name.isEmpty()) return {};
     auto it = cache().find(name);
-    if (it == cache().end()) it = cache().insert(name, load(name));
-    Image img(*it);
-    img.name_ = name;
-    return img;
+    if (it == cache().end()) {
+        Image made = load(name);
+        made.name_ = name;
+        it = cache().insert(name, made);
+    }
+    return *it;
+}
+
+bool Image::isNull() const {
+    return !shapes_ && pixels().isNull();
+}
+
+qreal Image::scale() const {
+    if (shapes_) return shapes_->scale;
+    return pixels().isNull() ? 1.0 : pixels().devicePixelRatio();
+}
+
+bool Image::operator==(const Image& o) const {
+    if (shapes_ || o.shapes_) return shapes_ == o.shapes_;
+    return pixels().cacheKey() == o.pixels().cacheKey();
+}
+
+const QPixmap& Image::pixels() const {
+    return shapes_ ? shapes_->pixels() : pixmap_;
 }
 
 Image Image::withColor(const QColor& color, QSizeF size) {
@@ -82,8 +128,9 @@ Image Image::withColor(const QColor& color, QSizeF size) {
 }
 
 QSizeF Image::size() const {
-    if (pixmap_.isNull()) return {0, 0};
-    return QSizeF(pixmap_.size()) / pixmap_.devicePixelRatio();
+    if (shapes_) return shapes_->svg.defaultSize();
+    if (pixels().isNull()) return {0, 0};
+    return QSizeF(pixels().size()) / pixels().devicePixelRatio();
 }
 
 Image Image::stretchable(int leftCap, int topCap) const {
@@ -104,11 +151,14 @@ QMarginsF Image::capInsets() const {
 }
 
 void Image::draw(QPainter* painter, const QRectF& target) const {
-    if (pixmap_.isNull() || target.isEmpty()) return;
+    if (isNull() || target.isEmpty()) return;
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!stretchable_) {
-        painter->drawPixmap(target, pixmap_, QRectF(QPointF(0, 0), QSizeF(pixmap_.size())));
+    if (shapes_ && !stretchable_) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        shapes_->svg.render(painter, target);
+    } else if (!stretchable_) {
+        painter->drawPixmap(target, pixels(), QRectF(QPointF(0, 0), QSizeF(pixels().size())));
     } else {
         const QMarginsF caps = capInsets();
         // Caps larger than the target shrink proportionally, as the phone platform does.
@@ -120,23 +170,23 @@ void Image::draw(QPainter* painter, const QRectF& target) const {
         const QMargins targetMargins(qRound(caps.left() * sx), qRound(caps.top() * sy),
                                      qRound(caps.right() * sx), qRound(caps.bottom() * sy));
         // The source side is in the bitmap's pixels.
-        const qreal dpr = pixmap_.devicePixelRatio();
+        const qreal dpr = pixels().devicePixelRatio();
         const QMargins sourceMargins(qRound(caps.left() * dpr), qRound(caps.top() * dpr),
                                      qRound(caps.right() * dpr), qRound(caps.bottom() * dpr));
-        qDrawBorderPixmap(painter, target.toRect(), targetMargins, pixmap_, pixmap_.rect(),
+        qDrawBorderPixmap(painter, target.toRect(), targetMargins, pixels(), pixels().rect(),
                           sourceMargins);
     }
     painter->restore();
 }
 
 Image Image::tinted(const QColor& color) const {
-    if (pixmap_.isNull()) return {};
-    QImage img = pixmap_.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (pixels().isNull()) return {};
+    QImage img = pixels().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(img.rect(), color);
     p.end();
-    Image out(img, pixmap_.devicePixelRatio());
+    Image out(img, pixels().devicePixelRatio());
     out.name_ = name_;
     out.stretchable_ = stretchable_;
     out.leftCap_ = leftCap_;

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -31,11 +32,11 @@ public:
     // A picture of `size` points filled with one colour (a bitmap of scale 1).
     static Image withColor(const QColor& color, QSizeF size = QSizeF(1, 1));
 
-    bool isNull() const { return pixmap_.isNull(); }
+    bool isNull() const;
     QSizeF size() const;
-    qreal scale() const { return pixmap_.isNull() ? 1.0 : pixmap_.devicePixelRatio(); }
-    const QPixmap& pixmap() const { return pixmap_; }
-    QImage toImage() const { return pixmap_.toImage(); }
+    qreal scale() const;
+    const QPixmap& pixmap() const { return pixels(); }
+    QImage toImage() const { return pixels().toImage(); }
     QString name() const { return name_; }
 
     // Stretchable copy: the `left` and `top` caps keep their shape, the one column after the left
@@ -51,10 +52,18 @@ public:
     // The same picture with every opaque pixel in `color` (one-colour icons shown in a tint).
     Image tinted(const QColor& color) const;
 
-    bool operator==(const Image& o) const { return pixmap_.cacheKey() == o.pixmap_.cacheKey(); }
+    bool operator==(const Image& o) const;
 
 private:
+    struct Shapes;
+    static Image load(const QString& name);
+    // The pixels; a picture kept as its shapes makes them when first asked.
+    const QPixmap& pixels() const;
+
     QPixmap pixmap_;
+    // A large drawn picture, drawn from its shapes where it is shown rather than kept in pixels
+    // (shared by the copies of the image).
+    std::shared_ptr<Shapes> shapes_;
     QString name_;
     bool stretchable_ = false;
     int leftCap_ = 0;
