@@ -125,6 +125,9 @@ WebView::WebView(QWidget* parent) : QWidget(parent) {
     };
     events.started = [this] { onLoadStarted(); };
     events.progress = [this](int percent) {
+        // A navigation that was refused (offline, say) may still report its progress: it shows
+        // nothing, so the bar stays where the failure left it.
+        if (vetoed_) return;
         progress_ = percent / 100.0f;
         emit progressChanged(progress_);
     };
