@@ -61,7 +61,8 @@ long long peakRssKb() {
 // event marks the frame; the report is queued behind it, so it runs once the frame is flushed.
 class FirstScreenReport : public QObject {
 public:
-    explicit FirstScreenReport(QString screen) : screen_(std::move(screen)) {}
+    FirstScreenReport(QString screen, QObject* parent)
+        : QObject(parent), screen_(std::move(screen)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -104,7 +105,7 @@ private:
 void reportFirstScreenWhenAsked(QApplication& app) {
     const QString screen = qEnvironmentVariable("CAMPUS_REPORT_FIRST_PAINT");
     if (screen != QLatin1String("home") && screen != QLatin1String("welcome")) return;
-    app.installEventFilter(new FirstScreenReport(screen));
+    app.installEventFilter(new FirstScreenReport(screen, &app));
 }
 
 }  // namespace

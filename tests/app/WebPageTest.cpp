@@ -13,12 +13,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "tests/support/TestEnv.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressView.h"
 #include "tests/support/Driver.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ServiceFakes.h"
+#include "tests/support/TestEnv.h"
 
 using namespace zt::test;
 
@@ -255,7 +255,7 @@ TEST_F(WebPage, OfflineShowsThePictureForGood) {
               platform::Image::named("webErrorImage").name());
     EXPECT_EQ(web->errorImageView()->geometry(), QRect(0, 64, 375, 667 - 64));
     // The engine may still report on the navigation it was refused: the bar stays empty.
-    zt::test::spin(500);
+    spin(500);
     EXPECT_EQ(web->progressView()->progress(), 0.0f);
     EXPECT_TRUE(requestsFor("/page").empty());
 
