@@ -7,6 +7,13 @@
 
 namespace platform::dispatch {
 
+namespace {
+// The application's own workers, apart from QThreadPool::globalInstance(): Qt Gui splits a large
+// fill over that pool and the painting thread waits for every part, so a photo decoding there
+// would hold the frame until it ends.
+Q_GLOBAL_STATIC(QThreadPool, workers)
+}  // namespace
+
 void main(std::function<void()> fn) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
@@ -19,7 +26,7 @@ void main(const QObject* context, std::function<void()> fn) {
 }
 
 void background(std::function<void()> fn) {
-    QThreadPool::globalInstance()->start(std::move(fn));
+    workers()->start(std::move(fn));
 }
 
 bool isMainThread() {

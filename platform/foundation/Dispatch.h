@@ -9,7 +9,7 @@ namespace platform::dispatch {
 void main(std::function<void()> fn);
 // As main(fn), but dropped when `context` is destroyed before it runs.
 void main(const QObject* context, std::function<void()> fn);
-// Runs fn on a background thread of the shared pool.
+// Runs fn on one of the application's background threads.
 void background(std::function<void()> fn);
 // Runs work in the background and hands its result to done on the main thread, unless `context`
 // is gone by then.

@@ -2,9 +2,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSemaphore>
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -90,4 +99,42 @@ TEST(Error, LocalizedDescriptionIsTheDomainOrTheURLSentence) {
     EXPECT_EQ(Error("网络访问异常", 1).localizedDescription(), "网络访问异常");
     EXPECT_EQ(Error(kURLErrorDomain, URLError::NotConnectedToInternet).localizedDescription(),
               "似乎已断开与互联网的连接。");
+}
+
+// Qt Gui splits a large fill over its global thread pool and the painting thread waits for every
+// part: background work that filled that pool would hold a frame until it ended.
+TEST(Dispatch, BackgroundWorkHoldsNoFrame) {
+    // Shared with the workers, which may still be leaving acquire() when the test ends.
+    struct Gates {
+        QSemaphore started, hold;
+    };
+    const auto gates = std::make_shared<Gates>();
+    const int workers = QThread::idealThreadCount();
+    for (int i = 0; i < workers; ++i)
+        dispatch::background([gates] {
+            gates->started.release();
+            gates->hold.acquire();
+        });
+    ASSERT_TRUE(gates->started.tryAcquire(workers, 5000));
+    QSemaphore painted;
+    std::atomic<bool> letGo{false};
+    std::thread watchdog([&] {
+        if (!painted.tryAcquire(1, 5000)) letGo = true;
+        gates->hold.release(workers);
+    });
+
+    QImage frame(375, 667, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::white);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath screenful;
+    screenful.addEllipse(QRectF(0, 0, 375, 667));
+    painter.fillPath(screenful, QColor(3, 169, 244, 200));
+    painter.end();
+    const bool paintedWhileHeld = !letGo;
+    painted.release();
+    watchdog.join();
+
+    EXPECT_TRUE(paintedWhileHeld);
+    EXPECT_NE(frame.pixel(187, 333), qRgb(255, 255, 255));  // the fill was made
 }
