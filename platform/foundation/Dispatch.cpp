@@ -11,7 +11,15 @@ namespace {
 // The application's own workers, apart from QThreadPool::globalInstance(): Qt Gui splits a large
 // fill over that pool and the painting thread waits for every part, so a photo decoding there
 // would hold the frame until it ends.
-Q_GLOBAL_STATIC(QThreadPool, workers)
+QThreadPool* workers() {
+    static QThreadPool* const pool = [] {
+        // Work still running when the application object goes away ends while it is still
+        // there, as with Qt's own pool: what that work hands to the main thread finds it.
+        qAddPostRoutine([] { workers()->waitForDone(); });
+        return new QThreadPool();
+    }();
+    return pool;
+}
 }  // namespace
 
 void main(std::function<void()> fn) {

@@ -91,6 +91,8 @@ TEST_F(PayTest, ThePayingAccountPaysTheFeeAndGoesOnToTheTabs) {
     EXPECT_EQ(d->navigationStackNames(), QStringList({"ZTForidenWebViewController"}));
     ASSERT_TRUE(waitForPageText(gate()->mainWebView(), QStringLiteral("服务费已缴清")));
     EXPECT_GT(standin->countOf("Require"), pagesBefore);
+    // The page's text can show before its load has ended and the progress message gone.
+    ASSERT_TRUE(d->waitFor([this] { return !d->hudVisible(); }));
     renderWithPage(gate()->mainWebView(), "pay_gate_paid");
     clickLink(gate()->mainWebView(), "close");
     ASSERT_TRUE(d->waitFor([this] { return qobject_cast<ZTRootViewController*>(root()); }));
