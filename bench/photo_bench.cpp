@@ -12,6 +12,7 @@
 // look. Figures and goals are printed last, with the machine's load beside them.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QBuffer>
@@ -141,6 +142,12 @@ void runFrames(Figures& f, const std::function<bool()>& frame, int timeoutMs = 1
     loop.exec();
 }
 
+// The pictures a scenario serves are the benchmark's own: what making them left free is given
+// back before the first figure, so that the application's figures do not draw on it.
+void giveBackFixtureMemory() {
+    malloc_trim(0);
+}
+
 // Lets the loop run for ms (pictures still on their way arrive) and reads the memory.
 double settle(int ms) {
     zt::test::waitFor([] { return platform::ImageCache::shared().loadingCount() == 0; }, 60'000);
@@ -185,6 +192,7 @@ struct FeedRows : platform::TableViewDataSource, platform::TableViewDelegate {
 
 Figures feedScroll(int topics) {
     PictureServer pictures(jpeg(kPhonePhoto));
+    giveBackFixtureMemory();
     FeedRows rows(topics, pictures.base());
     Figures f;
     f.beforeMb = settle(200);
@@ -214,6 +222,7 @@ Figures feedScroll(int topics) {
 // opened on photo i, swiped to its neighbour once that is shown, and closed.
 Figures viewerOpenClose() {
     PictureServer pictures(jpeg(kCameraPhoto));
+    giveBackFixtureMemory();
     QStringList photos;
     for (int i = 0; i < kViewerPhotos; ++i)
         photos << QStringLiteral("%1/files/image?id=%2").arg(pictures.base()).arg(i + 1);
@@ -263,6 +272,7 @@ Figures viewerOpenClose() {
 Figures albumGrid() {
     QTemporaryDir album;
     const QByteArray picture = jpeg(kCameraPhoto);
+    giveBackFixtureMemory();
     for (int i = 0; i < kAlbumPhotos; ++i) {
         QFile file(
             QDir(album.path()).filePath(QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QChar('0'))));
@@ -345,7 +355,7 @@ Figures runScenario(const QString& name) {
 void print(const char* name, const Figures& f) {
     std::printf(
         "%-7s %5d frames  frame CPU p50 %5.2f ms  p99 %6.2f ms  max %7.2f ms  longest pause "
-        "%7.1f ms  memory before %6.1f MB  peak %6.1f MB (+%.1f)  settled %6.1f MB (+%.1f)\n",
+        "%7.1f ms  memory before %6.1f MB  peak %6.1f MB (%+.1f)  settled %6.1f MB (%+.1f)\n",
         name, f.frames(), f.percentile(0.5), f.percentile(0.99), f.percentile(1.0),
         f.longestPauseMs, f.beforeMb, f.peakMb, f.peakMb - f.beforeMb, f.settledMb,
         f.settledMb - f.beforeMb);
@@ -384,8 +394,8 @@ int main(int argc, char** argv) {
     print("viewer", viewer);
     print("album", album);
     std::printf(
-        "goals: feed plateau %.1f MB (<= 120), frame CPU p99 %.2f ms (<= 8); viewer open +%.1f MB "
-        "(<= 80), after closing +%.1f MB (<= 10); album longest pause %.1f ms (<= 50)\n",
+        "goals: feed plateau %.1f MB (<= 120), frame CPU p99 %.2f ms (<= 8); viewer open %+.1f MB "
+        "(<= 80), after closing %+.1f MB (<= 10); album longest pause %.1f ms (<= 50)\n",
         feed.peakMb, feed.percentile(0.99), viewer.peakMb - viewer.beforeMb,
         viewer.settledMb - viewer.beforeMb, album.longestPauseMs);
     return 0;

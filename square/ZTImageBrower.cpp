@@ -5,6 +5,7 @@
 
 #include "core/Constant.h"
 #include "core/ui/Look.h"
+#include "platform/foundation/Memory.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ZoomScrollView.h"
@@ -13,6 +14,12 @@
 ZTImageBrower::ZTImageBrower(const QStringList& imagePaths,
                              const platform::IndexPath& openIndexPath, QObject* parent)
     : platform::ViewController(parent), images_(imagePaths), currentIndexpath_(openIndexPath) {}
+
+ZTImageBrower::~ZTImageBrower() {
+    // The pages hold the largest pictures the application shows: once they have gone with the
+    // view, what they freed goes back to the system.
+    platform::memory::giveBackFreed();
+}
 
 platform::ScrollView* ZTImageBrower::mainScrollView() {
     if (mainScrollView_) return mainScrollView_;

@@ -24,6 +24,7 @@ public:
 
     ZTImageBrower(const QStringList& imagePaths, const platform::IndexPath& openIndexPath,
                   QObject* parent = nullptr);
+    ~ZTImageBrower() override;
 
     const QStringList& images() const { return images_; }
     platform::IndexPath currentIndexpath() const { return currentIndexpath_; }

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace platform::memory {
+
+// Hands the memory the process has freed back to the system, on a background thread, once the
+// main thread's current work is done (what is being destroyed with it is freed by then). The C
+// library keeps what was freed for later use; once a screen of large pictures has gone (the
+// photo viewer), that is megabytes the phone would otherwise not get back.
+void giveBackFreed();
+
+}  // namespace platform::memory
