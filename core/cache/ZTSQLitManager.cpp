@@ -142,6 +142,11 @@ ZTSQLitManager::ZTSQLitManager() {
     // The cache holds the signed-in account's records: owner-only, also for a file an older
     // run left behind.
     QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The tables are made as the cache opens (at launch, on the thread that prepares the first
+    // screens), and again at each report of a connected network. A reply stored before the first
+    // report (the version record, when its reply comes before the reachability watcher has
+    // started) would otherwise find no table and be lost.
+    creatTable(QStringLiteral("kovari.sql"));
 }
 
 bool ZTSQLitManager::creatTable(const QString& resourceName) {

@@ -9,6 +9,7 @@
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/model/ZTNewsList.h"
 #include "core/model/ZTVersion.h"
+#include "platform/db/DatabaseQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "tests/support/TestEnv.h"
@@ -48,6 +49,16 @@ int rowCount(const QString& table) {
     return n;
 }
 
+// Drops the cache's tables behind its back, through a second connection to its file.
+void dropAllTables() {
+    auto other = platform::DatabaseQueue::open(cache().path());
+    ASSERT_TRUE(other);
+    other->inDatabase([](platform::Database& db) {
+        for (const auto& table : ZTSQLitManager::cacheTables())
+            ASSERT_TRUE(db.executeStatements(QStringLiteral("DROP TABLE %1;").arg(table.name)));
+    });
+}
+
 class ReplyCache : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,17 +78,27 @@ protected:
 
 }  // namespace
 
-TEST_F(ReplyCache, ReadsBeforeAnyTableExistsAreAbsent) {
-    EXPECT_EQ(cache().readDateFromDateBaseWithObject<ZTVersion>("T_Verson", 0, "verson"), nullptr);
-    EXPECT_TRUE(pageTitleAt(1).isNull());
+// The tables are there as soon as the cache opens: a reply stored before the first report of a
+// connected network (the version record, when its reply comes first) is kept. A table that is
+// missing all the same reads as absent and refuses stores.
+TEST_F(ReplyCache, TheTablesAreMadeAsItOpensAndAMissingOneReadsAsAbsent) {
     ZTVersion v;
-    EXPECT_FALSE(cache().saveDateWithObject(v, "T_Verson", 0, "verson"));
-    EXPECT_EQ(cache().clearCache(), 0);
-    // The file exists all the same, readable by its owner only.
+    v.lastVersion = 3.5;
+    ASSERT_TRUE(cache().saveDateWithObject(v, "T_Verson", 0, "verson"));
+    auto read = cache().readDateFromDateBaseWithObject<ZTVersion>("T_Verson", 0, "verson");
+    ASSERT_TRUE(read);
+    EXPECT_DOUBLE_EQ(read->lastVersion, 3.5);
+    // The file is readable by its owner only.
     const QFile::Permissions perms = QFileInfo(cache().path()).permissions();
     EXPECT_TRUE(perms & QFile::ReadOwner);
     EXPECT_FALSE(perms &
                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+
+    dropAllTables();
+    EXPECT_EQ(cache().readDateFromDateBaseWithObject<ZTVersion>("T_Verson", 0, "verson"), nullptr);
+    EXPECT_TRUE(pageTitleAt(1).isNull());
+    EXPECT_FALSE(cache().saveDateWithObject(v, "T_Verson", 0, "verson"));
+    EXPECT_EQ(cache().clearCache(), 0);
 }
 
 // The cache keeps a write-ahead log and syncs the disk only at checkpoints, not at each store;
@@ -211,6 +232,7 @@ TEST_F(ReplyCache, ReachabilityReportsSetTheFlagAndRunTheSchema) {
     auto& tool = ZTSQLiteTool::shareTool();
     auto& monitor = platform::ReachabilityMonitor::shared();
     EXPECT_FALSE(tool.netFlag());
+    dropAllTables();
     tool.testNet();
     tool.testNet();  // the handler is replaced, not added
     ASSERT_TRUE(zt::test::waitFor([&] { return tool.netFlag(); }));
