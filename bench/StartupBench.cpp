@@ -8,7 +8,9 @@
 // one start that is not counted, so the application's files (the reply cache, the picture cache)
 // are those of a student who used it before. Offscreen always, and under a virtual X server
 // (Xvfb) when one is installed. Each figure is the median of the runs (at least 10, `--runs N`);
-// the ratios come last, with the machine's load beside them.
+// each time ratio is the median of the ratios of a start to the bare window's start just before
+// it (the machine drifts over a pass by more than the two differ); the ratios come last, with
+// the machine's load beside them.
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -130,6 +132,7 @@ struct Scenario {
 struct Result {
     QString where, scenario;
     double appMs, bareMs, appMb, bareMb;
+    double timeRatio;  // median of each start's time over the bare window's beside it
 };
 
 // A home folder of its own: the configuration pointing at the stand-in and, for a kept session,
@@ -169,7 +172,7 @@ bool measure(const QString& where, const Scenario& scenario, const QProcessEnvir
                      qPrintable(scenario.name));
         return false;
     }
-    std::vector<double> appMs, bareMs, appMb, bareMb;
+    std::vector<double> appMs, bareMs, appMb, bareMb, ratios;
     for (int i = 0; i < runs; ++i) {
         const Sample b = startChild(bare, {}, env);
         const Sample a = startChild(campus, args, env);
@@ -182,13 +185,15 @@ bool measure(const QString& where, const Scenario& scenario, const QProcessEnvir
         bareMs.push_back(b.ms);
         appMb.push_back(a.rssMb);
         bareMb.push_back(b.rssMb);
+        ratios.push_back(a.ms / b.ms);
         std::printf(
             "%-10s %-8s run %2d  campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB\n",
             qPrintable(where), qPrintable(scenario.name), i + 1, a.ms, a.rssMb, b.ms, b.rssMb);
         std::fflush(stdout);
     }
     results.push_back(
-        {where, scenario.name, median(appMs), median(bareMs), median(appMb), median(bareMb)});
+        {where, scenario.name, median(appMs), median(bareMs), median(appMb), median(bareMb),
+         median(ratios)});
     return true;
 }
 
@@ -296,7 +301,7 @@ int main(int argc, char** argv) {
         std::printf(
             "ratio %-10s signed out to welcome %.2f x   signed in to Home with news %.2f x   "
             "peak memory at Home %.2f x   load %s\n",
-            qPrintable(where), welcome->appMs / welcome->bareMs, home->appMs / home->bareMs,
+            qPrintable(where), welcome->timeRatio, home->timeRatio,
             home->appMb / home->bareMb, qPrintable(loadAfter));
     }
     return ok ? 0 : 1;
