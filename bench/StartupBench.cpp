@@ -191,9 +191,8 @@ bool measure(const QString& where, const Scenario& scenario, const QProcessEnvir
             qPrintable(where), qPrintable(scenario.name), i + 1, a.ms, a.rssMb, b.ms, b.rssMb);
         std::fflush(stdout);
     }
-    results.push_back(
-        {where, scenario.name, median(appMs), median(bareMs), median(appMb), median(bareMb),
-         median(ratios)});
+    results.push_back({where, scenario.name, median(appMs), median(bareMs), median(appMb),
+                       median(bareMb), median(ratios)});
     return true;
 }
 
@@ -301,8 +300,8 @@ int main(int argc, char** argv) {
         std::printf(
             "ratio %-10s signed out to welcome %.2f x   signed in to Home with news %.2f x   "
             "peak memory at Home %.2f x   load %s\n",
-            qPrintable(where), welcome->timeRatio, home->timeRatio,
-            home->appMb / home->bareMb, qPrintable(loadAfter));
+            qPrintable(where), welcome->timeRatio, home->timeRatio, home->appMb / home->bareMb,
+            qPrintable(loadAfter));
     }
     return ok ? 0 : 1;
 }
