@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -83,10 +84,8 @@ ImageCache& ImageCache::shared() {
     return *cache;
 }
 
-ImageCache::ImageCache()
-    : network_(new QNetworkAccessManager(this)), memoryLimit_(kDefaultMemoryBytes) {
+ImageCache::ImageCache() : memoryLimit_(kDefaultMemoryBytes) {
     memory_.setMaxCost(kDefaultMemoryBytes);
-    network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
 ImageCache::~ImageCache() = default;
@@ -203,12 +202,12 @@ void ImageCache::load(const QUrl& url, const QSizeF& shownSize, const QObject* c
 // The disk first, off the main thread; the network when it has nothing (or nothing readable).
 void ImageCache::readFromDisk(const QString& memKey) {
     const Pending& pending = waiting_[memKey];
-    const QString path = pathFor(keyFor(pending.url));
+    const QString key = keyFor(pending.url);
     const QSize pixels = pending.pixels;
     dispatch::backgroundThenMain<QImage>(
         this,
-        [path, pixels]() {
-            const QByteArray bytes = readFile(path);
+        [this, key, pixels]() {
+            const QByteArray bytes = readFile(pathFor(key));
             return bytes.isEmpty() ? QImage() : decode(bytes, pixels);
         },
         [this, memKey](QImage image) {
@@ -240,9 +239,9 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
         });
         return;
     }
-    const QString path = pathFor(keyFor(url));
+    const QString key = keyFor(url);
     dispatch::backgroundThenMain<QByteArray>(
-        this, [path] { return readFile(path); },
+        this, [this, key] { return readFile(pathFor(key)); },
         [this, url](QByteArray bytes) {
             if (!bytes.isEmpty()) {
                 finishData(keyFor(url), bytes, std::nullopt);
@@ -252,25 +251,67 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
         });
 }
 
-void ImageCache::fetch(const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
-    ++networkRequests_;
-    QNetworkReply* reply = network_->get(request);
-    const QString key = keyFor(url);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key]() {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-            const qint64 code = reply->error() == QNetworkReply::OperationCanceledError ||
-                                        reply->error() == QNetworkReply::TimeoutError
-                                    ? URLError::TimedOut
-                                    : URLError::BadServerResponse;
-            failed(key, urlError(code, reply->errorString()));
-            return;
-        }
-        arrived(key, reply->readAll());
+// The network's own thread: an access manager that lives there, so the requests, their replies
+// and the bytes that come in never take the main thread's time (a screenful of new rows sends
+// a dozen requests at once). The main thread hears once per address, with all its bytes.
+QObject* ImageCache::networkThread() {
+    if (fetcher_) return fetcher_;
+    if (!fetcherThread_) {
+        fetcherThread_ = new QThread();
+        fetcherThread_->setObjectName(QStringLiteral("ImageCache network"));
+    }
+    fetcher_ = new QObject();
+    fetcher_->moveToThread(fetcherThread_);
+    // The fetcher and its access manager end with the thread, on the thread.
+    QObject* fetcher = fetcher_;
+    connect(
+        fetcherThread_, &QThread::finished, fetcher, [fetcher] { delete fetcher; },
+        Qt::DirectConnection);
+    fetcherThread_->start();
+    // Requests still on their way end with the application object, while it is still there.
+    qAddPostRoutine([] {
+        ImageCache& cache = shared();
+        if (!cache.fetcher_) return;
+        cache.fetcherThread_->quit();
+        cache.fetcherThread_->wait();
+        cache.fetcher_ = nullptr;
     });
+    return fetcher_;
+}
+
+void ImageCache::fetch(const QUrl& url) {
+    ++networkRequests_;
+    QObject* fetcher = networkThread();
+    QMetaObject::invokeMethod(
+        fetcher,
+        [this, fetcher, url] {
+            auto* network = fetcher->findChild<QNetworkAccessManager*>();
+            if (!network) {
+                network = new QNetworkAccessManager(fetcher);
+                network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+            }
+            QNetworkRequest request(url);
+            request.setTransferTimeout(kTimeoutMs);
+            QNetworkReply* reply = network->get(request);
+            const QString key = keyFor(url);
+            connect(reply, &QNetworkReply::finished, fetcher, [this, reply, key]() {
+                reply->deleteLater();
+                const int status =
+                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+                    const qint64 code = reply->error() == QNetworkReply::OperationCanceledError ||
+                                                reply->error() == QNetworkReply::TimeoutError
+                                            ? URLError::TimedOut
+                                            : URLError::BadServerResponse;
+                    const Error error = urlError(code, reply->errorString());
+                    dispatch::main([this, key, error] { failed(key, error); });
+                    return;
+                }
+                const QByteArray bytes = reply->readAll();
+                dispatch::main([this, key, bytes] { arrived(key, bytes); });
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 // The bytes are kept on disk as they came (when they are a picture at all) and decoded for every
@@ -289,12 +330,12 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     for (const QString& memKey : fetching_.take(key)) {
         if (waiting_.contains(memKey)) wanted.append({memKey, waiting_[memKey].pixels, {}});
     }
-    const QString path = pathFor(key);
     dispatch::backgroundThenMain<Result>(
         this,
-        [bytes, path, wanted]() {
+        [this, bytes, key, wanted]() {
             Result r{isPicture(bytes), wanted};
             if (!r.picture) return r;
+            const QString path = pathFor(key);
             if (!paths::writeFileAtomically(path, bytes)) log("ImageCache: cannot write " + path);
             for (Decoding& d : r.decodings) d.image = decode(bytes, d.pixels);
             return r;

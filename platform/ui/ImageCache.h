@@ -13,13 +13,15 @@
 #include "platform/foundation/Error.h"
 #include "platform/ui/Image.h"
 
-class QNetworkAccessManager;
+class QThread;
 
 namespace platform {
 
 // The image loading cache: pictures by URL, from memory, then from the disk cache, then from the
 // network. Only http and https addresses are loaded; any other address (file:, data:, a bare
-// path...) fails at once without being read. Main thread only.
+// path...) fails at once without being read. Main thread only; the requests go out on the
+// cache's own network thread and the disk and decoding work runs on dispatch::background, so
+// the main thread only hands the work out and takes the pictures in.
 //
 // A picture is decoded for the size it is shown at: `shownSize` in points, times the screen's
 // pixel ratio, aspect kept, just large enough to cover it (a zero width or height leaves that
@@ -92,9 +94,11 @@ private:
     };
     static QString keyFor(const QUrl& url);
     QString memoryKey(const QUrl& url, const QSize& pixels) const;
+    // The disk file of an address (any thread: it makes the folder when missing).
     QString pathFor(const QString& key) const;
     void readFromDisk(const QString& memKey);
     void needNetwork(const QUrl& url, const QString& memKey);
+    QObject* networkThread();
     void fetch(const QUrl& url);
     void arrived(const QString& key, const QByteArray& bytes);
     void failed(const QString& key, const Error& error);
@@ -103,7 +107,9 @@ private:
     void storeInMemory(const QString& memKey, const QString& key, const Image& image);
     void trimDisk();
 
-    QNetworkAccessManager* network_;
+    // Lives on fetcherThread_, with the access manager the requests go out on.
+    QObject* fetcher_ = nullptr;
+    QThread* fetcherThread_ = nullptr;
     QCache<QString, Image> memory_;
     // The memory keys of each address's decodings (some may have left memory since).
     QHash<QString, QSet<QString>> decodings_;
