@@ -18,9 +18,17 @@ Label::Label(const QString& text, QWidget* parent) : Label(parent) {
     setText(text);
 }
 
+Label::~Label() = default;
+
+void Label::relayout() {
+    painted_.reset();
+    sizeHint_.reset();
+}
+
 void Label::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    relayout();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -38,6 +46,7 @@ void Label::setAlignment(Qt::Alignment horizontal) {
 
 void Label::setNumberOfLines(int lines) {
     lines_ = qMax(0, lines);
+    relayout();
     QSizePolicy sp = sizePolicy();
     sp.setHeightForWidth(lines_ != 1);
     setSizePolicy(sp);
@@ -47,13 +56,17 @@ void Label::setNumberOfLines(int lines) {
 
 void Label::setFormats(const QList<QTextLayout::FormatRange>& formats) {
     formats_ = formats;
+    relayout();
     updateGeometry();
     update();
 }
 
 QSize Label::sizeHint() const {
-    const QSizeF s = measureText(TextRun{text_, font(), formats_}, 0, lines_);
-    return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+    if (!sizeHint_) {
+        const QSizeF s = measureText(TextRun{text_, font(), formats_}, 0, lines_);
+        sizeHint_ = QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+    }
+    return *sizeHint_;
 }
 
 QSize Label::minimumSizeHint() const {
@@ -68,16 +81,21 @@ int Label::heightForWidth(int width) const {
 void Label::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
+        relayout();
         updateGeometry();
         update();
     }
 }
 
 void Label::paintEvent(QPaintEvent*) {
+    if (text_.isEmpty()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
-    drawText(&p, QRectF(rect()), TextRun{text_, font(), formats_}, color_,
-             alignment_ | Qt::AlignVCenter, lines_ == 0 ? 0 : lines_);
+    const QRectF bounds(rect());
+    if (!painted_ || painted_->width() != bounds.width())
+        painted_ =
+            std::make_unique<LaidOutText>(TextRun{text_, font(), formats_}, bounds.width(), lines_);
+    painted_->draw(&p, bounds, color_, alignment_ | Qt::AlignVCenter);
 }
 
 }  // namespace platform

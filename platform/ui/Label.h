@@ -4,8 +4,12 @@
 #include <QList>
 #include <QTextLayout>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 namespace platform {
+
+class LaidOutText;
 
 // The platform label: plain text only (text from a server or a person is never read as
 // markup), coloured or restyled ranges through text formats, a number of lines (0: as many as
@@ -16,6 +20,7 @@ class Label : public QWidget {
 public:
     explicit Label(QWidget* parent = nullptr);
     explicit Label(const QString& text, QWidget* parent = nullptr);
+    ~Label() override;
 
     QString text() const { return text_; }
     void setText(const QString& text);
@@ -39,11 +44,18 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // What the text, font, formats or lines changed: the layouts kept for them go.
+    void relayout();
+
     QString text_;
     QColor color_ = QColor(0, 0, 0);
     Qt::Alignment alignment_ = Qt::AlignLeft;
     int lines_ = 1;
     QList<QTextLayout::FormatRange> formats_;
+    // The text laid out at the width it was last painted at, and its size on one line: a list
+    // that scrolls repaints and places its labels every frame, with text that did not change.
+    mutable std::unique_ptr<LaidOutText> painted_;
+    mutable std::optional<QSize> sizeHint_;
 };
 
 }  // namespace platform

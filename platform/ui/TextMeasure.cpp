@@ -66,14 +66,26 @@ QSizeF measureText(const QString& text, const QFont& font, qreal width, int maxL
     return measureText(TextRun{text, font, {}}, width, maxLines);
 }
 
-void drawText(QPainter* painter, const QRectF& rect, const TextRun& run, const QColor& color,
-              Qt::Alignment alignment, int maxLines) {
-    if (run.text.isEmpty()) return;
-    const QString text = normalized(run.text);
-    QTextLayout layout(text, run.font);
-    layout.setFormats(run.formats);
-    Laid laid = layOut(layout, rect.width(), maxLines);
+struct LaidOutText::Lines : Laid {};
 
+LaidOutText::LaidOutText(const TextRun& run, qreal width, int maxLines)
+    : run_(run), text_(normalized(run.text)), width_(width), lines_(std::make_unique<Lines>()) {
+    if (run.text.isEmpty()) return;
+    layout_ = std::make_unique<QTextLayout>(text_, run.font);
+    layout_->setFormats(run.formats);
+    static_cast<Laid&>(*lines_) = layOut(*layout_, width, maxLines);
+}
+
+LaidOutText::~LaidOutText() = default;
+
+QSizeF LaidOutText::size() const {
+    return lines_->size;
+}
+
+void LaidOutText::draw(QPainter* painter, const QRectF& rect, const QColor& color,
+                       Qt::Alignment alignment) const {
+    if (!layout_) return;
+    const Laid& laid = *lines_;
     qreal top = rect.top();
     if (alignment & Qt::AlignVCenter)
         top += (rect.height() - laid.size.height()) / 2;
@@ -82,15 +94,15 @@ void drawText(QPainter* painter, const QRectF& rect, const TextRun& run, const Q
 
     painter->save();
     painter->setPen(color);
-    painter->setFont(run.font);
+    painter->setFont(run_.font);
     for (int i = 0; i < laid.lines.size(); ++i) {
         QTextLine line = laid.lines[i];
         const bool last = i == laid.lines.size() - 1;
         qreal lineWidth = line.naturalTextWidth();
         QString elided;
         if (last && laid.truncated) {
-            QFontMetricsF fm(run.font);
-            elided = fm.elidedText(text.mid(line.textStart()).replace(QChar::LineSeparator, ' '),
+            QFontMetricsF fm(run_.font);
+            elided = fm.elidedText(text_.mid(line.textStart()).replace(QChar::LineSeparator, ' '),
                                    Qt::ElideRight, rect.width());
             lineWidth = fm.horizontalAdvance(elided);
         }
@@ -108,6 +120,12 @@ void drawText(QPainter* painter, const QRectF& rect, const TextRun& run, const Q
         }
     }
     painter->restore();
+}
+
+void drawText(QPainter* painter, const QRectF& rect, const TextRun& run, const QColor& color,
+              Qt::Alignment alignment, int maxLines) {
+    if (run.text.isEmpty()) return;
+    LaidOutText(run, rect.width(), maxLines).draw(painter, rect, color, alignment);
 }
 
 QSizeF sizeWithWidth(const QString& text, qreal width, qreal fontSize) {

@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QTextLayout>
+#include <memory>
 
 class QPainter;
 
@@ -30,6 +31,30 @@ QSizeF measureText(const QString& text, const QFont& font, qreal width, int maxL
 // shown ends in "…" when the text goes on.
 void drawText(QPainter* painter, const QRectF& rect, const TextRun& run, const QColor& color,
               Qt::Alignment alignment, int maxLines = 0);
+
+// A text laid out once within a width, to be drawn as often as needed (a label that repaints
+// keeps one until its text, font, formats, lines or width change). Drawing it draws what
+// drawText draws for the same text, width and lines.
+class LaidOutText {
+public:
+    LaidOutText(const TextRun& run, qreal width, int maxLines = 0);
+    ~LaidOutText();
+    LaidOutText(const LaidOutText&) = delete;
+    LaidOutText& operator=(const LaidOutText&) = delete;
+
+    qreal width() const { return width_; }
+    QSizeF size() const;
+    void draw(QPainter* painter, const QRectF& rect, const QColor& color,
+              Qt::Alignment alignment) const;
+
+private:
+    struct Lines;
+    TextRun run_;
+    QString text_;  // as laid out ("\n" made line separators)
+    qreal width_;
+    std::unique_ptr<QTextLayout> layout_;
+    std::unique_ptr<Lines> lines_;
+};
 
 // The size of the text drawn in the system font of `fontSize` within `width`, height unlimited.
 // Rows compute their heights with it, so they are as tall as the labels that show the text.
