@@ -196,7 +196,10 @@ bool measure(const QString& where, const Scenario& scenario, const QProcessEnvir
     return true;
 }
 
-// A virtual X server on a free display, or nothing when Xvfb is not installed.
+// A virtual X server on a free display, or nothing when Xvfb is not installed. It does not
+// reset when its last client leaves (as a desktop's server never does when an application
+// closes): a resetting server compiles its keyboard map again (it runs xkbcomp) just as the next
+// start connects, and each start then waited for it at a random point, by 10-40 ms.
 struct Xvfb {
     QProcess process;
     QString display;
@@ -208,7 +211,8 @@ struct Xvfb {
                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
             ++n;
         display = QStringLiteral(":%1").arg(n);
-        process.start(binary, {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        process.start(binary,
+                      {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
         if (!process.waitForStarted(5000)) return false;
         for (int i = 0; i < 100; ++i) {
             if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) return true;
