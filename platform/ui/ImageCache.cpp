@@ -110,7 +110,7 @@ void ImageCache::clearMemory() {
     decodings_.clear();
 }
 
-QString ImageCache::diskFolder() const {
+QString ImageCache::diskFolder() {
     return paths::ensurePrivateDir(paths::cacheDir() + "/images");
 }
 
@@ -135,7 +135,7 @@ QString ImageCache::memoryKey(const QUrl& url, const QSize& pixels) const {
     return keyFor(url) + QStringLiteral(" @%1x%2").arg(pixels.width()).arg(pixels.height());
 }
 
-QString ImageCache::pathFor(const QString& key) const {
+QString ImageCache::pathFor(const QString& key) {
     return diskFolder() + "/" +
            QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex();
 }
@@ -206,7 +206,7 @@ void ImageCache::readFromDisk(const QString& memKey) {
     const QSize pixels = pending.pixels;
     dispatch::backgroundThenMain<QImage>(
         this,
-        [this, key, pixels]() {
+        [key, pixels]() {
             const QByteArray bytes = readFile(pathFor(key));
             return bytes.isEmpty() ? QImage() : decode(bytes, pixels);
         },
@@ -241,7 +241,7 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
     }
     const QString key = keyFor(url);
     dispatch::backgroundThenMain<QByteArray>(
-        this, [this, key] { return readFile(pathFor(key)); },
+        this, [key] { return readFile(pathFor(key)); },
         [this, url](QByteArray bytes) {
             if (!bytes.isEmpty()) {
                 finishData(keyFor(url), bytes, std::nullopt);
@@ -251,67 +251,61 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
         });
 }
 
-// The network's own thread: an access manager that lives there, so the requests, their replies
-// and the bytes that come in never take the main thread's time (a screenful of new rows sends
-// a dozen requests at once). The main thread hears once per address, with all its bytes.
+// The network's own thread, with the access manager the requests go out on (made there, used
+// only there): the requests, their replies and the bytes that come in never take the main
+// thread's time (a screenful of new rows sends a dozen requests at once). The main thread hears
+// once per address, with all its bytes.
 QObject* ImageCache::networkThread() {
     if (fetcher_) return fetcher_;
-    if (!fetcherThread_) {
-        fetcherThread_ = new QThread();
-        fetcherThread_->setObjectName(QStringLiteral("ImageCache network"));
-    }
-    fetcher_ = new QObject();
-    fetcher_->moveToThread(fetcherThread_);
+    fetcherThread_ = new QThread(this);
+    fetcherThread_->setObjectName(QStringLiteral("ImageCache network"));
+    QObject* fetcher = fetcher_ = new QObject();
+    fetcher->moveToThread(fetcherThread_);
     // The fetcher and its access manager end with the thread, on the thread.
-    QObject* fetcher = fetcher_;
     connect(
         fetcherThread_, &QThread::finished, fetcher, [fetcher] { delete fetcher; },
         Qt::DirectConnection);
     fetcherThread_->start();
+    QMetaObject::invokeMethod(fetcher, [this, fetcher] {
+        network_ = new QNetworkAccessManager(fetcher);
+        network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    });
     // Requests still on their way end with the application object, while it is still there.
     qAddPostRoutine([] {
         ImageCache& cache = shared();
-        if (!cache.fetcher_) return;
         cache.fetcherThread_->quit();
         cache.fetcherThread_->wait();
+        delete cache.fetcherThread_;
+        cache.fetcherThread_ = nullptr;
         cache.fetcher_ = nullptr;
     });
-    return fetcher_;
+    return fetcher;
 }
 
 void ImageCache::fetch(const QUrl& url) {
     ++networkRequests_;
     QObject* fetcher = networkThread();
-    QMetaObject::invokeMethod(
-        fetcher,
-        [this, fetcher, url] {
-            auto* network = fetcher->findChild<QNetworkAccessManager*>();
-            if (!network) {
-                network = new QNetworkAccessManager(fetcher);
-                network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    QMetaObject::invokeMethod(fetcher, [this, fetcher, url] {
+        QNetworkRequest request(url);
+        request.setTransferTimeout(kTimeoutMs);
+        QNetworkReply* reply = network_->get(request);
+        const QString key = keyFor(url);
+        connect(reply, &QNetworkReply::finished, fetcher, [this, reply, key]() {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+                const qint64 code = reply->error() == QNetworkReply::OperationCanceledError ||
+                                            reply->error() == QNetworkReply::TimeoutError
+                                        ? URLError::TimedOut
+                                        : URLError::BadServerResponse;
+                const Error error = urlError(code, reply->errorString());
+                dispatch::main(this, [this, key, error] { failed(key, error); });
+                return;
             }
-            QNetworkRequest request(url);
-            request.setTransferTimeout(kTimeoutMs);
-            QNetworkReply* reply = network->get(request);
-            const QString key = keyFor(url);
-            connect(reply, &QNetworkReply::finished, fetcher, [this, reply, key]() {
-                reply->deleteLater();
-                const int status =
-                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-                    const qint64 code = reply->error() == QNetworkReply::OperationCanceledError ||
-                                                reply->error() == QNetworkReply::TimeoutError
-                                            ? URLError::TimedOut
-                                            : URLError::BadServerResponse;
-                    const Error error = urlError(code, reply->errorString());
-                    dispatch::main([this, key, error] { failed(key, error); });
-                    return;
-                }
-                const QByteArray bytes = reply->readAll();
-                dispatch::main([this, key, bytes] { arrived(key, bytes); });
-            });
-        },
-        Qt::QueuedConnection);
+            const QByteArray bytes = reply->readAll();
+            dispatch::main(this, [this, key, bytes] { arrived(key, bytes); });
+        });
+    });
 }
 
 // The bytes are kept on disk as they came (when they are a picture at all) and decoded for every
@@ -332,7 +326,7 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     }
     dispatch::backgroundThenMain<Result>(
         this,
-        [this, bytes, key, wanted]() {
+        [bytes, key, wanted]() {
             Result r{isPicture(bytes), wanted};
             if (!r.picture) return r;
             const QString path = pathFor(key);

@@ -13,6 +13,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/ui/Image.h"
 
+class QNetworkAccessManager;
 class QThread;
 
 namespace platform {
@@ -50,7 +51,7 @@ public:
     qint64 diskSizeLimit() const { return diskLimit_; }
     void clearMemory();
     void clearDisk();
-    QString diskFolder() const;
+    static QString diskFolder();
     qint64 diskSize() const;
 
     // The picture for url decoded for shownSize when it is in memory.
@@ -95,7 +96,7 @@ private:
     static QString keyFor(const QUrl& url);
     QString memoryKey(const QUrl& url, const QSize& pixels) const;
     // The disk file of an address (any thread: it makes the folder when missing).
-    QString pathFor(const QString& key) const;
+    static QString pathFor(const QString& key);
     void readFromDisk(const QString& memKey);
     void needNetwork(const QUrl& url, const QString& memKey);
     QObject* networkThread();
@@ -107,9 +108,10 @@ private:
     void storeInMemory(const QString& memKey, const QString& key, const Image& image);
     void trimDisk();
 
-    // Lives on fetcherThread_, with the access manager the requests go out on.
+    // Lives on fetcherThread_, with the access manager the requests go out on (used there only).
     QObject* fetcher_ = nullptr;
     QThread* fetcherThread_ = nullptr;
+    QNetworkAccessManager* network_ = nullptr;
     QCache<QString, Image> memory_;
     // The memory keys of each address's decodings (some may have left memory since).
     QHash<QString, QSet<QString>> decodings_;

@@ -69,7 +69,10 @@ QSizeF measureText(const QString& text, const QFont& font, qreal width, int maxL
 struct LaidOutText::Lines : Laid {};
 
 LaidOutText::LaidOutText(const TextRun& run, qreal width, int maxLines)
-    : run_(run), text_(normalized(run.text)), width_(width), lines_(std::make_unique<Lines>()) {
+    : font_(run.font),
+      text_(normalized(run.text)),
+      width_(width),
+      lines_(std::make_unique<Lines>()) {
     if (run.text.isEmpty()) return;
     layout_ = std::make_unique<QTextLayout>(text_, run.font);
     layout_->setFormats(run.formats);
@@ -94,14 +97,14 @@ void LaidOutText::draw(QPainter* painter, const QRectF& rect, const QColor& colo
 
     painter->save();
     painter->setPen(color);
-    painter->setFont(run_.font);
+    painter->setFont(font_);
     for (int i = 0; i < laid.lines.size(); ++i) {
         QTextLine line = laid.lines[i];
         const bool last = i == laid.lines.size() - 1;
         qreal lineWidth = line.naturalTextWidth();
         QString elided;
         if (last && laid.truncated) {
-            QFontMetricsF fm(run_.font);
+            QFontMetricsF fm(font_);
             elided = fm.elidedText(text_.mid(line.textStart()).replace(QChar::LineSeparator, ' '),
                                    Qt::ElideRight, rect.width());
             lineWidth = fm.horizontalAdvance(elided);
@@ -124,7 +127,6 @@ void LaidOutText::draw(QPainter* painter, const QRectF& rect, const QColor& colo
 
 void drawText(QPainter* painter, const QRectF& rect, const TextRun& run, const QColor& color,
               Qt::Alignment alignment, int maxLines) {
-    if (run.text.isEmpty()) return;
     LaidOutText(run, rect.width(), maxLines).draw(painter, rect, color, alignment);
 }
 

@@ -49,7 +49,7 @@ public:
 
 private:
     struct Lines;
-    TextRun run_;
+    QFont font_;
     QString text_;  // as laid out ("\n" made line separators)
     qreal width_;
     std::unique_ptr<QTextLayout> layout_;
