@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QTimer>
 
 #include "app/MainStoryboard.h"
 #include "app/ZTRootViewController.h"
@@ -79,6 +80,8 @@ void AppDelegate::setRoot(platform::ViewController* root) {
         return;
     }
     window_->setRootViewController(root);
+    // The first screen after the launcher is up once this frame is painted.
+    if (!registrationsPrepared_) window_->afterNextFrame(this, [this] { prepareRegistrations(); });
 }
 
 void AppDelegate::setupIndexController() {
@@ -102,14 +105,12 @@ void AppDelegate::setRootController() {
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     // What the first screens will read is made ready on a thread of its own while the launcher
-    // draws and waits for its replies, in the order it is needed: the network watcher's
-    // libraries (the watcher starts once the launcher has painted), the reply cache's connection
-    // (the first reachability report runs the schema script on it) and the font list (the first
+    // draws and waits for its replies: the reply cache's connection and tables (a reply stored
+    // before the network watcher's first report must find them) and the font list (the first
     // text). Each is made once for the process, under its own lock, so a use on the main thread
     // that comes first simply does the work itself.
     preparing_.setMaxThreadCount(1);
     preparing_.start([] {
-        platform::ReachabilityMonitor::preloadBackendLibraries();
         ZTSQLitManager::sharemanager();
         platform::preloadFontDatabase();
     });
@@ -126,23 +127,41 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     platform::PushClient::shared().setReceiver(
         this, [this](const QVariantMap& payload) { didReceiveRemoteNotification(payload, {}); });
 
-    // The registrations wait until the first screen has been painted: none of them is needed to
-    // show it. They stay on the main thread: the reachability monitor and the clients are
-    // main-thread objects, and the watcher reports there anyway. A request that fails before the
-    // watcher starts (the launcher's, offline) is judged once it has: on what the platform says,
-    // without reading that ahead of the first paint.
-    platform::ReachabilityMonitor::shared().holdJudgementsUntilStarted();
-    window_->afterFirstPaint(this, [this, options] {
-        auto& push = platform::PushClient::shared();
-        push.resetBadge();
-        analyticsTrack();
-        ZTSQLiteTool::shareTool().testNet();
-        push.registerForRemoteNotificationTypes(platform::PushClient::Badge |
-                                                platform::PushClient::Sound |
-                                                platform::PushClient::Alert);
-        push.setupWithLaunchOptions(options);
-    });
+    // The registrations (push, analytics, the network watcher) wait until the first screen after
+    // the launcher has been painted (setRoot): none of them is needed to show it, and the
+    // watcher's libraries (GLib's GIO, D-Bus) are loaded meanwhile. A start that stays on the
+    // launcher (an alert, a slow reply) has them a second after its first frame. A request that
+    // fails before the watcher starts (the launcher's, offline) is judged once it has, on what
+    // the platform says, and asks for the start at once.
+    launchOptions_ = options;
+    platform::ReachabilityMonitor::shared().holdJudgementsUntilStarted(
+        [guard = QPointer<AppDelegate>(this)] {
+            if (guard) guard->prepareRegistrations();
+        });
+    window_->afterFirstPaint(
+        this, [this] { QTimer::singleShot(1000, this, [this] { prepareRegistrations(); }); });
     return true;
+}
+
+void AppDelegate::prepareRegistrations() {
+    if (registrationsPrepared_) return;
+    registrationsPrepared_ = true;
+    // The watcher's libraries load on the preparing thread; the registrations stay on the main
+    // thread (the monitor and the clients are main-thread objects, and the watcher reports there).
+    preparing_.start([this] {
+        platform::ReachabilityMonitor::preloadBackendLibraries();
+        platform::dispatch::main(this, [this] { registerLaunchServices(); });
+    });
+}
+
+void AppDelegate::registerLaunchServices() {
+    auto& push = platform::PushClient::shared();
+    push.resetBadge();
+    analyticsTrack();
+    ZTSQLiteTool::shareTool().testNet();
+    push.registerForRemoteNotificationTypes(
+        platform::PushClient::Badge | platform::PushClient::Sound | platform::PushClient::Alert);
+    push.setupWithLaunchOptions(launchOptions_);
 }
 
 void AppDelegate::setupCustomNavigation() {

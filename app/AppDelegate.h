@@ -75,6 +75,10 @@ public:
 
 private:
     void setRoot(platform::ViewController* root);
+    // Loads the network watcher's libraries off the main thread, then runs the launch
+    // registrations (once per delegate, whichever asks first).
+    void prepareRegistrations();
+    void registerLaunchServices();
     void openNotificationPage(const QString& address);
 
     QString notUrl_;
@@ -83,4 +87,6 @@ private:
     // One thread that gets ready, at launch, what the first screens will read; done before the
     // delegate goes.
     QThreadPool preparing_;
+    QVariantMap launchOptions_;
+    bool registrationsPrepared_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QNetworkInformation>
 #include <QPluginLoader>
 #include <QThread>
+#include <utility>
 
 #include "platform/foundation/Dispatch.h"
 
@@ -115,18 +116,21 @@ void ReachabilityMonitor::setForcedNotReachable(bool forced) {
 void ReachabilityMonitor::whenKnown(std::function<void()> judge) {
     if (holding_ && !backendTried_) {
         heldJudgements_.push_back(std::move(judge));
+        if (auto wanted = std::exchange(startWanted_, {})) wanted();
         return;
     }
     loadBackend();
     judge();
 }
 
-void ReachabilityMonitor::holdJudgementsUntilStarted() {
+void ReachabilityMonitor::holdJudgementsUntilStarted(std::function<void()> wanted) {
     holding_ = !monitoring_;
+    startWanted_ = holding_ ? std::move(wanted) : std::function<void()>();
 }
 
 void ReachabilityMonitor::releaseJudgements() {
     holding_ = false;
+    startWanted_ = {};
     // A judgement may fail a request whose handler sends the next one: take the list first.
     std::vector<std::function<void()>> held;
     held.swap(heldJudgements_);

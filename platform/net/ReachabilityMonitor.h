@@ -58,8 +58,9 @@ public:
     void whenKnown(std::function<void()> judge);
     // For an application that starts monitoring once its first screen has painted: until then a
     // failure waits for the monitor (whenKnown) rather than reading the platform's report at
-    // once, which would cost the first paint its time.
-    void holdJudgementsUntilStarted();
+    // once, which would cost the first paint its time. `wanted` runs (on the main thread, once)
+    // when the first judgement has to wait, so the application can start monitoring sooner.
+    void holdJudgementsUntilStarted(std::function<void()> wanted = {});
 
     // Tests: the platform reports NotReachable while set, in place of the backend's report; the
     // monitor hears the change at once and reports it like any other.
@@ -85,6 +86,7 @@ private:
 
     Handler handler_;
     std::vector<std::function<void()>> heldJudgements_;
+    std::function<void()> startWanted_;  // see holdJudgementsUntilStarted
     bool holding_ = false;
     bool monitoring_ = false;
     bool forced_ = false;

@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/ProgressHUD.h"
@@ -133,33 +134,42 @@ void Window::afterFirstPaint(const QObject* owner, std::function<void()> fn) {
         dispatch::main(owner, std::move(fn));
         return;
     }
-    if (afterPaint_.empty()) {
+    afterNextFrame(owner, std::move(fn));
+}
+
+void Window::afterNextFrame(const QObject* owner, std::function<void()> fn) {
+    if (afterFrame_.empty()) {
         // Real time on purpose: this is about the display, not about the application's clock.
-        QTimer::singleShot(1000, this, [this] {
+        QTimer::singleShot(1000, this, [this, frame = frames_] {
+            if (frame != frames_ || afterFrame_.empty()) return;  // a frame came and took them
+            ++frames_;
             painted_ = true;
-            runAfterFirstPaint();
+            run(std::exchange(afterFrame_, {}));
         });
     }
-    afterPaint_.emplace_back(owner, std::move(fn));
+    afterFrame_.emplace_back(owner, std::move(fn));
 }
 
 bool Window::event(QEvent* e) {
     // The backing store is painted and flushed while this request is handled; what waits for
-    // the first frame is queued behind it.
+    // the frame is queued behind it.
     const bool handled = QWidget::event(e);
-    if (e->type() == QEvent::UpdateRequest && !painted_) {
-        painted_ = true;
-        emit firstFramePainted();
-        QMetaObject::invokeMethod(
-            this, [this] { runAfterFirstPaint(); }, Qt::QueuedConnection);
+    if (e->type() == QEvent::UpdateRequest) {
+        if (!painted_) {
+            painted_ = true;
+            emit firstFramePainted();
+        }
+        if (!afterFrame_.empty()) {
+            ++frames_;
+            QMetaObject::invokeMethod(
+                this, [jobs = std::exchange(afterFrame_, {})] { run(jobs); }, Qt::QueuedConnection);
+        }
     }
     return handled;
 }
 
-void Window::runAfterFirstPaint() {
-    auto jobs = std::move(afterPaint_);
-    afterPaint_.clear();
-    for (auto& [owner, fn] : jobs) {
+void Window::run(const std::vector<Job>& jobs) {
+    for (const auto& [owner, fn] : jobs) {
         if (owner) fn();
     }
 }

@@ -42,6 +42,11 @@ public:
     // painted within a second (never shown, say) runs it then.
     void afterFirstPaint(const QObject* owner, std::function<void()> fn);
     bool hasPainted() const { return painted_; }
+    // Runs fn on the main thread once the window's next frame has been painted (queued behind
+    // it), whether or not it has painted before; dropped when `owner` is gone first. Work that
+    // the screen just set up does not need waits here. A window that paints no frame within a
+    // second runs it then.
+    void afterNextFrame(const QObject* owner, std::function<void()> fn);
 
     // Layers: a widget that covers the whole window at the given level (resized with it); a
     // Keyboard layer keeps its own frame (a strip at the bottom).
@@ -62,9 +67,11 @@ private:
     void restack();
     QPointer<ViewController> root_;
     QList<QPointer<QWidget>> layers_;
-    void runAfterFirstPaint();
+    using Job = std::pair<QPointer<const QObject>, std::function<void()>>;
+    static void run(const std::vector<Job>& jobs);
     bool painted_ = false;
-    std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> afterPaint_;
+    std::vector<Job> afterFrame_;  // waiting for the next frame
+    quint64 frames_ = 0;           // frames that took waiting work, for the fallback's timer
 };
 
 }  // namespace platform

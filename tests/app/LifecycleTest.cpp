@@ -36,6 +36,8 @@ QVariantMap pagePush(const QString& mode, const QString& address) {
 TEST_F(AppRun, LaunchRegistersWithTheOutsideServices) {
     launch();
     ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    // The registrations follow once the welcome screen has been painted.
+    ASSERT_TRUE(driver->waitFor([&] { return !push.launchOptions.isEmpty(); }));
     EXPECT_EQ(wechat.appIDs, QStringList{""});
     EXPECT_EQ(wechat.descriptions, QStringList{"pelvorima"});
     EXPECT_GE(push.badgeResets, 1);

@@ -826,3 +826,32 @@ TEST(ReachabilityMonitor, ReportsOnEveryStartAndEveryChangeOnTheMainThread) {
     monitor.stopMonitoring();
     monitor.setReachabilityStatusChangeHandler({});
 }
+
+TEST(ReachabilityMonitor, AHeldJudgementAsksOnceForTheStartAndRunsWhenItComes) {
+    ReachabilityMonitor& monitor = ReachabilityMonitor::shared();
+    monitor.reset();
+    int wanted = 0;
+    QStringList judged;
+    monitor.holdJudgementsUntilStarted([&] { ++wanted; });
+    EXPECT_EQ(wanted, 0) << "nothing asked for yet";
+
+    monitor.whenKnown([&] { judged << "first"; });
+    monitor.whenKnown([&] { judged << "second"; });
+    EXPECT_EQ(wanted, 1);
+    EXPECT_TRUE(judged.isEmpty());
+
+    monitor.startMonitoring();
+    EXPECT_EQ(judged, (QStringList{"first", "second"}));
+    monitor.whenKnown([&] { judged << "after"; });
+    EXPECT_EQ(judged.last(), "after");
+    EXPECT_EQ(wanted, 1);
+
+    // A start that comes first leaves nothing to ask for.
+    monitor.reset();
+    monitor.holdJudgementsUntilStarted([&] { ++wanted; });
+    monitor.startMonitoring();
+    monitor.whenKnown([&] { judged << "started"; });
+    EXPECT_EQ(wanted, 1);
+    EXPECT_EQ(judged.last(), "started");
+    monitor.reset();
+}
