@@ -35,6 +35,8 @@ namespace {
 // The scheme the payment client comes back to the application through.
 const QString kPaymentScheme = QStringLiteral("kovari");
 const QString kPageMode = QStringLiteral("2");
+// How long after its first frame a start that stays on the launcher waits for the registrations.
+constexpr int kRegistrationsAfterLauncherMs = 1000;
 }  // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
@@ -138,8 +140,9 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
         [guard = QPointer<AppDelegate>(this)] {
             if (guard) guard->prepareRegistrations();
         });
-    window_->afterFirstPaint(
-        this, [this] { QTimer::singleShot(1000, this, [this] { prepareRegistrations(); }); });
+    window_->afterFirstPaint(this, [this] {
+        QTimer::singleShot(kRegistrationsAfterLauncherMs, this, [this] { prepareRegistrations(); });
+    });
     return true;
 }
 

@@ -141,7 +141,7 @@ void Window::afterNextFrame(const QObject* owner, std::function<void()> fn) {
     if (afterFrame_.empty()) {
         // Real time on purpose: this is about the display, not about the application's clock.
         QTimer::singleShot(1000, this, [this, frame = frames_] {
-            if (frame != frames_ || afterFrame_.empty()) return;  // a frame came and took them
+            if (frame != frames_) return;  // a frame came and took them
             ++frames_;
             painted_ = true;
             run(std::exchange(afterFrame_, {}));
