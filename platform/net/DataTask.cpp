@@ -44,14 +44,15 @@ bool mayBeSentAgain(const QByteArray& method) {
 
 // The body of a request sent at most once. To send a request again Qt must first rewind its
 // body, which this device refuses once any of it was read: Qt then fails the request with
-// ContentReSendError instead of sending it a second time.
+// ContentReSendError instead of sending it a second time. Qt reads nothing of an empty body, so
+// that one refuses from the start.
 class SendOnceBody final : public QIODevice {
 public:
     SendOnceBody(QByteArray data, QObject* parent) : QIODevice(parent), data_(std::move(data)) {
         open(QIODevice::ReadOnly);
     }
     qint64 size() const override { return data_.size(); }
-    bool seek(qint64 pos) override { return !read_ && QIODevice::seek(pos); }
+    bool seek(qint64 pos) override { return !read_ && !data_.isEmpty() && QIODevice::seek(pos); }
     bool reset() override { return seek(0); }
 
 protected:

@@ -471,6 +471,11 @@ TEST_F(HttpClient, ARequestThatChangesSomethingReachesTheServerOnceWhenItsConnec
                                               o.success(), o.failure());
          },
          true},
+        {"POST without parameters",
+         [&](Outcome& o) {
+             return HTTPSessionManager().POST(service.url("/Init"), {}, o.success(), o.failure());
+         },
+         true},
         {"PUT",
          [&](Outcome& o) {
              return HTTPSessionManager().PUT(service.url("/OtherRecord"), {{"id", 1}}, o.success(),
@@ -536,10 +541,12 @@ TEST_F(HttpClient, RedirectsAreFollowedOnTheirOwnOriginOnlyWithTheirHeaders) {
         bool post;
         QString path;
         bool followed;
+        QVariantMap parameters = {{"a", 1}};
     };
     const std::vector<Case> cases = {
         {"GET on its origin", false, "/here", true},
         {"POST on its origin becomes a GET", true, "/here", true},
+        {"POST without parameters on its origin becomes a GET", true, "/here", true, {}},
         {"GET to another host", false, "/away", false},
         {"POST to another host", true, "/away", false},
     };
@@ -550,7 +557,7 @@ TEST_F(HttpClient, RedirectsAreFollowedOnTheirOwnOriginOnlyWithTheirHeaders) {
         manager.setValueForHTTPHeaderField("sid-1", "SID");
         Outcome outcome;
         if (c.post) {
-            manager.POST(server.url(c.path), {{"a", 1}}, outcome.success(), outcome.failure());
+            manager.POST(server.url(c.path), c.parameters, outcome.success(), outcome.failure());
         } else {
             manager.GET(server.url(c.path), {}, outcome.success(), outcome.failure());
         }
