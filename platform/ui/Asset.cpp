@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/ui/PictureReader.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -14,11 +15,10 @@ namespace {
 
 QImage readScaledPicture(const QString& path, QSize bound) {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize size = reader.size();
+    QSize size = picture::prepare(reader);
     if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
         size.scale(bound, Qt::KeepAspectRatio);
-        reader.setScaledSize(size);
+        picture::setScaledSize(reader, size);
     }
     return reader.read();
 }
@@ -34,8 +34,7 @@ Asset::Asset(QString path) : path_(std::move(path)) {
     const QFileInfo fi(path_);
     date_ = fi.lastModified();
     QImageReader reader(path_);
-    reader.setAutoTransform(true);
-    size_ = reader.size();
+    size_ = picture::prepare(reader);
 }
 
 QSize Asset::logicalScreenSize() {

@@ -19,6 +19,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/ui/PictureReader.h"
 
 namespace platform {
 namespace {
@@ -50,17 +51,18 @@ QSize covering(const QSize& original, const QSize& pixels) {
 }
 
 // Decodes at the size that covers `pixels`: the reader scales while it decodes (JPEG decodes
-// at a fraction of its size at once), so a phone photo for a thumbnail never exists in full.
+// at a fraction of its size at once), so a phone photo for a thumbnail never exists in full. A
+// photo stored on its side comes turned, as the camera recorded it.
 QImage decode(const QByteArray& bytes, const QSize& pixels) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize original = reader.size();
+    const QSize original = picture::prepare(reader);
     if (!wantsFullSize(pixels) && original.isValid() && !original.isEmpty()) {
         const QSize target = covering(original, pixels).expandedTo(QSize(1, 1));
         if (target.width() < original.width() && target.height() < original.height())
-            reader.setScaledSize(target);
+            picture::setScaledSize(reader, target);
     }
     return reader.read();
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/WebImage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestEnv.h"
 
 using namespace platform;
@@ -219,4 +220,30 @@ TEST_F(ImageCacheTest, PicturesAreDecodedForTheSizeShownAndTheDiskKeepsTheBytesA
     EXPECT_EQ(loadBytes(), largeBytes);
     EXPECT_EQ(server.requestCount(), 2u);
     EXPECT_TRUE(QFile::exists(QDir(cache.diskFolder()).filePath(name)));
+}
+
+TEST_F(ImageCacheTest, ACameraPhotoStoredOnItsSideComesTurnedAtEverySize) {
+    const QByteArray sideways = zt::test::jpegStoredOnItsSide(400, 300);
+    server.server().Get("/side.jpg", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(sideways.toStdString(), "image/jpeg");
+    });
+    auto& cache = ImageCache::shared();
+    struct Case {
+        QSizeF shown;
+        QSize pixels;  // as shown: 300 x 400, portrait
+    };
+    const QList<Case> cases = {{{100, 0}, {100, 134}}, {{}, {300, 400}}};
+    for (const Case& c : cases) {
+        std::optional<Image> loaded;
+        cache.load(url("/side.jpg"), c.shown, &cache,
+                   [&](const Image& image, const std::optional<Error>&) { loaded = image; });
+        ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+        const QImage shown = loaded->toImage();
+        EXPECT_EQ(shown.size(), c.pixels) << c.shown.width();
+        // Turned a quarter clockwise: the stored left half (red) is on top.
+        const QColor top = shown.pixelColor(shown.width() / 2, shown.height() / 4);
+        const QColor bottom = shown.pixelColor(shown.width() / 2, shown.height() * 3 / 4);
+        EXPECT_GT(top.red(), top.blue());
+        EXPECT_GT(bottom.blue(), bottom.red());
+    }
 }

@@ -9,8 +9,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include "platform/foundation/Paths.h"
+#include "platform/ui/Asset.h"
 #include "platform/ui/AssetPickerController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -216,3 +218,17 @@ TEST(ImagePickerController, APictureTheReaderRefusesIsRefusedOnChoosingNeverHand
 }
 
 }  // namespace
+
+TEST(Asset, ACameraPhotoStoredOnItsSideIsMeasuredAndShownTurned) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("side.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(zt::test::jpegStoredOnItsSide(1600, 1200));
+    file.close();
+    const Asset asset(path);
+    EXPECT_EQ(asset.pixelSize(), QSize(1200, 1600));
+    // Fitted into the 375 x 667 screen as a portrait, not as the landscape it is stored as.
+    EXPECT_EQ(asset.fullScreenImage().pixmap().size(), QSize(375, 500));
+    EXPECT_EQ(asset.originalImage().pixmap().size(), QSize(1200, 1600));
+}

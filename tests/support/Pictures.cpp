@@ -114,4 +114,22 @@ void writeUnreadablePictures(const QString& dir) {
     }
 }
 
+QByteArray jpegStoredOnItsSide(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    // An APP1 segment right after the start marker: "Exif", then a big-endian TIFF header and one
+    // directory entry, Orientation (0x0112), a SHORT of value 6.
+    QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
+    QByteArray segment("\xff\xe1", 2);
+    segment += char((exif.size() + 2) >> 8);
+    segment += char((exif.size() + 2) & 0xff);
+    return jpeg.left(2) + segment + exif + jpeg.mid(2);
+}
+
 }  // namespace zt::test

@@ -1,7 +1,7 @@
 #pragma once
 
-// Pictures the image reader refuses, for the photo pickers' tests: made here, without holding
-// their pixels in memory.
+// Pictures for the photo tests: ones the image reader refuses, made here without holding their
+// pixels in memory, and a camera photo stored on its side.
 
 #include <QByteArray>
 #include <QString>
@@ -16,5 +16,10 @@ QByteArray cutShortPng();
 // Writes the two into `dir`: "huge.png" (20000 x 20000 grey: over the reader's allocation limit
 // however it is read) and "cut.png".
 void writeUnreadablePictures(const QString& dir);
+
+// A camera's JPEG of a portrait photo stored on its side: `width` x `height` stored pixels, the
+// left half red and the right half blue, with the EXIF note to turn it a quarter clockwise
+// (orientation 6). Shown, it is `height` x `width`, red above and blue below.
+QByteArray jpegStoredOnItsSide(int width, int height);
 
 }  // namespace zt::test
