@@ -39,8 +39,12 @@ std::optional<Error> writeNew(const QString& dir, const QString& name,
     QFile file(QDir(dir).filePath(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return albumError(2, QStringLiteral("相册无法写入"));
-    if (!fill(file)) {
-        file.remove();
+    // The file keeps the last bytes written in its buffer until it is flushed: a write that
+    // fails there (a full disk) fails the save as well.
+    if (!fill(file) || !file.flush()) {
+        // Closed first: a file that could not be flushed is not removed through itself.
+        file.close();
+        QFile::remove(file.fileName());
         return albumError(3, QStringLiteral("保存图片失败"));
     }
     return std::nullopt;

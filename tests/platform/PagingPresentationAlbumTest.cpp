@@ -2,6 +2,8 @@
 // grid, presentations with a screen's own animator and with cross-dissolve, saving to the album,
 // the pan recognizer, a bar item that shows a widget of its own, and the album picker's grid.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <csignal>
 
 #include <QBuffer>
 #include <QDateTime>
@@ -28,6 +30,7 @@
 #include "platform/ui/Transitioning.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/Driver.h"
+#include "tests/support/Pictures.h"
 
 using platform::ViewController;
 
@@ -429,3 +432,40 @@ TEST(BarButtonItem, AnItemsOwnWidgetShowsInTheBarAndSurvivesRebuilds) {
 }
 
 }  // namespace
+
+TEST_F(PhotoAlbum, ADiskThatFillsUpLeavesNoCutFileAndReportsTheFailure) {
+    // Files of this process may grow to 1 KB: a write past it fails as on a full disk.
+    struct FileSizeLimit {
+        rlimit before{};
+        void (*handler)(int) = nullptr;
+        FileSizeLimit() {
+            getrlimit(RLIMIT_FSIZE, &before);
+            handler = signal(SIGXFSZ, SIG_IGN);
+            rlimit small = before;
+            small.rlim_cur = 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~FileSizeLimit() {
+            setrlimit(RLIMIT_FSIZE, &before);
+            signal(SIGXFSZ, handler);
+        }
+    };
+    const QByteArray photo = zt::test::jpegStoredOnItsSide(200, 200);
+    ASSERT_GT(photo.size(), 2048);
+    QDir().mkpath(dir);
+    {
+        FileSizeLimit limit;
+        ASSERT_TRUE(saved([&](const QObject* owner, Done done) {
+            platform::photoAlbum::writeDataToSavedPhotosAlbum(photo, owner, std::move(done));
+        }));
+        ASSERT_TRUE(saved([&](const QObject* owner, Done done) {
+            platform::photoAlbum::writeImageToSavedPhotosAlbum(
+                platform::Image(QImage::fromData(photo), 1.0), owner, std::move(done));
+        }));
+    }
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_TRUE(results[0].has_value()) << "the original bytes";
+    EXPECT_TRUE(results[1].has_value()) << "the picture";
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).join(' ').toStdString(), "")
+        << "no cut-off file is left";
+}
