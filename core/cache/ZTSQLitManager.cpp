@@ -23,12 +23,13 @@ QByteArray compactJson(const QVariantMap& dictionary) {
 
 // Why the cache tables of `queue` cannot be used, or a null text when they can: every table
 // that exists must read with its columns (a table not made yet is fine: the schema makes it).
+// A file another connection holds locked cannot be judged and is kept as it is.
 QString unusableBecause(platform::DatabaseQueue& queue) {
     QString why;
     queue.inDatabase([&](Database& db) {
         for (const ZTSQLitManager::Table& t : ZTSQLitManager::cacheTables()) {
             if (!db.tableExists(t.name)) {
-                if (!db.hadError()) continue;
+                if (!db.hadError() || db.lastErrorWasLock()) continue;
                 why = db.lastErrorMessage();
                 return;
             }
@@ -39,6 +40,7 @@ QString unusableBecause(platform::DatabaseQueue& queue) {
                 QStringLiteral("SELECT %1, \"%2\", userID, createTime FROM \"%3\" LIMIT 1;")
                     .arg(key, t.jsonColumn, t.name);
             if (!db.executeQuery(sql).ok()) {
+                if (db.lastErrorWasLock()) continue;
                 why = db.lastErrorMessage();
                 if (why.isEmpty()) why = QStringLiteral("cannot read %1").arg(t.name);
                 return;
@@ -246,6 +248,14 @@ bool ZTSQLitManager::removeRow(const QString& tableName) {
 void ZTSQLitManager::forgetSignedInSession() {
     removeRow(QStringLiteral("T_Lancher"));
     removeRow(QStringLiteral("T_UserInfo"));
+    // A store may be lost when the power goes; a signed-out session must not come back with it
+    // (an offline start would open it again). The log reaches the disk only at a checkpoint, so
+    // the removal is written into the file itself now.
+    if (!queue_) return;
+    queue_->inDatabase([](Database& db) {
+        if (!db.executeQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")).ok())
+            platform::log(QStringLiteral("退出登录未能写入缓存: %1").arg(db.lastErrorMessage()));
+    });
 }
 
 std::optional<QByteArray> ZTSQLitManager::readJson(const QString& tableName, quint64 pageIndex,

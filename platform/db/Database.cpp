@@ -222,6 +222,11 @@ int Database::changes() const {
     return db_ ? sqlite3_changes(db_) : 0;
 }
 
+bool Database::lastErrorWasLock() const {
+    const int primary = lastCode_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool Database::tableExists(const QString& name) {
     ResultSet r = executeQuery(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = "

@@ -42,6 +42,8 @@ public:
     QString lastErrorMessage() const { return lastError_; }
     int lastErrorCode() const { return lastCode_; }
     bool hadError() const { return lastCode_ != 0; }
+    // Whether the last call failed only because another connection held the file locked.
+    bool lastErrorWasLock() const;
 
     bool tableExists(const QString& name);
     // True between beginTransaction() and its end (also inside a queue's inTransaction).

@@ -171,15 +171,19 @@ std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const QString& path, QString*
         sqlite3_close_v2(handle);
         return fail(why);
     }
-    // Opening is lazy: read the schema now so a file that is not a database fails here.
+    // Opening is lazy: read the schema now so a file that is not a database fails here. A file
+    // another connection holds locked (another run closing it) is a database in use, not a bad
+    // one: it opens, and its jobs meet the lock as any job would.
     char* err = nullptr;
-    if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) !=
-        SQLITE_OK) {
+    const int probe =
+        sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+    if (probe != SQLITE_OK && (probe & 0xff) != SQLITE_BUSY && (probe & 0xff) != SQLITE_LOCKED) {
         const QString why = err ? QString::fromUtf8(err) : QStringLiteral("cannot read database");
         sqlite3_free(err);
         sqlite3_close_v2(handle);
         return fail(why);
     }
+    sqlite3_free(err);
 
     auto shared = std::make_shared<Shared>(key, handle);
     registry()[key] = shared;

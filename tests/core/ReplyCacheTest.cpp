@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/model/ZTNewsList.h"
@@ -324,4 +326,65 @@ TEST_F(ReplyCache, AnUnusableDatabaseIsMovedAsideAndANewOneMade) {
             EXPECT_TRUE(db.executeUpdate("INSERT INTO T_Verson (ID, verson) VALUES ('0', '{}')"));
         });
     }
+}
+
+// Another run still closing the file holds it locked for a moment: the cache is opened as it
+// is, never taken for a broken one and moved aside.
+TEST_F(ReplyCache, ACacheAnotherConnectionHoldsLockedIsKeptAsItIs) {
+    const QString dir = zt::test::home() + "/locked";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString path = dir + "/my.db";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TABLE T_Verson (ID TEXT PRIMARY KEY NOT NULL, verson BLOB, "
+                           "userID TEXT, createTime TEXT);"
+                           "INSERT INTO T_Verson VALUES ('0', '{}', '0', 'now');"
+                           "BEGIN EXCLUSIVE;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    auto queue = ZTSQLitManager::openCache(path);
+    EXPECT_TRUE(QDir(dir).entryList({"my.db.unreadable-*"}, QDir::Files).isEmpty());
+    ASSERT_TRUE(queue);
+
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    int rows = -1;
+    queue->inDatabase([&](platform::Database& db) {
+        platform::ResultSet result = db.executeQuery("SELECT COUNT(*) FROM T_Verson");
+        if (result.ok() && result.next()) rows = result.value(0).toInt();
+    });
+    EXPECT_EQ(rows, 1);
+}
+
+// The cache may lose its last stores when the power goes, but a sign-out's removal of the session
+// is in the database file itself (not only in its log) once it returns.
+TEST_F(ReplyCache, ASignedOutSessionIsGoneFromTheFileItselfAtOnce) {
+    ASSERT_TRUE(cache().creatTable("kovari.sql"));
+    ASSERT_TRUE(cache().saveJson("{\"Logon\":true}", "T_Lancher", 0, "lancher"));
+    ASSERT_TRUE(cache().saveJson("{}", "T_UserInfo", 0, "userInfo"));
+    cache().recordSet("PRAGMA wal_checkpoint(TRUNCATE)", [](ZTSQLitManager::Rows) {});
+    cache().forgetSignedInSession();
+
+    // What a power loss leaves at worst: the database file without its log.
+    const QString copy = zt::test::home() + "/after-power-loss.db";
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(cache().path(), copy));
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &file), SQLITE_OK);
+    for (const char* table : {"T_Lancher", "T_UserInfo"}) {
+        SCOPED_TRACE(table);
+        int rows = -1;
+        const QByteArray sql = QByteArray("SELECT COUNT(*) FROM ") + table;
+        sqlite3_exec(
+            file, sql.constData(),
+            [](void* out, int, char** values, char**) {
+                *static_cast<int*>(out) = atoi(values[0]);
+                return 0;
+            },
+            &rows, nullptr);
+        EXPECT_EQ(rows, 0);
+    }
+    sqlite3_close(file);
 }
