@@ -110,6 +110,7 @@ void ImageCache::setDiskSizeLimit(qint64 bytes) {
 void ImageCache::clearMemory() {
     memory_.clear();
     decodings_.clear();
+    indexed_ = 0;
 }
 
 QString ImageCache::diskFolder() {
@@ -171,7 +172,24 @@ void ImageCache::storeInMemory(const QString& memKey, const QString& key, const 
     // A picture larger than the whole limit is not kept (QCache would refuse it anyway).
     if (bytes > memoryLimit_) return;
     memory_.insert(memKey, new Image(image), qsizetype(std::max<qint64>(1, bytes)));
-    decodings_[key].insert(memKey);
+    QSet<QString>& sizes = decodings_[key];
+    const qsizetype before = sizes.size();
+    sizes.insert(memKey);
+    indexed_ += sizes.size() - before;
+    if (indexed_ > 2 * memory_.count() + 64) sweepIndex();
+}
+
+void ImageCache::sweepIndex() {
+    indexed_ = 0;
+    for (auto it = decodings_.begin(); it != decodings_.end();) {
+        it->removeIf([this](const QString& memKey) { return !memory_.contains(memKey); });
+        if (it->isEmpty()) {
+            it = decodings_.erase(it);
+        } else {
+            indexed_ += it->size();
+            ++it;
+        }
+    }
 }
 
 void ImageCache::load(const QUrl& url, const QSizeF& shownSize, const QObject* context,
@@ -201,21 +219,33 @@ void ImageCache::load(const QUrl& url, const QSizeF& shownSize, const QObject* c
     readFromDisk(memKey);
 }
 
-// The disk first, off the main thread; the network when it has nothing (or nothing readable).
+// The disk first, off the main thread; the network when it has nothing (or nothing readable). A
+// picture on disk that cannot be decoded at this size (past the reader's memory limit) would come
+// back the same from the network: it fails as it is.
 void ImageCache::readFromDisk(const QString& memKey) {
     const Pending& pending = waiting_[memKey];
     const QString key = keyFor(pending.url);
     const QSize pixels = pending.pixels;
-    dispatch::backgroundThenMain<QImage>(
+    struct Read {
+        QImage image;
+        bool undecodablePicture = false;
+    };
+    dispatch::backgroundThenMain<Read>(
         this,
         [key, pixels]() {
+            Read read;
             const QByteArray bytes = readFile(pathFor(key));
-            return bytes.isEmpty() ? QImage() : decode(bytes, pixels);
+            if (bytes.isEmpty()) return read;
+            read.image = decode(bytes, pixels);
+            read.undecodablePicture = read.image.isNull() && isPicture(bytes);
+            return read;
         },
-        [this, memKey](QImage image) {
+        [this, memKey](Read read) {
             if (!waiting_.contains(memKey)) return;
-            if (!image.isNull()) {
-                finish(memKey, Image(std::move(image), waiting_[memKey].scale), std::nullopt);
+            if (!read.image.isNull()) {
+                finish(memKey, Image(std::move(read.image), waiting_[memKey].scale), std::nullopt);
+            } else if (read.undecodablePicture) {
+                finish(memKey, Image(), urlError(kCannotDecodeContentData, "not an image"));
             } else {
                 needNetwork(waiting_[memKey].url, memKey);
             }

@@ -73,6 +73,9 @@ public:
     int networkRequestCount() const { return networkRequests_; }
     // Pictures on their way from the disk or the network (tests and diagnostics).
     int loadingCount() const { return int(waiting_.size() + dataWaiting_.size()); }
+    // Decodings the address index names (tests and diagnostics): no more than the pictures in
+    // memory, give or take what left memory since the last sweep.
+    qsizetype indexedDecodingCount() const { return indexed_; }
 
 private:
     ImageCache();
@@ -106,6 +109,7 @@ private:
     void finish(const QString& memKey, const Image& image, const std::optional<Error>& error);
     void finishData(const QString& key, const QByteArray& data, const std::optional<Error>& error);
     void storeInMemory(const QString& memKey, const QString& key, const Image& image);
+    void sweepIndex();
     void trimDisk();
 
     // Lives on fetcherThread_, with the access manager the requests go out on (used there only).
@@ -113,8 +117,10 @@ private:
     QThread* fetcherThread_ = nullptr;
     QNetworkAccessManager* network_ = nullptr;
     QCache<QString, Image> memory_;
-    // The memory keys of each address's decodings (some may have left memory since).
+    // The memory keys of each address's decodings (some may have left memory since: the memory
+    // drops pictures without a word, so the index is swept once it names twice as many).
     QHash<QString, QSet<QString>> decodings_;
+    qsizetype indexed_ = 0;
     QHash<QString, Pending> waiting_;
     // Addresses on their way from the network, with the decodings that wait for them.
     QHash<QString, QStringList> fetching_;

@@ -247,3 +247,41 @@ TEST_F(ImageCacheTest, ACameraPhotoStoredOnItsSideComesTurnedAtEverySize) {
         EXPECT_GT(bottom.blue(), bottom.red());
     }
 }
+
+TEST_F(ImageCacheTest, TheIndexOfSizesFollowsWhatTheMemoryStillHolds) {
+    server.server().Get(R"(/p/(\d+)\.png)", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(png(12, 8, Qt::red), "image/png");
+    });
+    auto& cache = ImageCache::shared();
+    cache.setMemoryCostLimit(3 * 12 * 8 * 4);  // three pictures
+    for (int n = 0; n < 300; ++n) {
+        bool loaded = false;
+        cache.load(url(QStringLiteral("/p/%1.png").arg(n)), &cache,
+                   [&](const Image&, const std::optional<Error>&) { loaded = true; });
+        ASSERT_TRUE(zt::test::waitFor([&] { return loaded; }));
+    }
+    // Scrolled past 300 addresses, it names a few dozen decodings, not one per address.
+    EXPECT_LE(cache.indexedDecodingCount(), 2 * 3 + 64);
+    EXPECT_TRUE(cache.largestImageFromMemory(url("/p/299.png")).has_value());
+    EXPECT_FALSE(cache.largestImageFromMemory(url("/p/0.png")).has_value());
+    cache.setMemoryCostLimit(0);
+}
+
+TEST_F(ImageCacheTest, APictureTooLargeToDecodeFailsFromTheDiskWithoutBeingFetchedAgain) {
+    // 20000 x 20000: past the reader's memory limit at full size, a few kilobytes as a file.
+    const QByteArray huge = zt::test::blackPng(20000, 20000, true);
+    server.server().Get("/huge.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(huge.toStdString(), "image/png");
+    });
+    auto& cache = ImageCache::shared();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::optional<std::optional<Error>> outcome;
+        cache.load(url("/huge.png"), &cache,
+                   [&](const Image&, const std::optional<Error>& e) { outcome = e; });
+        ASSERT_TRUE(zt::test::waitFor([&] { return outcome.has_value(); }));
+        ASSERT_TRUE(outcome->has_value());
+        EXPECT_EQ((*outcome)->code, -1016);
+    }
+    EXPECT_EQ(server.requestCount(), 1u) << "the second attempt read the file it has";
+}
