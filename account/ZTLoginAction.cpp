@@ -41,6 +41,9 @@ void storeSignedInAccount(const std::shared_ptr<ZTAccount>& account) {
     if (const std::shared_ptr<ZTContext> context = Constant::getGlobalContext()) {
         context->account = account;
         context->logon = true;
+        // The session in use: the context may be older than it (a sign-out took a new one and
+        // kept the context), and an offline start takes its session id from the cached context.
+        context->sessionID = Constant::sessionID();
         platform::log(QStringLiteral("_______context=%1").arg(contextForLog(*context)));
         ZTSQLitManager::sharemanager().saveDateWithObject(*context, QStringLiteral("T_Lancher"), 0,
                                                           QStringLiteral("lancher"));

@@ -125,6 +125,9 @@ void ZTLauncherController::toIndexController() {
     });
     signedOut.signal().subscribe(this, [this](const ContextPtr&) {
         actView()->stopAnimating();
+        // The service has ended the session (it expired, or the password changed elsewhere): an
+        // offline start must not reopen it from the cache.
+        ZTSQLitManager::sharemanager().forgetSignedInSessionLater();
         if (auto* app = AppDelegate::shared()) app->setupIndexController();
     });
 

@@ -245,17 +245,56 @@ bool ZTSQLitManager::removeRow(const QString& tableName) {
     });
 }
 
+namespace {
+// Deletes what a signed-in session leaves in the cache: its context, its profile and the feed
+// pages it saw (each topic carries whether this student liked or commented it). Answers whether
+// anything went.
+bool deleteSessionRows(Database& db, bool& rollback) {
+    int gone = 0;
+    const QList<std::pair<QString, QString>> deletes = {
+        {QStringLiteral("T_Lancher"), QStringLiteral("DELETE FROM T_Lancher WHERE ID = '0';")},
+        {QStringLiteral("T_UserInfo"), QStringLiteral("DELETE FROM T_UserInfo WHERE ID = '0';")},
+        {ZTSQLitManager::kTopicListTable,
+         QStringLiteral("DELETE FROM \"%1\";").arg(ZTSQLitManager::kTopicListTable)},
+    };
+    for (const auto& [table, sql] : deletes) {
+        if (!db.tableExists(table)) continue;
+        if (!db.executeUpdate(sql)) {
+            rollback = true;
+            return false;
+        }
+        gone += db.changes();
+    }
+    return gone > 0;
+}
+
+// A store may be lost when the power goes; a forgotten session must not come back with it (an
+// offline start would open it again). The log reaches the disk only at a checkpoint, so the
+// removal is written into the file itself.
+void checkpointIntoFile(Database& db) {
+    if (!db.executeQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")).ok())
+        platform::log(QStringLiteral("退出登录未能写入缓存: %1").arg(db.lastErrorMessage()));
+}
+}  // namespace
+
 void ZTSQLitManager::forgetSignedInSession() {
-    removeRow(QStringLiteral("T_Lancher"));
-    removeRow(QStringLiteral("T_UserInfo"));
-    // A store may be lost when the power goes; a signed-out session must not come back with it
-    // (an offline start would open it again). The log reaches the disk only at a checkpoint, so
-    // the removal is written into the file itself now.
     if (!queue_) return;
-    queue_->inDatabase([](Database& db) {
-        if (!db.executeQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")).ok())
-            platform::log(QStringLiteral("退出登录未能写入缓存: %1").arg(db.lastErrorMessage()));
-    });
+    bool gone = false;
+    queue_->inTransaction(
+        [&](Database& db, bool& rollback) { gone = deleteSessionRows(db, rollback); });
+    if (gone) queue_->inDatabase(checkpointIntoFile);
+}
+
+void ZTSQLitManager::forgetSignedInSessionLater() {
+    if (!queue_) return;
+    auto gone = std::make_shared<bool>(false);
+    platform::DatabaseQueue* queue = queue_.get();
+    queue_->inTransactionLater(
+        [gone](Database& db, bool& rollback) { *gone = deleteSessionRows(db, rollback); },
+        // On the queue's thread, after the commit: the checkpoint runs there too.
+        [gone, queue](bool committed) {
+            if (committed && *gone) queue->inDatabase(checkpointIntoFile);
+        });
 }
 
 std::optional<QByteArray> ZTSQLitManager::readJson(const QString& tableName, quint64 pageIndex,

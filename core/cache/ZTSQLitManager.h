@@ -80,9 +80,13 @@ public:
     // Deletes the one row of a one-row table. False when the table is not such a table of the
     // cache or the statement failed; a table without its row is fine.
     bool removeRow(const QString& tableName);
-    // Forgets the signed-in session an offline start would reopen: the cached context and the
-    // cached profile. Every end of a session (sign-out, a changed password) goes through here.
+    // Forgets the signed-in session an offline start would reopen: the cached context, the
+    // cached profile and the feed pages it saw, written into the file at once (not left to the
+    // next checkpoint). Every end of a session (sign-out, a changed password) goes through here.
     void forgetSignedInSession();
+    // The same on the database queue's background thread, for a start the service answered
+    // signed out: the caller goes on at once.
+    void forgetSignedInSessionLater();
 
     // Runs one statement of the application's own on the queue and hands `finish` its rows
     // (column name -> value, in the database's order; an empty list when none), or nullopt when

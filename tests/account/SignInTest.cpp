@@ -200,6 +200,24 @@ TEST_F(SignInTest, OnlyAPhoneSignInWithTheReviewNumberMarksReviewMode) {
     EXPECT_EQ(platform::UserDefaults::standard().string(ZTLoginAction::kReviewKey), "shenhe");
 }
 
+// A sign-out takes a new session and keeps the context of the one before: the context the
+// sign-in caches (an offline start takes its session id from there) carries the session in use.
+TEST_F(SignInTest, TheCachedContextCarriesTheSessionInUse) {
+    const auto context = Constant::getGlobalContext();
+    ASSERT_TRUE(context);
+    const QString inUse = Constant::sessionID();
+    ASSERT_FALSE(inUse.isEmpty());
+    context->sessionID = QStringLiteral("sid-before-sign-out");
+    openSignIn();
+    fill("phoneTextField", StandIn::kSamplePhone);
+    fill("passwordTextField", "123456");
+    tap(QStringLiteral("登录"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("登陆成功")));
+    d->advance(1000);
+    const QByteArray row = cachedLauncherRow();
+    EXPECT_TRUE(row.contains("\"SessionID\":\"" + inUse.toUtf8() + "\"")) << row.toStdString();
+}
+
 TEST_F(SignInTest, WithoutAContextTheSignInHoldsAndCachesNothing) {
     Constant::setGlobalContext(nullptr);
     openSignIn();

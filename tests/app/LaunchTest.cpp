@@ -135,6 +135,26 @@ TEST_F(AppRun, LogonFalseGivesTheIndexScreenEvenWithAnAccount) {
     EXPECT_FALSE(Constant::globalAccount());
 }
 
+// The service has ended the session (it expired, the password changed on another phone): the
+// cached signed-in context goes, so an offline start no longer reopens it.
+TEST_F(AppRun, ASessionTheServiceEndedIsNotReopenedByAnOfflineStart) {
+    const auto context =
+        platform::fromJson<ZTContext>(initReply(true, "ended-sid", kAccount).toUtf8());
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(
+        ZTSQLitManager::sharemanager().saveDateWithObject(*context, "T_Lancher", 0, "lancher"));
+    standin.script("Init", 200, initReply(false, "new-sid"));
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    quit();
+
+    platform::ReachabilityMonitor::shared().setForcedNotReachable(true);
+    launch();
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(qobject_cast<ZTRootViewController*>(root()), nullptr);
+    EXPECT_FALSE(ZTSQLitManager::sharemanager().readJson("T_Lancher", 0, "lancher"));
+}
+
 TEST_F(AppRun, LogonTrueWithoutAccountGivesTheTabsWithNoGlobalAccount) {
     standin.script("Init", 200, initReply(true, "scripted-sid"));
     launch();

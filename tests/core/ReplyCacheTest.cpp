@@ -359,11 +359,15 @@ TEST_F(ReplyCache, ACacheAnotherConnectionHoldsLockedIsKeptAsItIs) {
 }
 
 // The cache may lose its last stores when the power goes, but a sign-out's removal of the session
-// is in the database file itself (not only in its log) once it returns.
+// (its context, its profile, the feed pages it saw) is in the database file itself (not only in
+// its log) once it returns.
 TEST_F(ReplyCache, ASignedOutSessionIsGoneFromTheFileItselfAtOnce) {
     ASSERT_TRUE(cache().creatTable("kovari.sql"));
     ASSERT_TRUE(cache().saveJson("{\"Logon\":true}", "T_Lancher", 0, "lancher"));
     ASSERT_TRUE(cache().saveJson("{}", "T_UserInfo", 0, "userInfo"));
+    // The feed pages it saw carry whether this student liked each topic.
+    ASSERT_TRUE(
+        cache().saveDateWithObject(page("第1页"), ZTSQLitManager::kTopicListTable, 1, "topicList"));
     cache().recordSet("PRAGMA wal_checkpoint(TRUNCATE)", [](ZTSQLitManager::Rows) {});
     cache().forgetSignedInSession();
 
@@ -373,7 +377,7 @@ TEST_F(ReplyCache, ASignedOutSessionIsGoneFromTheFileItselfAtOnce) {
     ASSERT_TRUE(QFile::copy(cache().path(), copy));
     sqlite3* file = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &file), SQLITE_OK);
-    for (const char* table : {"T_Lancher", "T_UserInfo"}) {
+    for (const char* table : {"T_Lancher", "T_UserInfo", "T_Square_topicList"}) {
         SCOPED_TRACE(table);
         int rows = -1;
         const QByteArray sql = QByteArray("SELECT COUNT(*) FROM ") + table;
