@@ -28,6 +28,15 @@ const QString kMd5Of123456 = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
 
 class SignInTest : public AccountTest {
 protected:
+    // Signs in by phone number with the right password and lets the success display end.
+    void signInByPhone(const QString& phone) {
+        openSignIn();
+        fill("phoneTextField", phone);
+        fill("passwordTextField", "123456");
+        tap(QStringLiteral("登录"));
+        ASSERT_TRUE(waitForHud(QStringLiteral("登陆成功")));
+        d->advance(1000);
+    }
     void openStudentSignIn() {
         openSignIn();
         tap(QStringLiteral("学号登录"));
@@ -208,36 +217,21 @@ TEST_F(SignInTest, TheCachedContextCarriesTheSessionInUse) {
     const QString inUse = Constant::sessionID();
     ASSERT_FALSE(inUse.isEmpty());
     context->sessionID = QStringLiteral("sid-before-sign-out");
-    openSignIn();
-    fill("phoneTextField", StandIn::kSamplePhone);
-    fill("passwordTextField", "123456");
-    tap(QStringLiteral("登录"));
-    ASSERT_TRUE(waitForHud(QStringLiteral("登陆成功")));
-    d->advance(1000);
+    signInByPhone(StandIn::kSamplePhone);
     const QByteArray row = cachedLauncherRow();
     EXPECT_TRUE(row.contains("\"SessionID\":\"" + inUse.toUtf8() + "\"")) << row.toStdString();
 }
 
 TEST_F(SignInTest, WithoutAContextTheSignInHoldsAndCachesNothing) {
     Constant::setGlobalContext(nullptr);
-    openSignIn();
-    fill("phoneTextField", StandIn::kSamplePhone);
-    fill("passwordTextField", "123456");
-    tap(QStringLiteral("登录"));
-    ASSERT_TRUE(waitForHud(QStringLiteral("登陆成功")));
-    d->advance(1000);
+    signInByPhone(StandIn::kSamplePhone);
     ASSERT_NE(Constant::globalAccount(), nullptr);
     EXPECT_EQ(Constant::getGlobalContext(), nullptr);
     EXPECT_TRUE(cachedLauncherRow().isEmpty());
 }
 
 TEST_F(SignInTest, AnAccountThatOwesTheFeeLandsOnThePaymentPage) {
-    openSignIn();
-    fill("phoneTextField", StandIn::kPayingPhone);
-    fill("passwordTextField", "123456");
-    tap(QStringLiteral("登录"));
-    ASSERT_TRUE(waitForHud(QStringLiteral("登陆成功")));
-    d->advance(1000);
+    signInByPhone(StandIn::kPayingPhone);
     auto* nav = rootAs<platform::NavigationController>();
     ASSERT_NE(nav, nullptr);
     EXPECT_NE(qobject_cast<ZTForidenWebViewController*>(nav->viewControllers().value(0)), nullptr);
