@@ -86,10 +86,12 @@ void ZTForidenWebViewController::didFinishLoad(platform::WebView*) {
 }
 
 void ZTForidenWebViewController::didFailLoad(platform::WebView*, const platform::Error& error) {
-    // A load stopped for a newer one (a reload, a link) is no failure: that one reports itself.
+    ZTHub::dismiss(this);
+    // A stopped load is no failure: one stopped for a newer one (a reload, a link) shows that
+    // one's progress as it starts, and one that ended with nothing to show leaves the page as
+    // it is.
     if (error.code == platform::URLError::Cancelled) return;
     platform::log(error.debugString());
-    ZTHub::dismiss(this);
     if (isShowing()) offerNewAttempt();
 }
 

@@ -154,6 +154,23 @@ TEST_F(PayTest, CloseWithItsLoadUnderWayLeavesTheTabsFree) {
     EXPECT_FALSE(d->hudVisible());
 }
 
+// A load that ends with nothing to show (the server answers "no content", the page stops it)
+// ends the page's progress as well: it blocks the whole window while it shows.
+TEST_F(PayTest, ALoadThatEndsWithoutAPageLeavesThePageFree) {
+    launch();
+    signIn(StandIn::kPayingPhone);
+    ASSERT_TRUE(d->waitFor([this] { return gate() != nullptr; }));
+    QPointer<ZTForidenWebViewController> page = gate();
+    ASSERT_TRUE(waitForPageText(page->mainWebView(), QStringLiteral("立即缴费")));
+    ASSERT_TRUE(d->waitFor([&] { return !d->hudVisible(); }));
+    standin->script("nocontent", 204);
+    runScript(page->mainWebView(), QStringLiteral("location.href = '/nocontent'; 'ok'"));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("nocontent") == 1; }));
+    pause(1000);
+    EXPECT_FALSE(d->hudVisible()) << d->hudText().toStdString();
+    EXPECT_EQ(d->alert(), nullptr) << "nothing failed";
+}
+
 // The checkout's failed order query toasts while the page behind it is still loading: the
 // page's finished load leaves the toast its reading time.
 TEST_F(PayTest, TheFailedOrderToastOutlivesThePagesFinishedLoad) {
