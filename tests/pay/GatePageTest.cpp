@@ -136,12 +136,8 @@ TEST_F(PayTest, CloseHandsOverToTheTabsEvenWithAPaymentAddress) {
 // The page's "close" switches the root while its load goes on: the page stops loading and its
 // progress never covers the tabs.
 TEST_F(PayTest, CloseWithItsLoadUnderWayLeavesTheTabsFree) {
-    launch();
-    signIn(StandIn::kPayingPhone);
-    ASSERT_TRUE(d->waitFor([this] { return gate() != nullptr; }));
-    QPointer<ZTForidenWebViewController> page = gate();
-    ASSERT_TRUE(waitForPageText(page->mainWebView(), QStringLiteral("立即缴费")));
-    ASSERT_TRUE(d->waitFor([&] { return !d->hudVisible(); }));
+    QPointer<ZTForidenWebViewController> page = openLoadedGatePage();
+    ASSERT_TRUE(page);
     standin->hold("Close");
     runScript(page->mainWebView(), QStringLiteral("location.href = '/close'; 'ok'"));
     ASSERT_TRUE(d->waitFor([&] { return qobject_cast<ZTRootViewController*>(root()) != nullptr; }));
@@ -157,12 +153,8 @@ TEST_F(PayTest, CloseWithItsLoadUnderWayLeavesTheTabsFree) {
 // A load that ends with nothing to show (the server answers "no content", the page stops it)
 // ends the page's progress as well: it blocks the whole window while it shows.
 TEST_F(PayTest, ALoadThatEndsWithoutAPageLeavesThePageFree) {
-    launch();
-    signIn(StandIn::kPayingPhone);
-    ASSERT_TRUE(d->waitFor([this] { return gate() != nullptr; }));
-    QPointer<ZTForidenWebViewController> page = gate();
-    ASSERT_TRUE(waitForPageText(page->mainWebView(), QStringLiteral("立即缴费")));
-    ASSERT_TRUE(d->waitFor([&] { return !d->hudVisible(); }));
+    QPointer<ZTForidenWebViewController> page = openLoadedGatePage();
+    ASSERT_TRUE(page);
     standin->script("nocontent", 204);
     runScript(page->mainWebView(), QStringLiteral("location.href = '/nocontent'; 'ok'"));
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf("nocontent") == 1; }));

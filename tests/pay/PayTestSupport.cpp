@@ -143,6 +143,16 @@ bool PayTest::waitForTop(const char* className, int timeoutMs) {
         timeoutMs);
 }
 
+ZTForidenWebViewController* PayTest::openLoadedGatePage() {
+    launch();
+    signIn(StandIn::kPayingPhone);
+    if (!d->waitFor([this] { return gate() != nullptr; })) return nullptr;
+    ZTForidenWebViewController* page = gate();
+    if (!waitForPageText(page->mainWebView(), QStringLiteral("立即缴费"))) return nullptr;
+    if (!d->waitFor([&] { return !d->hudVisible(); })) return nullptr;
+    return page;
+}
+
 ZTForidenWebViewController* PayTest::gate() const {
     auto* nav = d->navigationController();
     return nav ? qobject_cast<ZTForidenWebViewController*>(nav->viewControllers().value(0))

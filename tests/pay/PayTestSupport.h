@@ -38,6 +38,9 @@ protected:
     void quit();
     // Signs in through the phone sign-in screen of the welcome screen.
     void signIn(const QString& phone);
+    // Starts the application, signs the paying account in and waits for the gate page's first
+    // load to end, its progress gone; null when it did not.
+    ZTForidenWebViewController* openLoadedGatePage();
     platform::ViewController* root() const;
 
     // --- the screens alone (no application) ---------------------------------------------------
