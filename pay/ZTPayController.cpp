@@ -52,11 +52,16 @@ constexpr int kPayGapPt = 50;
 // The pay button: a form's sides, 30 points tall.
 constexpr platform::ColumnMetrics kPayRow{look::kWideInsetPt, 30};
 
-// A JSON value as "%@" writes it: a text as it is, a number in its shortest form.
+// A JSON value as "%@" writes it: a text as it is, a whole number with all its digits (an order
+// number of 19 digits, or 1000000, never in exponent form), any other number in its shortest
+// form.
 std::optional<QString> textOf(const QJsonValue& value) {
     if (value.isString()) return value.toString();
-    if (value.isDouble())
+    if (value.isDouble()) {
+        const qint64 whole = value.toInteger();
+        if (double(whole) == value.toDouble()) return QString::number(whole);
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
     return std::nullopt;
 }
 

@@ -84,6 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"server_error", 500, R"({"Status":1,"Msg":"boom"})", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The order number goes into the signed order as the server wrote it.
+TEST(CheckoutOrderReply, AnOrderNumberKeepsEveryDigitTheServerWrote) {
+    const QList<std::pair<const char*, QString>> cases = {
+        {R"({"Total":30,"OrderNo":"ZT0042"})", "ZT0042"},
+        {R"({"Total":30,"OrderNo":7})", "7"},
+        {R"({"Total":30,"OrderNo":1000000})", "1000000"},
+        {R"({"Total":30,"OrderNo":2026030112345678901})", "2026030112345678901"},
+        {R"({"Total":30,"OrderNo":-12})", "-12"},
+        {R"({"Total":30,"OrderNo":1.5})", "1.5"},
+    };
+    for (const auto& [body, orderNo] : cases) {
+        SCOPED_TRACE(body);
+        const auto reply = ZTPayController::parseOrderReply(body);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->orderNo.toStdString(), orderNo.toStdString());
+    }
+}
+
 TEST_F(PayTest, TheQueryCarriesTypeAndOrderAsFieldsNothingMore) {
     openScreens("query-session");
     auto* nav = d->showInNavigation(new platform::ViewController());
