@@ -220,6 +220,9 @@ void ZTWifiPageController::signOutConfirmed() {
     signOut().subscribe(
         this,
         [this](const QJsonValue&) {
+            // The phone is off the portal now, whether or not the page is still there when the
+            // message has been read (the student may go back meanwhile).
+            setSignedIn(false);
             ZTHub::success(
                 QStringLiteral("下线成功"), 1, [this] { offlineSubject_.sendNext({}); }, this);
         },

@@ -527,6 +527,21 @@ INSTANTIATE_TEST_SUITE_P(
                           portalBody(R"({"errorNumber":3,"portServIncludeFailedReason":"x"})")}),
     [](const auto& info) { return info.param.name; });
 
+// The student goes back while "下线成功" shows: the phone is off the portal all the same, and the
+// page opened again offers to connect.
+TEST_F(WifiPages, ASignOutHoldsWhenThePageIsLeftDuringItsMessage) {
+    Constant::setGlobalIsSchoolWIFIOnline(true);
+    auto* page = school();
+    ASSERT_TRUE(online(page));
+    signOut(page);
+    ASSERT_TRUE(waitForHud(QStringLiteral("下线成功")));
+    nav->popViewController(false);
+    d.settle();
+    d.advance(1000);
+    EXPECT_FALSE(Constant::isGlobalSchoolWIFIOnline());
+    EXPECT_TRUE(offline(school()));
+}
+
 TEST_F(WifiPages, AFailedSignOutToastsAndTheCountGoesOn) {
     Constant::setGlobalIsUnicomWIFIOnline(true);
     auto* page = carrier();
