@@ -131,7 +131,7 @@ TEST_F(WebPage, TheSessionGoesToTheServiceDomainAndTheTitleShows) {
     const QRect title = web->titleLabel()->geometry();
     EXPECT_GT(title.height(), 10);
     EXPECT_EQ(title.y() + title.height(), 64 - 13);
-    driver->renderWindow("web_page");
+    driver->renderWindowWithPage(web->mainWebView(), "web_page");
 }
 
 TEST_F(WebPage, AnotherHostGetsNeitherHeaderNorCookie) {

@@ -58,7 +58,7 @@ TEST_F(PayTest, ThePayingAccountPaysTheFeeAndGoesOnToTheTabs) {
     for (const auto& page : pages)
         EXPECT_TRUE(page.toObject().value("headers").toObject().value("Cookie").toString().contains(
             "SID=" + sid));
-    renderWithPage(gate()->mainWebView(), "pay_gate");
+    d->renderWindowWithPage(gate()->mainWebView(), "pay_gate");
 
     clickLink(gate()->mainWebView(), "pay");
     ASSERT_TRUE(waitForTop("ZTPayController"));
@@ -93,7 +93,7 @@ TEST_F(PayTest, ThePayingAccountPaysTheFeeAndGoesOnToTheTabs) {
     EXPECT_GT(standin->countOf("Require"), pagesBefore);
     // The page's text can show before its load has ended and the progress message gone.
     ASSERT_TRUE(d->waitFor([this] { return !d->hudVisible(); }));
-    renderWithPage(gate()->mainWebView(), "pay_gate_paid");
+    d->renderWindowWithPage(gate()->mainWebView(), "pay_gate_paid");
     clickLink(gate()->mainWebView(), "close");
     ASSERT_TRUE(d->waitFor([this] { return qobject_cast<ZTRootViewController*>(root()); }));
 

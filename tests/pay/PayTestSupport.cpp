@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QLineEdit>
-#include <QPainter>
 
 #include "app/AppDelegate.h"
 #include "app/ZTIndexController.h"
@@ -113,21 +112,6 @@ bool PayTest::waitForPageText(platform::WebView* web, const QString& text, int t
                        .contains(text);
         },
         timeoutMs);
-}
-
-QString PayTest::renderWithPage(platform::WebView* web, const QString& name) {
-    const QString path = d->renderWindow(name);
-    QWidget* surface = web->pageSurface();
-    if (!surface) return path;
-    pause(500);  // the engine's next frame
-    const QImage page = surface->grab().toImage();
-    QImage shot(path);
-    QPainter painter(&shot);
-    const QPoint at = surface->mapTo(d->window(), QPoint(0, 0));
-    painter.drawImage(QRect(at * 2, surface->size() * 2), page);
-    painter.end();
-    shot.save(path);
-    return path;
 }
 
 void PayTest::clickLink(platform::WebView* web, const QString& id) {

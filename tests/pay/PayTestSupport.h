@@ -52,9 +52,6 @@ protected:
     QString runScript(platform::WebView* web, const QString& script);
     // Waits until the page's text holds `text`.
     bool waitForPageText(platform::WebView* web, const QString& text, int timeoutMs = 20000);
-    // Renders the window with the page's own pixels in place of its web view (the engine draws
-    // them apart from the widgets); returns the path.
-    QString renderWithPage(platform::WebView* web, const QString& name);
     // Clicks the page's link with that id, as a person would.
     void clickLink(platform::WebView* web, const QString& id);
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointingDevice>
@@ -23,6 +24,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestEnv.h"
 
@@ -420,6 +422,21 @@ QString Driver::render(QWidget* widget, const QString& name) const {
 
 QString Driver::renderWindow(const QString& name) const {
     return render(window(), name);
+}
+
+QString Driver::renderWindowWithPage(platform::WebView* web, const QString& name) {
+    const QString path = renderWindow(name);
+    QWidget* surface = web->pageSurface();
+    if (!surface) return path;
+    pause(500);  // the engine's next frame
+    const QImage page = surface->grab().toImage();
+    QImage shot(path);
+    QPainter painter(&shot);
+    const QPoint at = surface->mapTo(window(), QPoint(0, 0));
+    painter.drawImage(QRect(at * 2, surface->size() * 2), page);
+    painter.end();
+    shot.save(path);
+    return path;
 }
 
 }  // namespace zt::test

@@ -20,6 +20,7 @@ class PickerView;
 class NavigationController;
 class TabBarController;
 class ViewController;
+class WebView;
 class Window;
 }  // namespace platform
 
@@ -147,6 +148,9 @@ public:
     // Renders the widget at twice its size to <build>/screens/<name>.png; returns the path.
     QString render(QWidget* widget, const QString& name) const;
     QString renderWindow(const QString& name) const;
+    // The window with the page's own pixels in place of its web view (the engine draws them
+    // apart from the widgets, so the window alone may show the page or not); returns the path.
+    QString renderWindowWithPage(platform::WebView* web, const QString& name);
 
 private:
     void mouse(int action, QPoint windowPos);
