@@ -237,11 +237,18 @@ bool ZTSQLitManager::saveJson(const QByteArray& json, const QString& tableName, 
     return ok;
 }
 
+namespace {
+// Deletes the row of a one-row table (its ID is always "0").
+bool deleteOneRow(Database& db, const QString& table) {
+    return db.executeUpdate(QStringLiteral("DELETE FROM \"%1\" WHERE ID = ?;").arg(table),
+                            {QStringLiteral("0")});
+}
+}  // namespace
+
 bool ZTSQLitManager::removeRow(const QString& tableName) {
     if (!queue_ || jsonColumnOf(tableName).isNull() || tableName == kTopicListTable) return false;
-    const QString sql = QStringLiteral("DELETE FROM \"%1\" WHERE ID = ?;").arg(tableName);
     return queue_->inTransaction([&](Database& db, bool& rollback) {
-        if (!db.executeUpdate(sql, {QStringLiteral("0")})) rollback = true;
+        if (!deleteOneRow(db, tableName)) rollback = true;
     });
 }
 
@@ -251,15 +258,13 @@ namespace {
 // anything went.
 bool deleteSessionRows(Database& db, bool& rollback) {
     int gone = 0;
-    const QList<std::pair<QString, QString>> deletes = {
-        {QStringLiteral("T_Lancher"), QStringLiteral("DELETE FROM T_Lancher WHERE ID = '0';")},
-        {QStringLiteral("T_UserInfo"), QStringLiteral("DELETE FROM T_UserInfo WHERE ID = '0';")},
-        {ZTSQLitManager::kTopicListTable,
-         QStringLiteral("DELETE FROM \"%1\";").arg(ZTSQLitManager::kTopicListTable)},
-    };
-    for (const auto& [table, sql] : deletes) {
+    for (const QString& table : {QStringLiteral("T_Lancher"), QStringLiteral("T_UserInfo"),
+                                 ZTSQLitManager::kTopicListTable}) {
         if (!db.tableExists(table)) continue;
-        if (!db.executeUpdate(sql)) {
+        const bool ok = table == ZTSQLitManager::kTopicListTable
+                            ? db.executeUpdate(QStringLiteral("DELETE FROM \"%1\";").arg(table))
+                            : deleteOneRow(db, table);
+        if (!ok) {
             rollback = true;
             return false;
         }

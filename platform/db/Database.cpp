@@ -222,8 +222,8 @@ int Database::changes() const {
     return db_ ? sqlite3_changes(db_) : 0;
 }
 
-bool Database::lastErrorWasLock() const {
-    const int primary = lastCode_ & 0xff;
+bool Database::isLockCode(int code) {
+    const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 

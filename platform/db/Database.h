@@ -43,7 +43,9 @@ public:
     int lastErrorCode() const { return lastCode_; }
     bool hadError() const { return lastCode_ != 0; }
     // Whether the last call failed only because another connection held the file locked.
-    bool lastErrorWasLock() const;
+    bool lastErrorWasLock() const { return isLockCode(lastCode_); }
+    // Whether an SQLite result code (extended or not) says the file was locked.
+    static bool isLockCode(int code);
 
     bool tableExists(const QString& name);
     // True between beginTransaction() and its end (also inside a queue's inTransaction).

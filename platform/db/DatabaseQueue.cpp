@@ -177,7 +177,7 @@ std::unique_ptr<DatabaseQueue> DatabaseQueue::open(const QString& path, QString*
     char* err = nullptr;
     const int probe =
         sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
-    if (probe != SQLITE_OK && (probe & 0xff) != SQLITE_BUSY && (probe & 0xff) != SQLITE_LOCKED) {
+    if (probe != SQLITE_OK && !Database::isLockCode(probe)) {
         const QString why = err ? QString::fromUtf8(err) : QStringLiteral("cannot read database");
         sqlite3_free(err);
         sqlite3_close_v2(handle);

@@ -31,6 +31,10 @@ Error urlError(qint64 code, const QString& what) {
     return Error(kURLErrorDomain, code, {{QStringLiteral("NSLocalizedDescription"), what}});
 }
 
+Error notAnImage() {
+    return urlError(kCannotDecodeContentData, QStringLiteral("not an image"));
+}
+
 qreal pixelRatio() {
     return qGuiApp ? std::max<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
 }
@@ -245,7 +249,7 @@ void ImageCache::readFromDisk(const QString& memKey) {
             if (!read.image.isNull()) {
                 finish(memKey, Image(std::move(read.image), waiting_[memKey].scale), std::nullopt);
             } else if (read.undecodablePicture) {
-                finish(memKey, Image(), urlError(kCannotDecodeContentData, "not an image"));
+                finish(memKey, Image(), notAnImage());
             } else {
                 needNetwork(waiting_[memKey].url, memKey);
             }
@@ -368,7 +372,7 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
         },
         [this, key, bytes](Result r) {
             if (!r.picture) {
-                const Error notPicture = urlError(kCannotDecodeContentData, "not an image");
+                const Error notPicture = notAnImage();
                 for (const Decoding& d : r.decodings) finish(d.memKey, Image(), notPicture);
                 finishData(key, {}, notPicture);
                 return;
@@ -377,7 +381,7 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
             for (Decoding& d : r.decodings) {
                 if (!waiting_.contains(d.memKey)) continue;
                 if (d.image.isNull())
-                    finish(d.memKey, Image(), urlError(kCannotDecodeContentData, "not an image"));
+                    finish(d.memKey, Image(), notAnImage());
                 else
                     finish(d.memKey, Image(std::move(d.image), waiting_[d.memKey].scale),
                            std::nullopt);
