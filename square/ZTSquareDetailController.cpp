@@ -363,6 +363,10 @@ void ZTSquareDetailController::topicInputViewSendClick(const QString& text) {
         ZTHub::toast(kNotLoadedToast);
         return;
     }
+    // One comment at a time: the progress display may be replaced by another screen's toast while
+    // this one is on its way.
+    if (sending_) return;
+    sending_ = true;
     ZTHub::progress(this, kSendingText);
     const QString author = topicDetail_->topicAccount->accountID;
     // A reply to the author's own comment is a comment on the topic.
@@ -382,6 +386,7 @@ void ZTSquareDetailController::topicInputViewSendClick(const QString& text) {
                 commentSent(text, reply, targetId, targetName);
             },
             [this](const platform::Error& error) {
+                sending_ = false;
                 ZTHub::dismiss(this);
                 ZTHub::toast(error.localizedDescription());
             });
@@ -394,6 +399,7 @@ void ZTSquareDetailController::topicInputViewSendClick(const QString& text) {
 
 void ZTSquareDetailController::commentSent(const QString& text, bool reply, const QString& targetId,
                                            const QString& targetName) {
+    sending_ = false;
     ZTHub::dismiss(this);
     replayInputView_->clearInput();
     ZTHub::success(kSentText, kSentMessageSeconds);

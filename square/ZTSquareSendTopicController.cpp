@@ -231,9 +231,13 @@ void ZTSquareSendTopicController::dissmissController() {
 }
 
 void ZTSquareSendTopicController::sendTopic() {
+    // One post at a time: the progress display may be replaced by another screen's toast while the
+    // post is on its way, and a posted topic's screen is on its way out.
+    if (sending_) return;
     platform::endEditing(view());
     QString content = topicContentTextView_->text();
     if (content == kPlaceholder) content = QString("");
+    sending_ = true;
     ZTHub::progress(this, kSendingText);
     // Nothing is checked first: an empty topic goes out as it is.
     ZTApiSquareService::apiPostTopicSignalWithContent(
@@ -257,6 +261,7 @@ void ZTSquareSendTopicController::posted(const QString& content) {
 }
 
 void ZTSquareSendTopicController::postFailed(const platform::Error&) {
+    sending_ = false;
     ZTHub::dismiss(this);
     // The error's text is not shown; going back returns to the draft.
     push(new ZTErrorViewController(), true);

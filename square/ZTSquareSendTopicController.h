@@ -96,6 +96,7 @@ private:
     ZTSquareSendTopicControllerDelegate* delegate() const;
 
     quint64 type_;
+    bool sending_ = false;  // the post is on its way, or posted
     QList<ZTFetchImage> images_;
     platform::Weak<ZTSquareSendTopicControllerDelegate> delegate_;
     QWidget* backgroundView_ = nullptr;

@@ -40,12 +40,15 @@ void ZTHub::success(const QString& text, qint64 delayClose) {
 void ZTHub::success(const QString& text, qint64 delayClose, std::function<void()> completion,
                     const QObject* context) {
     hud().showSuccess(text);
-    // Never cancelled: it hides whatever the display shows when the delay ends.
+    // Never cancelled. It hides this message only: a progress display shown within the delay
+    // covers a request still running (hiding it would let the step start twice), and a toast
+    // shown since keeps its reading time.
+    const quint64 shown = hud().shownMessage();
     QPointer<const QObject> guard(context);
     const bool bound = context != nullptr;
-    platform::Clock::current().schedule(delayClose * 1000,
-                                        [completion = std::move(completion), guard, bound]() {
-                                            hud().dismiss();
-                                            if (completion && (!bound || guard)) completion();
-                                        });
+    platform::Clock::current().schedule(
+        delayClose * 1000, [completion = std::move(completion), shown, guard, bound]() {
+            hud().dismissIfStillShown(shown);
+            if (completion && (!bound || guard)) completion();
+        });
 }

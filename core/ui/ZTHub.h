@@ -23,8 +23,8 @@ public:
     static void progress(const QObject* owner, const QString& status);
     // Closes `owner`'s progress; a message shown since by someone else keeps its reading time.
     static void dismiss(const QObject* owner);
-    // The success message; after `delayClose` seconds the display is hidden (whatever it shows
-    // then). The message may close earlier by itself after its reading time.
+    // The success message; after `delayClose` seconds it is hidden, unless another message has
+    // taken its place by then. It may close earlier by itself after its reading time.
     static void success(const QString& text, qint64 delayClose);
     // As above; after hiding, in the same step, runs the completion. With a context, the
     // completion is dropped when the context is gone by then (the hiding still happens).

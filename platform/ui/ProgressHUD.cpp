@@ -306,6 +306,10 @@ void ProgressHUD::dismiss() {
     if (was) emit changed();
 }
 
+void ProgressHUD::dismissIfStillShown(quint64 message) {
+    if (message == generation_) dismiss();
+}
+
 void ProgressHUD::place() {
     Window* w = Window::keyWindow();
     if (!w) return;

@@ -67,6 +67,10 @@ public:
     void closeProgress();
     // Hides the display at once, whatever it shows.
     void dismiss();
+    // What the display shows now, as a token: dismissIfStillShown(token) later hides that message
+    // only, not one shown since (a progress display over a request still running, say).
+    quint64 shownMessage() const { return generation_; }
+    void dismissIfStillShown(quint64 message);
 
     bool isVisible() const { return kind_ != Kind::None; }
     Kind kind() const { return kind_; }

@@ -90,14 +90,25 @@ TEST(ZTHub, SuccessCompletionRunsAfterTheFullDelay) {
     EXPECT_EQ(done, 1);
 }
 
-TEST(ZTHub, ScheduledCloseAlsoClosesALaterProgress) {
+// A success's scheduled close hides that message only: a progress display shown since covers a
+// request still running, and a toast keeps its reading time.
+TEST(ZTHub, ScheduledCloseLeavesALaterMessageAlone) {
     zt::test::Driver d;
-    ZTHub::success("已发送", 2);
+    int done = 0;
+    ZTHub::success("已发送", 2, [&] { ++done; });
     d.advance(1000);
     ZTHub::progress(nullptr, "正在加载");
-    d.advance(999);
+    d.advance(1000);
+    EXPECT_EQ(done, 1) << "the completion still runs after the full delay";
     EXPECT_EQ(d.hudKind(), ProgressHUD::Kind::Progress);
-    d.advance(1);
+    EXPECT_EQ(d.hudText(), "正在加载");
+
+    ZTHub::success("已发送", 1);
+    d.advance(500);
+    ZTHub::toast("0123456789");  // 1.1 s
+    d.advance(1000);
+    EXPECT_EQ(d.hudText(), "0123456789");
+    d.advance(100);
     EXPECT_FALSE(d.hudVisible());
 }
 

@@ -14,6 +14,7 @@
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/model/ZTTopicItem.h"
 #include "core/ui/CustomBigButton.h"
+#include "core/ui/ZTHub.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -236,10 +237,35 @@ TEST_F(CommentSendingTest, WhileSendingNeitherTapsNorKeysSendAgain) {
     d->tap(field());
     QTest::keyClick(window, Qt::Key_Return);
     d->settle();
+    // Another screen's toast replaces the progress display; the comment is still on its way.
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    pressReturn();
     standin->release("TopicComment");
     ASSERT_TRUE(d->waitFor([&] { return d->hudText() == "发送成功"; }));
     zt::test::spin(300);
     EXPECT_EQ(standin->countOf("TopicComment"), 1);
+}
+
+// The next comment can go out while the last one's "发送成功" shows: its progress display stays
+// up until its own reply, past the end of that message.
+TEST_F(CommentSendingTest, ACommentSentDuringTheLastOnesMessageKeepsItsProgressAndGoesOnce) {
+    openTopic();
+    send(QStringLiteral("沙发"), 0);
+    ASSERT_EQ(d->hudText(), "发送成功");
+    d->advance(500);
+    standin->hold("TopicComment", 200, R"({"Status":0,"Msg":""})");
+    d->type(field(), QStringLiteral("好"));
+    pressReturn();
+    ASSERT_EQ(d->hudText(), "发送中...");
+    d->advance(600);
+    EXPECT_EQ(d->hudKind(), platform::ProgressHUD::Kind::Progress)
+        << "the last message's close left this progress alone";
+    pressReturn();
+    standin->release("TopicComment");
+    ASSERT_TRUE(d->waitFor([&] { return d->hudText() == "发送成功"; }));
+    zt::test::spin(300);
+    EXPECT_EQ(standin->countOf("TopicComment"), 2);
+    EXPECT_EQ(detail()->commentTableView()->numberOfRows(0), 5);
 }
 
 TEST(CommentTime, HoursUpToTwelveAreMorningAndNothingIsPadded) {

@@ -17,6 +17,7 @@
 #include "core/ui/ZTAlbumPicker.h"
 #include "core/ui/ZTErrorViewController.h"
 #include "core/ui/ZTFetchImageController.h"
+#include "core/ui/ZTHub.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AssetPickerController.h"
@@ -421,9 +422,14 @@ TEST_F(ComposeTest, SendPostsTextAndPhotosInGridOrderOnceThenClosesAndTheFeedRef
     EXPECT_TRUE(d->hudVisible());
     EXPECT_EQ(d->hudText(), "发送中");
     EXPECT_FALSE(compose()->topicContentTextView()->isFirstResponder()) << "editing ended";
-    // The progress display takes the second tap.
+    // The progress display takes the second tap; another screen's toast in its place (the feed's
+    // failed refresh) does not let a third one through.
     d->tap("发送");
     d->settle();
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    d->tap("发送");
+    d->settle();
+    d->advance(platform::ProgressHUD::displayDurationMs(QStringLiteral("服务器开小差了···")));
     standin->release("Topic");
     ASSERT_TRUE(waitForRequests("Topic", 1));
     ASSERT_TRUE(d->waitFor([&] { return compose() == nullptr; }));
