@@ -196,19 +196,21 @@ void ZTTopicItemView::showCounts() {
 void ZTTopicItemView::plusNumberOfLike() {
     if (!topicItem_) return;
     ++topicItem_->likeNumber;
-    showCounts();
+    showCount(likeButton_, kLikeName, topicItem_->likeNumber);
 }
 
 void ZTTopicItemView::subtractNumberOfLike() {
     if (!topicItem_) return;
     --topicItem_->likeNumber;
-    showCounts();
+    showCount(likeButton_, kLikeName, topicItem_->likeNumber);
 }
 
 void ZTTopicItemView::plusNumberOfComment() {
     if (!topicItem_) return;
     ++topicItem_->commentNumber;
-    showCounts();
+    // Only its own title: the like title may show a count the topic does not hold
+    // (setNumberOfLike).
+    showCount(commentButton_, kCommentName, topicItem_->commentNumber);
 }
 
 void ZTTopicItemView::setNumberOfLike(quint64 number) {

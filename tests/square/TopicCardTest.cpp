@@ -153,6 +153,7 @@ TEST(TopicCard, GenderMarkCountsAndThrottledTaps) {
     card->plusNumberOfComment();
     EXPECT_EQ(topic->commentNumber, 1);
     EXPECT_EQ(card->commentButton()->currentTitle(), "1");
+    EXPECT_EQ(card->likeButton()->currentTitle(), "7") << "a comment leaves the like title alone";
 
     // Comment taps: one delivery 0.5 s after the last of a quick series, with the card's topic;
     // the delegate hears only of likes.
