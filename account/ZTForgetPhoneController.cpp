@@ -150,6 +150,7 @@ void ZTForgetPhoneController::showErrorAlert(const platform::Error& error) {
 }
 
 void ZTForgetPhoneController::fetchValidCodeButtonClick() {
+    if (sendAccepted_) return;
     account::endEditing(view());
     const QString number = phoneNumberView_->text();
     if (!ZTValidationService::validPhone(number)) {
@@ -178,6 +179,7 @@ void ZTForgetPhoneController::sendFirstCode(const QString& number) {
 }
 
 void ZTForgetPhoneController::resendButtonClick() {
+    if (sendAccepted_) return;
     sendCodeTextField_->clearFocus();
     sendCode(phoneLabel_->text(), [this]() { resendButton_->startCountdown(60); });
 }
@@ -189,7 +191,16 @@ void ZTForgetPhoneController::sendCode(const QString& number, std::function<void
         .subscribe(
             this,
             [this, afterSuccess](const std::shared_ptr<ZTBaseResponseModel>&) {
-                ZTHub::success(QStringLiteral("发送成功"), 1, afterSuccess, this);
+                // The message lets touches through; another tap within it would send a second
+                // SMS, whose code alone the service then accepts.
+                sendAccepted_ = true;
+                ZTHub::success(
+                    QStringLiteral("发送成功"), 1,
+                    [this, afterSuccess]() {
+                        sendAccepted_ = false;
+                        afterSuccess();
+                    },
+                    this);
             },
             [this](const platform::Error& error) { showErrorAlert(error); });
 }

@@ -62,4 +62,7 @@ private:
     ZTValiCodeButton* resendButton_ = nullptr;
     ZTBlueButton* nextButton_ = nullptr;
     bool resendState_ = false;
+    // A send was accepted and its success message is up: the send and resend buttons wait for
+    // the state change and the count that follow it.
+    bool sendAccepted_ = false;
 };

@@ -149,6 +149,40 @@ TEST_F(RecoveryTest, ARefusalWithAnEmptyMessageStillCountsAsSent) {
     EXPECT_TRUE(screen->isResendState());
 }
 
+// The second of "发送成功" lets touches through; a send already accepted is not sent again: a
+// second SMS would leave only its own code valid.
+TEST_F(RecoveryTest, ATapDuringTheSuccessMessageSendsNoSecondCode) {
+    ZTForgetPhoneController* screen = openRecovery();
+    firstSend(kPhone);
+    const int sent = standin->countOf("SendCode");
+    tap(QStringLiteral("发送验证码"));
+    EXPECT_FALSE(d->tapAlertAction(QStringLiteral("确定")));
+    pause();
+    EXPECT_EQ(standin->countOf("SendCode"), sent);
+    d->advance(1000);
+    EXPECT_TRUE(screen->isResendState());
+    EXPECT_FALSE(screen->resendButton()->isEnabled());
+
+    // The same for a resend, once the count has run out.
+    d->advance(60000);
+    ASSERT_TRUE(screen->resendButton()->isEnabled());
+    d->tap(screen->resendButton());
+    ASSERT_TRUE(waitForHud(QStringLiteral("发送成功")));
+    d->tap(screen->resendButton());
+    pause();
+    EXPECT_EQ(standin->countOf("SendCode"), sent + 1);
+    EXPECT_EQ(d->hudText(), "发送成功");
+    d->advance(1000);
+    EXPECT_FALSE(screen->resendButton()->isEnabled());
+    EXPECT_EQ(screen->resendButton()->second(), 60);
+
+    // Once the count has run out again, the button sends.
+    d->advance(60000);
+    d->tap(screen->resendButton());
+    ASSERT_TRUE(waitForHud(QStringLiteral("发送成功")));
+    EXPECT_EQ(standin->countOf("SendCode"), sent + 2);
+}
+
 TEST_F(RecoveryTest, TheSendStepRefusesABadNumberAndAFailedSendKeepsTheStoredNumber) {
     ZTForgetPhoneController* screen = openRecovery();
     fill("phoneNumberView", "12800000001");
