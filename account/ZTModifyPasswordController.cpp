@@ -63,6 +63,8 @@ void ZTModifyPasswordController::creatUI() {
 }
 
 void ZTModifyPasswordController::submitAction() {
+    // The success message and the Init after it let touches through.
+    if (changed_) return;
     account::endEditing(view());
     if (!ZTValidationService::validPassword(newPasswordTextF_->text())) {
         ZTHub::toast(ZTValidationService::validPasswordToast());
@@ -89,6 +91,7 @@ void ZTModifyPasswordController::sendUpdatePassword() {
                 ZTHub::toast(reply->msg);
                 return;
             }
+            changed_ = true;
             // A 2xx reply that is no envelope counts as accepted too. The old session ends here,
             // whatever follows (a student who leaves during the message gets no Init): an offline
             // start must not reopen it from the cache.

@@ -29,4 +29,6 @@ private:
 
     ZTInputTextField* oldPasswordTextF_ = nullptr;
     ZTInputTextField* newPasswordTextF_ = nullptr;
+    // The server accepted the change: "提交" does nothing any more.
+    bool changed_ = false;
 };

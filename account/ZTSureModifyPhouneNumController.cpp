@@ -70,6 +70,8 @@ void ZTSureModifyPhouneNumController::creatUI() {
 }
 
 void ZTSureModifyPhouneNumController::submitAction() {
+    // The success message lets touches through until the stack goes back.
+    if (bound_) return;
     account::endEditing(view());
     if (!ZTValidationService::validRegisterCode(codeTextF_->text())) {
         ZTHub::toast(QStringLiteral("请保证输入的验证码是六位数字。"));
@@ -96,6 +98,7 @@ void ZTSureModifyPhouneNumController::sendChange() {
                 ZTHub::toast(reply->msg);
                 return;
             }
+            bound_ = true;
             // The number is bound: the account of this run shows it from now on.
             if (const std::shared_ptr<ZTAccount> account = Constant::globalAccount()) {
                 account->mobilePhone = maskedPhoneNumber(phoneNum_);

@@ -35,4 +35,6 @@ private:
     QString phoneNum_;
     ZTInputTextField* phoneTextF_ = nullptr;
     ZTInputTextField* codeTextF_ = nullptr;
+    // The server bound the number: "提交" does nothing any more.
+    bool bound_ = false;
 };

@@ -77,6 +77,9 @@ TEST_F(ChangeTest, ANewPasswordStartsANewSession) {
     EXPECT_EQ(d->hudText(), "请稍等...");
     standin->release("UpdatePassword");
     ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
+    // The message lets touches through: the change accepted, "提交" asks for nothing more.
+    tap(QStringLiteral("提交"));
+    EXPECT_FALSE(d->tapAlertAction(QStringLiteral("确认")));
     const QJsonObject form =
         standin->requests("UpdatePassword").last().toObject()["form"].toObject();
     EXPECT_EQ(form["OidPasswordX"].toString(), ZTCommonUtil::md5HexDigest("123456"));
@@ -90,6 +93,7 @@ TEST_F(ChangeTest, ANewPasswordStartsANewSession) {
     EXPECT_EQ(Constant::getGlobalContext()->sessionID, Constant::sessionID());
     EXPECT_FALSE(Constant::getGlobalContext()->logon);
     EXPECT_TRUE(waitForRoot<ZTIndexController>());
+    EXPECT_EQ(standin->countOf("UpdatePassword"), 1);
     // The account of the run is left as it was; the cached session is gone as after a sign-out.
     EXPECT_NE(Constant::globalAccount(), nullptr);
     EXPECT_TRUE(nothingOfTheSessionCached());
@@ -217,9 +221,13 @@ TEST_F(ChangeTest, ANewPhoneNumberIsBoundAndShownMasked) {
     ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
     EXPECT_EQ(Constant::globalAccount()->mobilePhone, "1391*****78");
     EXPECT_EQ(nav->viewControllers().size(), 3);
+    // The message lets touches through: the number bound, "提交" asks for nothing more.
+    tap(QStringLiteral("提交"));
+    EXPECT_FALSE(d->tapAlertAction(QStringLiteral("确认")));
     d->advance(1000);
     d->settle();
     EXPECT_EQ(nav->viewControllers().size(), 1);
+    EXPECT_EQ(standin->countOf("ChangePhoneNumber"), 1);
 
     // The service binds the new number: it signs in with it.
     std::shared_ptr<ZTAccount> again;
