@@ -106,9 +106,11 @@ void ZTModifyPasswordController::sendUpdatePassword() {
 }
 
 void ZTModifyPasswordController::alterChangeSuccess() {
-    // An Init that fails leaves the student here; the password is changed all the same.
+    // An Init that fails leaves the student here; the password is changed all the same. Its
+    // reply is not the screen's: the server has ended the old session, so the new one is stored
+    // and the welcome screen set up even when the student has left meanwhile.
     ZTApiInitService::apiInitSignal().subscribe(
-        this, [](const std::shared_ptr<ZTContext>& context) {
+        ZTRootSwitches::owner(), [](const std::shared_ptr<ZTContext>& context) {
             Constant::setGlobalContext(context);
             Constant::setSessionID(context ? context->sessionID : QString());
             ZTRootSwitches::setupIndexController();

@@ -29,6 +29,10 @@ void install(const QObject* owner, Switches switches) {
     installed() = Installed{owner, std::move(switches)};
 }
 
+const QObject* owner() {
+    return installed().owner.data();
+}
+
 void setupRootController() {
     run(&Switches::setupRootController);
 }

@@ -18,6 +18,9 @@ struct Switches {
 };
 
 void install(const QObject* owner, Switches switches);
+// The owner of the installed switches (the application delegate), or null. Work that ends in a
+// root switch and must go on after the screen that started it has gone is bound to it.
+const QObject* owner();
 
 void setupRootController();
 void setRootController();

@@ -170,6 +170,33 @@ TEST_F(ChangeTest, LeavingDuringTheSuccessDisplayStartsNoInit) {
     EXPECT_TRUE(nothingOfTheSessionCached());
 }
 
+// Once Init has gone out the old session is over: the new one is stored and the welcome screen
+// set up even when the student leaves the screen before the reply.
+TEST_F(ChangeTest, LeavingWhileTheNewSessionIsFetchedStillStoresItAndShowsTheWelcome) {
+    const QString oldSession = Constant::sessionID();
+    push(new ZTModifyPasswordController());
+    fill("oldPasswordTextF", "123456");
+    fill("newPasswordTextF", "654321");
+    tap(QStringLiteral("提交"));
+    confirm(QStringLiteral("确认修改密码"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
+    standin->hold("Init");
+    d->advance(1000);
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Init") == 2; }));
+    // No progress display while Init runs: "提交" still takes taps, and asks for nothing.
+    tap(QStringLiteral("提交"));
+    EXPECT_FALSE(d->tapAlertAction(QStringLiteral("确认")));
+
+    nav->popViewController(false);
+    d->settle();
+    standin->release("Init");
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    EXPECT_NE(Constant::sessionID(), oldSession);
+    ASSERT_NE(Constant::getGlobalContext(), nullptr);
+    EXPECT_EQ(Constant::getGlobalContext()->sessionID, Constant::sessionID());
+    EXPECT_EQ(standin->countOf("UpdatePassword"), 1);
+}
+
 TEST_F(ChangeTest, AScreenClosedWhileItsFormPostIsPendingHearsNothing) {
     push(new ZTModifyPasswordController());
     standin->hold("UpdatePassword", 500, R"({"Status": 9, "Msg": "x"})");
