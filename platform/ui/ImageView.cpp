@@ -11,6 +11,7 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {}
 ImageView::ImageView(const Image& image, QWidget* parent) : QWidget(parent), image_(image) {}
 
 void ImageView::setImage(const Image& image) {
+    setProperty(kWebImageViewSlot, QVariant());
     image_ = image;
     updateGeometry();
     update();

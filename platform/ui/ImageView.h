@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The property in which setImageWithURL (WebImage.h) records the address a view waits for.
+inline constexpr char kWebImageViewSlot[] = "_webImage_view";
+
 // Shows one image in its bounds, scaled as the content mode says.
 class ImageView : public QWidget {
     Q_OBJECT
@@ -16,6 +19,8 @@ public:
     explicit ImageView(const Image& image, QWidget* parent = nullptr);
 
     Image image() const { return image_; }
+    // A picture still loading for the view through setImageWithURL is dropped when it arrives:
+    // the picture set here stays.
     void setImage(const Image& image);
     ContentMode contentMode() const { return mode_; }
     void setContentMode(ContentMode mode);

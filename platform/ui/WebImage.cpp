@@ -20,19 +20,24 @@ void attachWebImage(QObject* target, const QByteArray& slot, const QUrl& url,
         };
     }
     const QString wanted = url.toString(QUrl::FullyEncoded);
-    target->setProperty(slot.constData(), wanted);
-    if (auto hit = ImageCache::shared().imageFromMemory(url, shownSize)) {
-        apply(target, *hit);
+    // Recorded after each picture the helper sets: an image view given a picture any other way
+    // forgets the address (ImageView::setImage), and the late picture is dropped.
+    const auto show = [slot, wanted, apply](QObject* t, const Image& image) {
+        apply(t, image);
+        t->setProperty(slot.constData(), wanted);
+    };
+    const auto hit = ImageCache::shared().imageFromMemory(url, shownSize);
+    show(target, hit ? *hit : placeholder);
+    if (hit) {
         if (done) done(true);
         return;
     }
-    apply(target, placeholder);
     QPointer<QObject> guard(target);
     ImageCache::shared().load(
         url, shownSize, target,
-        [guard, slot, wanted, apply, done](const Image& image, const std::optional<Error>&) {
+        [guard, slot, wanted, show, done](const Image& image, const std::optional<Error>&) {
             if (!guard || guard->property(slot.constData()).toString() != wanted) return;
-            if (!image.isNull()) apply(guard, image);
+            if (!image.isNull()) show(guard, image);
             if (done) done(!image.isNull());
         });
 }
@@ -57,7 +62,7 @@ std::function<void(QObject*, const Image&)> applyToBackground(Button::State stat
     };
 }
 
-const QByteArray kViewSlot("_webImage_view");
+const QByteArray kViewSlot(kWebImageViewSlot);
 
 }  // namespace
 

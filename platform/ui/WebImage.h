@@ -12,9 +12,10 @@ class ImageView;
 
 // Pictures from the network for image views and buttons, through ImageCache::shared(). The
 // placeholder shows at once (unless the picture is in memory); the picture replaces it when it
-// arrives, unless the view was given another address meanwhile (a reused row). `done` says
-// whether the picture loaded; it is not called for a load that a newer one replaced, nor once the
-// view or `owner` is gone (so it may capture the owner freely).
+// arrives, unless the view was given another address meanwhile (a reused row) or, for an image
+// view, a picture set directly (ImageView::setImage: an uploaded avatar). `done` says whether
+// the picture loaded; it is not called for a load that a newer one replaced, nor once the view
+// or `owner` is gone (so it may capture the owner freely).
 using WebImageCompletion = std::function<void(bool loaded)>;
 
 //

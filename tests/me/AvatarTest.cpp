@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AssetPickerController.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageCropController.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
@@ -245,6 +247,46 @@ INSTANTIATE_TEST_SUITE_P(Avatar, AvatarUpload,
                          ::testing::Values(UploadCase{"WiderThanTheScreen", {1600, 1200}, 375},
                                            UploadCase{"NarrowerThanTheScreen", {300, 200}, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A slow network: the old avatar is still on its way when the upload's message closes.
+TEST_F(Avatar, TheOldAvatarArrivingLateLeavesTheUploadedOneInTheRow) {
+    putPhoto(QSize(300, 200));
+    // The service keeps an avatar of 小明 (blue, 10 x 10).
+    QImage old(10, 10, QImage::Format_RGB32);
+    old.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    old.save(&buffer, "PNG");
+    httplib::Client client("127.0.0.1", standin->port());
+    const auto stored = client.Post(
+        "/api/UpdateAvatar", {{"SID", kSid}},
+        httplib::MultipartFormDataItems{{"image", bytes.toStdString(), "old.png", "image/png"}});
+    ASSERT_TRUE(stored && stored->status == 200);
+    d->swipeBack();
+    ASSERT_TRUE(waitForTop("ZTMyController"));
+    d->settle();
+    // A profile opened anew, nothing cached: its row loads the old avatar, held.
+    platform::ImageCache::shared().clearMemory();
+    platform::ImageCache::shared().clearDisk();
+    standin->hold("Image");
+    profile = openProfile();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Image") == 1; }));
+
+    ASSERT_NE(openCrop(), nullptr);
+    ASSERT_TRUE(d->tap("确定"));
+    ASSERT_TRUE(waitForHud("更新成功"));
+    d->advance(1000 + kTransitionMs);
+    ASSERT_EQ(d->topViewController(), profile);
+    ASSERT_EQ(avatarRow()->image().size(), QSizeF(200, 200));
+
+    standin->release("Image");
+    ASSERT_TRUE(d->waitFor([] { return platform::ImageCache::shared().loadingCount() == 0; }));
+    d->settle();
+    EXPECT_EQ(avatarRow()->image().size(), QSizeF(200, 200)) << "the uploaded photo stays";
+    EXPECT_EQ(avatarRow()->image().toImage(), Constant::globalAccount()->avatarImage);
+}
 
 TEST_F(Avatar, ARefusalPopsAtOnceAndToastsItsMessageKeepingTheOldAvatar) {
     putPhoto(QSize(600, 600));

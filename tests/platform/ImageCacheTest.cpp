@@ -128,6 +128,25 @@ TEST_F(ImageCacheTest, AReusedViewKeepsOnlyItsNewestAddress) {
     EXPECT_EQ(calls, 0);
 }
 
+// A picture the view is given directly (an uploaded avatar) wins over the web picture still on
+// its way; the view takes web pictures again afterwards.
+TEST_F(ImageCacheTest, APictureSetDirectlyIsNotReplacedByTheLateWebPicture) {
+    ImageView view;
+    int calls = 0;
+    setImageWithURL(&view, url("/slow.png"), placeholder, &view, [&](bool) { ++calls; });
+    view.setImage(Image::withColor(Qt::yellow, QSizeF(3, 3)));
+    ASSERT_TRUE(zt::test::waitFor(
+        [&] { return server.requestCount() == 1 && ImageCache::shared().loadingCount() == 0; }));
+    zt::test::spin(100);
+    EXPECT_EQ(view.image().size(), QSizeF(3, 3));
+    EXPECT_EQ(calls, 0);
+
+    bool loaded = false;
+    setImageWithURL(&view, url("/other.png"), placeholder, &view, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(zt::test::waitFor([&] { return loaded; }));
+    EXPECT_EQ(view.image().size(), QSizeF(4, 4));
+}
+
 TEST_F(ImageCacheTest, ButtonsTakeImagesPerStateAndAGoneViewIsNotTouched) {
     auto* button = new Button();
     bool loaded = false;
