@@ -61,6 +61,7 @@ void ZTFeedbackController::creatUI() {
 }
 
 void ZTFeedbackController::submitAction() {
+    if (sent_) return;
     platform::endEditing(view());
     ZTHub::progress(this, QStringLiteral("请稍等"));
     // Sent as typed, also empty: the service judges the text.
@@ -77,6 +78,7 @@ void ZTFeedbackController::answered(const std::shared_ptr<ZTBaseResponseModel>& 
         ZTHub::toast(reply->msg);
         return;
     }
+    sent_ = true;
     ZTHub::success(
         QStringLiteral("提交完成，谢谢您的反馈。"), 1,
         [this] { navigationController()->popViewController(true); }, this);

@@ -32,4 +32,6 @@ private:
     void failed();
 
     platform::TextView* mainTextView_ = nullptr;
+    // The service took the text: "提交" sends nothing more while the success message shows.
+    bool sent_ = false;
 };

@@ -146,6 +146,7 @@ QString ZTUserInfoAcademicFormController::periodText() const {
 }
 
 void ZTUserInfoAcademicFormController::submit() {
+    if (saved_) return;
     gesAction();
     const QString school = schoolText();
     const QString periodShown = periodText();
@@ -179,6 +180,7 @@ void ZTUserInfoAcademicFormController::addRecord() {
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTOtherRecordItem>& saved) {
+                saved_ = true;
                 ZTHub::success(
                     QStringLiteral("操作成功!"), 1,
                     [this, saved] {
@@ -199,6 +201,7 @@ void ZTUserInfoAcademicFormController::modifyRecord() {
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTBaseResponseModel>&) {
+                saved_ = true;
                 ZTHub::success(
                     QStringLiteral("操作成功!"), 1,
                     [this] {

@@ -72,4 +72,6 @@ private:
     QString graderName_;
     platform::Weak<ZTUserInfoAcademicFormControllerDelegate> delegate_;
     ZTUserInfoStackView* rootView_ = nullptr;
+    // The service took the record: "保存" sends nothing more while the success message shows.
+    bool saved_ = false;
 };

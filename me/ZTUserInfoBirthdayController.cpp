@@ -119,6 +119,7 @@ void ZTUserInfoBirthdayController::returnForward() {
 }
 
 void ZTUserInfoBirthdayController::submitBirthday() {
+    if (saved_) return;
     const QDate date = birthdayPickerView_->date();
     const QString birthday = birthdayText(date);
     const QString age = QString::number(ageForBirthday(date));
@@ -129,6 +130,7 @@ void ZTUserInfoBirthdayController::submitBirthday() {
         .subscribe(
             this,
             [this, constellation, age](const std::shared_ptr<ZTBaseResponseModel>&) {
+                saved_ = true;
                 if (delegate_)
                     delegate_->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
                 ZTHub::success(

@@ -55,4 +55,6 @@ private:
     platform::Label* ageView_ = nullptr;
     platform::Label* constellationView_ = nullptr;
     platform::DatePicker* birthdayPickerView_ = nullptr;
+    // The service took the date: "提交" sends nothing more while the success message shows.
+    bool saved_ = false;
 };

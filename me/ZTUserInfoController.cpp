@@ -320,6 +320,7 @@ void ZTUserInfoController::alertGenderActionSheet() {
     }
     const auto account = Constant::globalAccount();
     auto* sheet = new ZTGenderActionSheet(account ? account->gender.value_or(0) : 0);
+    genderSaved_ = false;
     sheet->setIsClickBlankDismiss(true);
     sheet->showOver(navigationController());
     sheet->onConfirm(this, [this, sheet] { updateGender(sheet); });
@@ -327,6 +328,7 @@ void ZTUserInfoController::alertGenderActionSheet() {
 }
 
 void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
+    if (genderSaved_) return;
     const quint64 code = sheet->genderType();
     ZTHub::progress(this, QStringLiteral("更新中..."));
     ZTApiUserInfoService::apiUpdateGenderWithGenderType(code)
@@ -334,6 +336,7 @@ void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
         .subscribe(
             sheet,
             [this, sheet, code](const std::shared_ptr<ZTBaseResponseModel>&) {
+                genderSaved_ = true;
                 ZTHub::success(
                     QStringLiteral("更新成功"), 1,
                     [this, code] {
@@ -530,6 +533,7 @@ void ZTUserInfoController::imagePickerDidFinishPicking(platform::ImagePickerCont
         testNet();
         return;
     }
+    avatarSaved_ = false;
     push(crop.release(), true);
 }
 
@@ -539,6 +543,7 @@ void ZTUserInfoController::imageCropDidCancel(platform::ImageCropController*) {
 
 void ZTUserInfoController::imageCropDidFinish(platform::ImageCropController* crop,
                                               const platform::Image& cropped, const QRectF&) {
+    if (avatarSaved_) return;
     // The student waits on the crop screen, which stays until the reply.
     ZTHub::progress(crop, QStringLiteral("更新头像中"));
     updateAvatar(UIImageCommon::imageScaleEqualOrLessScreenWidth(cropped), crop);
@@ -551,6 +556,7 @@ void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QOb
         .subscribe(
             this,
             [this, avatar](const std::shared_ptr<ZTBaseResponseModel>&) {
+                avatarSaved_ = true;
                 ZTHub::success(
                     QStringLiteral("更新成功"), 1,
                     [this, avatar] {

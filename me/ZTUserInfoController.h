@@ -118,4 +118,9 @@ private:
 
     ZTUserInfoStackView* rootView_ = nullptr;
     std::shared_ptr<ZTUserInfo> userInfo_;
+    // The service took the open gender sheet's choice, or the crop screen's photo: its "确定"
+    // sends nothing more while the success message shows. A new sheet or crop screen starts
+    // without.
+    bool genderSaved_ = false;
+    bool avatarSaved_ = false;
 };

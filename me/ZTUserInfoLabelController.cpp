@@ -236,6 +236,8 @@ void ZTUserInfoLabelController::returnForward() {
 // The save fails on any non-zero status of the POST, also with an empty message; the list read
 // back is taken whatever its status.
 void ZTUserInfoLabelController::submit() {
+    if (saving_) return;
+    saving_ = true;
     ZTHub::progress(this, QStringLiteral("保存中..."));
     ZTApiUserInfoService::apiUpdateLabel(labelNameList(myLabeItems_))
         // The progress closes with the save's reply, before the list is read back; the owner is
@@ -255,7 +257,8 @@ void ZTUserInfoLabelController::submit() {
                 ZTHub::success(
                     QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
             },
-            [](const platform::Error& error) {
+            [this](const platform::Error& error) {
+                saving_ = false;
                 platform::log(error.debugString());
                 ZTHub::toast(error.localizedDescription());
             });

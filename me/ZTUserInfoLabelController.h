@@ -75,4 +75,7 @@ private:
     ZTBlueButton* addLabelButton_ = nullptr;
     platform::CollectionView* myLabelView_ = nullptr;
     platform::CollectionView* hotLabelView_ = nullptr;
+    // From "提交" until a failure: the list is read back after the save without a progress
+    // display, then the success message shows, and "提交" sends nothing more meanwhile.
+    bool saving_ = false;
 };

@@ -50,6 +50,7 @@ void ZTUserInfoTextEditor::returnForward() {
 }
 
 void ZTUserInfoTextEditor::submitText() {
+    if (saved_) return;
     endInput();
     // The text as it stands now is the one tested, sent and reported: what reaches the profile
     // is always what the server took, even if the field is touched while the message shows.
@@ -64,6 +65,7 @@ void ZTUserInfoTextEditor::submitText() {
         .subscribe(
             this,
             [this, text](const std::shared_ptr<ZTBaseResponseModel>&) {
+                saved_ = true;
                 accepted(text);
                 ZTHub::success(
                     texts_.success, 1,

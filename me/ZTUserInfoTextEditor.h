@@ -58,4 +58,6 @@ private:
     void setupViews();
 
     Texts texts_;
+    // The service took the text: "提交" sends nothing more while the success message shows.
+    bool saved_ = false;
 };

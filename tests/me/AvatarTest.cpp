@@ -288,6 +288,19 @@ TEST_F(Avatar, TheOldAvatarArrivingLateLeavesTheUploadedOneInTheRow) {
     EXPECT_EQ(avatarRow()->image().toImage(), Constant::globalAccount()->avatarImage);
 }
 
+// The crop screen stays while the message shows; its "确定" then uploads nothing more.
+TEST_F(Avatar, ASecondChooseWhileTheMessageShowsUploadsNothing) {
+    putPhoto(QSize(300, 200));
+    ASSERT_NE(openCrop(), nullptr);
+    ASSERT_TRUE(d->tap("确定"));
+    ASSERT_TRUE(waitForHud("更新成功"));
+    ASSERT_TRUE(d->tap("确定"));
+    d->advance(1000 + kTransitionMs);
+    pause();
+    EXPECT_EQ(standin->countOf("UpdateAvatar"), 1);
+    EXPECT_EQ(d->topViewController(), profile);
+}
+
 TEST_F(Avatar, ARefusalPopsAtOnceAndToastsItsMessageKeepingTheOldAvatar) {
     putPhoto(QSize(600, 600));
     ImageCropController* crop = openCrop();

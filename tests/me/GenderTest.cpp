@@ -114,6 +114,25 @@ TEST_F(Gender, AConfirmedChoiceChangesRowAndAccountAfterTheMessageThenTheSheetGo
     EXPECT_EQ(next->genderType(), 2u) << "the next sheet starts from the new code";
 }
 
+// The sheet still takes taps while the message shows: another choice confirmed then sends
+// nothing, and the app shows what the service keeps.
+TEST_F(Gender, AnotherChoiceConfirmedWhileTheMessageShowsSendsNothing) {
+    QPointer<ZTGenderActionSheet> sheet = openSheet();
+    ASSERT_FALSE(sheet.isNull());
+    d->tap(sheet->femaleButton());
+    d->tap(sheet->confirmButton());
+    ASSERT_TRUE(waitForHud("更新成功"));
+    d->tap(sheet->maleButton());
+    d->tap(sheet->confirmButton());
+    d->advance(1000 + platform::Overlay::kDurationMs);
+    pause();
+    EXPECT_EQ(standin->countOf("UpdateGender"), 1);
+    EXPECT_EQ(sent("UpdateGender", "gender"), "2");
+    EXPECT_EQ(rowText("GENDER_ITEM"), "女");
+    EXPECT_EQ(Constant::globalAccount()->gender, 2);
+    EXPECT_TRUE(sheet.isNull());
+}
+
 TEST_F(Gender, ARefusalKeepsTheSheetAndBothValuesAndASecondConfirmSendsAgain) {
     standin->hold("UpdateGender", 200, R"({"Status": 1, "Msg": "性别暂不能修改"})");
     standin->script("UpdateGender", 200, R"({"Status": 1, "Msg": "性别暂不能修改"})");

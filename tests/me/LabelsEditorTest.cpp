@@ -183,6 +183,27 @@ TEST_F(Labels, AnyNonZeroStatusOfTheSaveFailsAndAReadBackWithoutItemsIsToasted) 
     EXPECT_EQ(d->topViewController(), editor);
 }
 
+// The progress closes with the save's reply; "提交" sends nothing while the list is read back,
+// and a read-back that fails leaves it working again.
+TEST_F(Labels, SubmitDuringTheReadBackSendsNothingUntilTheReadBackFails) {
+    standin->script("Label", 200, R"({"Status": 0, "Msg": ""})");
+    standin->hold("Label", 200, R"({"Status": 0, "Msg": ""})");
+    tap("提交");
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Label") == 2; }));
+    d->settle();
+    EXPECT_FALSE(d->hudVisible());
+    tap("提交");
+    pause();
+    EXPECT_EQ(standin->countOf("Label"), 2);
+
+    standin->release("Label");
+    ASSERT_TRUE(waitForHud(platform::kUnreadableDataText));
+    d->advance(2000);
+    tap("提交");
+    ASSERT_TRUE(waitForHud("更新成功"));
+    EXPECT_EQ(standin->countOf("Label"), 4);
+}
+
 TEST_F(Labels, BackDiscardsEverything) {
     tapChip(editor->hotLabelView(), "吃货");
     tap("返回");
