@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyGuard.h"
 
 namespace platform {
 namespace {
@@ -18,7 +19,8 @@ const QColor kTint(0, 122, 255);
 const QColor kDestructive(255, 59, 48);
 const QColor kLine(0, 0, 0, 45);
 
-// The dimmed window under an alert: it takes every touch, so the screens behind get none.
+// The dimmed window under an alert: it takes every touch and every key, so the screens behind
+// get none (a field behind that kept the focus would take the typing, and its Return).
 class Backdrop : public QWidget {
 public:
     explicit Backdrop(std::function<void()> relayout) : relayout_(std::move(relayout)) {
@@ -33,9 +35,12 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void resizeEvent(QResizeEvent*) override { relayout_(); }
+    void showEvent(QShowEvent*) override { keys_->setActive(true); }
+    void hideEvent(QHideEvent*) override { keys_->setActive(false); }
 
 private:
     std::function<void()> relayout_;
+    KeyGuard* keys_ = new KeyGuard(this, KeyGuard::Inside::LetThrough);
 };
 
 // A white rounded card.

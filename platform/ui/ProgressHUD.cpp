@@ -9,6 +9,7 @@
 
 #include "platform/ui/Accessible.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyGuard.h"
 #include "platform/ui/TextMeasure.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -66,13 +67,7 @@ public:
         // Inside the application only; the desktop's keyboard is never grabbed.
         const bool blocking =
             hud.kind_ != ProgressHUD::Kind::None && hud.mask_ == ProgressHUD::MaskType::Black;
-        if (blocking != blockingKeys_) {
-            blockingKeys_ = blocking;
-            if (blocking)
-                qApp->installEventFilter(this);
-            else
-                qApp->removeEventFilter(this);
-        }
+        keys_->setActive(blocking);
         setAccessibleName(hud.text_);
         update();
     }
@@ -120,26 +115,12 @@ protected:
                      Qt::AlignHCenter | Qt::AlignTop);
         }
     }
-    // While blocking: keys, shortcuts and input-method commits for this window go nowhere.
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        switch (e->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::InputMethod: {
-                auto* widget = qobject_cast<QWidget*>(watched);
-                return widget && widget->window() == window();
-            }
-            default:
-                return false;
-        }
-    }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
 
 private:
-    bool blockingKeys_ = false;
+    KeyGuard* keys_ = new KeyGuard(this, KeyGuard::Inside::Blocked);
 };
 
 namespace {

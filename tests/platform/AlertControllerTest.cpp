@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ViewController.h"
@@ -116,6 +117,39 @@ TEST(AlertController, AnAlertWithoutActionsStaysUpAndTakesTheTouches) {
     EXPECT_NE(f.d.alert(), nullptr);
     EXPECT_EQ(taps, 0);
     EXPECT_TRUE(f.d.find("无法连接到网络，请检查网络配置   原因:x"));
+}
+
+// The alert takes the keys as it takes the touches: a field behind it that had the focus gets
+// no text and no Return (a comment bar would send it), the alert's own field gets both.
+TEST(AlertController, KeysReachTheAlertOnlyWhileItIsUp) {
+    Fixture f;
+    auto* under = new QLineEdit(f.screen->view());
+    under->setGeometry(0, 0, 375, 40);
+    under->show();
+    int returns = 0;
+    QObject::connect(under, &QLineEdit::returnPressed, [&]() { ++returns; });
+    under->setFocus();
+    ASSERT_TRUE(under->hasFocus());
+
+    auto* a = new AlertController("举报", QString());
+    a->addTextField([](QLineEdit* e) { e->setPlaceholderText("理由(选填):"); });
+    a->addAction("确定", AlertAction::Style::Default, a, [] {});
+    f.present(a);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClicks(focused, "ab");
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(under->text(), "");
+    EXPECT_EQ(returns, 0);
+    f.d.type(a->textFields().first(), QStringLiteral("广告"));
+    EXPECT_EQ(a->textFields().first()->text(), "广告");
+
+    f.d.tapAlertAction("确定");
+    f.d.settle();
+    under->setFocus();
+    QTest::keyClicks(under, "ab");
+    EXPECT_EQ(under->text(), "ab") << "the keys are back once the alert has gone";
 }
 
 }  // namespace
