@@ -36,6 +36,8 @@ public:
 // platform clock), with a page control over it. A tap selects the page shown.
 class CarouselView : public QWidget {
     Q_OBJECT
+    // Its pages turn with a sideways drag, which is therefore never the navigation back swipe.
+    Q_PROPERTY(bool takesSidewaysDrag READ takesSidewaysDrag)
 public:
     explicit CarouselView(QWidget* parent = nullptr);
     ~CarouselView() override;
@@ -55,6 +57,7 @@ public:
     // What a tap does, for any page: brings it into sight and selects it (a screen reader's
     // press on a page comes here too).
     void tapItem(int index);
+    bool takesSidewaysDrag() const { return true; }
 
     // Seconds between automatic advances; 0 stops them.
     qreal autoScrollInterval() const { return interval_; }

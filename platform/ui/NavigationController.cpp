@@ -11,6 +11,15 @@ namespace platform {
 namespace {
 // How far to the right, mostly horizontally, a drag must go to count as the back swipe.
 constexpr qreal kBackSwipeDistance = 60;
+
+// Whether the press lands on content that moves sideways under a drag (or inside it): a widget
+// says so with its takesSidewaysDrag property, asked at the press since it changes (a picture
+// zoomed in, a list that grew wider).
+bool takesSidewaysDrag(QWidget* pressed, const QWidget* stack) {
+    for (QWidget* w = pressed; w && w != stack; w = w->parentWidget())
+        if (w->property("takesSidewaysDrag").toBool()) return true;
+    return false;
+}
 }  // namespace
 
 NavigationController::NavigationController(ViewController* root, QObject* parent)
@@ -180,7 +189,8 @@ bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
         if (swipeTracking_) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (stack_.size() > 1 && isShowing() && !presentedViewController() &&
-            (w == content_ || content_->isAncestorOf(w)) && me->button() == Qt::LeftButton) {
+            (w == content_ || content_->isAncestorOf(w)) && me->button() == Qt::LeftButton &&
+            !takesSidewaysDrag(w, content_)) {
             swipeTracking_ = true;
             swipeStart_ = me->globalPosition();
         }

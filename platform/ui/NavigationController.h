@@ -14,7 +14,8 @@ class NavigationBar;
 // A stack of screens under a navigation bar. Pushing shows the new screen at once; popping
 // deletes the popped screens later. The bar is shown again for every screen that comes to the
 // top (a screen that wants it hidden hides it in its viewWillAppear), and a swipe to the right
-// that starts anywhere on a pushed screen goes back.
+// that starts anywhere on a pushed screen goes back, except on content that moves sideways under
+// a drag (a widget whose takesSidewaysDrag property is true, or inside one): that drag is its own.
 class NavigationController : public ViewController {
     Q_OBJECT
 public:

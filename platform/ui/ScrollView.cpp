@@ -46,6 +46,10 @@ qreal ScrollView::maxOffsetX() const {
     return std::max(-inset_.left, contentSize_.width() + inset_.right - width());
 }
 
+bool ScrollView::takesSidewaysDrag() const {
+    return scrollEnabled_ && contentSize_.width() + inset_.left + inset_.right > width();
+}
+
 void ScrollView::setContentOffset(QPointF offset) {
     if (offset == offset_) return;
     offset_ = offset;

@@ -21,6 +21,7 @@ class EmptyDataSetView;
 // content and a load-more footer below it. Subviews of contentView() move with the content.
 class ScrollView : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool takesSidewaysDrag READ takesSidewaysDrag)
 public:
     explicit ScrollView(QWidget* parent = nullptr);
     ~ScrollView() override;
@@ -51,6 +52,9 @@ public:
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool on) { scrollEnabled_ = on; }
     bool isDragging() const { return dragging_; }
+    // Whether a drag moves the content sideways now (it is wider than the view): such a drag is
+    // the scroll view's, not the navigation back swipe.
+    bool takesSidewaysDrag() const;
 
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const;

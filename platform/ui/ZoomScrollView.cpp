@@ -67,6 +67,10 @@ bool ZoomScrollView::pannable() const {
     return c.width() > width() + 0.5 || c.height() > height() + 0.5;
 }
 
+bool ZoomScrollView::takesSidewaysDrag() const {
+    return contentSize().width() > width() + 0.5;
+}
+
 void ZoomScrollView::setContentOffset(QPointF offset) {
     offset_ = clampOffset(offset, scale_);
     place();

@@ -18,6 +18,7 @@ class Animation;
 // on the container itself.
 class ZoomScrollView : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool takesSidewaysDrag READ takesSidewaysDrag)
 public:
     static constexpr qint64 kZoomDurationMs = 300;
 
@@ -48,6 +49,9 @@ public:
     void setContentOffset(QPointF offset);
     // Where the zoom view lies in the container (moves with offset and centring).
     QRectF zoomViewFrame() const;
+    // Whether a drag moves the content sideways now (it is wider than the container): such a
+    // drag is the container's, not the navigation back swipe.
+    bool takesSidewaysDrag() const;
 
 signals:
     void didZoom(qreal scale);

@@ -93,6 +93,24 @@ TEST(ImageCropController, TheSquareCropsWhatLiesUnderItAfterMovesAndZooms) {
     EXPECT_EQ(d.topViewController(), crop) << "the screen closes nothing itself";
 }
 
+// At scale 1 a landscape picture moves only sideways: a drag to the right over it shows more of
+// its left and is no back swipe; the screen stays until its own buttons end it.
+TEST(ImageCropController, ASidewaysDragOnALandscapePictureMovesItAndLeavesTheScreenOnTop) {
+    zt::test::Driver d;
+    auto* root = new ViewController();
+    auto* nav = d.showInNavigation(root);
+    QPointer<ImageCropController> crop = new ImageCropController(wide());
+    nav->pushViewController(crop, false);
+    d.settle();
+    ASSERT_EQ(crop->cropRect(), QRectF(200, 0, 400, 400));
+    const QRect f(crop->view()->mapTo(d.window(), crop->cropFrame().topLeft()),
+                  crop->cropFrame().size());
+    d.swipe(QPoint(f.left() + 20, f.center().y()), QPoint(f.left() + 170, f.center().y() + 10));
+    ASSERT_FALSE(crop.isNull()) << "the back swipe took the drag";
+    EXPECT_EQ(d.topViewController(), crop.data());
+    EXPECT_NEAR(crop->cropRect().left(), 200 - 150 * 400.0 / 375, 1) << "the picture moved";
+}
+
 struct PickReport : ImagePickerControllerDelegate {
     QList<QSize> sizes;
     int cancels = 0;

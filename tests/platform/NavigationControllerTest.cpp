@@ -10,11 +10,14 @@
 #include "core/ui/ZTHub.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CarouselView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenFactory.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/ZoomScrollView.h"
 #include "tests/support/Driver.h"
 
 using platform::NavigationController;
@@ -114,6 +117,119 @@ TEST(NavigationController, PopToRootAndBackSwipe) {
     d.settle();
     EXPECT_TRUE(d.find("A-button"));
 }
+
+// Content that moves sideways under a drag takes a drag to the right before the back swipe does;
+// the same drag on the rest of the screen still goes back.
+struct SidewaysCase {
+    const char* name;
+    std::function<QWidget*(QWidget* parent)> make;
+    bool swipeOnItGoesBack;
+};
+
+void PrintTo(const SidewaysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BackSwipeOver : public ::testing::TestWithParam<SidewaysCase> {};
+
+// A pushed screen with the case's widget across its top 200 points and nothing below.
+class SidewaysScreen : public ViewController {
+public:
+    explicit SidewaysScreen(const SidewaysCase& c) : make_(c.make) {}
+
+protected:
+    void viewDidLoad() override { make_(view())->setGeometry(0, 0, 375, 200); }
+
+private:
+    std::function<QWidget*(QWidget*)> make_;
+};
+
+struct ThreePages : platform::CarouselDataSource {
+    int numberOfItems(platform::CarouselView*) override { return 3; }
+    QWidget* viewForItem(platform::CarouselView* c, int, QWidget* reusing) override {
+        return reusing ? reusing : new QWidget(c);
+    }
+};
+
+QWidget* scrollView(QWidget* parent, QSizeF content, bool paging = false, bool enabled = true) {
+    auto* s = new platform::ScrollView(parent);
+    s->setContentSize(content);
+    s->setPagingEnabled(paging);
+    s->setScrollEnabled(enabled);
+    return s;
+}
+
+QWidget* picture(QWidget* parent, QSizeF size) {
+    auto* z = new platform::ZoomScrollView(parent);
+    z->setZoomView(new QWidget());
+    z->setContentSizeAtScaleOne(size);
+    return z;
+}
+
+TEST_P(BackSwipeOver, WidgetsThatMoveSidewaysKeepTheirDrag) {
+    zt::test::Driver d;
+    auto* nav = d.showInNavigation(new Probe("A", nullptr));
+    auto* screen = new SidewaysScreen(GetParam());
+    nav->pushViewController(screen, false);
+    d.settle();
+    const auto swipeAcross = [&](int y) {
+        const QPoint at = screen->view()->mapTo(d.window(), QPoint(0, y));
+        d.swipe(at + QPoint(40, 0), at + QPoint(335, 10));
+    };
+    swipeAcross(100);
+    if (GetParam().swipeOnItGoesBack) {
+        EXPECT_EQ(nav->viewControllers().size(), 1);
+        return;
+    }
+    ASSERT_EQ(nav->viewControllers().size(), 2) << "the drag was the widget's";
+    swipeAcross(400);
+    EXPECT_EQ(nav->viewControllers().size(), 1) << "the rest of the screen still goes back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NavigationController, BackSwipeOver,
+    ::testing::Values(SidewaysCase{"AListWiderThanItself",
+                                   [](QWidget* p) {
+                                       return scrollView(p, {750, 200});
+                                   },
+                                   false},
+                      SidewaysCase{"APagerOfThreePages",
+                                   [](QWidget* p) {
+                                       return scrollView(p, {1125, 200}, true);
+                                   },
+                                   false},
+                      SidewaysCase{"ACarousel",
+                                   [](QWidget* p) {
+                                       static ThreePages pages;
+                                       auto* c = new platform::CarouselView(p);
+                                       c->setDataSource(&pages);
+                                       c->reloadData();
+                                       return static_cast<QWidget*>(c);
+                                   },
+                                   false},
+                      SidewaysCase{"APictureWiderThanItsView",
+                                   [](QWidget* p) {
+                                       return picture(p, {750, 200});
+                                   },
+                                   false},
+                      SidewaysCase{"AListThatFitsSideways",
+                                   [](QWidget* p) {
+                                       return scrollView(p, {375, 900});
+                                   },
+                                   true},
+                      SidewaysCase{"AWideListThatDoesNotScroll",
+                                   [](QWidget* p) {
+                                       return scrollView(p, {750, 200}, false, false);
+                                   },
+                                   true},
+                      SidewaysCase{"APictureThatMovesOnlyUpAndDown",
+                                   [](QWidget* p) {
+                                       return picture(p, {375, 600});
+                                   },
+                                   true},
+                      SidewaysCase{"PlainContent", [](QWidget* p) { return new QWidget(p); },
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavigationController, BarIsShownAgainForEachScreenThatComesToTheTop) {
     zt::test::Driver d;
