@@ -68,7 +68,7 @@ bool ZoomScrollView::pannable() const {
 }
 
 bool ZoomScrollView::takesSidewaysDrag() const {
-    return contentSize().width() > width() + 0.5;
+    return pannable();
 }
 
 void ZoomScrollView::setContentOffset(QPointF offset) {

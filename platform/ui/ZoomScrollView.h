@@ -49,8 +49,9 @@ public:
     void setContentOffset(QPointF offset);
     // Where the zoom view lies in the container (moves with offset and centring).
     QRectF zoomViewFrame() const;
-    // Whether a drag moves the content sideways now (it is wider than the container): such a
-    // drag is the container's, not the navigation back swipe.
+    // Whether a drag moves the content now (it is larger than the container either way): a drag
+    // on a picture the student can move is the picture's, also a sideways one that moves it only
+    // a little up or down, never the navigation back swipe.
     bool takesSidewaysDrag() const;
 
 signals:

@@ -226,6 +226,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](QWidget* p) {
                                        return picture(p, {375, 600});
                                    },
+                                   false},
+                      SidewaysCase{"APictureThatFitsItsView",
+                                   [](QWidget* p) {
+                                       return picture(p, {375, 200});
+                                   },
                                    true},
                       SidewaysCase{"PlainContent", [](QWidget* p) { return new QWidget(p); },
                                    true}),
