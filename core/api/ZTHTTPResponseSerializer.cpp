@@ -26,11 +26,12 @@ QByteArray ZTHTTPResponseSerializer::responseObject(const platform::HTTPResponse
     platform::log(QString::fromUtf8(doc.isNull() ? body : doc.toJson(QJsonDocument::Compact)));
     if (doc.isObject()) {
         const QJsonObject obj = doc.object();
-        if (obj.contains(QStringLiteral("Msg"))) {
-            const QJsonValue msg = obj.value(QStringLiteral("Msg"));
-            const QString domain = msg.isString()   ? msg.toString()
-                                   : msg.isDouble() ? QString::number(msg.toDouble())
-                                                    : QString();
+        const QJsonValue msg = obj.value(QStringLiteral("Msg"));
+        // A message that is no text (null, an object...) says nothing: the client's own error
+        // stays, readable, instead of an empty one.
+        if (msg.isString() || msg.isDouble()) {
+            const QString domain =
+                msg.isString() ? msg.toString() : QString::number(msg.toDouble());
             const qint64 code = obj.value(QStringLiteral("Status")).toVariant().toLongLong();
             error = Error(domain, code, original);
         }

@@ -165,6 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"json without msg", 404, R"({"Status":3})", Terms::Failures::PassedOn, QString(),
                  0},
         FailCase{"no body", 500, "", Terms::Failures::PassedOn, "", -5},
+        // A message that is no text says nothing: the client's own error stays readable.
+        FailCase{"null msg", 500, R"({"Status":7,"Msg":null})", Terms::Failures::PassedOn,
+                 QString(), 0},
+        FailCase{"object msg", 500, R"({"Status":7,"Msg":{"a":1}})", Terms::Failures::PassedOn,
+                 QString(), 0},
         FailCase{"wrapped", 500, R"({"Status":7,"Msg":"x"})", Terms::Failures::Wrapped,
                  "网络访问异常", 1}),
     [](const auto& info) {
