@@ -91,13 +91,21 @@ void ZTLauncherController::openStore() {
         QUrl(platform::Config::shared().string(QStringLiteral("store/url"))));
 }
 
+// Over whatever the launcher presents already (a push's question that came while it waited):
+// presented on the launcher itself the alert would be refused, and the start would wait for it.
+void ZTLauncherController::presentOverAll(platform::ViewController* alert) {
+    platform::ViewController* top = this;
+    while (top->presentedViewController()) top = top->presentedViewController();
+    top->presentViewController(alert, true);
+}
+
 void ZTLauncherController::alertForceUpdate() {
     actView()->stopAnimating();
     auto* alert = new platform::AlertController(
         QStringLiteral("提示"), QStringLiteral("当前APP版本太低，请升级到最新版本。"));
     alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Default, this,
                      [this] { openStore(); });
-    presentViewController(alert, true);
+    presentOverAll(alert);
 }
 
 void ZTLauncherController::alertUpdateView() {
@@ -109,7 +117,7 @@ void ZTLauncherController::alertUpdateView() {
                      [this] { toIndexController(); });
     alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Default, this,
                      [this] { openStore(); });
-    presentViewController(alert, true);
+    presentOverAll(alert);
 }
 
 void ZTLauncherController::toIndexController() {
@@ -149,5 +157,5 @@ void ZTLauncherController::alertAccessError(const QString& reason) {
     auto* alert = new platform::AlertController(
         QStringLiteral("提示"),
         QStringLiteral("无法连接到网络，请检查网络配置   原因:%1").arg(reason));
-    presentViewController(alert, true);
+    presentOverAll(alert);
 }

@@ -40,6 +40,7 @@ protected:
 private:
     void layout();
     void openStore();
+    void presentOverAll(platform::ViewController* alert);
 
     platform::ImageView* backImageView_ = nullptr;
     platform::ActivityIndicatorView* actView_ = nullptr;

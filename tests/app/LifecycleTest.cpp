@@ -115,6 +115,56 @@ TEST_F(AppRun, APushInFrontAsksFirst) {
     EXPECT_TRUE(rootAs<ZTIndexController>());
 }
 
+// A push's question that came while the launcher waited for "Version" does not hide what the
+// launcher then has to say: its alert goes over the question, and its way on still works.
+struct LauncherAlertCase {
+    const char* name;
+    std::function<void(StandIn&)> setUp;
+    int heldStatus;  // 0: the service's own answer
+    QString message;
+    bool goesOn;  // "取消" starts the session
+};
+
+class LauncherAlertOverAPush : public AppRun,
+                               public ::testing::WithParamInterface<LauncherAlertCase> {};
+
+TEST_P(LauncherAlertOverAPush, IsShownOverThePushsQuestion) {
+    GetParam().setUp(standin);
+    standin.hold("Version", GetParam().heldStatus);
+    launch();
+    ASSERT_TRUE(rootAs<ZTLauncherController>());
+    push.deliverNotification(pagePush("2", "http://www.campus.test/web/news/2"));
+    driver->settle();
+    ASSERT_TRUE(driver->alert());
+    ASSERT_EQ(driver->alert()->title(), "温馨提示");
+
+    standin.release("Version");
+    ASSERT_TRUE(driver->waitFor([&] { return driver->alert()->title() != "温馨提示"; }))
+        << "the launcher's alert never showed";
+    EXPECT_EQ(driver->alert()->message(), GetParam().message);
+    if (!GetParam().goesOn) return;
+    ASSERT_TRUE(driver->tapAlertAction("取消"));
+    ASSERT_TRUE(waitForRoot<ZTIndexController>());
+    EXPECT_EQ(standin.countOf("Init"), 1);
+    EXPECT_FALSE(driver->alert()) << "the push's question went with the launcher";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppRun, LauncherAlertOverAPush,
+    ::testing::Values(LauncherAlertCase{"TheUpdateOffer",
+                                        [](StandIn& s) { s.set("lastVersion", 2.5); }, 0,
+                                        "发现新版本v2.50 是否要去进行更新", true},
+                      LauncherAlertCase{"TheUpdateDemand",
+                                        [](StandIn& s) {
+                                            s.set("minVersion", 3.0);
+                                            s.set("lastVersion", 3.5);
+                                        },
+                                        0, "当前APP版本太低，请升级到最新版本。", false},
+                      LauncherAlertCase{"TheErrorAlert", [](StandIn&) {}, 500,
+                                        "无法连接到网络，请检查网络配置   原因:请求失败 (500)",
+                                        false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AppRun, APushInTheBackgroundOnlyReachesThePushClient) {
     launch();
     ASSERT_TRUE(waitForRoot<ZTIndexController>());
