@@ -53,7 +53,10 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LC_ALL", "C");
         p.setProcessEnvironment(env);
-        p.start(program, {"-t", "-f", "ACTIVE,SSID,BSSID", "dev", "wifi"}, QIODevice::ReadOnly);
+        // The list as it stands: asked for one older than its scan interval, nmcli would scan
+        // first, which takes seconds.
+        p.start(program, {"-t", "-f", "ACTIVE,SSID,BSSID", "dev", "wifi", "list", "--rescan", "no"},
+                QIODevice::ReadOnly);
         // A hung NetworkManager must not freeze the page that asks.
         if (!p.waitForFinished(1500)) {
             p.kill();

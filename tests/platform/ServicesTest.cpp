@@ -144,7 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "printf 'no:Other:11\\\\:22\\nyes:Campus\\\\:Net:AA\\\\:BB\\\\:CC\\n'",
                  "CMCC-EDU",
                  {{"SSID", "Campus:Net"}, {"BSSID", "AA:BB:CC"}}},
-        SSIDCase{"NmcliHangsUsesSetting", "sleep 5", "CMCC-EDU", {{"SSID", "CMCC-EDU"}}}),
+        SSIDCase{"NmcliHangsUsesSetting", "sleep 5", "CMCC-EDU", {{"SSID", "CMCC-EDU"}}},
+        // Asked for a list older than its scan interval, nmcli scans first (seconds): the
+        // network in use is read from the list as it stands.
+        SSIDCase{"NmcliIsNeverMadeToScan",
+                 "case \"$*\" in *'list --rescan no') echo 'yes:Campus:AA\\:BB';; *) sleep 5;; "
+                 "esac",
+                 "",
+                 {{"SSID", "Campus"}, {"BSSID", "AA:BB"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(URLOpener, OnlyWebAddressesAreOpenable) {
