@@ -2,7 +2,9 @@
 // history, failures with the platform's codes, and the cookie store mirror.
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QNetworkCookie>
+#include <QTest>
 
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
@@ -35,6 +37,15 @@ struct Recorder : WebViewDelegate {
     int count(const QString& e) const { return int(events.count(e)); }
 };
 
+// Stands for the desktop's program of a scheme.
+class SchemeHandler : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
 struct WebViewTest : ::testing::Test {
     zt::test::LoopbackServer server;
     Recorder recorder;
@@ -53,6 +64,12 @@ struct WebViewTest : ::testing::Test {
         });
         server.server().Get("/untitled", [page](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body>no title</body></html>", "text/html");
+        });
+        server.server().Get("/outside", [page](const httplib::Request&, httplib::Response& res) {
+            res.set_content(page("outside",
+                                 "<a href='campus-test://x' style='display:block;"
+                                 "position:fixed;left:0;top:0;width:100%;height:100%'>x</a>"),
+                            "text/html; charset=utf-8");
         });
         server.server().Get("/blocked", [page](const httplib::Request&, httplib::Response& res) {
             res.set_content(page("blocked", ""), "text/html");
@@ -214,3 +231,21 @@ TEST(WebViewDomain, AHostIsWithinTheDomainOnlyAsItOrUnderIt) {
     }
     EXPECT_FALSE(platform::web::isWithinDomain(QUrl("http://campus.test/"), ""));
 }
+
+// A link of a scheme no page can show (a custom one, ssh:, smb:...) starts no program of the
+// desktop when tapped: the page comes from outside the application.
+TEST_F(WebViewTest, ALinkOfAnUnknownSchemeOpensNothingOutside) {
+    SchemeHandler handler;
+    QDesktopServices::setUrlHandler("campus-test", &handler, "open");
+    web->loadRequest(QUrl(server.url("/outside")), {});
+    ASSERT_TRUE(waitForEvent("finish"));
+    QWidget* surface = nullptr;
+    ASSERT_TRUE(zt::test::waitFor([&] { return (surface = web->pageSurface()) != nullptr; }, 5000));
+    zt::test::spin(300);  // the page laid out
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
+    zt::test::spin(1000);
+    QDesktopServices::unsetUrlHandler("campus-test");
+    EXPECT_TRUE(handler.opened.isEmpty()) << handler.opened.value(0).toString().toStdString();
+}
+
+#include "WebViewTest.moc"

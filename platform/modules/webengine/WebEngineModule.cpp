@@ -140,6 +140,9 @@ public:
         // A page that fails to load stays blank: the engine's own error page speaks English to a
         // Chinese screen, which says what went wrong itself.
         page_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        // A link of a scheme no page shows (a custom one, ssh:, smb:...) would start the desktop's
+        // program for it: pages come from outside the application, and nothing is handed on.
+        page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
         view_->setPage(page_);
         auto* layout = new QVBoxLayout(container_);
         layout->setContentsMargins(0, 0, 0, 0);
