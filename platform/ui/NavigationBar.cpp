@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -69,6 +70,9 @@ protected:
                        text());
         }
     }
+    // A double tap is one tap: its second half would reach the back button of the screen the
+    // first half uncovered (a pop is immediate) and go back twice, or send a form twice.
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
 
 private:
     Image image_;

@@ -2,6 +2,8 @@
 // window as a person would.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -116,6 +118,24 @@ TEST(NavigationController, PopToRootAndBackSwipe) {
     EXPECT_EQ(nav->viewControllers().size(), 1);
     d.settle();
     EXPECT_TRUE(d.find("A-button"));
+}
+
+// The second half of a double tap on "返回" lands on the back button of the screen the first half
+// uncovered: it is no second tap.
+TEST(NavigationController, ADoubleTapOnBackGoesBackOnce) {
+    zt::test::Driver d;
+    auto* nav = d.showInNavigation(new Probe("A", nullptr));
+    nav->pushViewController(new Probe("B", nullptr), false);
+    nav->pushViewController(new Probe("C", nullptr), false);
+    d.settle();
+    QWidget* back = d.window()->findChild<QWidget*>("navigationBackButton");
+    ASSERT_TRUE(back);
+    QTest::mouseDClick(d.window()->windowHandle(), Qt::LeftButton, {},
+                       back->mapTo(d.window(), back->rect().center()));
+    d.settle();
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    d.tap(d.window()->findChild<QWidget*>("navigationBackButton"));
+    EXPECT_EQ(nav->viewControllers().size(), 1) << "a later tap goes back";
 }
 
 // Content that moves sideways under a drag takes a drag to the right before the back swipe does;
