@@ -19,6 +19,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/net/WebAddress.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/PaymentClient.h"
 #include "platform/services/PushClient.h"
@@ -279,9 +280,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(int buttonIndex) {
 
 void AppDelegate::openNotificationPage(const QString& address) {
     // A push names the page; only web addresses are opened.
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!platform::isWebAddress(QUrl(address))) {
         platform::log(QStringLiteral("push: not a web address, nothing opened"));
         return;
     }

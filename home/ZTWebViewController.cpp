@@ -8,6 +8,7 @@
 #include "core/ui/Look.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/WebAddress.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -76,14 +77,16 @@ void ZTWebViewController::viewDidLoad() {
     titleLabel_->setObjectName(QStringLiteral("webTitle"));
     titleLabel_->setTextColor(Qt::white);
 
-    // The address as given; the session goes with it when it is the service's (configCookie).
+    // The address as given; the session goes with it when it is the service's (configCookie). It
+    // comes from outside (a news item, a slide, a push): only a web address is loaded, never a
+    // local file.
     const QUrl address(url_);
 
     mainWebView_ = new platform::WebView(root);
     mainWebView_->setObjectName(QStringLiteral("mainWebView"));
     mainWebView_->setDelegate(this);
     mainWebView_->setScalesPageToFit(true);
-    if (address.isValid()) mainWebView_->loadRequest(address);
+    if (platform::isWebAddress(address)) mainWebView_->loadRequest(address);
 
     progressView_ = new platform::ProgressView(root);
     progressView_->setObjectName(QStringLiteral("webProgress"));

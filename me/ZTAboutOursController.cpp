@@ -5,15 +5,8 @@
 #include "core/model/ZTContext.h"
 #include "core/ui/Look.h"
 #include "core/ui/ZTHub.h"
+#include "platform/net/WebAddress.h"
 #include "platform/ui/Column.h"
-
-namespace {
-bool isWebAddress(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-}  // namespace
 
 ZTAboutOursController::ZTAboutOursController(QObject* parent) : platform::ViewController(parent) {}
 
@@ -40,7 +33,7 @@ void ZTAboutOursController::showContext(const std::shared_ptr<ZTContext>& contex
 
 void ZTAboutOursController::creatUI() {
     const QUrl address(url_);
-    if (!isWebAddress(address)) {
+    if (!platform::isWebAddress(address)) {
         fail();
         return;
     }
@@ -58,7 +51,7 @@ void ZTAboutOursController::fail() {
 }
 
 bool ZTAboutOursController::shouldStartLoad(platform::WebView*, const QUrl& url, NavigationType) {
-    return isWebAddress(url);
+    return platform::isWebAddress(url);
 }
 
 void ZTAboutOursController::didStartLoad(platform::WebView*) {

@@ -1,5 +1,7 @@
 #include "platform/services/URLOpener.h"
 
+#include "platform/net/WebAddress.h"
+
 #include <QDesktopServices>
 
 #include "platform/foundation/Log.h"
@@ -21,8 +23,7 @@ public:
 }  // namespace
 
 bool URLOpener::isOpenable(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == "http" || scheme == "https");
+    return isWebAddress(url);
 }
 
 std::unique_ptr<URLOpener> URLOpener::makeLocal() {

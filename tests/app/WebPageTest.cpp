@@ -3,6 +3,10 @@
 // page off its stack, the offline picture, and the page views reported to analytics.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <QFile>
+
 #include <QJsonDocument>
 
 #include "core/AppConfig.h"
@@ -198,6 +202,21 @@ TEST_F(WebPage, WithoutASessionNothingIsSent) {
     ASSERT_TRUE(waitForTitle(web, "校园新闻"));
     EXPECT_EQ(requestsFor("/page").at(0).header("SID"), "");
     EXPECT_TRUE(platform::HTTPCookieStorage::shared().cookies().isEmpty());
+}
+
+// The address comes from outside (a news item, a slide, a push): one that is no web address, a
+// local file say, is not loaded.
+TEST_F(WebPage, AnAddressThatIsNoWebAddressLoadsNothing) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("page.html"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>local</title></head><body>local</body></html>");
+    file.close();
+    auto* web = open(QUrl::fromLocalFile(file.fileName()).toString());
+    driver->waitFor([] { return false; }, 1500);
+    EXPECT_EQ(web->titleLabel()->text(), "");
+    EXPECT_TRUE(web->mainWebView()->url().isEmpty())
+        << web->mainWebView()->url().toString().toStdString();
 }
 
 TEST_F(WebPage, AnUntitledPageShowsAnEmptyTitle) {
