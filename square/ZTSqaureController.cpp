@@ -89,12 +89,16 @@ void ZTSqaureController::fetchRemoteData() {
     loadMore_.dispose();
     loadMoreFooter_->endRefreshing();
     loadMoreFooter_->resetNoMoreData();
+    const quint64 session = ZTSQLitManager::sharemanager().sessionsForgotten();
     ZTApiSquareService::apifetchTopicListSignal(1).subscribe(
-        this, [this](const std::shared_ptr<ZTTopicList>& page) { refreshReplied(page); },
+        this,
+        [this, session](const std::shared_ptr<ZTTopicList>& page) {
+            refreshReplied(page, session);
+        },
         [this](const platform::Error& error) { refreshFailed(error); });
 }
 
-void ZTSqaureController::refreshReplied(const std::shared_ptr<ZTTopicList>& page) {
+void ZTSqaureController::refreshReplied(const std::shared_ptr<ZTTopicList>& page, quint64 session) {
     refreshHeader_->endRefreshing();
     // No page at all: offline with nothing cached. That is no failure: the list empties.
     if (page) {
@@ -105,7 +109,7 @@ void ZTSqaureController::refreshReplied(const std::shared_ptr<ZTTopicList>& page
         }
     }
     const bool online = ZTSQLiteTool::shareTool().netFlag();
-    if (online && page) savePage(*page);
+    if (online && page) savePage(*page, session);
     if (page) {
         topicItems_ = page->topicItems.value_or(platform::ModelList<ZTTopicItem>());
     } else {
@@ -127,28 +131,34 @@ void ZTSqaureController::refreshFailed(const platform::Error& error) {
     ZTHub::toast(kRefreshFailedText);
 }
 
-void ZTSqaureController::savePage(const ZTTopicList& page) {
+void ZTSqaureController::savePage(const ZTTopicList& page, quint64 session) {
+    auto& cache = ZTSQLitManager::sharemanager();
+    // Asked for by a session that has ended since (a sign-out, a changed password): its likes and
+    // comments are that student's, and the next one's offline feed must not show them.
+    if (cache.sessionsForgotten() != session) return;
     // Under the number the page carries, not the one that was asked for.
-    ZTSQLitManager::sharemanager().saveDateWithObject(page, ZTSQLitManager::kTopicListTable,
-                                                      quint64(page.pageIndex), kTopicListColumn);
+    cache.saveDateWithObject(page, ZTSQLitManager::kTopicListTable, quint64(page.pageIndex),
+                             kTopicListColumn);
 }
 
 // ---- load more ------------------------------------------------------------------------------
 
 void ZTSqaureController::loadMoreData() {
     const qint64 asked = currentPageIndex_ + 1;
+    const quint64 session = ZTSQLitManager::sharemanager().sessionsForgotten();
     loadMore_.dispose();
     loadMore_ = ZTApiSquareService::apifetchTopicListSignal(quint64(asked))
                     .subscribe(
                         this,
-                        [this, asked](const std::shared_ptr<ZTTopicList>& page) {
-                            loadMoreReplied(asked, page);
+                        [this, asked, session](const std::shared_ptr<ZTTopicList>& page) {
+                            loadMoreReplied(asked, page, session);
                         },
                         // A failure only stops the footer; the same page is asked for next time.
                         [this](const platform::Error&) { loadMoreFooter_->endRefreshing(); });
 }
 
-void ZTSqaureController::loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page) {
+void ZTSqaureController::loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page,
+                                         quint64 session) {
     loadMoreFooter_->endRefreshing();
     if (page && ZTResponseSignal::check(page.get())) return;
     if (!page || !page->topicItems || page->topicItems->isEmpty()) {
@@ -157,7 +167,7 @@ void ZTSqaureController::loadMoreReplied(qint64 asked, const std::shared_ptr<ZTT
     }
     topicItems_.append(*page->topicItems);
     currentPageIndex_ = asked;
-    if (ZTSQLiteTool::shareTool().netFlag()) savePage(*page);
+    if (ZTSQLiteTool::shareTool().netFlag()) savePage(*page, session);
     tableView_->reloadData();
 }
 

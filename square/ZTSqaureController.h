@@ -101,10 +101,11 @@ private:
     void setupCameraButton();
     void cameraButtonClicked();
     void cameraButtonLongPressed();
-    void refreshReplied(const std::shared_ptr<ZTTopicList>& page);
+    // `session`: the count of forgotten sessions when the page was asked for.
+    void refreshReplied(const std::shared_ptr<ZTTopicList>& page, quint64 session);
     void refreshFailed(const platform::Error& error);
-    void loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page);
-    void savePage(const ZTTopicList& page);
+    void loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page, quint64 session);
+    void savePage(const ZTTopicList& page, quint64 session);
     void openDetail(int row);
     void likeTopic(class ZTTopicItemCell* cell, class ZTTopicItemView* view,
                    const std::shared_ptr<ZTTopicItem>& topic);

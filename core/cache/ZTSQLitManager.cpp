@@ -283,6 +283,7 @@ void checkpointIntoFile(Database& db) {
 }  // namespace
 
 void ZTSQLitManager::forgetSignedInSession() {
+    ++sessionsForgotten_;
     if (!queue_) return;
     bool gone = false;
     queue_->inTransaction(
@@ -291,6 +292,7 @@ void ZTSQLitManager::forgetSignedInSession() {
 }
 
 void ZTSQLitManager::forgetSignedInSessionLater() {
+    ++sessionsForgotten_;
     if (!queue_) return;
     auto gone = std::make_shared<bool>(false);
     platform::DatabaseQueue* queue = queue_.get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -87,6 +89,9 @@ public:
     // The same on the database queue's background thread, for a start the service answered
     // signed out: the caller goes on at once.
     void forgetSignedInSessionLater();
+    // How many sessions were forgotten so far in this run. A reply asked for under one session
+    // and answered after it was forgotten is not stored: it would bring that session's pages back.
+    quint64 sessionsForgotten() const { return sessionsForgotten_.load(); }
 
     // Runs one statement of the application's own on the queue and hands `finish` its rows
     // (column name -> value, in the database's order; an empty list when none), or nullopt when
@@ -107,6 +112,7 @@ public:
 private:
     ZTSQLitManager();
     std::unique_ptr<platform::DatabaseQueue> queue_;
+    std::atomic<quint64> sessionsForgotten_{0};
     double dbCacheTime_ = -432000.0;  // five days back, in seconds
     QString path_;
 };

@@ -212,6 +212,39 @@ TEST_F(SquareTest, ALoadMoreAnsweredAfterAPullStartedIsDropped) {
     EXPECT_EQ(askedPages().last(), 2);
 }
 
+// A page asked for before the session ended (a sign-out, a changed password) and answered after
+// is shown but not cached: the next student's offline feed would show this one's likes.
+TEST_F(SquareTest, APageAnsweredAfterTheSessionEndedIsNotCached) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    ASSERT_EQ(cachedPages(), QList<int>{1});
+
+    standin->hold("GetTopicList", 200, pageJson(2, 0, topics(10, 500)));
+    scrollToEnd();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 2));
+    ZTSQLitManager::sharemanager().forgetSignedInSession();
+    standin->release("GetTopicList");
+    ASSERT_TRUE(waitForRows(20));
+    EXPECT_TRUE(cachedPages().isEmpty()) << "load more";
+
+    standin->hold("GetTopicList");
+    feed->tableView()->setContentOffset({0, 0});
+    feed->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 3));
+    ZTSQLitManager::sharemanager().forgetSignedInSessionLater();
+    standin->release("GetTopicList");
+    ASSERT_TRUE(d->waitFor([&] { return feed->refreshHeader()->label()->text() == "刷新成功"; }));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(cachedPages().isEmpty()) << "refresh";
+
+    // A page asked for in the new session is cached again.
+    finishRefresh();
+    feed->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 4));
+    ASSERT_TRUE(d->waitFor([&] { return cachedPages() == QList<int>{1}; }));
+}
+
 TEST_F(SquareTest, OfflineRefreshShowsTheCachedPageAndWritesNothing) {
     openFeed();
     ASSERT_TRUE(waitForRows(10));
