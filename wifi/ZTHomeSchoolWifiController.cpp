@@ -59,7 +59,7 @@ platform::Signal<QJsonValue> ZTHomeSchoolWifiController::signOut() const {
 }
 
 void ZTHomeSchoolWifiController::connectFlow() {
-    if (!checkNetwork()) return;
+    if (!mayConnect() || !checkNetwork()) return;
     // The form opens once the keyring has answered, so the password can fill it.
     platform::SecretStore::shared().get(
         QLatin1String(kPasswordKey), this, [this](const platform::SecretResult& result) {
@@ -95,6 +95,7 @@ void ZTHomeSchoolWifiController::showAccountAlert(const QString& storedPassword)
 }
 
 void ZTHomeSchoolWifiController::accountEntered(const QString& account, const QString& password) {
+    if (!mayConnect()) return;
     if (account.isEmpty()) {
         ZTHub::toast(QStringLiteral("请输入校园网账号"));
         return;
@@ -108,6 +109,7 @@ void ZTHomeSchoolWifiController::accountEntered(const QString& account, const QS
 
 void ZTHomeSchoolWifiController::wifiLoginWithUid(const QString& uid, const QString& pwd) {
     if (!checkPortalPassword(pwd)) return;
+    portalBusy_ = true;
     ZTHub::progress(this, QStringLiteral("连接上网中"));
     ZTApiHomeService::apiBaseNetworkLoginWithUserName(uid, pwd)
         .flattenMap(&ZTApiHomeService::checkPortalSignIn)
@@ -120,6 +122,7 @@ void ZTHomeSchoolWifiController::wifiLoginWithUid(const QString& uid, const QStr
                 platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openSucess"));
             },
             [this](const platform::Error& error) {
+                portalBusy_ = false;
                 ZTHub::dismiss(this);
                 showSignInFailure(error, QStringLiteral("确定"));
                 platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openfailed"));

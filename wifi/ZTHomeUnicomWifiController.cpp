@@ -61,7 +61,7 @@ platform::Signal<QJsonValue> ZTHomeUnicomWifiController::signOut() const {
 }
 
 void ZTHomeUnicomWifiController::connectFlow() {
-    if (!checkNetwork()) return;
+    if (!mayConnect() || !checkNetwork()) return;
     auto* alert = platform::AlertController::alertControllerWithTitle(
         QString(), QStringLiteral("请在手机系统“设置－>关于本机”,找到ICCID，并输入在下方。"));
     const QString stored =
@@ -78,6 +78,7 @@ void ZTHomeUnicomWifiController::connectFlow() {
 }
 
 void ZTHomeUnicomWifiController::iccidEntered(QString text) {
+    if (!mayConnect()) return;
     const QString iccid = text.remove(u' ');
     if (iccid.isEmpty()) {
         ZTHub::toast(QStringLiteral("请输入ICCID"));
@@ -91,6 +92,7 @@ void ZTHomeUnicomWifiController::iccidEntered(QString text) {
 }
 
 void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
+    portalBusy_ = true;
     ZTHub::progress(this, QStringLiteral("请稍等..."));
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::GET;
@@ -103,6 +105,7 @@ void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
             const auto account = platform::fromJson<ZTUnicomwiflModel>(body);
             // Without an account there is nothing to sign in with.
             if (!account) {
+                portalBusy_ = false;
                 ZTHub::toast(ZTResponseSignal::unreadableReplyText());
                 platform::Analytics::shared().event(QStringLiteral("Unicom_wifi_OpenFailed"));
                 return;
@@ -112,6 +115,7 @@ void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
             platform::Analytics::shared().event(QStringLiteral("Unicom_wifi_OpenSucess"));
         },
         [this](const std::shared_ptr<platform::DataTask>&, const platform::Error& error) {
+            portalBusy_ = false;
             ZTHub::dismiss(this);
             ZTHub::toast(errorText(error));
             platform::Analytics::shared().event(QStringLiteral("Unicom_wifi_OpenFailed"));
@@ -120,7 +124,11 @@ void ZTHomeUnicomWifiController::requestAccount(const QString& iccid) {
 
 void ZTHomeUnicomWifiController::wifiLoginWithUid(const QString& uid, const QString& pwd,
                                                   const QString& iccid) {
-    if (!checkPortalPassword(pwd)) return;
+    if (!checkPortalPassword(pwd)) {
+        portalBusy_ = false;
+        return;
+    }
+    portalBusy_ = true;
     ZTHub::progress(this, QStringLiteral("连接上网中"));
     ZTApiHomeService::apiUnicomNetworkLoginWithUserName(uid, pwd)
         .flattenMap(&ZTApiHomeService::checkPortalSignIn)
@@ -133,6 +141,7 @@ void ZTHomeUnicomWifiController::wifiLoginWithUid(const QString& uid, const QStr
                 showSignedIn();
             },
             [this](const platform::Error& error) {
+                portalBusy_ = false;
                 ZTHub::dismiss(this);
                 platform::log(QStringLiteral("error==%1").arg(error.domain));
                 showSignInFailure(error, QStringLiteral("取消"));

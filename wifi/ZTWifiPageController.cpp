@@ -136,6 +136,7 @@ void ZTWifiPageController::offline() {
     stopCountingSubject_.sendNext({});
     promptViewTapRecognizer_->attach(promptView_);
     supportLabel_->show();
+    portalBusy_ = false;
 }
 
 void ZTWifiPageController::online() {
@@ -203,9 +204,11 @@ void ZTWifiPageController::showSignInFailure(const platform::Error& error,
 void ZTWifiPageController::showSignedIn() {
     setSignedIn(true);
     onlineSubject_.sendNext({});
+    portalBusy_ = false;
 }
 
 void ZTWifiPageController::disconnectFlow() {
+    if (portalBusy_ || !isSignedIn()) return;
     auto* alert = platform::AlertController::alertControllerWithTitle(
         QStringLiteral("提示"), QStringLiteral("是否断开网络"));
     alert->addAction(QStringLiteral("好"), platform::AlertAction::Style::Default, this,
@@ -215,16 +218,23 @@ void ZTWifiPageController::disconnectFlow() {
 }
 
 void ZTWifiPageController::signOutConfirmed() {
+    // The alert may have stayed open while the page changed.
+    if (portalBusy_ || !isSignedIn()) return;
+    portalBusy_ = true;
     ZTHub::progress(this, QStringLiteral("正在下线..."));
     // The portal's answer is not examined: any reply is a sign-out.
     signOut().subscribe(
         this,
         [this](const QJsonValue&) {
             // The phone is off the portal now, whether or not the page is still there when the
-            // message has been read (the student may go back meanwhile).
+            // message has been read (the student may go back meanwhile). The page stays busy
+            // until it shows itself offline.
             setSignedIn(false);
             ZTHub::success(
                 QStringLiteral("下线成功"), 1, [this] { offlineSubject_.sendNext({}); }, this);
         },
-        [](const platform::Error& error) { ZTHub::toast(errorText(error)); });
+        [this](const platform::Error& error) {
+            portalBusy_ = false;
+            ZTHub::toast(errorText(error));
+        });
 }

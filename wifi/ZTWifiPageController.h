@@ -67,6 +67,16 @@ protected:
     // "<domain>-<code>", as the pages show errors.
     static QString errorText(const platform::Error& error);
 
+    // Set while a portal request or the carrier's account request is on its way, and through a
+    // sign-out's success message until the page shows it offline; cleared on every failure and
+    // once the page shows its new state. The progress display alone does not keep a second
+    // request from going out: another screen's toast can take its place, and the success message
+    // lets touches through. The connect and disconnect flows and their alerts' confirmations do
+    // nothing while it is set.
+    bool portalBusy_ = false;
+    // False while busy, or when the page is already signed in.
+    bool mayConnect() const { return !portalBusy_ && !isSignedIn(); }
+
 private:
     void setupViews();
     void bindSignal();

@@ -14,6 +14,7 @@
 #include "core/model/ZTContext.h"
 #include "core/model/ZTVersion.h"
 #include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
 #include "core/ui/ZTRedButton.h"
 #include "home/ZTWebViewController.h"
 #include "platform/foundation/Config.h"
@@ -325,6 +326,9 @@ TEST_F(WifiPages, CarrierAccountFailuresToastAndSignNothingIn) {
     EXPECT_EQ(standin.countOf("CarrierPortalLogin"), 0);
     EXPECT_FALSE(platform::UserDefaults::standard().contains("UNICOM_WIFI_ID"));
     EXPECT_TRUE(offline(page));
+    // None of them keeps the page from the next attempt.
+    connectCarrier(page, kIccid);
+    ASSERT_TRUE(d.waitFor([&] { return online(page); }, 8000));
 }
 
 TEST_F(WifiPages, CarrierRefusalShowsTheReasonAndKeepsNothing) {
@@ -338,6 +342,9 @@ TEST_F(WifiPages, CarrierRefusalShowsTheReasonAndKeepsNothing) {
     EXPECT_FALSE(platform::UserDefaults::standard().contains("UNICOM_WIFI_ID"));
     EXPECT_FALSE(Constant::isGlobalUnicomWIFIOnline());
     EXPECT_TRUE(offline(page));
+    ASSERT_TRUE(d.tapAlertAction(QStringLiteral("取消")));
+    connectCarrier(page, kIccid);
+    ASSERT_TRUE(d.waitFor([&] { return online(page); }, 8000));
 }
 
 // --- the school page -------------------------------------------------------------------------
@@ -552,6 +559,11 @@ TEST_F(WifiPages, AFailedSignOutToastsAndTheCountGoesOn) {
     d.advance(5000);
     EXPECT_EQ(page->promptView()->text(),
               QStringLiteral("当前已经连接到互联网。\n连接时间 00:00:05"));
+    // The next try signs out.
+    signOut(page);
+    ASSERT_TRUE(waitForHud(QStringLiteral("下线成功")));
+    d.advance(1000);
+    EXPECT_TRUE(offline(page));
 }
 
 TEST_F(WifiPages, AStopOnOnePageRestartsTheOthersCount) {
@@ -582,6 +594,89 @@ TEST_F(WifiPages, AStopOnOnePageRestartsTheOthersCount) {
     EXPECT_TRUE(schoolPage->promptView()->text().endsWith(QStringLiteral("00:00:00")) ||
                 schoolPage->promptView()->text().endsWith(QStringLiteral("00:00:01")))
         << schoolPage->promptView()->text().toStdString();
+}
+
+// --- one portal request at a time -----------------------------------------------------------
+
+// Another screen's toast (the Square feed's refresh failure, say) takes the place of the progress
+// display while a request is on its way; the connect button is in reach again, but a second tap
+// sends nothing and the first reply settles the page.
+struct BusyCase {
+    const char* name;
+    bool carrier;
+    const char* op;  // held while the second attempt is made
+};
+void PrintTo(const BusyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class BusyPage : public WifiPages, public ::testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyPage, ASecondConnectWhileTheFirstIsOnItsWaySendsNothing) {
+    const BusyCase& c = GetParam();
+    ZTWifiPageController* page = nullptr;
+    standin.hold(c.op);
+    if (c.carrier) {
+        auto* carrierPage = carrier();
+        page = carrierPage;
+        connectCarrier(carrierPage, kIccid);
+    } else {
+        auto* schoolPage = school();
+        page = schoolPage;
+        connectSchool(schoolPage, kSchoolAccount, kSchoolPassword);
+    }
+    ASSERT_TRUE(d.waitFor([&] { return standin.countOf(c.op) == 1; }));
+    ZTHub::toast(QStringLiteral("刷新失败"));
+    d.settle();
+    d.tap(page->onlineButton());
+    d.settle();
+    if (d.alert()) {
+        fillAlert(c.carrier ? QStringList{kIccid} : QStringList{kSchoolAccount, kSchoolPassword});
+        d.tapAlertAction(QStringLiteral("确定"));
+    }
+    pause(300);
+    standin.release(c.op);
+    ASSERT_TRUE(d.waitFor([&] { return online(page); }, 8000));
+    pause(300);
+    EXPECT_EQ(standin.countOf(c.op), 1);
+    EXPECT_TRUE(online(page));
+    EXPECT_EQ(d.alert(), nullptr);
+    EXPECT_FALSE(d.hudVisible() && d.hudKind() == platform::ProgressHUD::Kind::Progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BusyPage,
+                         ::testing::Values(BusyCase{"SchoolSignIn", false, "SchoolPortalLogin"},
+                                           BusyCase{"CarrierAccount", true, "GetUnicomWIFI"},
+                                           BusyCase{"CarrierSignIn", true, "CarrierPortalLogin"}),
+                         [](const auto& info) { return info.param.name; });
+
+// "下线成功" lets touches through for its second while the page still looks online.
+TEST_F(WifiPages, ASignOutGoesOutOnceAndNotFromAnOfflinePage) {
+    // A second confirmation during the message.
+    Constant::setGlobalIsSchoolWIFIOnline(true);
+    auto* page = school();
+    signOut(page);
+    ASSERT_TRUE(waitForHud(QStringLiteral("下线成功")));
+    d.tap(page->offlineButton());
+    if (d.alert()) d.tapAlertAction(QStringLiteral("好"));
+    d.advance(1000);
+    pause(300);
+    d.advance(1000);
+    EXPECT_EQ(standin.countOf("SchoolPortalLogout"), 1);
+    EXPECT_TRUE(offline(page));
+
+    // An alert opened during the message and confirmed once the page is offline.
+    Constant::setGlobalIsUnicomWIFIOnline(true);
+    auto* carrierPage = carrier();
+    signOut(carrierPage);
+    ASSERT_TRUE(waitForHud(QStringLiteral("下线成功")));
+    d.tap(carrierPage->offlineButton());
+    d.advance(1000);
+    ASSERT_TRUE(offline(carrierPage));
+    if (d.alert()) d.tapAlertAction(QStringLiteral("好"));
+    pause(300);
+    EXPECT_EQ(standin.countOf("CarrierPortalLogout"), 1);
+    EXPECT_TRUE(offline(carrierPage));
+    EXPECT_FALSE(Constant::isGlobalUnicomWIFIOnline());
 }
 
 // --- how they look ----------------------------------------------------------------------------
