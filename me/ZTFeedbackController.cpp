@@ -63,6 +63,7 @@ void ZTFeedbackController::creatUI() {
 void ZTFeedbackController::submitAction() {
     if (sent_) return;
     platform::endEditing(view());
+    sent_ = true;
     ZTHub::progress(this, QStringLiteral("请稍等"));
     // Sent as typed, also empty: the service judges the text.
     account::postForm(
@@ -75,10 +76,10 @@ void ZTFeedbackController::answered(const std::shared_ptr<ZTBaseResponseModel>& 
     ZTHub::dismiss(this);
     // A 2xx reply that is no envelope counts as accepted.
     if (reply && reply->status != 0) {
+        sent_ = false;
         ZTHub::toast(reply->msg);
         return;
     }
-    sent_ = true;
     ZTHub::success(
         QStringLiteral("提交完成，谢谢您的反馈。"), 1,
         [this] { navigationController()->popViewController(true); }, this);
@@ -87,6 +88,7 @@ void ZTFeedbackController::answered(const std::shared_ptr<ZTBaseResponseModel>& 
 void ZTFeedbackController::failed() {
     // The request's own error is not shown: the two hints about the text stand for every
     // failure.
+    sent_ = false;
     ZTHub::dismiss(this);
     ZTHub::toast(mainTextView_->text().isEmpty() ? QStringLiteral("请输入您的宝贵意见。")
                                                  : QStringLiteral("请最少输入六个字吧。"));

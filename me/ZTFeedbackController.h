@@ -32,6 +32,8 @@ private:
     void failed();
 
     platform::TextView* mainTextView_ = nullptr;
-    // The service took the text: "提交" sends nothing more while the success message shows.
+    // The text is on its way or the service took it: "提交" sends nothing more (another screen's
+    // toast may replace the progress display, the success message lets touches through). A
+    // failure clears it.
     bool sent_ = false;
 };

@@ -146,7 +146,7 @@ QString ZTUserInfoAcademicFormController::periodText() const {
 }
 
 void ZTUserInfoAcademicFormController::submit() {
-    if (saved_) return;
+    if (submitted_) return;
     gesAction();
     const QString school = schoolText();
     const QString periodShown = periodText();
@@ -163,6 +163,7 @@ void ZTUserInfoAcademicFormController::submit() {
     record->startTime = years.first();
     record->endTime = years.last();
     record->schoolName = school;
+    submitted_ = true;
     if (formType_ == Modify) {
         modifyRecord();
     } else if (formType_ == Add) {
@@ -180,7 +181,6 @@ void ZTUserInfoAcademicFormController::addRecord() {
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTOtherRecordItem>& saved) {
-                saved_ = true;
                 ZTHub::success(
                     QStringLiteral("操作成功!"), 1,
                     [this, saved] {
@@ -189,6 +189,7 @@ void ZTUserInfoAcademicFormController::addRecord() {
                     this);
             },
             [this](const platform::Error& error) {
+                submitted_ = false;
                 ZTHub::dismiss(this);
                 ZTHub::toast(error.localizedDescription());
             });
@@ -201,7 +202,6 @@ void ZTUserInfoAcademicFormController::modifyRecord() {
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTBaseResponseModel>&) {
-                saved_ = true;
                 ZTHub::success(
                     QStringLiteral("操作成功!"), 1,
                     [this] {
@@ -211,6 +211,7 @@ void ZTUserInfoAcademicFormController::modifyRecord() {
                     this);
             },
             [this](const platform::Error& error) {
+                submitted_ = false;
                 ZTHub::dismiss(this);
                 ZTHub::toast(error.localizedDescription());
             });

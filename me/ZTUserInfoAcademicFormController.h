@@ -72,6 +72,8 @@ private:
     QString graderName_;
     platform::Weak<ZTUserInfoAcademicFormControllerDelegate> delegate_;
     ZTUserInfoStackView* rootView_ = nullptr;
-    // The service took the record: "保存" sends nothing more while the success message shows.
-    bool saved_ = false;
+    // The record is on its way or the service took it: "保存" sends nothing more (another
+    // screen's toast may replace the progress display, the success message lets touches
+    // through). A failure clears it.
+    bool submitted_ = false;
 };

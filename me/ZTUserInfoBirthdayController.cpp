@@ -119,24 +119,25 @@ void ZTUserInfoBirthdayController::returnForward() {
 }
 
 void ZTUserInfoBirthdayController::submitBirthday() {
-    if (saved_) return;
+    if (submitted_) return;
     const QDate date = birthdayPickerView_->date();
     const QString birthday = birthdayText(date);
     const QString age = QString::number(ageForBirthday(date));
     const QString constellation = signOf(date);
+    submitted_ = true;
     ZTHub::progress(this, QStringLiteral("更新中"));
     ZTApiUserInfoService::apiUpdateBirthdayWithConstellation(constellation, age, birthday)
         .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this, constellation, age](const std::shared_ptr<ZTBaseResponseModel>&) {
-                saved_ = true;
                 if (delegate_)
                     delegate_->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
                 ZTHub::success(
                     QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
             },
-            [](const platform::Error& error) {
+            [this](const platform::Error& error) {
+                submitted_ = false;
                 platform::log(error.debugString());
                 ZTHub::toast(error.localizedDescription());
             });

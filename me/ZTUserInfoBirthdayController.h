@@ -55,6 +55,8 @@ private:
     platform::Label* ageView_ = nullptr;
     platform::Label* constellationView_ = nullptr;
     platform::DatePicker* birthdayPickerView_ = nullptr;
-    // The service took the date: "提交" sends nothing more while the success message shows.
-    bool saved_ = false;
+    // The date is on its way or the service took it: "提交" sends nothing more (another screen's
+    // toast may replace the progress display, the success message lets touches through). A
+    // failure clears it.
+    bool submitted_ = false;
 };

@@ -50,7 +50,7 @@ void ZTUserInfoTextEditor::returnForward() {
 }
 
 void ZTUserInfoTextEditor::submitText() {
-    if (saved_) return;
+    if (submitted_) return;
     endInput();
     // The text as it stands now is the one tested, sent and reported: what reaches the profile
     // is always what the server took, even if the field is touched while the message shows.
@@ -59,13 +59,13 @@ void ZTUserInfoTextEditor::submitText() {
         ZTHub::toast(texts_.rejected);
         return;
     }
+    submitted_ = true;
     ZTHub::progress(this, texts_.progress);
     send(text)
         .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this, text](const std::shared_ptr<ZTBaseResponseModel>&) {
-                saved_ = true;
                 accepted(text);
                 ZTHub::success(
                     texts_.success, 1,
@@ -76,6 +76,7 @@ void ZTUserInfoTextEditor::submitText() {
                     this);
             },
             [this](const platform::Error& error) {
+                submitted_ = false;
                 if (texts_.logsFailure) platform::log(error.debugString());
                 ZTHub::toast(error.localizedDescription());
             });

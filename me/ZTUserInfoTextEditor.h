@@ -58,6 +58,8 @@ private:
     void setupViews();
 
     Texts texts_;
-    // The service took the text: "提交" sends nothing more while the success message shows.
-    bool saved_ = false;
+    // The text is on its way or the service took it: "提交" sends nothing more (another screen's
+    // toast may replace the progress display, the success message lets touches through). A
+    // failure clears it.
+    bool submitted_ = false;
 };

@@ -1,6 +1,8 @@
-// A save the service has taken is sent once: the success message lets touches through for its
-// second, and a second tap on the screen's button meanwhile sends nothing more.
+// A save is sent once: while it is on its way (another screen's toast may take the place of its
+// progress display) and once the service has taken it (the success message lets touches through
+// for its second), a second tap on the screen's button sends nothing more.
 
+#include "core/ui/ZTHub.h"
 #include "me/ZTFeedbackController.h"
 #include "me/ZTMyController.h"
 #include "me/ZTUserInfoAcademicFormController.h"
@@ -96,6 +98,23 @@ TEST_P(SaveOnce, ASecondTapWhileTheSuccessMessageShowsSendsNothing) {
     ASSERT_TRUE(waitForHud(c.success));
     ASSERT_EQ(standin->countOf(c.op), c.requests);
     tap(c.button);
+    d->advance(1000 + kTransitionMs);
+    pause();
+    EXPECT_EQ(standin->countOf(c.op), c.requests);
+}
+
+// Another screen's toast (the feed's failed refresh, say) takes the place of the progress display
+// while the save is on its way: the button is live again, and still sends nothing.
+TEST_P(SaveOnce, ASecondTapWhileTheFirstIsOnItsWaySendsNothing) {
+    const SaveCase& c = GetParam();
+    open(c.screen);
+    standin->hold(c.op);
+    tap(c.button);
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf(c.op) == 1; }));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    tap(c.button);
+    standin->release(c.op);
+    ASSERT_TRUE(waitForHud(c.success));
     d->advance(1000 + kTransitionMs);
     pause();
     EXPECT_EQ(standin->countOf(c.op), c.requests);
