@@ -46,8 +46,12 @@ qreal ScrollView::maxOffsetX() const {
     return std::max(-inset_.left, contentSize_.width() + inset_.right - width());
 }
 
+bool ScrollView::widerThanView() const {
+    return contentSize_.width() + inset_.left + inset_.right > width();
+}
+
 bool ScrollView::takesSidewaysDrag() const {
-    return scrollEnabled_ && contentSize_.width() + inset_.left + inset_.right > width();
+    return scrollEnabled_ && widerThanView();
 }
 
 void ScrollView::setContentOffset(QPointF offset) {
@@ -194,9 +198,8 @@ void ScrollView::mouseMoveEvent(QMouseEvent* event) {
     QPointF o = pressOffset_;
     const bool canScrollY =
         alwaysBounceVertical_ || contentSize_.height() + inset_.top + inset_.bottom > height();
-    const bool canScrollX = contentSize_.width() + inset_.left + inset_.right > width();
     if (canScrollY) o.setY(pressOffset_.y() - delta.y());
-    if (canScrollX) o.setX(pressOffset_.x() - delta.x());
+    if (widerThanView()) o.setX(pressOffset_.x() - delta.x());
     if (!bounces_) {
         o.setY(std::clamp(o.y(), minOffsetY(), maxOffsetY()));
         o.setX(std::clamp(o.x(), -inset_.left, maxOffsetX()));

@@ -103,6 +103,8 @@ protected:
 
 private:
     void placeControls();
+    // The content with its insets is wider than the view: a drag moves it sideways.
+    bool widerThanView() const;
     // The resting offset of a paging move from `from` that reached `now`.
     QPointF pageFor(QPointF from, QPointF now) const;
 
