@@ -53,6 +53,14 @@ protected:
         return cachedLauncherRow().isEmpty() &&
                !ZTSQLitManager::sharemanager().readJson("T_UserInfo", 0, "userInfo");
     }
+    // Opens the password screen and changes 123456 to 654321, up to the service's answer.
+    void changePassword() {
+        push(new ZTModifyPasswordController());
+        fill("oldPasswordTextF", "123456");
+        fill("newPasswordTextF", "654321");
+        tap(QStringLiteral("提交"));
+        confirm(QStringLiteral("确认修改密码"));
+    }
     void confirm(const QString& title) {
         ASSERT_NE(d->alert(), nullptr);
         EXPECT_EQ(d->alert()->title(), title);
@@ -100,12 +108,8 @@ TEST_F(ChangeTest, ANewPasswordStartsANewSession) {
 }
 
 TEST_F(ChangeTest, AFailedPasswordRequestShowsTheFixedTextAndEmptiesTheFieldsASecondLater) {
-    push(new ZTModifyPasswordController());
     standin->script("UpdatePassword", 500, R"({"Status": 9, "Msg": "服务器维护中"})");
-    fill("oldPasswordTextF", "123456");
-    fill("newPasswordTextF", "654321");
-    tap(QStringLiteral("提交"));
-    confirm(QStringLiteral("确认修改密码"));
+    changePassword();
     ASSERT_TRUE(waitForHud(QStringLiteral("网络访问失败。")));
     d->advance(999);
     EXPECT_EQ(field("newPasswordTextF")->text(), "654321");
@@ -154,11 +158,7 @@ TEST_F(ChangeTest, OnlyTheNewPasswordIsCheckedAndAnUnreadableReplyCountsAsDone) 
 }
 
 TEST_F(ChangeTest, LeavingDuringTheSuccessDisplayStartsNoInit) {
-    push(new ZTModifyPasswordController());
-    fill("oldPasswordTextF", "123456");
-    fill("newPasswordTextF", "654321");
-    tap(QStringLiteral("提交"));
-    confirm(QStringLiteral("确认修改密码"));
+    changePassword();
     ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
     nav->popViewController(false);
     d->settle();
@@ -174,11 +174,7 @@ TEST_F(ChangeTest, LeavingDuringTheSuccessDisplayStartsNoInit) {
 // set up even when the student leaves the screen before the reply.
 TEST_F(ChangeTest, LeavingWhileTheNewSessionIsFetchedStillStoresItAndShowsTheWelcome) {
     const QString oldSession = Constant::sessionID();
-    push(new ZTModifyPasswordController());
-    fill("oldPasswordTextF", "123456");
-    fill("newPasswordTextF", "654321");
-    tap(QStringLiteral("提交"));
-    confirm(QStringLiteral("确认修改密码"));
+    changePassword();
     ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
     standin->hold("Init");
     d->advance(1000);
@@ -198,12 +194,8 @@ TEST_F(ChangeTest, LeavingWhileTheNewSessionIsFetchedStillStoresItAndShowsTheWel
 }
 
 TEST_F(ChangeTest, AScreenClosedWhileItsFormPostIsPendingHearsNothing) {
-    push(new ZTModifyPasswordController());
     standin->hold("UpdatePassword", 500, R"({"Status": 9, "Msg": "x"})");
-    fill("oldPasswordTextF", "123456");
-    fill("newPasswordTextF", "654321");
-    tap(QStringLiteral("提交"));
-    confirm(QStringLiteral("确认修改密码"));
+    changePassword();
     nav->popViewController(false);
     d->settle();
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdatePassword") == 1; }));

@@ -3,7 +3,6 @@
 
 #include <httplib.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -24,6 +23,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ZoomScrollView.h"
 #include "tests/me/ProfileEditorFixture.h"
+#include "tests/support/Pictures.h"
 
 using namespace zt::test;
 using platform::ImageCropController;
@@ -252,12 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Avatar, AvatarUpload,
 TEST_F(Avatar, TheOldAvatarArrivingLateLeavesTheUploadedOneInTheRow) {
     putPhoto(QSize(300, 200));
     // The service keeps an avatar of 小明 (blue, 10 x 10).
-    QImage old(10, 10, QImage::Format_RGB32);
-    old.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    old.save(&buffer, "PNG");
+    const QByteArray bytes = zt::test::solidPng(10, 10, Qt::blue, QImage::Format_RGB32);
     httplib::Client client("127.0.0.1", standin->port());
     const auto stored = client.Post(
         "/api/UpdateAvatar", {{"SID", kSid}},

@@ -1,7 +1,6 @@
 // The image loading cache against a loopback HTTP server.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -20,13 +19,7 @@ using namespace platform;
 namespace {
 
 std::string png(int w, int h, QColor color) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    return zt::test::solidPng(w, h, color).toStdString();
 }
 
 struct ImageCacheTest : ::testing::Test {

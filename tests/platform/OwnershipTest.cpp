@@ -1,7 +1,6 @@
 // Who owns a screen from the line that makes it, and callbacks that die with their owner.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
@@ -22,6 +21,7 @@
 #include "platform/ui/WebImage.h"
 #include "tests/support/Driver.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestEnv.h"
 
 using namespace platform;
@@ -92,13 +92,7 @@ TEST(Ownership, CallbacksOfAClosedScreenNeverRun) {
     zt::test::LoopbackServer server;
     server.server().Get("/slow.png", [&](const httplib::Request&, httplib::Response& res) {
         server.hold(300);
-        QImage image(4, 4, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        res.set_content(bytes.toStdString(), "image/png");
+        res.set_content(zt::test::solidPng(4, 4, Qt::red).toStdString(), "image/png");
     });
     server.start();
     zt::test::Driver d;

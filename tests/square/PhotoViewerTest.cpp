@@ -3,7 +3,6 @@
 // the album with a long press; and the detail's photo tap.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -39,6 +38,7 @@
 #include "square/ZTTopicItemView.h"
 #include "tests/square/SquareTestSupport.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pictures.h"
 
 using zt::test::pageJson;
 using zt::test::SquareTest;
@@ -226,14 +226,8 @@ TEST(QVPhotoBrowserView, AWidePictureZoomsToFourTimesATallOneToOneAndAHalf) {
 TEST(QVPhotoBrowserView, StartsFromThePictureInMemoryShowsThePageSizeAndTheFullOneWhenZoomed) {
     zt::test::Driver d;
     zt::test::LoopbackServer server;
-    QByteArray large;  // 1500 x 1000
-    {
-        QImage picture(1500, 1000, QImage::Format_RGB32);
-        picture.fill(QColor(90, 140, 200));
-        QBuffer buffer(&large);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-    }
+    const QByteArray large =
+        zt::test::solidPng(1500, 1000, QColor(90, 140, 200), QImage::Format_RGB32);
     server.server().Get("/large.png", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(large.toStdString(), "image/png");
     });

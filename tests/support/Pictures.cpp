@@ -94,6 +94,16 @@ QByteArray blackPng(quint32 width, quint32 height, bool grey) {
     return png;
 }
 
+QByteArray solidPng(int width, int height, QColor color, QImage::Format format) {
+    QImage image(width, height, format);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 QByteArray cutShortPng() {
     QImage image(300, 200, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)

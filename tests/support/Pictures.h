@@ -4,10 +4,15 @@
 // pixels in memory, and a camera photo stored on its side.
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QString>
 
 namespace zt::test {
 
+// A PNG of width x height pixels of one colour, written from a picture of that format.
+QByteArray solidPng(int width, int height, QColor color,
+                    QImage::Format format = QImage::Format_ARGB32);
 // A valid PNG of width x height black pixels, 8-bit grey or RGB. Its rows are all zero bytes, so
 // its image data is written as one zero followed by copies of it (a few bits per 258 bytes).
 QByteArray blackPng(quint32 width, quint32 height, bool grey);
