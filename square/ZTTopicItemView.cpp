@@ -84,11 +84,11 @@ ZTTopicItemView::ZTTopicItemView(QWidget* parent) : QWidget(parent) {
     buildParts();
     // A tap is delivered once the taps stop for the throttle's time; the card is the owner, so
     // nothing is delivered after it is gone.
-    likeTaps_.signal().throttle(kTapThrottleMs).subscribe(this, [this](const platform::Unit&) {
-        likeTapped();
+    likeTaps_.signal().throttle(kTapThrottleMs).subscribe(this, [this](quint64 binding) {
+        if (binding == binding_) likeTapped();
     });
-    commentTaps_.signal().throttle(kTapThrottleMs).subscribe(this, [this](const platform::Unit&) {
-        commentTapped();
+    commentTaps_.signal().throttle(kTapThrottleMs).subscribe(this, [this](quint64 binding) {
+        if (binding == binding_) commentTapped();
     });
 }
 
@@ -144,13 +144,15 @@ void ZTTopicItemView::buildParts() {
     likeButton_ = makeCountButton(rootView_, "likeButton", QStringLiteral("like"), kLikeName);
     likeButton_->setImage(Constant::likePressImage(), platform::Button::Selected);
     connect(likeButton_, &platform::Button::clicked, this,
-            [this] { likeTaps_.sendNext(platform::Unit{}); });
+            [this] { likeTaps_.sendNext(binding_); });
     connect(commentButton_, &platform::Button::clicked, this,
-            [this] { commentTaps_.sendNext(platform::Unit{}); });
+            [this] { commentTaps_.sendNext(binding_); });
 }
 
 void ZTTopicItemView::bindModelWithTopicItem(const std::shared_ptr<ZTTopicItem>& topicItem) {
     // The like button follows the topic assigned to the card.
+    const bool sameTopic = topicItem && topicItem_ && topicItem->iD == topicItem_->iD;
+    if (!sameTopic) ++binding_;
     topicItem_ = topicItem;
     likeButton_->setSelected(topicItem_ && topicItem_->isLike);
     if (!topicItem_) return;

@@ -103,8 +103,11 @@ private:
     platform::Weak<ZTTopicItemViewDelegate> delegate_;
     ClickBlock likeClickBlock_;
     ClickBlock commentClickBlock_;
-    platform::Subject<platform::Unit> likeTaps_;
-    platform::Subject<platform::Unit> commentTaps_;
+    // Each tap carries the binding it was made on: one that counts after the card was given
+    // another topic was meant for the topic the student saw, and lapses.
+    platform::Subject<quint64> likeTaps_;
+    platform::Subject<quint64> commentTaps_;
+    quint64 binding_ = 0;
     double contentHeight_ = 0;
     double imagesHeight_ = 0;
 

@@ -430,6 +430,65 @@ TEST_F(SquareTest, ALikedCountSurvivesScrollingAndAReusedCardShowsItsOwnState) {
     EXPECT_TRUE(cellAt(0)->topicItemView()->likeButton()->isSelected());
 }
 
+// A tap waits half a second before it counts, and the card may show another topic by then: a
+// list reloaded under it (the next page coming in) or scrolled. The tap was for the topic the
+// student saw, so it lapses; it never likes or opens the topic that now sits in that card.
+TEST_F(SquareTest, ATapWhoseCardShowsAnotherTopicBeforeItCountsLapses) {
+    standin->script("GetTopicList", 200, pageJson(1, 0, topics(10, 60)));
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    platform::TableView* table = feed->tableView();
+    const int pushedBefore = int(nav->viewControllers().size());
+
+    // Scrolled away within the half second.
+    ZTTopicItemView* card = cellAt(0)->topicItemView();
+    d->tap(card->likeButton());
+    d->tap(card->commentButton());
+    table->setContentOffset({0, table->maxOffsetY() / 2});
+    d->settle();
+    ASSERT_EQ(cellAt(0), nullptr);
+    d->advance(500);
+    zt::test::spin(200);
+    EXPECT_EQ(standin->countOf("TopicLike"), 0);
+    EXPECT_EQ(int(nav->viewControllers().size()), pushedBefore);
+
+    // The next page comes in within the half second after a like on the last row.
+    standin->hold("GetTopicList", 200, pageJson(2, 0, topics(10, 100)));
+    scrollToEnd();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 2));
+    int last = 9;
+    while (last > 0 && !cellAt(last)) --last;
+    ASSERT_NE(cellAt(last), nullptr);
+    const QString tapped = feed->topicItems().at(last)->iD;
+    d->tap(cellAt(last)->topicItemView()->likeButton());
+    standin->release("GetTopicList");
+    ASSERT_TRUE(waitForRows(20));
+    d->advance(500);
+    zt::test::spin(200);
+    // Liked as tapped when its card still shows it, else not at all; never another topic.
+    for (const auto& request : standin->requests("TopicLike"))
+        EXPECT_EQ(request.toObject().value("form").toObject().value("TopicID").toString(), tapped);
+    for (const auto& topic : feed->topicItems())
+        if (topic->iD != tapped) EXPECT_FALSE(topic->isLike) << topic->iD.toStdString();
+
+    // A card that keeps its topic keeps the tap.
+    ZTTopicItemView* kept = cellAt(last)->topicItemView();
+    const QString keptId = feed->topicItems().at(last)->iD;
+    const int likesBefore = standin->countOf("TopicLike");
+    d->tap(kept->likeButton());
+    d->advance(500);
+    ASSERT_TRUE(waitForRequests("TopicLike", likesBefore + 1));
+    EXPECT_EQ(standin->requests("TopicLike")
+                  .last()
+                  .toObject()
+                  .value("form")
+                  .toObject()
+                  .value("TopicID")
+                  .toString(),
+              keptId);
+}
+
 TEST_F(SquareTest, ARowTapOfflinePushesTheErrorScreen) {
     openFeed();
     ASSERT_TRUE(waitForRows(10));
