@@ -84,11 +84,15 @@ void ZTSqaureController::setupTableView() {
 
 // ---- refresh ---------------------------------------------------------------------------------
 
-void ZTSqaureController::fetchRemoteData() {
-    // A load-more still under way belongs to the list being replaced.
+void ZTSqaureController::dropLoadMore() {
     loadMore_.dispose();
     loadMoreFooter_->endRefreshing();
     loadMoreFooter_->resetNoMoreData();
+}
+
+void ZTSqaureController::fetchRemoteData() {
+    // A load-more still under way belongs to the list being replaced.
+    dropLoadMore();
     const quint64 session = ZTSQLitManager::sharemanager().sessionsForgotten();
     ZTApiSquareService::apifetchTopicListSignal(1).subscribe(
         this,
@@ -108,14 +112,15 @@ void ZTSqaureController::refreshReplied(const std::shared_ptr<ZTTopicList>& page
             return;
         }
     }
+    // So does one the footer started while this page was on its way: it asked for the page after
+    // the old list's end.
+    dropLoadMore();
     const bool online = ZTSQLiteTool::shareTool().netFlag();
     if (online && page) savePage(*page, session);
-    if (page) {
+    if (page)
         topicItems_ = page->topicItems.value_or(platform::ModelList<ZTTopicItem>());
-    } else {
-        loadMoreFooter_->endRefreshing();
+    else
         topicItems_.clear();
-    }
     tableView_->reloadData();
     currentPageIndex_ = 1;
     if (online && page) {

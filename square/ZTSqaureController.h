@@ -53,6 +53,8 @@ public:
     qint64 newInfoNumber() const { return newInfoNumber_; }
 
     // Page 1 anew (the refresh header's action).
+    // Forgets a load-more under way (its page continues a list being replaced).
+    void dropLoadMore();
     void fetchRemoteData();
     // The next page (the footer's action).
     void loadMoreData();

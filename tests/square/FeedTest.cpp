@@ -212,6 +212,45 @@ TEST_F(SquareTest, ALoadMoreAnsweredAfterAPullStartedIsDropped) {
     EXPECT_EQ(askedPages().last(), 2);
 }
 
+// A load-more started while a pull is on its way asks for the page after the old list's end; the
+// pull's page 1 replaces that list, so the late page belongs to no list on screen. Appended, it
+// skipped the pages between (a topic page) or ended the paging under page 1 (an empty one).
+class LoadMoreDuringAPull : public SquareTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoadMoreDuringAPull, IsDroppedWhenThePullsPageComes) {
+    const bool lateIsEmpty = GetParam();
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    scrollToEnd();
+    ASSERT_TRUE(waitForRows(20));
+    LoadMoreFooter* footer = feed->loadMoreFooter();
+
+    standin->hold("GetTopicList", 200, pageJson(1, 0, topics(10, 300)));
+    feed->tableView()->setContentOffset({0, 0});
+    feed->refreshHeader()->beginRefreshing();
+    d->settle();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 3));
+    standin->script("GetTopicList", 200,
+                    pageJson(3, 0, lateIsEmpty ? QList<TopicSample>{} : topics(5, 400)), 300);
+    scrollToEnd();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 4));
+    standin->release("GetTopicList");
+    ASSERT_TRUE(waitForIdle());
+
+    EXPECT_EQ(feed->topicItems().size(), 10);
+    for (const auto& t : feed->topicItems()) EXPECT_LT(t->iD.toInt(), 400);
+    EXPECT_EQ(feed->currentPageIndex(), 1);
+    EXPECT_EQ(footer->state(), LoadMoreFooter::Idle);
+    finishRefresh();
+    scrollToEnd();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 5));
+    EXPECT_EQ(askedPages().last(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feed, LoadMoreDuringAPull, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "EmptyPage" : "TopicPage"; });
+
 // A page asked for before the session ended (a sign-out, a changed password) and answered after
 // is shown but not cached: the next student's offline feed would show this one's likes.
 TEST_F(SquareTest, APageAnsweredAfterTheSessionEndedIsNotCached) {

@@ -108,6 +108,8 @@ void SquareTest::SetUp() {
     Constant::setGlobalAccount(account);
     standin->signIn(kSession, StandIn::kSamplePhone);
     ZTSQLitManager::sharemanager().creatTable(QStringLiteral("kovari.sql"));
+    // No feed page of an earlier test in the same process.
+    ZTSQLitManager::sharemanager().forgetSignedInSession();
     ZTSQLiteTool::shareTool().setNetFlag(true);
     d = std::make_unique<Driver>();
 }
