@@ -444,18 +444,25 @@ void ZTSquareDetailController::jubaoAction() {
 }
 
 void ZTSquareDetailController::postReportMes(const QString& reason) {
+    // One report at a time: another screen's message may have taken the progress display's place.
+    if (reporting_) return;
+    reporting_ = true;
     ZTHub::progress(this, QStringLiteral("正在处理"));
     // Both parts as they stand: the reason is free text, never a format.
     const QString content = QStringLiteral("%1-%2").arg(topicItemId_, reason);
     account::postForm(
         this, QStringLiteral("Feedback"), {{QStringLiteral("Content"), content}},
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            reporting_ = false;
             ZTHub::dismiss(this);
             // A reply that cannot be read is no thanks: it closes like a failure.
             if (!reply) return;
             ZTHub::toast(reply->status != 0 ? reply->msg : kReportThanks);
         },
-        [this] { ZTHub::dismiss(this); });
+        [this] {
+            reporting_ = false;
+            ZTHub::dismiss(this);
+        });
 }
 
 void ZTSquareDetailController::topicItemCellImageDidClick(

@@ -140,7 +140,8 @@ private:
     // A child of the view, deleted only here or with the view.
     QWidget* bgV_ = nullptr;
     bool flag_ = false;
-    bool sending_ = false;  // a comment is on its way
+    bool sending_ = false;    // a comment is on its way
+    bool reporting_ = false;  // a report is on its way
     QString replySourceAccountID_;
     QString replySourceAccountName_;
     qint64 type_ = 0;

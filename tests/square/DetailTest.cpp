@@ -17,6 +17,7 @@
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/model/ZTTopicItem.h"
 #include "core/ui/NSStringExtension.h"
+#include "core/ui/ZTHub.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
@@ -319,6 +320,30 @@ TEST_F(DetailTest, RendersTheDetailWithLikersAndBothRowForms) {
     openFirstRow();
     d->settle();
     d->renderWindow("square-detail");
+}
+
+// Another screen's message in place of "正在处理" lets touches through: a second report while the
+// first is on its way sends nothing; once it is answered the next one goes.
+TEST_F(DetailTest, ReviewModeSendsOneReportAtATime) {
+    platform::UserDefaults::standard().setValue(ZTLoginAction::kReviewKey, "qvzzss");
+    standin->script("GetTopic", 200, detailJson(false, {}, {}));
+    openFirstRow();
+    auto report = [&] {
+        ASSERT_TRUE(d->tap(QStringLiteral("举报该言论")));
+        ASSERT_TRUE(d->tapAlertAction(QStringLiteral("确定")));
+    };
+    standin->hold("Feedback");
+    report();
+    ASSERT_TRUE(waitForRequests("Feedback", 1));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    report();
+    standin->release("Feedback");
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(standin->countOf("Feedback"), 1);
+    d->advance(5000);
+    report();
+    ASSERT_TRUE(waitForRequests("Feedback", 2));
+    platform::UserDefaults::standard().remove(ZTLoginAction::kReviewKey);
 }
 
 TEST_F(DetailTest, ReviewModeReportsTheTopicWithTheReasonGiven) {
