@@ -1,5 +1,7 @@
 #include "platform/ui/Window.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
@@ -21,6 +23,7 @@ Window::Window(QSize logicalSize, QWidget* parent) : QWidget(parent) {
     setFixedSize(logicalSize);
     setAttribute(Qt::WA_StyledBackground, true);
     setBackgroundColor(this, Qt::black);
+    qApp->installEventFilter(this);
 }
 
 Window::~Window() {
@@ -30,6 +33,29 @@ Window::~Window() {
 
 Window* Window::keyWindow() {
     return g_key.data();
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* e) {
+    const auto type = e->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
+        !watched->isWidgetType())
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != this) return false;
+    const QPointF at = static_cast<QMouseEvent*>(e)->globalPosition();
+    if (type == QEvent::MouseButtonPress) {
+        // A press the widget under the finger leaves goes on to its parents; that widget is the
+        // one pressed.
+        if (!(pressed_ && at == pressedAt_ && w->isAncestorOf(pressed_))) {
+            pressed_ = w;
+            pressedAt_ = at;
+        }
+        return false;
+    }
+    const bool sameScreen = pressed_ && pressed_->isVisible() &&
+                            (w == pressed_ || w->isAncestorOf(pressed_) ||
+                             ViewController::containing(w) == ViewController::containing(pressed_));
+    return !sameScreen;
 }
 
 void Window::makeKeyAndVisible() {

@@ -62,6 +62,10 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     bool event(QEvent* e) override;
+    // The second half of a double tap: Qt delivers it in place of a press to whatever lies under
+    // the finger, and a screen the first half opened lies there at once. It reaches a widget only
+    // on the screen of the first half's press, as a phone takes no touch while a screen comes in.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void restack();
@@ -72,6 +76,8 @@ private:
     bool painted_ = false;
     std::vector<Job> afterFrame_;  // waiting for the next frame
     quint64 frames_ = 0;           // frames that took waiting work, for the fallback's timer
+    QPointer<QWidget> pressed_;    // the widget of the last press, and where it was
+    QPointF pressedAt_;
 };
 
 }  // namespace platform

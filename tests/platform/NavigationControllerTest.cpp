@@ -138,6 +138,52 @@ TEST(NavigationController, ADoubleTapOnBackGoesBackOnce) {
     EXPECT_EQ(nav->viewControllers().size(), 1) << "a later tap goes back";
 }
 
+// A screen opens at once under the finger: the second half of a double tap that opened it lands
+// on the new screen (a push, a full-screen presentation) and is no tap there. A double
+// tap that stays on one screen reaches its widget as before.
+TEST(NavigationController, TheSecondHalfOfADoubleTapStaysOnTheScreenOfTheFirst) {
+    zt::test::Driver d;
+    auto* a = new Probe("A", nullptr);
+    auto* nav = d.showInNavigation(a);
+    d.settle();
+    int aTaps = 0;
+    int bTaps = 0;
+    auto doubleTapA = [&] {
+        QTest::mouseDClick(d.window()->windowHandle(), Qt::LeftButton, {},
+                           a->button->mapTo(d.window(), a->button->rect().center()));
+        d.settle();
+    };
+    auto openB = [&](auto open) {
+        a->onTap = [&, open] {
+            ++aTaps;
+            auto* b = new Probe("B", nullptr);
+            (void)b->view();
+            b->onTap = [&] { ++bTaps; };
+            open(b);
+        };
+    };
+
+    openB([&](Probe* b) { nav->pushViewController(b, false); });
+    doubleTapA();
+    EXPECT_EQ(aTaps, 1);
+    EXPECT_EQ(bTaps, 0) << "pushed";
+    EXPECT_EQ(nav->viewControllers().size(), 2);
+    nav->popViewController(false);
+    d.settle();
+
+    openB([&](Probe* b) { a->presentViewController(b, false); });
+    doubleTapA();
+    EXPECT_EQ(aTaps, 2);
+    EXPECT_EQ(bTaps, 0) << "presented";
+    ASSERT_EQ(d.window()->presentedViewControllers().size(), 1);
+    d.window()->presentedViewControllers().first()->dismissViewController(false);
+    d.settle();
+
+    a->onTap = [&] { ++aTaps; };
+    doubleTapA();
+    EXPECT_EQ(aTaps, 4) << "both halves on the screen that stays";
+}
+
 // Content that moves sideways under a drag takes a drag to the right before the back swipe does;
 // the same drag on the rest of the screen still goes back.
 struct SidewaysCase {
