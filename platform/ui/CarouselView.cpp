@@ -190,7 +190,8 @@ void CarouselView::restartTimer() {
 }
 
 void CarouselView::advance() {
-    if (dragging_ || count_ < 2) return;
+    // A finger on the carousel holds the page it pressed, moving or not.
+    if (tracking_ || dragging_ || count_ < 2) return;
     scrollToItem(current_ + 1);
 }
 

@@ -112,6 +112,20 @@ TEST(Carousel, DefaultSetUpAdvancesEveryThreeSecondsAndGoesRound) {
     EXPECT_FALSE(carousel->pageControl()->isVisible());
 }
 
+// A finger resting on a slide holds it: the turn that falls due under it waits, and the tap
+// opens the slide that was pressed.
+TEST(Carousel, APressHeldOverTheTurnOpensThePressedSlide) {
+    ShownSlides shown;
+    auto& [clock, slides, carousel] = shown;
+    QTest::mousePress(carousel.get(), Qt::LeftButton, {}, {50, 50});
+    clock.advance(3000);
+    EXPECT_EQ(carousel->currentIndex(), 0);
+    QTest::mouseRelease(carousel.get(), Qt::LeftButton, {}, {50, 50});
+    EXPECT_EQ(slides.taps, QList<int>{0});
+    clock.advance(3000);
+    EXPECT_EQ(carousel->currentIndex(), 1) << "turning again once let go";
+}
+
 TEST(Carousel, AScreenReaderPressesAnyPageInSight) {
     ShownSlides shown;
     auto& [clock, slides, carousel] = shown;
