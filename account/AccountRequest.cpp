@@ -10,14 +10,21 @@ namespace account {
 void postForm(const QObject* owner, const QString& operation, const QVariantMap& fields,
               std::function<void(const std::shared_ptr<ZTBaseResponseModel>&)> onReply,
               std::function<void()> onFailure) {
-    ZTBaseApiService::defaultManager().POST(
-        ZTBaseApiService::url(operation), fields, owner,
-        [onReply = std::move(onReply)](const std::shared_ptr<platform::DataTask>&,
-                                       const QByteArray& body) {
-            onReply(platform::fromJson<ZTBaseResponseModel>(body));
-        },
-        [onFailure = std::move(onFailure)](const std::shared_ptr<platform::DataTask>&,
-                                           const platform::Error&) { onFailure(); });
+    formRequest(operation, fields)
+        .subscribe(owner, std::move(onReply),
+                   [onFailure = std::move(onFailure)](const platform::Error&) { onFailure(); });
+}
+
+platform::Signal<std::shared_ptr<ZTBaseResponseModel>> formRequest(const QString& operation,
+                                                                   const QVariantMap& fields) {
+    ZTOperationRequest request;
+    request.method = ZTHTTPMethod::POST;
+    request.name = operation;
+    request.parameters = fields;
+    ZTOperationTerms terms;
+    terms.start = ZTOperationTerms::Start::AtOnce;
+    terms.parse = ZTOperationTerms::Parse::Unchecked;
+    return ZTBaseApiService::operation<ZTBaseResponseModel>(request, terms);
 }
 
 void runStep(const QObject* owner,

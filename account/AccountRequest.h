@@ -23,6 +23,11 @@ namespace account {
 void postForm(const QObject* owner, const QString& operation, const QVariantMap& fields,
               std::function<void(const std::shared_ptr<ZTBaseResponseModel>&)> onReply,
               std::function<void()> onFailure);
+// The same request as a signal, sent at once: the reply (the envelope or null) or the failure
+// reaches every subscriber, so work that must go on after the screen has gone can take it with
+// an owner of its own.
+platform::Signal<std::shared_ptr<ZTBaseResponseModel>> formRequest(const QString& operation,
+                                                                   const QVariantMap& fields);
 
 // Runs a request of the sign-up steps, which show their progress in the HUD: whatever comes
 // back closes it first. A reply that did not parse, a refusal (non-zero status, its message) and

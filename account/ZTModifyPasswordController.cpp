@@ -18,6 +18,7 @@
 #include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/reactive/Signal.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -63,8 +64,7 @@ void ZTModifyPasswordController::creatUI() {
 }
 
 void ZTModifyPasswordController::submitAction() {
-    // The success message and the Init after it let touches through.
-    if (changed_) return;
+    if (submitted_) return;
     account::endEditing(view());
     if (!ZTValidationService::validPassword(newPasswordTextF_->text())) {
         ZTHub::toast(ZTValidationService::validPasswordToast());
@@ -83,23 +83,34 @@ void ZTModifyPasswordController::sendUpdatePassword() {
     const QVariantMap fields{
         {QStringLiteral("OidPasswordX"), ZTCommonUtil::md5HexDigest(oldPasswordTextF_->text())},
         {QStringLiteral("NewPasswordX"), ZTCommonUtil::md5HexDigest(newPasswordTextF_->text())}};
+    submitted_ = true;
     ZTHub::progress(this, QStringLiteral("请稍等..."));
-    account::postForm(
-        this, QStringLiteral("UpdatePassword"), fields,
-        [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            if (reply && reply->status != 0) {
+    // A 2xx reply that is no envelope counts as accepted too.
+    const auto refused = [](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+        return reply && reply->status != 0;
+    };
+    const auto request = account::formRequest(QStringLiteral("UpdatePassword"), fields);
+    // The old session ends with an accepted change, whatever follows (a student who has left the
+    // screen, before the reply or during the message, gets no Init): an offline start must not
+    // reopen it from the cache.
+    request.subscribe(ZTRootSwitches::owner(),
+                      [refused](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+                          if (!refused(reply))
+                              ZTSQLitManager::sharemanager().forgetSignedInSession();
+                      });
+    request.subscribe(
+        this,
+        [this, refused](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            if (refused(reply)) {
+                submitted_ = false;
                 ZTHub::toast(reply->msg);
                 return;
             }
-            changed_ = true;
-            // A 2xx reply that is no envelope counts as accepted too. The old session ends here,
-            // whatever follows (a student who leaves during the message gets no Init): an offline
-            // start must not reopen it from the cache.
-            ZTSQLitManager::sharemanager().forgetSignedInSession();
             ZTHub::success(
                 QStringLiteral("修改成功"), 1, [this]() { alterChangeSuccess(); }, this);
         },
-        [this]() {
+        [this](const platform::Error&) {
+            submitted_ = false;
             ZTHub::toast(QStringLiteral("网络访问失败。"));
             platform::after(1000, this, [this]() { errorMes(); });
         });

@@ -29,6 +29,8 @@ private:
 
     ZTInputTextField* oldPasswordTextF_ = nullptr;
     ZTInputTextField* newPasswordTextF_ = nullptr;
-    // The server accepted the change: "提交" does nothing any more.
-    bool changed_ = false;
+    // The change is on its way or the server accepted it: "提交" does nothing (another screen's
+    // toast may take the place of the progress display, the success message and the Init after
+    // it let touches through). A failure or a refusal clears it.
+    bool submitted_ = false;
 };

@@ -58,6 +58,7 @@ void ZTModifyPhoneNumController::creatUI() {
 }
 
 void ZTModifyPhoneNumController::submitAction() {
+    if (sending_) return;
     account::endEditing(view());
     const QString number = scanfTextF_->text();
     if (!ZTValidationService::validPhone(number)) {
@@ -76,10 +77,12 @@ void ZTModifyPhoneNumController::submitAction() {
 }
 
 void ZTModifyPhoneNumController::sendCode(const QVariantMap& fields) {
+    sending_ = true;
     ZTHub::progress(this, QStringLiteral("正在发送信息到服务器..."));
     account::postForm(
         this, QStringLiteral("SendCode"), fields,
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            sending_ = false;
             ZTHub::dismiss(this);
             if (reply && reply->status != 0) {
                 ZTHub::toast(reply->msg);
@@ -90,6 +93,7 @@ void ZTModifyPhoneNumController::sendCode(const QVariantMap& fields) {
             push(next, true);
         },
         [this]() {
+            sending_ = false;
             ZTHub::dismiss(this);
             ZTHub::toast(QStringLiteral("网络访问失败。"));
         });

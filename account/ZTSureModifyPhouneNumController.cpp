@@ -70,8 +70,7 @@ void ZTSureModifyPhouneNumController::creatUI() {
 }
 
 void ZTSureModifyPhouneNumController::submitAction() {
-    // The success message lets touches through until the stack goes back.
-    if (bound_) return;
+    if (submitted_) return;
     account::endEditing(view());
     if (!ZTValidationService::validRegisterCode(codeTextF_->text())) {
         ZTHub::toast(QStringLiteral("请保证输入的验证码是六位数字。"));
@@ -89,16 +88,17 @@ void ZTSureModifyPhouneNumController::submitAction() {
 void ZTSureModifyPhouneNumController::sendChange() {
     const QVariantMap fields{{QStringLiteral("PhoneNumber"), phoneNum_},
                              {QStringLiteral("Code"), codeTextF_->text()}};
+    submitted_ = true;
     ZTHub::progress(this, QStringLiteral("请稍等..."));
     account::postForm(
         this, QStringLiteral("ChangePhoneNumber"), fields,
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             ZTHub::dismiss(this);
             if (reply && reply->status != 0) {
+                submitted_ = false;
                 ZTHub::toast(reply->msg);
                 return;
             }
-            bound_ = true;
             // The number is bound: the account of this run shows it from now on.
             if (const std::shared_ptr<ZTAccount> account = Constant::globalAccount()) {
                 account->mobilePhone = maskedPhoneNumber(phoneNum_);
@@ -112,6 +112,7 @@ void ZTSureModifyPhouneNumController::sendChange() {
                 this);
         },
         [this]() {
+            submitted_ = false;
             ZTHub::dismiss(this);
             ZTHub::toast(QStringLiteral("网络访问失败，请访问你的网络。"));
         });

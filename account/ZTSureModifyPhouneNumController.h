@@ -35,6 +35,8 @@ private:
     QString phoneNum_;
     ZTInputTextField* phoneTextF_ = nullptr;
     ZTInputTextField* codeTextF_ = nullptr;
-    // The server bound the number: "提交" does nothing any more.
-    bool bound_ = false;
+    // The change is on its way or the server bound the number: "提交" does nothing (another
+    // screen's toast may take the place of the progress display, the success message lets
+    // touches through). A failure or a refusal clears it.
+    bool submitted_ = false;
 };

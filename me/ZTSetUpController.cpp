@@ -184,6 +184,7 @@ void ZTSetUpController::showVersion(const std::shared_ptr<ZTVersion>& version) {
 // --- sign-out -----------------------------------------------------------------------------------
 
 void ZTSetUpController::confirmSignOut() {
+    if (signingOut_) return;
     auto* alert = platform::AlertController::alertControllerWithTitle(
         kPrompt, QStringLiteral("是否退出登录"));
     alert->addAction(kCancel, platform::AlertAction::Style::Cancel);
@@ -192,21 +193,26 @@ void ZTSetUpController::confirmSignOut() {
 }
 
 void ZTSetUpController::signOut() {
+    signingOut_ = true;
     ZTHub::progress(this, QStringLiteral("退出登录中..."));
     ZTApiLoginService::apiLogoutSignal()
         .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             return ZTResponseSignal::responseModelSignal(reply);
         })
         .subscribe(
-            this, nullptr,
-            [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); },
+            this, nullptr, [this](const platform::Error& error) { signOutFailed(error); },
             [this] { initAfterLogout(); });
 }
 
 void ZTSetUpController::initAfterLogout() {
     ZTApiInitService::apiInitSignal().subscribe(
         this, [this](const std::shared_ptr<ZTContext>& context) { signedOut(context); },
-        [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); });
+        [this](const platform::Error& error) { signOutFailed(error); });
+}
+
+void ZTSetUpController::signOutFailed(const platform::Error& error) {
+    signingOut_ = false;
+    ZTHub::toast(error.localizedDescription());
 }
 
 void ZTSetUpController::signedOut(const std::shared_ptr<ZTContext>& context) {

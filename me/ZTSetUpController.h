@@ -11,6 +11,7 @@ class ZTStackView;
 class ZTVersion;
 
 namespace platform {
+struct Error;
 class Label;
 class StackView;
 }  // namespace platform
@@ -63,9 +64,14 @@ private:
     void confirmSignOut();
     void signOut();
     void initAfterLogout();
+    void signOutFailed(const platform::Error& error);
     void signedOut(const std::shared_ptr<ZTContext>& context);
 
     std::shared_ptr<ZTAccount> userModel_;
     QList<ZTStackView*> groups_;
     platform::Label* versionLabel_ = nullptr;
+    // The sign-out is on its way or done: "退出登录" offers nothing (another screen's toast may
+    // take the place of the progress display, "退出成功" lets touches through). A failure clears
+    // it.
+    bool signingOut_ = false;
 };

@@ -320,7 +320,7 @@ void ZTUserInfoController::alertGenderActionSheet() {
     }
     const auto account = Constant::globalAccount();
     auto* sheet = new ZTGenderActionSheet(account ? account->gender.value_or(0) : 0);
-    genderSaved_ = false;
+    genderSubmitted_ = false;
     sheet->setIsClickBlankDismiss(true);
     sheet->showOver(navigationController());
     sheet->onConfirm(this, [this, sheet] { updateGender(sheet); });
@@ -328,15 +328,15 @@ void ZTUserInfoController::alertGenderActionSheet() {
 }
 
 void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
-    if (genderSaved_) return;
+    if (genderSubmitted_) return;
     const quint64 code = sheet->genderType();
+    genderSubmitted_ = true;
     ZTHub::progress(this, QStringLiteral("更新中..."));
     ZTApiUserInfoService::apiUpdateGenderWithGenderType(code)
         .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             sheet,
             [this, sheet, code](const std::shared_ptr<ZTBaseResponseModel>&) {
-                genderSaved_ = true;
                 ZTHub::success(
                     QStringLiteral("更新成功"), 1,
                     [this, code] {
@@ -348,7 +348,10 @@ void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
                 // The sheet goes when the message closes, after the row has changed.
                 platform::after(1000, sheet, [sheet] { sheet->dismiss(); });
             },
-            [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); });
+            [this](const platform::Error& error) {
+                genderSubmitted_ = false;
+                ZTHub::toast(error.localizedDescription());
+            });
 }
 
 void ZTUserInfoController::openHometown() {
@@ -533,7 +536,7 @@ void ZTUserInfoController::imagePickerDidFinishPicking(platform::ImagePickerCont
         testNet();
         return;
     }
-    avatarSaved_ = false;
+    avatarSubmitted_ = false;
     push(crop.release(), true);
 }
 
@@ -543,7 +546,8 @@ void ZTUserInfoController::imageCropDidCancel(platform::ImageCropController*) {
 
 void ZTUserInfoController::imageCropDidFinish(platform::ImageCropController* crop,
                                               const platform::Image& cropped, const QRectF&) {
-    if (avatarSaved_) return;
+    if (avatarSubmitted_) return;
+    avatarSubmitted_ = true;
     // The student waits on the crop screen, which stays until the reply.
     ZTHub::progress(crop, QStringLiteral("更新头像中"));
     updateAvatar(UIImageCommon::imageScaleEqualOrLessScreenWidth(cropped), crop);
@@ -556,7 +560,6 @@ void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QOb
         .subscribe(
             this,
             [this, avatar](const std::shared_ptr<ZTBaseResponseModel>&) {
-                avatarSaved_ = true;
                 ZTHub::success(
                     QStringLiteral("更新成功"), 1,
                     [this, avatar] {
@@ -571,6 +574,7 @@ void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QOb
                     this);
             },
             [this, waiting](const platform::Error& error) {
+                avatarSubmitted_ = false;
                 ZTHub::dismiss(waiting);
                 navigationController()->popToViewController(this, true);
                 ZTHub::toast(error.localizedDescription());

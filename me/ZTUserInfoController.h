@@ -118,9 +118,10 @@ private:
 
     ZTUserInfoStackView* rootView_ = nullptr;
     std::shared_ptr<ZTUserInfo> userInfo_;
-    // The service took the open gender sheet's choice, or the crop screen's photo: its "确定"
-    // sends nothing more while the success message shows. A new sheet or crop screen starts
-    // without.
-    bool genderSaved_ = false;
-    bool avatarSaved_ = false;
+    // The open gender sheet's choice, or the crop screen's photo, is on its way or the service
+    // took it: its "确定" sends nothing more (another screen's toast may take the place of the
+    // progress display, the success message lets touches through). A failure clears it; a new
+    // sheet or crop screen starts without.
+    bool genderSubmitted_ = false;
+    bool avatarSubmitted_ = false;
 };

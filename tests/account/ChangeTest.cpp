@@ -13,6 +13,7 @@
 #include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
+#include "core/ui/ZTHub.h"
 #include "platform/net/DataTask.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
@@ -193,6 +194,24 @@ TEST_F(ChangeTest, LeavingWhileTheNewSessionIsFetchedStillStoresItAndShowsTheWel
     EXPECT_EQ(standin->countOf("UpdatePassword"), 1);
 }
 
+// The server ends the old session as it accepts the change: leaving the screen before its reply
+// ends as leaving during the success display does.
+TEST_F(ChangeTest, LeavingWhileTheChangeIsOnItsWayStillForgetsTheOldSession) {
+    standin->hold("UpdatePassword");
+    changePassword();
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdatePassword") == 1; }));
+    nav->popViewController(false);
+    d->settle();
+    standin->release("UpdatePassword");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->settle();
+    d->advance(2000);
+    pause();
+    EXPECT_TRUE(nothingOfTheSessionCached());
+    EXPECT_EQ(standin->countOf("Init"), 1);
+    EXPECT_NE(rootAs<ZTRootViewController>(), nullptr);
+}
+
 TEST_F(ChangeTest, AScreenClosedWhileItsFormPostIsPendingHearsNothing) {
     standin->hold("UpdatePassword", 500, R"({"Status": 9, "Msg": "x"})");
     changePassword();
@@ -296,6 +315,68 @@ TEST_F(ChangeTest, ThePhoneStepsRefuseBadInputAndShowTheirFixedFailureTexts) {
     ASSERT_TRUE(waitForHud(QStringLiteral("验证码错误")));
     EXPECT_EQ(nav->topViewController(), step2);
 }
+
+// Another screen's toast (the feed's failed refresh, say) takes the place of the progress display
+// while a change is on its way: "提交" or "下一步" is in reach again, and asks for nothing.
+enum class Change { Password, PhoneNumber, PhoneCode };
+struct OnceCase {
+    const char* name;
+    Change change;
+    QString button;
+    QString alertTitle;
+    const char* op;
+};
+void PrintTo(const OnceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChangeOnce : public ChangeTest, public ::testing::WithParamInterface<OnceCase> {
+protected:
+    // The change's screen in sight, filled so that it may be sent.
+    void open(Change change) {
+        if (change == Change::Password) {
+            push(new ZTModifyPasswordController());
+            fill("oldPasswordTextF", "123456");
+            fill("newPasswordTextF", "654321");
+            return;
+        }
+        push(new ZTModifyPhoneNumController());
+        fill("scanfTextF", "13912345678");
+        if (change == Change::PhoneNumber) return;
+        tap(QStringLiteral("下一步"));
+        confirm(QStringLiteral("确认手机号码"));
+        ASSERT_TRUE(d->waitFor([&] { return nav->viewControllers().size() == 3; }));
+        fill("codeTextF", code("13912345678"));
+    }
+};
+
+TEST_P(ChangeOnce, ASecondTapWhileTheFirstIsOnItsWaySendsNothing) {
+    const OnceCase& c = GetParam();
+    open(c.change);
+    standin->hold(c.op);
+    tap(c.button);
+    confirm(c.alertTitle);
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf(c.op) == 1; }));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    tap(c.button);
+    EXPECT_EQ(d->alert(), nullptr);
+    d->tapAlertAction(QStringLiteral("确认"));
+    standin->release(c.op);
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->settle();
+    d->advance(1000);
+    pause();
+    EXPECT_EQ(standin->countOf(c.op), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeOnce,
+                         ::testing::Values(OnceCase{"Password", Change::Password, "提交",
+                                                    "确认修改密码", "UpdatePassword"},
+                                           OnceCase{"PhoneNumber", Change::PhoneNumber, "下一步",
+                                                    "确认手机号码", "SendCode"},
+                                           OnceCase{"PhoneCode", Change::PhoneCode, "提交",
+                                                    "确认绑定手机", "ChangePhoneNumber"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhoneNumberMask, KeepsTheFirstFourAndTheLastTwoDigits) {
     EXPECT_EQ(ZTSureModifyPhouneNumController::maskedPhoneNumber("13912345678"), "1391*****78");

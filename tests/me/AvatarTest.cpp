@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
-#include <QPainter>
 
 #include "core/Constant.h"
 #include "core/model/ZTAccount.h"
@@ -15,8 +14,6 @@
 #include "platform/foundation/Paths.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/AssetPickerController.h"
-#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageCropController.h"
 #include "platform/ui/ImagePickerController.h"
@@ -31,13 +28,10 @@ using platform::ImagePickerController;
 
 namespace {
 
-const QColor kLeft(30, 160, 60);
-const QColor kRight(200, 40, 40);
-
 class Avatar : public Editors {
 protected:
     void SetUp() override {
-        // The Pictures folder holds one photo, its left half green and its right half red.
+        // The Pictures folder starts empty: the library shows the one photo putPhoto adds.
         dir = platform::paths::picturesDir();
         QDir(dir).removeRecursively();
         QDir().mkpath(dir);
@@ -46,48 +40,6 @@ protected:
     void TearDown() override {
         Editors::TearDown();
         QDir(dir).removeRecursively();
-    }
-    void putPhoto(QSize size) {
-        QImage photo(size, QImage::Format_RGB32);
-        QPainter p(&photo);
-        p.fillRect(0, 0, size.width() / 2, size.height(), kLeft);
-        p.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), kRight);
-        p.end();
-        ASSERT_TRUE(photo.save(dir + "/photo.png"));
-    }
-    platform::AlertController* openSheet() {
-        tap("头像");
-        d->advance(kTransitionMs);
-        return d->alert();
-    }
-    // From the sheet: the library's grid in sight.
-    ImagePickerController* openLibrary() {
-        platform::AlertController* sheet = openSheet();
-        EXPECT_NE(sheet, nullptr);
-        if (!sheet) return nullptr;
-        EXPECT_TRUE(d->tapAlertAction("从手机相册选择"));
-        d->advance(kTransitionMs);
-        auto* picker = qobject_cast<ImagePickerController*>(d->topViewController());
-        EXPECT_NE(picker, nullptr);
-        return picker;
-    }
-    // The one photo ticked in the library; "完成(1)" is left to the test.
-    void tickPhoto(ImagePickerController* picker) {
-        platform::AssetPickerController* library = picker->library();
-        ASSERT_NE(library, nullptr);
-        ASSERT_EQ(library->assets().size(), 1);
-        const QPointF at = library->gridView()->frameForItem({0, 0}).center();
-        d->tapAt(library->gridView()->mapTo(d->window(), at.toPoint()));
-    }
-    // Sheet, library, photo, "完成": the crop screen in sight.
-    ImageCropController* openCrop() {
-        ImagePickerController* picker = openLibrary();
-        if (!picker) return nullptr;
-        tickPhoto(picker);
-        EXPECT_TRUE(d->tap("完成(1)"));
-        d->advance(kTransitionMs);
-        EXPECT_TRUE(waitForTop("platform::ImageCropController"));
-        return qobject_cast<ImageCropController*>(d->topViewController());
     }
     platform::ImageView* avatarRow() const {
         return qobject_cast<platform::ImageView*>(
@@ -112,7 +64,7 @@ protected:
 };
 
 TEST_F(Avatar, TheSheetOffersCancelCameraAndLibraryAndWithoutACameraOnlyToasts) {
-    platform::AlertController* sheet = openSheet();
+    platform::AlertController* sheet = openAvatarSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->preferredStyle(), platform::AlertController::Style::ActionSheet);
     EXPECT_TRUE(sheet->title().isEmpty());
@@ -130,7 +82,7 @@ TEST_F(Avatar, TheSheetOffersCancelCameraAndLibraryAndWithoutACameraOnlyToasts) 
 
     if (ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera))
         GTEST_SKIP() << "this machine has a camera: the no-camera path cannot be seen here";
-    openSheet();
+    openAvatarSheet();
     ASSERT_TRUE(d->tapAlertAction("拍照"));
     d->advance(kTransitionMs);
     EXPECT_EQ(d->hudText(), "不能使用拍照设备");
@@ -163,7 +115,7 @@ TEST_P(AvatarOffline, PushesTheErrorPageInPlaceOfTheNextScreen) {
         netOff();
         tap("头像");
     } else if (GetParam() == OffAt::Library) {
-        ASSERT_NE(openSheet(), nullptr);
+        ASSERT_NE(openAvatarSheet(), nullptr);
         netOff();
         ASSERT_TRUE(d->tapAlertAction("从手机相册选择"));
     } else {
@@ -229,7 +181,7 @@ TEST_P(AvatarUpload, TheSquareGoesUpAsOnePngAndShowsOnlyAfterTheSuccessMessage) 
     const QImage shown = avatarRow()->image().toImage();
     const int side = GetParam().uploadedSide;
     EXPECT_EQ(shown.size(), QSize(side, side));
-    EXPECT_EQ(shown.pixelColor(side / 2, side / 2), kRight);
+    EXPECT_EQ(shown.pixelColor(side / 2, side / 2), photoRight());
     EXPECT_EQ(Constant::globalAccount()->avatarImage, shown) << "the same picture";
 
     // The Me tab shows it on return.
@@ -240,7 +192,7 @@ TEST_P(AvatarUpload, TheSquareGoesUpAsOnePngAndShowsOnlyAfterTheSuccessMessage) 
     EXPECT_EQ(me->userImageView()->image().toImage(), shown);
     const QImage served = servedAvatar();
     EXPECT_EQ(served.size(), QSize(side, side)) << "what the service keeps";
-    EXPECT_EQ(served.pixelColor(side / 2, side / 2), kRight);
+    EXPECT_EQ(served.pixelColor(side / 2, side / 2), photoRight());
 }
 
 INSTANTIATE_TEST_SUITE_P(Avatar, AvatarUpload,

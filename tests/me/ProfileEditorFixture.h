@@ -1,7 +1,17 @@
 #pragma once
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
 #include "me/ZTUserInfoController.h"
 #include "me/ZTUserInfoStackView.h"
+#include "platform/foundation/Paths.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AssetPickerController.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageCropController.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "tests/me/MeTestSupport.h"
@@ -40,6 +50,57 @@ protected:
         return editor == d->topViewController() && presented() == 1;
     }
     qsizetype presented() const { return d->window()->presentedViewControllers().size(); }
+
+    // The halves of the photo putPhoto leaves in the Pictures folder.
+    static QColor photoLeft() { return QColor(30, 160, 60); }
+    static QColor photoRight() { return QColor(200, 40, 40); }
+    // Adds a photo of this size to the Pictures folder, its left half green, its right half red.
+    void putPhoto(QSize size) {
+        const QString dir = platform::paths::picturesDir();
+        QDir().mkpath(dir);
+        QImage photo(size, QImage::Format_RGB32);
+        QPainter p(&photo);
+        p.fillRect(0, 0, size.width() / 2, size.height(), photoLeft());
+        p.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(),
+                   photoRight());
+        p.end();
+        ASSERT_TRUE(photo.save(dir + "/photo.png"));
+    }
+    // The avatar row's sheet.
+    platform::AlertController* openAvatarSheet() {
+        tap("头像");
+        d->advance(kTransitionMs);
+        return d->alert();
+    }
+    // From the sheet: the library's grid in sight.
+    platform::ImagePickerController* openLibrary() {
+        platform::AlertController* sheet = openAvatarSheet();
+        EXPECT_NE(sheet, nullptr);
+        if (!sheet) return nullptr;
+        EXPECT_TRUE(d->tapAlertAction("从手机相册选择"));
+        d->advance(kTransitionMs);
+        auto* picker = qobject_cast<platform::ImagePickerController*>(d->topViewController());
+        EXPECT_NE(picker, nullptr);
+        return picker;
+    }
+    // The one photo ticked in the library; "完成(1)" is left to the test.
+    void tickPhoto(platform::ImagePickerController* picker) {
+        platform::AssetPickerController* library = picker->library();
+        ASSERT_NE(library, nullptr);
+        ASSERT_EQ(library->assets().size(), 1);
+        const QPointF at = library->gridView()->frameForItem({0, 0}).center();
+        d->tapAt(library->gridView()->mapTo(d->window(), at.toPoint()));
+    }
+    // Sheet, library, photo, "完成": the crop screen in sight.
+    platform::ImageCropController* openCrop() {
+        platform::ImagePickerController* picker = openLibrary();
+        if (!picker) return nullptr;
+        tickPhoto(picker);
+        EXPECT_TRUE(d->tap("完成(1)"));
+        d->advance(kTransitionMs);
+        EXPECT_TRUE(waitForTop("platform::ImageCropController"));
+        return qobject_cast<platform::ImageCropController*>(d->topViewController());
+    }
 
     ZTUserInfoController* profile = nullptr;
 };

@@ -1,15 +1,18 @@
 // A save is sent once: while it is on its way (another screen's toast may take the place of its
 // progress display) and once the service has taken it (the success message lets touches through
-// for its second), a second tap on the screen's button sends nothing more.
+// for its second), a second tap on the screen's button sends nothing more. The same for the
+// sign-out.
 
 #include "core/ui/ZTHub.h"
 #include "me/ZTFeedbackController.h"
+#include "me/ZTGenderActionSheet.h"
 #include "me/ZTMyController.h"
 #include "me/ZTUserInfoAcademicFormController.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "me/ZTUserInfoLabelController.h"
 #include "me/ZTUserInfoNicknameController.h"
 #include "me/ZTUserInfoSignController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "tests/me/ProfileEditorFixture.h"
@@ -25,7 +28,10 @@ enum class Screen {
     Labels,
     EducationAdd,
     EducationChange,
-    Feedback
+    Feedback,
+    Gender,
+    Avatar,
+    SignOut
 };
 
 struct SaveCase {
@@ -34,8 +40,13 @@ struct SaveCase {
     QString button;
     const char* op;
     QString success;
-    int requests;  // of `op` for one save
+    int requests;          // of `op` for one save
+    QString confirm = {};  // the alert's action that confirms the tap, if any
 };
+// Test names and failure messages show the case by its name.
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveOnce : public Editors, public ::testing::WithParamInterface<SaveCase> {
 protected:
@@ -77,27 +88,50 @@ protected:
                 ASSERT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
                 break;
             case Screen::Feedback: {
-                d->swipeBack();
-                ASSERT_TRUE(waitForTop("ZTMyController"));
-                d->tap(qobject_cast<ZTMyController*>(d->topViewController())->bakView());
-                ASSERT_TRUE(waitForTop("ZTSetUpController"));
+                openSettingsFromProfile();
                 tap("意见反馈");
                 ASSERT_TRUE(waitForTop("ZTFeedbackController"));
                 d->type(qobject_cast<ZTFeedbackController*>(d->topViewController())->mainTextView(),
                         "食堂的饭菜可以再便宜一些");
                 break;
             }
+            case Screen::Gender: {
+                tap("性别");
+                d->advance(platform::Overlay::kDurationMs);
+                auto* sheet = d->find<ZTGenderActionSheet>();
+                ASSERT_NE(sheet, nullptr);
+                d->tap(sheet->femaleButton());
+                break;
+            }
+            case Screen::Avatar:
+                putPhoto(QSize(300, 200));
+                ASSERT_NE(openCrop(), nullptr);
+                break;
+            case Screen::SignOut:
+                openSettingsFromProfile();
+                break;
         }
+    }
+    void openSettingsFromProfile() {
+        d->swipeBack();
+        ASSERT_TRUE(waitForTop("ZTMyController"));
+        d->tap(qobject_cast<ZTMyController*>(d->topViewController())->bakView());
+        ASSERT_TRUE(waitForTop("ZTSetUpController"));
+    }
+    // Taps the case's button and confirms its alert; false when the alert did not come.
+    bool save(const SaveCase& c) {
+        tap(c.button);
+        return c.confirm.isEmpty() || d->tapAlertAction(c.confirm);
     }
 };
 
 TEST_P(SaveOnce, ASecondTapWhileTheSuccessMessageShowsSendsNothing) {
     const SaveCase& c = GetParam();
     open(c.screen);
-    tap(c.button);
+    ASSERT_TRUE(save(c));
     ASSERT_TRUE(waitForHud(c.success));
     ASSERT_EQ(standin->countOf(c.op), c.requests);
-    tap(c.button);
+    save(c);
     d->advance(1000 + kTransitionMs);
     pause();
     EXPECT_EQ(standin->countOf(c.op), c.requests);
@@ -109,10 +143,10 @@ TEST_P(SaveOnce, ASecondTapWhileTheFirstIsOnItsWaySendsNothing) {
     const SaveCase& c = GetParam();
     open(c.screen);
     standin->hold(c.op);
-    tap(c.button);
+    ASSERT_TRUE(save(c));
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf(c.op) == 1; }));
     ZTHub::toast(QStringLiteral("服务器开小差了···"));
-    tap(c.button);
+    save(c);
     standin->release(c.op);
     ASSERT_TRUE(waitForHud(c.success));
     d->advance(1000 + kTransitionMs);
@@ -130,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"Labels", Screen::Labels, "提交", "Label", "更新成功", 2},
         SaveCase{"EducationAdd", Screen::EducationAdd, "保存", "OtherRecord", "操作成功!", 1},
         SaveCase{"EducationChange", Screen::EducationChange, "保存", "OtherRecord", "操作成功!", 1},
-        SaveCase{"Feedback", Screen::Feedback, "提交", "Feedback", "提交完成，谢谢您的反馈。", 1}),
+        SaveCase{"Feedback", Screen::Feedback, "提交", "Feedback", "提交完成，谢谢您的反馈。", 1},
+        SaveCase{"Gender", Screen::Gender, "确定", "UpdateGender", "更新成功", 1},
+        SaveCase{"Avatar", Screen::Avatar, "确定", "UpdateAvatar", "更新成功", 1},
+        SaveCase{"SignOut", Screen::SignOut, "退出登录", "Logout", "退出成功", 1, "确定"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
