@@ -74,7 +74,8 @@ ZTLoginAction ZTLoginAction::byStudentNumber() {
 }
 
 void ZTLoginAction::run(platform::ViewController* screen, QLineEdit* identityField,
-                        QLineEdit* passwordField) const {
+                        QLineEdit* passwordField, bool& signingIn) const {
+    if (signingIn) return;
     account::endEditing(screen->view());
     const QString identity = identityField->text();
     if (!identityRule(identity)) {
@@ -86,9 +87,12 @@ void ZTLoginAction::run(platform::ViewController* screen, QLineEdit* identityFie
         ZTHub::toast(ZTValidationService::validPasswordToast());
         return;
     }
+    signingIn = true;
     ZTHub::progress(screen, QStringLiteral("登录中"));
 
-    const bool reviewCheck = reviewAccountCheck;
+    const bool reviewAccount =
+        reviewAccountCheck &&
+        identity == platform::Config::shared().string(QStringLiteral("review/phone"));
     const QString success = successText;
     ZTApiLoginService::apiLoginSignalWithIdentity(identity, ZTCommonUtil::md5HexDigest(password),
                                                   type)
@@ -97,21 +101,20 @@ void ZTLoginAction::run(platform::ViewController* screen, QLineEdit* identityFie
         })
         .subscribe(
             screen,
-            // The field lies in the screen's view: it lives as long as the screen.
-            [screen, success, reviewCheck, identityField](const std::shared_ptr<ZTAccount>& acc) {
+            [screen, success, reviewAccount](const std::shared_ptr<ZTAccount>& acc) {
                 ZTHub::dismiss(screen);
                 ZTHub::success(
                     success, 1,
-                    [acc, reviewCheck, identityField]() {
-                        if (reviewCheck &&
-                            identityField->text() ==
-                                platform::Config::shared().string(QStringLiteral("review/phone")))
+                    [acc, reviewAccount]() {
+                        if (reviewAccount)
                             platform::UserDefaults::standard().setValue(kReviewKey, kReviewValue);
                         storeSignedInAccount(acc);
                     },
-                    screen);
+                    ZTRootSwitches::owner());
             },
-            [screen](const platform::Error& error) {
+            // Runs only while the screen lives, and the flag with it.
+            [screen, &signingIn](const platform::Error& error) {
+                signingIn = false;
                 ZTHub::dismiss(screen);
                 screen->presentViewController(
                     ZTAlertController::errorMessage(error.localizedDescription()), true);

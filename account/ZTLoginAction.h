@@ -22,9 +22,14 @@ struct ZTLoginAction {
 
     // Validates the fields, signs in, shows the outcome and, 1 s after the success display, stores
     // the account and asks the application delegate for the root screen. Failures show in the
-    // one-button error alert over `screen`; every later step is bound to the screen's lifetime.
-    void run(platform::ViewController* screen, QLineEdit* identityField,
-             QLineEdit* passwordField) const;
+    // one-button error alert over `screen`. The reply is bound to the screen's lifetime; the steps
+    // after the success display are not: the server has opened the session, and it is stored also
+    // when the student leaves the screen during the message.
+    // `signingIn` is the screen's flag: set when Login goes out, cleared on an error. While it is
+    // set the action does nothing (another screen's toast may take the place of the progress
+    // display, the success display lets touches through).
+    void run(platform::ViewController* screen, QLineEdit* identityField, QLineEdit* passwordField,
+             bool& signingIn) const;
 
     static ZTLoginAction byPhone();
     static ZTLoginAction byStudentNumber();

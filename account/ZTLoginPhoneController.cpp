@@ -63,7 +63,7 @@ void ZTLoginPhoneController::viewWillAppear(bool animated) {
 }
 
 void ZTLoginPhoneController::loginButtonClick() {
-    ZTLoginAction::byPhone().run(this, phoneTextField_, passwordTextField_);
+    ZTLoginAction::byPhone().run(this, phoneTextField_, passwordTextField_, signingIn_);
 }
 
 void ZTLoginPhoneController::studentNumberButtonClick() {

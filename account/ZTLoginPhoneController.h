@@ -32,4 +32,6 @@ private:
     ZTInputTextField* passwordTextField_ = nullptr;
     QAbstractButton* loginButton_ = nullptr;
     QAbstractButton* studentNumberButton_ = nullptr;
+    // Login is on its way or accepted (ZTLoginAction::run).
+    bool signingIn_ = false;
 };

@@ -78,7 +78,8 @@ void ZTLoginStudentNumberController::bindSignal() {
 }
 
 void ZTLoginStudentNumberController::loginButtonClick() {
-    ZTLoginAction::byStudentNumber().run(this, studentNumberTextField_, passwordTextField_);
+    ZTLoginAction::byStudentNumber().run(this, studentNumberTextField_, passwordTextField_,
+                                         signingIn_);
 }
 
 void ZTLoginStudentNumberController::dismissController() {

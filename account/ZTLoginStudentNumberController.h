@@ -40,4 +40,6 @@ private:
     ZTBlueButton* loginButton_ = nullptr;
     platform::Button* phoneNumberLoginNaviButton_ = nullptr;
     platform::Button* forgetNaviButton_ = nullptr;
+    // Login is on its way or accepted (ZTLoginAction::run).
+    bool signingIn_ = false;
 };

@@ -14,6 +14,7 @@
 #include "core/Constant.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
+#include "core/ui/ZTHub.h"
 #include "pay/ZTForidenWebViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -43,6 +44,17 @@ protected:
         EXPECT_EQ(d->navigationStackNames(),
                   QStringList({"ZTLoginPhoneController", "ZTLoginStudentNumberController"}));
     }
+    // One of the two screens in sight, its fields filled.
+    void openAndFill(bool byStudentNumber, const char* identity, const char* password) {
+        if (byStudentNumber) {
+            openStudentSignIn();
+            fill("studentNumberTextField", identity);
+        } else {
+            openSignIn();
+            fill("phoneTextField", identity);
+        }
+        fill("passwordTextField", password);
+    }
 };
 
 struct SignInCase {
@@ -65,14 +77,7 @@ TEST_P(SignInSuccess, StoresTheAccountOnlyAfterTheOneSecondSuccessDisplay) {
     platform::setLogFile(logDir.filePath("log.txt"));
     const auto context = Constant::getGlobalContext();
     ASSERT_FALSE(context->logon);
-    if (c.byStudentNumber) {
-        openStudentSignIn();
-        fill("studentNumberTextField", c.identity);
-    } else {
-        openSignIn();
-        fill("phoneTextField", c.identity);
-    }
-    fill("passwordTextField", "123456");
+    openAndFill(c.byStudentNumber, c.identity, "123456");
     standin->hold("Login");
     tap(QStringLiteral("登录"));
     EXPECT_EQ(d->hudText(), "登录中");
@@ -105,6 +110,34 @@ TEST_P(SignInSuccess, StoresTheAccountOnlyAfterTheOneSecondSuccessDisplay) {
     EXPECT_FALSE(platform::UserDefaults::standard().contains(ZTLoginAction::kReviewKey));
 }
 
+// Another screen's toast may take the place of the progress display, and the success display
+// lets touches through for its second: "登录" sends no second Login, and leaving the screen then
+// still stores the session the server opened.
+TEST_P(SignInSuccess, SignsInOnceAndLeavingDuringTheSuccessDisplayKeepsTheSignIn) {
+    const SignInCase& c = GetParam();
+    const auto context = Constant::getGlobalContext();
+    openAndFill(c.byStudentNumber, c.identity, "123456");
+    standin->hold("Login");
+    tap(QStringLiteral("登录"));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Login") == 1; }));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    tap(QStringLiteral("登录"));
+    standin->release("Login");
+    ASSERT_TRUE(waitForHud(c.successText));
+    tap(QStringLiteral("登录"));
+    pause();
+    EXPECT_EQ(standin->countOf("Login"), 1);
+
+    tap(QStringLiteral("返回"));
+    d->settle();
+    d->advance(1000);
+    ASSERT_TRUE(waitForRoot<ZTRootViewController>());
+    ASSERT_NE(Constant::globalAccount(), nullptr);
+    EXPECT_TRUE(context->logon);
+    EXPECT_TRUE(cachedLauncherRow().contains("\"Logon\":true"));
+    EXPECT_EQ(standin->countOf("Login"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, SignInSuccess,
                          ::testing::Values(SignInCase{"ByPhoneNumber", false, StandIn::kSamplePhone,
                                                       "登陆成功", "0"},
@@ -128,14 +161,7 @@ class SignInRefusesInput : public SignInTest, public ::testing::WithParamInterfa
 
 TEST_P(SignInRefusesInput, ToastsTheRuleAndSendsNothing) {
     const RefusedInput& c = GetParam();
-    if (c.byStudentNumber) {
-        openStudentSignIn();
-        fill("studentNumberTextField", c.identity);
-    } else {
-        openSignIn();
-        fill("phoneTextField", c.identity);
-    }
-    fill("passwordTextField", c.password);
+    openAndFill(c.byStudentNumber, c.identity, c.password);
     tap(QStringLiteral("登录"));
     EXPECT_EQ(d->hudKind(), platform::ProgressHUD::Kind::Error);
     EXPECT_EQ(d->hudText(), c.toast);
@@ -173,6 +199,11 @@ TEST_F(SignInTest, TheServersMessageShowsInTheAlertAndNothingIsStored) {
     EXPECT_TRUE(d->tapAlertAction(QStringLiteral("确定")));
     EXPECT_EQ(qobject_cast<QLineEdit*>(d->findByName("passwordTextField"))->text(), "654321");
     EXPECT_EQ(d->alert(), nullptr);
+    // The next try goes out.
+    fill("passwordTextField", "123456");
+    tap(QStringLiteral("登录"));
+    ASSERT_TRUE(waitForHud(QStringLiteral("登陆成功")));
+    EXPECT_EQ(standin->countOf("Login"), 2);
 }
 
 TEST_F(SignInTest, ATransportFailureShowsTheFixedText) {
