@@ -66,23 +66,29 @@ void ZTModifyPasswordController::creatUI() {
 void ZTModifyPasswordController::submitAction() {
     if (submitted_) return;
     account::endEditing(view());
-    if (!ZTValidationService::validPassword(newPasswordTextF_->text())) {
+    // The texts checked here are the ones sent: a failure's emptying of the fields may come
+    // while the alert asks.
+    const QString oldPassword = oldPasswordTextF_->text();
+    const QString newPassword = newPasswordTextF_->text();
+    if (!ZTValidationService::validPassword(newPassword)) {
         ZTHub::toast(ZTValidationService::validPasswordToast());
         return;
     }
     auto* alert = platform::AlertController::alertControllerWithTitle(
         QStringLiteral("确认修改密码"), QStringLiteral("修改密码后，您只能通过新的密码进行登录。"));
     alert->addAction(QStringLiteral("取消"), platform::AlertAction::Style::Cancel);
-    alert->addAction(QStringLiteral("确认"), platform::AlertAction::Style::Destructive, this,
-                     [this]() { sendUpdatePassword(); });
+    alert->addAction(
+        QStringLiteral("确认"), platform::AlertAction::Style::Destructive, this,
+        [this, oldPassword, newPassword]() { sendUpdatePassword(oldPassword, newPassword); });
     presentViewController(alert, true);
 }
 
-void ZTModifyPasswordController::sendUpdatePassword() {
+void ZTModifyPasswordController::sendUpdatePassword(const QString& oldPassword,
+                                                    const QString& newPassword) {
     // The old password is not checked: an empty field sends the MD5 text of the empty text.
     const QVariantMap fields{
-        {QStringLiteral("OidPasswordX"), ZTCommonUtil::md5HexDigest(oldPasswordTextF_->text())},
-        {QStringLiteral("NewPasswordX"), ZTCommonUtil::md5HexDigest(newPasswordTextF_->text())}};
+        {QStringLiteral("OidPasswordX"), ZTCommonUtil::md5HexDigest(oldPassword)},
+        {QStringLiteral("NewPasswordX"), ZTCommonUtil::md5HexDigest(newPassword)}};
     submitted_ = true;
     ZTHub::progress(this, QStringLiteral("请稍等..."));
     // A 2xx reply that is no envelope counts as accepted too.

@@ -25,7 +25,7 @@ protected:
 
 private:
     void creatUI();
-    void sendUpdatePassword();
+    void sendUpdatePassword(const QString& oldPassword, const QString& newPassword);
 
     ZTInputTextField* oldPasswordTextF_ = nullptr;
     ZTInputTextField* newPasswordTextF_ = nullptr;

@@ -120,6 +120,26 @@ TEST_F(ChangeTest, AFailedPasswordRequestShowsTheFixedTextAndEmptiesTheFieldsASe
     EXPECT_TRUE(sessionCached());
 }
 
+// "提交" again within the second after a failure, confirmed once the fields have been emptied under
+// the alert: the passwords that were checked and confirmed go out.
+TEST_F(ChangeTest, ASubmitRightAfterAFailureSendsThePasswordsTyped) {
+    standin->script("UpdatePassword", 500, R"({"Status": 9, "Msg": "服务器维护中"})");
+    changePassword();
+    ASSERT_TRUE(waitForHud(QStringLiteral("网络访问失败。")));
+    d->advance(500);
+    tap(QStringLiteral("提交"));
+    ASSERT_NE(d->alert(), nullptr);
+    d->advance(500);
+    EXPECT_EQ(field("newPasswordTextF")->text(), "");
+    confirm(QStringLiteral("确认修改密码"));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdatePassword") == 2; }));
+    EXPECT_EQ(lastForm("UpdatePassword")["OidPasswordX"].toString(),
+              ZTCommonUtil::md5HexDigest("123456"));
+    EXPECT_EQ(lastForm("UpdatePassword")["NewPasswordX"].toString(),
+              ZTCommonUtil::md5HexDigest("654321"));
+    EXPECT_TRUE(waitForHud(QStringLiteral("修改成功")));
+}
+
 TEST_F(ChangeTest, ARefusalShowsItsMessageAndKeepsTheFields) {
     push(new ZTModifyPasswordController());
     fill("oldPasswordTextF", "000000");  // not the password
