@@ -171,8 +171,10 @@ void ZTForgetPhoneController::fetchValidCodeButtonClick() {
 
 void ZTForgetPhoneController::sendFirstCode(const QString& number) {
     Constant::setLastValidPhoneNumber(number);
-    sendCode(number, [this]() {
-        phoneLabel_->setText(phoneNumberView_->text());
+    // The field still takes typing during the success message: the label shows the number the
+    // code went to.
+    sendCode(number, [this, number]() {
+        phoneLabel_->setText(number);
         resendCodeState();
         resendButton_->startCountdown(60);
     });

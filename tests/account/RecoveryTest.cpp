@@ -183,6 +183,17 @@ TEST_F(RecoveryTest, ATapDuringTheSuccessMessageSendsNoSecondCode) {
     EXPECT_EQ(standin->countOf("SendCode"), sent + 2);
 }
 
+// The field still takes typing during the second of "发送成功": the label shows the number the
+// code went to, which the next steps send.
+TEST_F(RecoveryTest, TheResendStateShowsTheNumberTheCodeWentTo) {
+    ZTForgetPhoneController* screen = openRecovery();
+    firstSend(kPhone);
+    fill("phoneNumberView", "13900000002");
+    d->advance(1000);
+    ASSERT_TRUE(screen->isResendState());
+    EXPECT_EQ(screen->phoneLable()->text(), kPhone);
+}
+
 TEST_F(RecoveryTest, TheSendStepRefusesABadNumberAndAFailedSendKeepsTheStoredNumber) {
     ZTForgetPhoneController* screen = openRecovery();
     fill("phoneNumberView", "12800000001");
