@@ -235,6 +235,9 @@ TEST_P(LoadMoreDuringAPull, IsDroppedWhenThePullsPageComes) {
                     pageJson(3, 0, lateIsEmpty ? QList<TopicSample>{} : topics(5, 400)), 300);
     scrollToEnd();
     ASSERT_TRUE(waitForRequests("GetTopicList", 4));
+    // Back at the top: the new page 1 alone does not reach the footer.
+    feed->tableView()->setContentOffset({0, 0});
+    d->settle();
     standin->release("GetTopicList");
     ASSERT_TRUE(waitForIdle());
 
