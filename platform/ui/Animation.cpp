@@ -142,6 +142,12 @@ Animation* animateOpacity(QWidget* view, qreal to, qint64 durationMs, Animation:
     auto apply = [target, to](qreal value) {
         if (!target) return;
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(target->graphicsEffect());
+        // Fully opaque, a view is painted as it is: an effect left on it would keep a copy of its
+        // pixels and paint that, as it stood at some frame of the fade.
+        if (value >= 1) {
+            if (effect) target->setGraphicsEffect(nullptr);
+            return;
+        }
         if (!effect) {
             effect = new QGraphicsOpacityEffect(target);
             target->setGraphicsEffect(effect);

@@ -91,8 +91,13 @@ TEST(Animation, DiesWithItsOwner) {
     EXPECT_EQ(faded.geometry(), QRect(0, 0, 20, 20));
     QObject alive;
     platform::animateOpacity(&faded, 1, 300, &alive, [&] { ++done; });
-    d.advance(300);
+    d.advance(150);
+    EXPECT_NE(faded.graphicsEffect(), nullptr);
+    d.advance(150);
     EXPECT_EQ(done, 1);
+    // Opaque again, it paints itself, not a copy an effect kept from a frame of the fade.
+    EXPECT_EQ(faded.graphicsEffect(), nullptr);
+    EXPECT_EQ(platform::opacity(&faded), 1);
 }
 
 TEST(Animation, FinishCancelAndZeroDuration) {
