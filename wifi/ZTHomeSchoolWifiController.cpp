@@ -1,5 +1,6 @@
 #include "wifi/ZTHomeSchoolWifiController.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "core/Constant.h"
@@ -36,8 +37,8 @@ bool ZTHomeSchoolWifiController::isSignedIn() const {
     return Constant::isGlobalSchoolWIFIOnline();
 }
 
-void ZTHomeSchoolWifiController::setSignedIn(bool signedIn) {
-    Constant::setGlobalIsSchoolWIFIOnline(signedIn);
+ZTWifiPageController::SignedInSetter ZTHomeSchoolWifiController::signedInSetter() const {
+    return &Constant::setGlobalIsSchoolWIFIOnline;
 }
 
 QString ZTHomeSchoolWifiController::networkName() const {
@@ -111,22 +112,28 @@ void ZTHomeSchoolWifiController::wifiLoginWithUid(const QString& uid, const QStr
     if (!checkPortalPassword(pwd)) return;
     portalBusy_ = true;
     ZTHub::progress(this, QStringLiteral("连接上网中"));
-    ZTApiHomeService::apiBaseNetworkLoginWithUserName(uid, pwd)
-        .flattenMap(&ZTApiHomeService::checkPortalSignIn)
-        .subscribe(
-            this,
-            [this, uid, pwd](const QJsonValue&) {
-                ZTHub::dismiss(this);
-                rememberAccount(uid, pwd);
-                showSignedIn();
-                platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openSucess"));
-            },
-            [this](const platform::Error& error) {
-                portalBusy_ = false;
-                ZTHub::dismiss(this);
-                showSignInFailure(error, QStringLiteral("确定"));
-                platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openfailed"));
-            });
+    const auto signIn = ZTApiHomeService::apiBaseNetworkLoginWithUserName(uid, pwd)
+                            .flattenMap(&ZTApiHomeService::checkPortalSignIn)
+                            .replay();
+    // The phone is on the portal once it says so, whether or not the page is still there.
+    signIn.subscribe(QCoreApplication::instance(),
+                     [uid, pwd, online = signedInSetter()](const QJsonValue&) {
+                         rememberAccount(uid, pwd);
+                         online(true);
+                     });
+    signIn.subscribe(
+        this,
+        [this](const QJsonValue&) {
+            ZTHub::dismiss(this);
+            showSignedIn();
+            platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openSucess"));
+        },
+        [this](const platform::Error& error) {
+            portalBusy_ = false;
+            ZTHub::dismiss(this);
+            showSignInFailure(error, QStringLiteral("确定"));
+            platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openfailed"));
+        });
 }
 
 void ZTHomeSchoolWifiController::rememberAccount(const QString& account, const QString& password) {

@@ -20,7 +20,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
     bool isSignedIn() const override;
-    void setSignedIn(bool signedIn) override;
+    SignedInSetter signedInSetter() const override;
     QString networkName() const override;
     QString guideAddress() const override;
     QString supportText() const override;
@@ -30,5 +30,5 @@ protected:
 private:
     void showAccountAlert(const QString& storedPassword);
     void accountEntered(const QString& account, const QString& password);
-    void rememberAccount(const QString& account, const QString& password);
+    static void rememberAccount(const QString& account, const QString& password);
 };

@@ -1,5 +1,6 @@
 #include "wifi/ZTHomeUnicomWifiController.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "core/Constant.h"
@@ -38,8 +39,8 @@ bool ZTHomeUnicomWifiController::isSignedIn() const {
     return Constant::isGlobalUnicomWIFIOnline();
 }
 
-void ZTHomeUnicomWifiController::setSignedIn(bool signedIn) {
-    Constant::setGlobalIsUnicomWIFIOnline(signedIn);
+ZTWifiPageController::SignedInSetter ZTHomeUnicomWifiController::signedInSetter() const {
+    return &Constant::setGlobalIsUnicomWIFIOnline;
 }
 
 QString ZTHomeUnicomWifiController::networkName() const {
@@ -130,20 +131,26 @@ void ZTHomeUnicomWifiController::wifiLoginWithUid(const QString& uid, const QStr
     }
     portalBusy_ = true;
     ZTHub::progress(this, QStringLiteral("连接上网中"));
-    ZTApiHomeService::apiUnicomNetworkLoginWithUserName(uid, pwd)
-        .flattenMap(&ZTApiHomeService::checkPortalSignIn)
-        .subscribe(
-            this,
-            [this, iccid](const QJsonValue&) {
-                ZTHub::dismiss(this);
-                platform::UserDefaults::standard().setValue(QLatin1String(kIccidKey), iccid);
-                platform::UserDefaults::standard().synchronize();
-                showSignedIn();
-            },
-            [this](const platform::Error& error) {
-                portalBusy_ = false;
-                ZTHub::dismiss(this);
-                platform::log(QStringLiteral("error==%1").arg(error.domain));
-                showSignInFailure(error, QStringLiteral("取消"));
-            });
+    const auto signIn = ZTApiHomeService::apiUnicomNetworkLoginWithUserName(uid, pwd)
+                            .flattenMap(&ZTApiHomeService::checkPortalSignIn)
+                            .replay();
+    // The phone is on the portal once it says so, whether or not the page is still there.
+    signIn.subscribe(
+        QCoreApplication::instance(), [iccid, online = signedInSetter()](const QJsonValue&) {
+            platform::UserDefaults::standard().setValue(QLatin1String(kIccidKey), iccid);
+            platform::UserDefaults::standard().synchronize();
+            online(true);
+        });
+    signIn.subscribe(
+        this,
+        [this](const QJsonValue&) {
+            ZTHub::dismiss(this);
+            showSignedIn();
+        },
+        [this](const platform::Error& error) {
+            portalBusy_ = false;
+            ZTHub::dismiss(this);
+            platform::log(QStringLiteral("error==%1").arg(error.domain));
+            showSignInFailure(error, QStringLiteral("取消"));
+        });
 }

@@ -19,7 +19,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
     bool isSignedIn() const override;
-    void setSignedIn(bool signedIn) override;
+    SignedInSetter signedInSetter() const override;
     QString networkName() const override;
     QString guideAddress() const override;
     QString supportText() const override;

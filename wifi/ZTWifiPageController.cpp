@@ -1,5 +1,7 @@
 #include "wifi/ZTWifiPageController.h"
 
+#include <QCoreApplication>
+
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
 #include "core/ZTValidationService.h"
@@ -222,14 +224,16 @@ void ZTWifiPageController::signOutConfirmed() {
     if (portalBusy_ || !isSignedIn()) return;
     portalBusy_ = true;
     ZTHub::progress(this, QStringLiteral("正在下线..."));
-    // The portal's answer is not examined: any reply is a sign-out.
-    signOut().subscribe(
+    // The portal's answer is not examined: any reply is a sign-out. The phone is off the portal
+    // then, whether or not the page is still there (the student may go back while it is on its
+    // way or while the message shows).
+    const auto request = signOut().replay();
+    request.subscribe(QCoreApplication::instance(),
+                      [online = signedInSetter()](const QJsonValue&) { online(false); });
+    request.subscribe(
         this,
         [this](const QJsonValue&) {
-            // The phone is off the portal now, whether or not the page is still there when the
-            // message has been read (the student may go back meanwhile). The page stays busy
-            // until it shows itself offline.
-            setSignedIn(false);
+            // The page stays busy until it shows itself offline.
             ZTHub::success(
                 QStringLiteral("下线成功"), 1, [this] { offlineSubject_.sendNext({}); }, this);
         },

@@ -47,7 +47,12 @@ protected:
 
     // --- what each page says for itself ---------------------------------------------------------
     virtual bool isSignedIn() const = 0;
-    virtual void setSignedIn(bool signedIn) = 0;
+    // Sets the application's flag of this page's portal. The flag is the application's, so the
+    // setter holds after the page is gone: what a portal answers after the student left the page
+    // still counts.
+    using SignedInSetter = void (*)(bool signedIn);
+    virtual SignedInSetter signedInSetter() const = 0;
+    void setSignedIn(bool signedIn) { signedInSetter()(signedIn); }
     virtual QString networkName() const = 0;   // the SSID the phone must be joined to
     virtual QString guideAddress() const = 0;  // the WiFi guide page
     virtual QString supportText() const = 0;

@@ -20,6 +20,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -548,6 +549,65 @@ TEST_F(WifiPages, ASignOutHoldsWhenThePageIsLeftDuringItsMessage) {
     EXPECT_FALSE(Constant::isGlobalSchoolWIFIOnline());
     EXPECT_TRUE(offline(school()));
 }
+
+// Another screen's toast in place of the progress display lets the student go back while the
+// portal is asked: what the portal then answers holds all the same, and the page opened again
+// shows it (and a sign-in's account is kept).
+struct LeftCase {
+    const char* name;
+    bool carrier;
+    bool signIn;
+    const char* op;
+};
+void PrintTo(const LeftCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class LeftWhileAsked : public WifiPages, public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(LeftWhileAsked, ThePortalsAnswerHolds) {
+    const LeftCase& c = GetParam();
+    auto flag = [&] {
+        return c.carrier ? Constant::isGlobalUnicomWIFIOnline()
+                         : Constant::isGlobalSchoolWIFIOnline();
+    };
+    if (!c.signIn) {
+        Constant::setGlobalIsSchoolWIFIOnline(true);
+        Constant::setGlobalIsUnicomWIFIOnline(true);
+    }
+    ZTWifiPageController* page = c.carrier ? static_cast<ZTWifiPageController*>(carrier())
+                                           : static_cast<ZTWifiPageController*>(school());
+    standin.hold(c.op);
+    if (!c.signIn)
+        signOut(page);
+    else if (c.carrier)
+        connectCarrier(static_cast<ZTHomeUnicomWifiController*>(page), kIccid);
+    else
+        connectSchool(static_cast<ZTHomeSchoolWifiController*>(page), kSchoolAccount,
+                      kSchoolPassword);
+    ASSERT_TRUE(d.waitFor([&] { return standin.countOf(c.op) == 1; }));
+    ZTHub::toast(QStringLiteral("刷新失败"));
+    nav->popViewController(false);
+    d.settle();
+    standin.release(c.op);
+    ASSERT_TRUE(d.waitFor([] { return platform::DataTask::unfinishedCount() == 0; }, 8000));
+    d.settle();
+    EXPECT_EQ(flag(), c.signIn);
+    auto* again = c.carrier ? static_cast<ZTWifiPageController*>(carrier())
+                            : static_cast<ZTWifiPageController*>(school());
+    EXPECT_EQ(online(again), c.signIn);
+    if (c.signIn && c.carrier)
+        EXPECT_EQ(platform::UserDefaults::standard().string("UNICOM_WIFI_ID"), kIccid);
+    if (c.signIn && !c.carrier)
+        EXPECT_EQ(platform::UserDefaults::standard().string("wifi_id"), kSchoolAccount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftWhileAsked,
+    ::testing::Values(LeftCase{"SchoolSignIn", false, true, "SchoolPortalLogin"},
+                      LeftCase{"CarrierSignIn", true, true, "CarrierPortalLogin"},
+                      LeftCase{"SchoolSignOut", false, false, "SchoolPortalLogout"},
+                      LeftCase{"CarrierSignOut", true, false, "CarrierPortalLogout"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(WifiPages, AFailedSignOutToastsAndTheCountGoesOn) {
     Constant::setGlobalIsUnicomWIFIOnline(true);
