@@ -7,7 +7,9 @@
 #include "core/ui/ZTRootSwitches.h"
 #include "pay/PaySettings.h"
 #include "pay/ZTPayController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/net/URLErrors.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
@@ -79,6 +81,16 @@ void ZTForidenWebViewController::openCheckout(const QString& address) {
 
 void ZTForidenWebViewController::didStartLoad(platform::WebView*) {
     ZTHub::progress(this, QStringLiteral("加载中..."));
+    // The web engine waits for a server that never answers as long as it stays connected; the
+    // page gives up when the HTTP client would, so the progress display never blocks the only
+    // screen of a student who owes the fee.
+    const quint64 load = ++loadsStarted_;
+    platform::after(platform::HTTPSessionManager::kDefaultTimeoutMs, this, [this, load] {
+        if (load != loadsStarted_ || !mainWebView_->isLoading()) return;
+        mainWebView_->stopLoading();
+        ZTHub::dismiss(this);
+        if (isShowing()) offerNewAttempt();
+    });
 }
 
 void ZTForidenWebViewController::didFinishLoad(platform::WebView*) {

@@ -40,4 +40,5 @@ private:
     // runs in between); the page calls back through its weak delegate.
     platform::WebView* mainWebView_ = nullptr;
     bool firstAppearance_ = true;
+    quint64 loadsStarted_ = 0;  // the time limit belongs to the newest load
 };

@@ -6,6 +6,7 @@
 #include "pay/ZTForidenWebViewController.h"
 #include "pay/ZTPayController.h"
 #include "platform/foundation/Config.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -110,6 +111,31 @@ TEST_F(PayTest, AFailedLoadLeavesThePageUsableAndOffersANewAttempt) {
     ASSERT_TRUE(d->tapAlertAction(QStringLiteral("重新加载")));
     ASSERT_TRUE(waitForPageText(gatePage->mainWebView(), QStringLiteral("立即缴费")));
     EXPECT_TRUE(d->waitFor([&] { return !d->hudVisible(); }));
+    EXPECT_EQ(d->alert(), nullptr);
+}
+
+// A server that takes the request and never answers: the page gives up as the HTTP client does,
+// so "加载中..." does not block the only screen of a student who owes the fee.
+TEST_F(PayTest, ALoadThatNeverEndsGivesUpAndOffersANewAttempt) {
+    openScreens();
+    standin->hold("Require");
+    auto* gatePage = new ZTForidenWebViewController();
+    d->showInNavigation(gatePage);
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Require") == 1; }));
+    ASSERT_TRUE(d->waitForHud(QStringLiteral("加载中...")));
+    d->advance(platform::HTTPSessionManager::kDefaultTimeoutMs - 1);
+    EXPECT_TRUE(d->hudVisible());
+    d->advance(1);
+    ASSERT_TRUE(d->waitFor([&] { return d->alert() != nullptr; }));
+    EXPECT_EQ(d->alert()->message(), QStringLiteral("页面加载失败，请检查网络后重试。"));
+    EXPECT_FALSE(d->hudVisible());
+
+    standin->release("Require");
+    ASSERT_TRUE(d->tapAlertAction(QStringLiteral("重新加载")));
+    ASSERT_TRUE(waitForPageText(gatePage->mainWebView(), QStringLiteral("立即缴费")));
+    EXPECT_TRUE(d->waitFor([&] { return !d->hudVisible(); }));
+    // A load that ended in time is not given up later.
+    d->advance(platform::HTTPSessionManager::kDefaultTimeoutMs);
     EXPECT_EQ(d->alert(), nullptr);
 }
 
