@@ -27,9 +27,27 @@ platform::Signal<std::shared_ptr<ZTBaseResponseModel>> formRequest(const QString
     return ZTBaseApiService::operation<ZTBaseResponseModel>(request, terms);
 }
 
-void runStep(const QObject* owner,
-             const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request,
+namespace {
+// The property of a screen whose step's request is on its way.
+constexpr char kOnItsWayProperty[] = "account_step_on_its_way";
+}  // namespace
+
+void markOnItsWay(QObject* owner,
+                  const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request) {
+    owner->setProperty(kOnItsWayProperty, true);
+    const auto arrived = [owner] { owner->setProperty(kOnItsWayProperty, QVariant()); };
+    request.subscribe(
+        owner, [arrived](const std::shared_ptr<ZTBaseResponseModel>&) { arrived(); },
+        [arrived](const platform::Error&) { arrived(); });
+}
+
+bool onItsWay(const QObject* owner) {
+    return owner->property(kOnItsWayProperty).toBool();
+}
+
+void runStep(QObject* owner, const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request,
              std::function<void()> onAccepted) {
+    markOnItsWay(owner, request);
     request.subscribe(
         owner,
         [owner,

@@ -29,12 +29,19 @@ void postForm(const QObject* owner, const QString& operation, const QVariantMap&
 platform::Signal<std::shared_ptr<ZTBaseResponseModel>> formRequest(const QString& operation,
                                                                    const QVariantMap& fields);
 
+// A step's request on its way: from this call until its reply or failure onItsWay(owner) answers
+// true, and the screen's buttons that send do nothing meanwhile. The progress display alone does
+// not keep a step from going out twice: another screen's toast can take its place and let
+// touches through.
+void markOnItsWay(QObject* owner,
+                  const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request);
+bool onItsWay(const QObject* owner);
+
 // Runs a request of the sign-up steps, which show their progress in the HUD: whatever comes
 // back closes it first. A reply that did not parse, a refusal (non-zero status, its message) and
-// a failure (its description) show as a toast; an accepted reply calls onAccepted. Nothing runs
-// once `owner` is gone.
-void runStep(const QObject* owner,
-             const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request,
+// a failure (its description) show as a toast; an accepted reply calls onAccepted. The request
+// is marked on its way (markOnItsWay). Nothing runs once `owner` is gone.
+void runStep(QObject* owner, const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request,
              std::function<void()> onAccepted);
 
 }  // namespace account

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "account/AccountRequest.h"
 #include "account/AccountUi.h"
 #include "account/ZTForgetNewPasswordController.h"
 #include "account/ZTInputTextField.h"
@@ -150,7 +151,7 @@ void ZTForgetPhoneController::showErrorAlert(const platform::Error& error) {
 }
 
 void ZTForgetPhoneController::fetchValidCodeButtonClick() {
-    if (sendAccepted_) return;
+    if (sendAccepted_ || account::onItsWay(this)) return;
     account::endEditing(view());
     const QString number = phoneNumberView_->text();
     if (!ZTValidationService::validPhone(number)) {
@@ -181,15 +182,16 @@ void ZTForgetPhoneController::sendFirstCode(const QString& number) {
 }
 
 void ZTForgetPhoneController::resendButtonClick() {
-    if (sendAccepted_) return;
+    if (sendAccepted_ || account::onItsWay(this)) return;
     sendCodeTextField_->clearFocus();
     sendCode(phoneLabel_->text(), [this]() { resendButton_->startCountdown(60); });
 }
 
 void ZTForgetPhoneController::sendCode(const QString& number, std::function<void()> afterSuccess) {
     ZTHub::progress(this, QStringLiteral("发送消息中"));
-    ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(number)
-        .flattenMap(ZTResponseSignal::afterProgressOf(this))
+    const auto request = ZTApiForgetPasswordService::apiRegisterCodeSignalWithPhone(number);
+    account::markOnItsWay(this, request);
+    request.flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
             [this, afterSuccess](const std::shared_ptr<ZTBaseResponseModel>&) {
@@ -208,6 +210,7 @@ void ZTForgetPhoneController::sendCode(const QString& number, std::function<void
 }
 
 void ZTForgetPhoneController::nextBtn() {
+    if (account::onItsWay(this)) return;
     account::endEditing(view());
     const QString code = sendCodeTextField_->text();
     if (!ZTValidationService::validRegisterCode(code)) {
@@ -215,26 +218,27 @@ void ZTForgetPhoneController::nextBtn() {
         return;
     }
     ZTHub::progress(this, QStringLiteral("验证中..."));
-    ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneLabel_->text(), code)
-        .subscribe(
-            this,
-            [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-                if (!reply) {
-                    ZTHub::dismiss(this);
-                    ZTHub::toast(ZTResponseSignal::unreadableReplyText());
-                    return;
-                }
-                // Any refusal fails, with or without a message.
-                if (reply->status != 0) {
-                    showErrorAlert(
-                        platform::Error(reply->msg.isNull() ? QStringLiteral("") : reply->msg,
-                                        kValidateCodeRefused));
-                    return;
-                }
+    const auto request =
+        ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneLabel_->text(), code);
+    account::markOnItsWay(this, request);
+    request.subscribe(
+        this,
+        [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            if (!reply) {
                 ZTHub::dismiss(this);
-                performSegueWithIdentifier(kSubmitPhoneSegue);
-            },
-            [this](const platform::Error& error) { showErrorAlert(error); });
+                ZTHub::toast(ZTResponseSignal::unreadableReplyText());
+                return;
+            }
+            // Any refusal fails, with or without a message.
+            if (reply->status != 0) {
+                showErrorAlert(platform::Error(
+                    reply->msg.isNull() ? QStringLiteral("") : reply->msg, kValidateCodeRefused));
+                return;
+            }
+            ZTHub::dismiss(this);
+            performSegueWithIdentifier(kSubmitPhoneSegue);
+        },
+        [this](const platform::Error& error) { showErrorAlert(error); });
 }
 
 void ZTForgetPhoneController::leftNavigationBtn() {

@@ -82,8 +82,11 @@ void ZTVerificationCodeController::gestureAction() {
 }
 
 void ZTVerificationCodeController::resendCode() {
+    if (account::onItsWay(this)) return;
     ZTHub::progress(this, QStringLiteral("发送消息中"));
-    ZTApiSignupService::apiRegisterCodeSignalWithPhone(phoneNum_).subscribe(
+    const auto request = ZTApiSignupService::apiRegisterCodeSignalWithPhone(phoneNum_);
+    account::markOnItsWay(this, request);
+    request.subscribe(
         this,
         // Whatever the server answered, a code may be on its way: count again.
         [this](const std::shared_ptr<ZTBaseResponseModel>&) {
@@ -97,6 +100,7 @@ void ZTVerificationCodeController::resendCode() {
 }
 
 void ZTVerificationCodeController::nextAction() {
+    if (account::onItsWay(this)) return;
     account::endEditing(view());
     const QString code = codeTextField_->text();
     if (!ZTValidationService::validRegisterCode(code)) {

@@ -68,6 +68,7 @@ void ZTVerificationPhoneNumController::gestureAction() {
 }
 
 void ZTVerificationPhoneNumController::nextAction() {
+    if (account::onItsWay(this)) return;
     account::endEditing(view());
     if (!ZTValidationService::validPhone(phoneTextField_->text())) {
         ZTHub::toast(QStringLiteral("请输入正确的手机号"));

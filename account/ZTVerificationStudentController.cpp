@@ -129,6 +129,7 @@ void ZTVerificationStudentController::gestureAction() {
 }
 
 void ZTVerificationStudentController::nextBtn() {
+    if (account::onItsWay(this)) return;
     account::endEditing(view());
     const QString studentNo = studentNumberTextField_->text();
     const QString idCard = identityTextField_->text();

@@ -10,8 +10,10 @@
 #include "core/AppConfig.h"
 #include "core/Constant.h"
 #include "core/cache/ZTSQLitManager.h"
+#include "core/ui/ZTHub.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -110,6 +112,24 @@ bool AccountTest::waitForAlert(const QString& message, int timeoutMs) {
 
 void AccountTest::pause(int ms) {
     d->pause(ms);
+}
+
+int AccountTest::sentWithASecondTapOnItsWay(const SendButton& send) {
+    const int before = standin->countOf(send.op);
+    standin->hold(send.op);
+    tap(send.button);
+    if (!send.confirm.isEmpty()) EXPECT_TRUE(d->tapAlertAction(send.confirm));
+    EXPECT_TRUE(d->waitFor([&] { return standin->countOf(send.op) == before + 1; }));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    tap(send.button);
+    EXPECT_EQ(d->alert(), nullptr) << "the second tap asks for nothing";
+    if (!send.confirm.isEmpty()) d->tapAlertAction(send.confirm);
+    standin->release(send.op);
+    EXPECT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->settle();
+    d->advance(1000);
+    pause();
+    return standin->countOf(send.op) - before;
 }
 
 QJsonObject AccountTest::lastForm(const QString& op) const {

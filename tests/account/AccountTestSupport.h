@@ -18,6 +18,27 @@ class ViewController;
 
 namespace zt::test {
 
+// A button that sends `op`, and the action of the alert that confirms it (empty: it sends at
+// once).
+struct SendButton {
+    QString button;
+    const char* op;
+    QString confirm;
+};
+
+// A row of a table of steps that send once: the step, brought in sight by the table's fixture,
+// and its button. Test names and failure messages show the row by its name.
+template <typename Step>
+struct OnceCase {
+    const char* name;
+    Step step;
+    SendButton send;
+};
+template <typename Step>
+void PrintTo(const OnceCase<Step>& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The whole application against its own stand-in service, started as at process start and
 // signed out: the welcome screen (index) is the window's root. Outside services are recording
 // fakes; time is virtual, replies arrive in real time (waitFor).
@@ -56,6 +77,11 @@ protected:
     bool waitForAlert(const QString& message, int timeoutMs = 20000);
     // Spins the event loop for ms of real time (a reply that should not come).
     void pause(int ms = 200);
+    // Sends once, lets another screen's toast (the feed's failed refresh, say) take the place of
+    // the progress display while the request is held at the stand-in, and taps the button again,
+    // confirming an alert should one come. Answers how many reached the stand-in once the reply
+    // is in and a second has passed.
+    int sentWithASecondTapOnItsWay(const SendButton& send);
     // The newest code the stand-in sent to the phone.
     QString code(const QString& phone) const { return standin->lastCode(phone); }
     // The form of the last request of the op.

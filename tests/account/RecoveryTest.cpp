@@ -183,6 +183,40 @@ TEST_F(RecoveryTest, ATapDuringTheSuccessMessageSendsNoSecondCode) {
     EXPECT_EQ(standin->countOf("SendCode"), sent + 2);
 }
 
+// Another screen's toast in place of the progress display puts the step's button in reach again
+// while its request is on its way: it sends nothing more (a second SMS would leave only its own
+// code valid).
+enum class Step { Send, Resend, Check };
+using StepCase = OnceCase<Step>;
+
+class RecoveryOnce : public RecoveryTest, public ::testing::WithParamInterface<StepCase> {
+protected:
+    // The screen in the state where the step's button sends.
+    void open(Step step) {
+        openRecovery();
+        if (step == Step::Send) {
+            fill("phoneNumberView", kPhone);
+            return;
+        }
+        firstSend(kPhone);
+        d->advance(1000);
+        if (step == Step::Resend) d->advance(60000);
+        if (step == Step::Check) fill("sendCodeTextField", code(kPhone));
+    }
+};
+
+TEST_P(RecoveryOnce, ASecondTapWhileTheFirstIsOnItsWaySendsNothing) {
+    open(GetParam().step);
+    EXPECT_EQ(sentWithASecondTapOnItsWay(GetParam().send), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RecoveryOnce,
+    ::testing::Values(StepCase{"Send", Step::Send, {"发送验证码", "SendCode", "确定"}},
+                      StepCase{"Resend", Step::Resend, {"重新发送", "SendCode"}},
+                      StepCase{"Check", Step::Check, {"下一步", "ValidateCode"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The field still takes typing during the second of "发送成功": the label shows the number the
 // code went to, which the next steps send.
 TEST_F(RecoveryTest, TheResendStateShowsTheNumberTheCodeWentTo) {

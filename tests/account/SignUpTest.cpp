@@ -298,6 +298,42 @@ TEST_F(SignUpTest, StepFourRefusesAShortPasswordAndShowsARefusedRegistration) {
     EXPECT_EQ(Constant::globalAccount(), nullptr);
 }
 
+// Another screen's toast in place of the progress display puts the step's button in reach again
+// while its request is on its way: it sends nothing more.
+enum class Step { Send, Resend, Check, Identity };
+using StepCase = OnceCase<Step>;
+
+class SignUpOnce : public SignUpTest, public ::testing::WithParamInterface<StepCase> {
+protected:
+    // The step in sight, filled so that its button sends.
+    void open(Step step) {
+        if (step == Step::Send) {
+            fill("phoneTextField", kNewPhone);
+            return;
+        }
+        sendCodeTo(kNewPhone);
+        if (step == Step::Resend) d->advance(60000);
+        if (step == Step::Check) fill("codeTextField", code(kNewPhone));
+        if (step != Step::Identity) return;
+        passCodeStep(kNewPhone);
+        fill("studentNumberTextField", "2015010003");
+        fill("identityTextField", "150031");
+    }
+};
+
+TEST_P(SignUpOnce, ASecondTapWhileTheFirstIsOnItsWaySendsNothing) {
+    open(GetParam().step);
+    EXPECT_EQ(sentWithASecondTapOnItsWay(GetParam().send), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SignUpOnce,
+    ::testing::Values(StepCase{"Send", Step::Send, {"发送验证码", "SendCode", "确定"}},
+                      StepCase{"Resend", Step::Resend, {"发送验证码", "SendCode"}},
+                      StepCase{"Check", Step::Check, {"下一步", "ValidateCode"}},
+                      StepCase{"Identity", Step::Identity, {"认证", "ValidateIdentity"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct ScreenCase {
     const char* name;
     int height;
