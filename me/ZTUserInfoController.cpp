@@ -424,6 +424,8 @@ void ZTUserInfoController::saveArea(
     const std::shared_ptr<ZTArea>& area) {
     // A city without areas gives no area: there is nothing to save.
     if (!province || !city || !area) return;
+    if (areasSaving_.contains(mark)) return;
+    areasSaving_.insert(mark);
     const QString text = regionText(province->name, city->name, area->name);
     ZTHub::progress(this, QStringLiteral("保存中..."));
     update(area->iD)
@@ -431,10 +433,15 @@ void ZTUserInfoController::saveArea(
         .subscribe(
             this,
             [this, mark, text](const std::shared_ptr<ZTBaseResponseModel>&) {
-                ZTHub::success(QStringLiteral("保存成功"), 1);
+                ZTHub::success(
+                    QStringLiteral("保存成功"), 1, [this, mark] { areasSaving_.remove(mark); },
+                    this);
                 setRowText(mark, text);
             },
-            [](const platform::Error& error) { ZTHub::toast(error.localizedDescription()); });
+            [this, mark](const platform::Error& error) {
+                areasSaving_.remove(mark);
+                ZTHub::toast(error.localizedDescription());
+            });
 }
 
 // The record's own object goes to the form, which writes the new values into it on "保存".

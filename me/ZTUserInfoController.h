@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
 #include <memory>
 
 #include "core/model/ZTBaseResponseModel.h"
@@ -124,4 +126,9 @@ private:
     // sheet or crop screen starts without.
     bool genderSubmitted_ = false;
     bool avatarSubmitted_ = false;
+    // The rows (by mark) whose region is on its way or was taken while the success message
+    // shows: a choice confirmed meanwhile in a picker the row opened again sends nothing (another
+    // screen's toast may take the place of the progress display). A failure or the end of the
+    // message clears the row.
+    QSet<QString> areasSaving_;
 };

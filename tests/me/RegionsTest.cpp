@@ -124,6 +124,21 @@ TEST_F(Regions, TheColumnsCascadeAndTheHometownSavesTheChosenArea) {
     EXPECT_EQ(rowText("HOMETOWN_ITEM"), "乙省,乙一市,戊区") << "already while the message shows";
 }
 
+// A save on its way, or taken while its message shows, keeps a second one back (SaveOnce); a
+// failure, or the end of the message, lets the row save again.
+TEST_F(Regions, AfterAFailureOrTheSuccessMessageTheRowSavesAgain) {
+    standin->script("UpdateHometown", 500, R"({"Status": 9, "Msg": "服务器维护中"})");
+    confirm(openPicker("故乡"));
+    ASSERT_TRUE(waitForHud("服务器维护中"));
+    d->advance(platform::Overlay::kDurationMs);
+    confirm(openPicker("故乡"));
+    ASSERT_TRUE(waitForHud("保存成功"));
+    d->advance(1000 + platform::Overlay::kDurationMs);
+    confirm(openPicker("故乡"));
+    ASSERT_TRUE(waitForHud("保存成功"));
+    EXPECT_EQ(standin->countOf("UpdateHometown"), 3);
+}
+
 TEST_F(Regions, TheLastProvinceCanBeChosenAndACityWithoutAreasSendsNothing) {
     ZTRegionsPicker* picker = openPicker("故乡");
     ASSERT_NE(picker, nullptr);

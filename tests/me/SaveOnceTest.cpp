@@ -7,6 +7,7 @@
 #include "me/ZTFeedbackController.h"
 #include "me/ZTGenderActionSheet.h"
 #include "me/ZTMyController.h"
+#include "me/ZTRegionsPicker.h"
 #include "me/ZTUserInfoAcademicFormController.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "me/ZTUserInfoLabelController.h"
@@ -30,6 +31,8 @@ enum class Screen {
     EducationChange,
     Feedback,
     Gender,
+    Hometown,
+    Location,
     Avatar,
     SignOut
 };
@@ -103,6 +106,14 @@ protected:
                 d->tap(sheet->femaleButton());
                 break;
             }
+            case Screen::Hometown:
+            case Screen::Location:
+                // A picker that closes lies over the rows for its 0.2 s.
+                d->advance(platform::Overlay::kDurationMs);
+                tap(screen == Screen::Hometown ? "故乡" : "所在地");
+                ASSERT_TRUE(d->waitFor([&] { return pickerUp(); }));
+                d->advance(platform::Overlay::kDurationMs);
+                break;
             case Screen::Avatar:
                 putPhoto(QSize(300, 200));
                 ASSERT_NE(openCrop(), nullptr);
@@ -118,8 +129,16 @@ protected:
         d->tap(qobject_cast<ZTMyController*>(d->topViewController())->bakView());
         ASSERT_TRUE(waitForTop("ZTSetUpController"));
     }
+    bool pickerUp() const {
+        for (auto* picker : d->findAll<ZTRegionsPicker>())
+            if (!picker->isDismissing()) return true;
+        return false;
+    }
     // Taps the case's button and confirms its alert; false when the alert did not come.
     bool save(const SaveCase& c) {
+        // "确定" closes the region picker: the next save picks again from the row.
+        if ((c.screen == Screen::Hometown || c.screen == Screen::Location) && !pickerUp())
+            open(c.screen);
         tap(c.button);
         return c.confirm.isEmpty() || d->tapAlertAction(c.confirm);
     }
@@ -166,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"EducationChange", Screen::EducationChange, "保存", "OtherRecord", "操作成功!", 1},
         SaveCase{"Feedback", Screen::Feedback, "提交", "Feedback", "提交完成，谢谢您的反馈。", 1},
         SaveCase{"Gender", Screen::Gender, "确定", "UpdateGender", "更新成功", 1},
+        SaveCase{"Hometown", Screen::Hometown, "确定", "UpdateHometown", "保存成功", 1},
+        SaveCase{"Location", Screen::Location, "确定", "UpdateLocation", "保存成功", 1},
         SaveCase{"Avatar", Screen::Avatar, "确定", "UpdateAvatar", "更新成功", 1},
         SaveCase{"SignOut", Screen::SignOut, "退出登录", "Logout", "退出成功", 1, "确定"}),
     [](const auto& info) { return std::string(info.param.name); });
