@@ -320,7 +320,6 @@ void ZTUserInfoController::alertGenderActionSheet() {
     }
     const auto account = Constant::globalAccount();
     auto* sheet = new ZTGenderActionSheet(account ? account->gender.value_or(0) : 0);
-    genderSubmitted_ = false;
     sheet->setIsClickBlankDismiss(true);
     sheet->showOver(navigationController());
     sheet->onConfirm(this, [this, sheet] { updateGender(sheet); });
@@ -332,26 +331,32 @@ void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
     const quint64 code = sheet->genderType();
     genderSubmitted_ = true;
     ZTHub::progress(this, QStringLiteral("更新中..."));
-    ZTApiUserInfoService::apiUpdateGenderWithGenderType(code)
-        .flattenMap(ZTResponseSignal::afterProgressOf(this))
-        .subscribe(
-            sheet,
-            [this, sheet, code](const std::shared_ptr<ZTBaseResponseModel>&) {
-                ZTHub::success(
-                    QStringLiteral("更新成功"), 1,
-                    [this, code] {
-                        if (const auto account = Constant::globalAccount())
-                            account->gender = qint64(code);
-                        setRowText(QStringLiteral("GENDER_ITEM"), ZTGender::genderStr(code));
-                    },
-                    this);
-                // The sheet goes when the message closes, after the row has changed.
-                platform::after(1000, sheet, [sheet] { sheet->dismiss(); });
-            },
-            [this](const platform::Error& error) {
-                genderSubmitted_ = false;
-                ZTHub::toast(error.localizedDescription());
-            });
+    const auto reply = ZTApiUserInfoService::apiUpdateGenderWithGenderType(code)
+                           .flattenMap(ZTResponseSignal::afterProgressOf(this))
+                           .replay();
+    // The reply is the profile's, also when a tap outside has closed the sheet meanwhile: the flag
+    // waits for it, and the row and the account take what the service took.
+    reply.subscribe(
+        this,
+        [this, code](const std::shared_ptr<ZTBaseResponseModel>&) {
+            ZTHub::success(
+                QStringLiteral("更新成功"), 1,
+                [this, code] {
+                    genderSubmitted_ = false;
+                    if (const auto account = Constant::globalAccount())
+                        account->gender = qint64(code);
+                    setRowText(QStringLiteral("GENDER_ITEM"), ZTGender::genderStr(code));
+                },
+                this);
+        },
+        [this](const platform::Error& error) {
+            genderSubmitted_ = false;
+            ZTHub::toast(error.localizedDescription());
+        });
+    // The sheet goes when the message closes, after the row has changed.
+    reply.subscribe(sheet, [sheet](const std::shared_ptr<ZTBaseResponseModel>&) {
+        platform::after(1000, sheet, [sheet] { sheet->dismiss(); });
+    });
 }
 
 void ZTUserInfoController::openHometown() {

@@ -120,10 +120,11 @@ private:
 
     ZTUserInfoStackView* rootView_ = nullptr;
     std::shared_ptr<ZTUserInfo> userInfo_;
-    // The open gender sheet's choice, or the crop screen's photo, is on its way or the service
-    // took it: its "确定" sends nothing more (another screen's toast may take the place of the
-    // progress display, the success message lets touches through). A failure clears it; a new
-    // sheet or crop screen starts without.
+    // A gender choice, or the crop screen's photo, is on its way or the service took it: "确定"
+    // sends nothing more (another screen's toast may take the place of the progress display, the
+    // success message lets touches through). A failure clears either. The gender's lasts until
+    // its reply, also across a sheet closed by a tap outside and a new one, and ends with the
+    // success message; a new crop screen starts without.
     bool genderSubmitted_ = false;
     bool avatarSubmitted_ = false;
     // The rows (by mark) whose region is on its way or was taken while the success message

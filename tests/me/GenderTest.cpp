@@ -5,6 +5,7 @@
 
 #include "core/Constant.h"
 #include "core/model/ZTAccount.h"
+#include "core/ui/ZTHub.h"
 #include "me/ZTGenderActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -131,6 +132,41 @@ TEST_F(Gender, AnotherChoiceConfirmedWhileTheMessageShowsSendsNothing) {
     EXPECT_EQ(rowText("GENDER_ITEM"), "女");
     EXPECT_EQ(Constant::globalAccount()->gender, 2);
     EXPECT_TRUE(sheet.isNull());
+}
+
+// Another screen's toast in place of the progress display lets the student close the sheet with
+// a tap outside and open a new one while the choice is on its way: the new sheet's "确定" sends
+// nothing until the reply, which the profile takes with the first sheet gone.
+TEST_F(Gender, ASheetOpenedAgainWhileTheChoiceIsOnItsWaySendsNothingUntilTheReply) {
+    standin->hold("UpdateGender");
+    QPointer<ZTGenderActionSheet> first = openSheet();
+    ASSERT_FALSE(first.isNull());
+    d->tap(first->femaleButton());
+    d->tap(first->confirmButton());
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateGender") == 1; }));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    d->tapAt(QPoint(20, 100));
+    d->advance(platform::Overlay::kDurationMs);
+    ASSERT_TRUE(first.isNull());
+
+    QPointer<ZTGenderActionSheet> second = openSheet();
+    ASSERT_FALSE(second.isNull());
+    d->tap(second->maleButton());
+    d->tap(second->confirmButton());
+    standin->release("UpdateGender");
+    ASSERT_TRUE(waitForHud("更新成功"));
+    d->advance(1000);
+    pause();
+    EXPECT_EQ(standin->countOf("UpdateGender"), 1);
+    EXPECT_EQ(rowText("GENDER_ITEM"), "女");
+    EXPECT_EQ(Constant::globalAccount()->gender, 2);
+
+    // The reply is in: the open sheet sends again.
+    ASSERT_FALSE(second.isNull());
+    d->tap(second->confirmButton());
+    ASSERT_TRUE(waitForHud("更新成功"));
+    EXPECT_EQ(standin->countOf("UpdateGender"), 2);
+    EXPECT_EQ(sent("UpdateGender", "gender"), "1");
 }
 
 TEST_F(Gender, ARefusalKeepsTheSheetAndBothValuesAndASecondConfirmSendsAgain) {
