@@ -81,7 +81,10 @@ void ZTModifyPhoneNumController::sendCode(const QVariantMap& fields) {
     ZTHub::progress(this, QStringLiteral("正在发送信息到服务器..."));
     account::postForm(
         this, QStringLiteral("SendCode"), fields,
-        [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+        // Step 2 binds the number the code went to: the field may have taken typing meanwhile,
+        // under another screen's toast.
+        [this, number = fields.value(QStringLiteral("PhoneNumber")).toString()](
+            const std::shared_ptr<ZTBaseResponseModel>& reply) {
             sending_ = false;
             ZTHub::dismiss(this);
             if (reply && reply->status != 0) {
@@ -89,7 +92,7 @@ void ZTModifyPhoneNumController::sendCode(const QVariantMap& fields) {
                 return;
             }
             auto* next = new ZTSureModifyPhouneNumController();
-            next->setPhoneNum(scanfTextF_->text());
+            next->setPhoneNum(number);
             push(next, true);
         },
         [this]() {

@@ -296,6 +296,22 @@ TEST_F(ChangeTest, ANewPhoneNumberIsBoundAndShownMasked) {
     EXPECT_EQ(again->status, 0);
 }
 
+// Another screen's toast in place of the progress display lets the field take typing while the
+// code is on its way: step 2 binds the number the code went to.
+TEST_F(ChangeTest, StepTwoGetsTheNumberTheCodeWentTo) {
+    push(new ZTModifyPhoneNumController());
+    fill("scanfTextF", "13912345678");
+    standin->hold("SendCode");
+    tap(QStringLiteral("下一步"));
+    confirm(QStringLiteral("确认手机号码"));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("SendCode") == 1; }));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    fill("scanfTextF", "13900000002");
+    standin->release("SendCode");
+    ASSERT_TRUE(d->waitFor([&] { return nav->viewControllers().size() == 3; }));
+    EXPECT_EQ(field("phoneTextF")->text(), "13912345678");
+}
+
 TEST_F(ChangeTest, ThePhoneStepsRefuseBadInputAndShowTheirFixedFailureTexts) {
     push(new ZTModifyPhoneNumController());
     fill("scanfTextF", "12912345678");
