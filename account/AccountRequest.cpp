@@ -27,6 +27,10 @@ platform::Signal<std::shared_ptr<ZTBaseResponseModel>> formRequest(const QString
     return ZTBaseApiService::operation<ZTBaseResponseModel>(request, terms);
 }
 
+bool refused(const std::shared_ptr<ZTBaseResponseModel>& reply) {
+    return reply && reply->status != 0;
+}
+
 namespace {
 // The property of a screen whose step's request is on its way.
 constexpr char kOnItsWayProperty[] = "account_step_on_its_way";

@@ -29,6 +29,10 @@ void postForm(const QObject* owner, const QString& operation, const QVariantMap&
 platform::Signal<std::shared_ptr<ZTBaseResponseModel>> formRequest(const QString& operation,
                                                                    const QVariantMap& fields);
 
+// Whether the service refused a change with its reply: a non-zero status. A 2xx reply that is no
+// envelope counts as accepted.
+bool refused(const std::shared_ptr<ZTBaseResponseModel>& reply);
+
 // A step's request on its way: from this call until its reply or failure onItsWay(owner) answers
 // true, and the screen's buttons that send do nothing meanwhile. The progress display alone does
 // not keep a step from going out twice: another screen's toast can take its place and let

@@ -91,23 +91,19 @@ void ZTModifyPasswordController::sendUpdatePassword(const QString& oldPassword,
         {QStringLiteral("NewPasswordX"), ZTCommonUtil::md5HexDigest(newPassword)}};
     submitted_ = true;
     ZTHub::progress(this, QStringLiteral("请稍等..."));
-    // A 2xx reply that is no envelope counts as accepted too.
-    const auto refused = [](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-        return reply && reply->status != 0;
-    };
     const auto request = account::formRequest(QStringLiteral("UpdatePassword"), fields);
     // The old session ends with an accepted change, whatever follows (a student who has left the
     // screen, before the reply or during the message, gets no Init): an offline start must not
     // reopen it from the cache.
     request.subscribe(ZTRootSwitches::owner(),
-                      [refused](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-                          if (!refused(reply))
+                      [](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+                          if (!account::refused(reply))
                               ZTSQLitManager::sharemanager().forgetSignedInSession();
                       });
     request.subscribe(
         this,
-        [this, refused](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            if (refused(reply)) {
+        [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            if (account::refused(reply)) {
                 submitted_ = false;
                 ZTHub::toast(reply->msg);
                 return;

@@ -11,7 +11,9 @@
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTBaseResponseModel.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/reactive/Signal.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -90,19 +92,26 @@ void ZTSureModifyPhouneNumController::sendChange() {
                              {QStringLiteral("Code"), codeTextF_->text()}};
     submitted_ = true;
     ZTHub::progress(this, QStringLiteral("请稍等..."));
-    account::postForm(
-        this, QStringLiteral("ChangePhoneNumber"), fields,
+    const auto request = account::formRequest(QStringLiteral("ChangePhoneNumber"), fields);
+    // The number is bound as the service accepts it: the account of this run shows it from then
+    // on, also when the student has left the screen before the reply.
+    request.subscribe(
+        ZTRootSwitches::owner(),
+        [number = phoneNum_](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+            if (account::refused(reply)) return;
+            if (const std::shared_ptr<ZTAccount> current = Constant::globalAccount()) {
+                current->mobilePhone = maskedPhoneNumber(number);
+                Constant::setGlobalAccount(current);
+            }
+        });
+    request.subscribe(
+        this,
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             ZTHub::dismiss(this);
-            if (reply && reply->status != 0) {
+            if (account::refused(reply)) {
                 submitted_ = false;
                 ZTHub::toast(reply->msg);
                 return;
-            }
-            // The number is bound: the account of this run shows it from now on.
-            if (const std::shared_ptr<ZTAccount> account = Constant::globalAccount()) {
-                account->mobilePhone = maskedPhoneNumber(phoneNum_);
-                Constant::setGlobalAccount(account);
             }
             ZTHub::success(
                 QStringLiteral("修改成功"), 1,
@@ -111,7 +120,7 @@ void ZTSureModifyPhouneNumController::sendChange() {
                 },
                 this);
         },
-        [this]() {
+        [this](const platform::Error&) {
             submitted_ = false;
             ZTHub::dismiss(this);
             ZTHub::toast(QStringLiteral("网络访问失败，请访问你的网络。"));

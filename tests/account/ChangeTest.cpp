@@ -1,6 +1,7 @@
 // Change of password and of phone number by a signed-in student, against the stand-in.
 #include <QJsonObject>
 #include <QLineEdit>
+#include <functional>
 
 #include "account/ZTModifyPasswordController.h"
 #include "account/ZTModifyPhoneNumController.h"
@@ -61,6 +62,30 @@ protected:
         fill("newPasswordTextF", "654321");
         tap(QStringLiteral("提交"));
         confirm(QStringLiteral("确认修改密码"));
+    }
+    // Step 1 of the phone number sends a code to 13912345678: step 2 in sight with the code in its
+    // field.
+    void openCodeStep() {
+        push(new ZTModifyPhoneNumController());
+        fill("scanfTextF", "13912345678");
+        tap(QStringLiteral("下一步"));
+        confirm(QStringLiteral("确认手机号码"));
+        ASSERT_TRUE(d->waitFor([&] { return nav->viewControllers().size() == 3; }));
+        fill("codeTextF", code("13912345678"));
+    }
+    // `send` sends `op`, held at the stand-in; the student leaves the screen before the reply,
+    // which then comes, and two seconds pass.
+    void leaveWhileOnItsWay(const char* op, const std::function<void()>& send) {
+        standin->hold(op);
+        send();
+        ASSERT_TRUE(d->waitFor([&] { return standin->countOf(op) == 1; }));
+        nav->popViewController(false);
+        d->settle();
+        standin->release(op);
+        ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+        d->settle();
+        d->advance(2000);
+        pause();
     }
     void confirm(const QString& title) {
         ASSERT_NE(d->alert(), nullptr);
@@ -217,16 +242,7 @@ TEST_F(ChangeTest, LeavingWhileTheNewSessionIsFetchedStillStoresItAndShowsTheWel
 // The server ends the old session as it accepts the change: leaving the screen before its reply
 // ends as leaving during the success display does.
 TEST_F(ChangeTest, LeavingWhileTheChangeIsOnItsWayStillForgetsTheOldSession) {
-    standin->hold("UpdatePassword");
-    changePassword();
-    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdatePassword") == 1; }));
-    nav->popViewController(false);
-    d->settle();
-    standin->release("UpdatePassword");
-    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
-    d->settle();
-    d->advance(2000);
-    pause();
+    leaveWhileOnItsWay("UpdatePassword", [&] { changePassword(); });
     EXPECT_TRUE(nothingOfTheSessionCached());
     EXPECT_EQ(standin->countOf("Init"), 1);
     EXPECT_NE(rootAs<ZTRootViewController>(), nullptr);
@@ -312,6 +328,18 @@ TEST_F(ChangeTest, StepTwoGetsTheNumberTheCodeWentTo) {
     EXPECT_EQ(field("phoneTextF")->text(), "13912345678");
 }
 
+// The service binds the number as it accepts the change: the account of the run shows it also
+// when the student has left step 2 before the reply.
+TEST_F(ChangeTest, LeavingStepTwoWhileTheChangeIsOnItsWayStillShowsTheNewNumber) {
+    openCodeStep();
+    leaveWhileOnItsWay("ChangePhoneNumber", [&] {
+        tap(QStringLiteral("提交"));
+        confirm(QStringLiteral("确认绑定手机"));
+    });
+    EXPECT_EQ(Constant::globalAccount()->mobilePhone, "1391*****78");
+    EXPECT_EQ(nav->viewControllers().size(), 2) << "the way back to the root is the screen's";
+}
+
 TEST_F(ChangeTest, ThePhoneStepsRefuseBadInputAndShowTheirFixedFailureTexts) {
     push(new ZTModifyPhoneNumController());
     fill("scanfTextF", "12912345678");
@@ -376,13 +404,12 @@ protected:
             fill("newPasswordTextF", "654321");
             return;
         }
+        if (change == Change::PhoneCode) {
+            openCodeStep();
+            return;
+        }
         push(new ZTModifyPhoneNumController());
         fill("scanfTextF", "13912345678");
-        if (change == Change::PhoneNumber) return;
-        tap(QStringLiteral("下一步"));
-        confirm(QStringLiteral("确认手机号码"));
-        ASSERT_TRUE(d->waitFor([&] { return nav->viewControllers().size() == 3; }));
-        fill("codeTextF", code("13912345678"));
     }
 };
 
