@@ -383,18 +383,9 @@ TEST_F(ChangeTest, ThePhoneStepsRefuseBadInputAndShowTheirFixedFailureTexts) {
 // Another screen's toast (the feed's failed refresh, say) takes the place of the progress display
 // while a change is on its way: "提交" or "下一步" is in reach again, and asks for nothing.
 enum class Change { Password, PhoneNumber, PhoneCode };
-struct OnceCase {
-    const char* name;
-    Change change;
-    QString button;
-    QString alertTitle;
-    const char* op;
-};
-void PrintTo(const OnceCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using ChangeCase = OnceCase<Change>;
 
-class ChangeOnce : public ChangeTest, public ::testing::WithParamInterface<OnceCase> {
+class ChangeOnce : public ChangeTest, public ::testing::WithParamInterface<ChangeCase> {
 protected:
     // The change's screen in sight, filled so that it may be sent.
     void open(Change change) {
@@ -414,32 +405,17 @@ protected:
 };
 
 TEST_P(ChangeOnce, ASecondTapWhileTheFirstIsOnItsWaySendsNothing) {
-    const OnceCase& c = GetParam();
-    open(c.change);
-    standin->hold(c.op);
-    tap(c.button);
-    confirm(c.alertTitle);
-    ASSERT_TRUE(d->waitFor([&] { return standin->countOf(c.op) == 1; }));
-    ZTHub::toast(QStringLiteral("服务器开小差了···"));
-    tap(c.button);
-    EXPECT_EQ(d->alert(), nullptr);
-    d->tapAlertAction(QStringLiteral("确认"));
-    standin->release(c.op);
-    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
-    d->settle();
-    d->advance(1000);
-    pause();
-    EXPECT_EQ(standin->countOf(c.op), 1);
+    open(GetParam().step);
+    EXPECT_EQ(sentWithASecondTapOnItsWay(GetParam().send), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, ChangeOnce,
-                         ::testing::Values(OnceCase{"Password", Change::Password, "提交",
-                                                    "确认修改密码", "UpdatePassword"},
-                                           OnceCase{"PhoneNumber", Change::PhoneNumber, "下一步",
-                                                    "确认手机号码", "SendCode"},
-                                           OnceCase{"PhoneCode", Change::PhoneCode, "提交",
-                                                    "确认绑定手机", "ChangePhoneNumber"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeOnce,
+    ::testing::Values(
+        ChangeCase{"Password", Change::Password, {"提交", "UpdatePassword", "确认"}},
+        ChangeCase{"PhoneNumber", Change::PhoneNumber, {"下一步", "SendCode", "确认"}},
+        ChangeCase{"PhoneCode", Change::PhoneCode, {"提交", "ChangePhoneNumber", "确认"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhoneNumberMask, KeepsTheFirstFourAndTheLastTwoDigits) {
     EXPECT_EQ(ZTSureModifyPhouneNumController::maskedPhoneNumber("13912345678"), "1391*****78");
