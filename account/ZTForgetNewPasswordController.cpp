@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "account/AccountRequest.h"
 #include "account/AccountUi.h"
 #include "account/ZTForgetFinishController.h"
 #include "account/ZTInputTextField.h"
@@ -63,6 +64,7 @@ void ZTForgetNewPasswordController::leftNavigationBtn() {
 }
 
 void ZTForgetNewPasswordController::submitBtn() {
+    if (account::onItsWay(this)) return;
     passWordTextField_->clearFocus();
     const QString password = passWordTextField_->text();
     if (!ZTValidationService::validPassword(password)) {
@@ -70,8 +72,10 @@ void ZTForgetNewPasswordController::submitBtn() {
         return;
     }
     ZTHub::progress(this, QStringLiteral("验证中..."));
-    ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(phoneNumberStr_, verificationStr_,
-                                                            ZTCommonUtil::md5HexDigest(password))
+    const auto request = ZTApiForgetPasswordService::apiValidIdentityPhoneNumber(
+        phoneNumberStr_, verificationStr_, ZTCommonUtil::md5HexDigest(password));
+    account::markOnItsWay(this, request);
+    request
         .flattenMap([](const std::shared_ptr<ZTBaseResponseModel>& reply) {
             return ZTResponseSignal::responseModelSignal(reply);
         })

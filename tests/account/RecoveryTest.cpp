@@ -186,7 +186,7 @@ TEST_F(RecoveryTest, ATapDuringTheSuccessMessageSendsNoSecondCode) {
 // Another screen's toast in place of the progress display puts the step's button in reach again
 // while its request is on its way: it sends nothing more (a second SMS would leave only its own
 // code valid).
-enum class Step { Send, Resend, Check };
+enum class Step { Send, Resend, Check, NewPassword };
 using StepCase = OnceCase<Step>;
 
 class RecoveryOnce : public RecoveryTest, public ::testing::WithParamInterface<StepCase> {
@@ -201,7 +201,12 @@ protected:
         firstSend(kPhone);
         d->advance(1000);
         if (step == Step::Resend) d->advance(60000);
-        if (step == Step::Check) fill("sendCodeTextField", code(kPhone));
+        if (step == Step::Check || step == Step::NewPassword)
+            fill("sendCodeTextField", code(kPhone));
+        if (step != Step::NewPassword) return;
+        tap(QStringLiteral("下一步"));
+        ASSERT_TRUE(topIs("ZTForgetNewPasswordController"));
+        fill("passWordTextField", "654321");
     }
 };
 
@@ -214,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, RecoveryOnce,
     ::testing::Values(StepCase{"Send", Step::Send, {"发送验证码", "SendCode", "确定"}},
                       StepCase{"Resend", Step::Resend, {"重新发送", "SendCode"}},
-                      StepCase{"Check", Step::Check, {"下一步", "ValidateCode"}}),
+                      StepCase{"Check", Step::Check, {"下一步", "ValidateCode"}},
+                      StepCase{"NewPassword", Step::NewPassword, {"提交", "ForgetPassword"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The field still takes typing during the second of "发送成功": the label shows the number the
