@@ -148,6 +148,8 @@ void ZTVerificationStudentController::nextBtn() {
 }
 
 void ZTVerificationStudentController::jumpAction() {
+    // The check on its way leads to the same next step.
+    if (account::onItsWay(this)) return;
     pushPasswordStep(QStringLiteral(""), QStringLiteral(""));
 }
 

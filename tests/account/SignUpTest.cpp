@@ -16,7 +16,9 @@
 #include "core/ZTCommonUtil.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
+#include "core/ui/ZTHub.h"
 #include "platform/foundation/Config.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -324,6 +326,22 @@ protected:
 TEST_P(SignUpOnce, ASecondTapWhileTheFirstIsOnItsWaySendsNothing) {
     open(GetParam().step);
     EXPECT_EQ(sentWithASecondTapOnItsWay(GetParam().send), 1);
+}
+
+// "跳过" while "认证" is on its way would push the password step a second time when the check is
+// accepted.
+TEST_F(SignUpOnce, SkippingWhileTheCheckIsOnItsWayWaitsForIt) {
+    open(Step::Identity);
+    standin->hold("ValidateIdentity");
+    tap(QStringLiteral("认证"));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("ValidateIdentity") == 1; }));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    tap(QStringLiteral("我不是学生,跳过"));
+    standin->release("ValidateIdentity");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->settle();
+    EXPECT_EQ(d->navigationStackNames().count("ZTSetUpPasswordController"), 1)
+        << d->navigationStackNames().join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
