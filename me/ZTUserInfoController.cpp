@@ -548,7 +548,6 @@ void ZTUserInfoController::imagePickerDidFinishPicking(platform::ImagePickerCont
         testNet();
         return;
     }
-    avatarSubmitted_ = false;
     push(crop.release(), true);
 }
 
@@ -581,6 +580,7 @@ void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QOb
                             row->setImage(avatar);
                         if (const auto account = Constant::globalAccount())
                             account->avatarImage = avatar.toImage();
+                        avatarSubmitted_ = false;
                         navigationController()->popToViewController(this, true);
                     },
                     this);

@@ -124,7 +124,7 @@ private:
     // sends nothing more (another screen's toast may take the place of the progress display, the
     // success message lets touches through). A failure clears either. The gender's lasts until
     // its reply, also across a sheet closed by a tap outside and a new one, and ends with the
-    // success message; a new crop screen starts without.
+    // success message; the photo's likewise across a crop screen left and a new one.
     bool genderSubmitted_ = false;
     bool avatarSubmitted_ = false;
     // The rows (by mark) whose region is on its way or was taken while the success message

@@ -10,8 +10,10 @@
 #include "core/Constant.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTUserInfo.h"
+#include "core/ui/ZTHub.h"
 #include "me/ZTMyController.h"
 #include "platform/foundation/Paths.h"
+#include "platform/net/DataTask.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageCache.h"
@@ -246,6 +248,31 @@ TEST_F(Avatar, ASecondChooseWhileTheMessageShowsUploadsNothing) {
     pause();
     EXPECT_EQ(standin->countOf("UpdateAvatar"), 1);
     EXPECT_EQ(d->topViewController(), profile);
+}
+
+// Another screen's toast in place of "更新头像中" lets the student leave the crop screen while the
+// photo goes up: a new crop screen's "确定" uploads nothing until that one is answered.
+TEST_F(Avatar, ANewCropScreenWhileAPhotoIsOnItsWayUploadsNothing) {
+    putPhoto(QSize(300, 200));
+    ASSERT_NE(openCrop(), nullptr);
+    standin->hold("UpdateAvatar");
+    ASSERT_TRUE(d->tap("确定"));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateAvatar") == 1; }));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    ASSERT_TRUE(d->tap("取消"));
+    d->advance(kTransitionMs);
+    ASSERT_NE(openCrop(), nullptr);
+    ASSERT_TRUE(d->tap("确定"));
+    standin->release("UpdateAvatar");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->advance(1000 + kTransitionMs);
+    pause();
+    EXPECT_EQ(standin->countOf("UpdateAvatar"), 1);
+    // Once answered, the next change goes up.
+    ASSERT_EQ(d->topViewController(), profile);
+    ASSERT_NE(openCrop(), nullptr);
+    ASSERT_TRUE(d->tap("确定"));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateAvatar") == 2; }));
 }
 
 TEST_F(Avatar, ARefusalPopsAtOnceAndToastsItsMessageKeepingTheOldAvatar) {
