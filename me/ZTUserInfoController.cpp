@@ -100,6 +100,7 @@ void ZTUserInfoController::viewDidLoad() {
             [this](const std::shared_ptr<ZTUserInfo>& info) {
                 ZTSQLitManager::sharemanager().saveDateWithObject(
                     *info, QStringLiteral("T_UserInfo"), 0, QStringLiteral("userInfo"));
+                loaded_ = true;
                 show(info);
             },
             [this](const platform::Error&) {
@@ -203,14 +204,7 @@ void ZTUserInfoController::setupPersonInfoItems() {
         new ZTLabelMenuItem(info.lableItems.value_or(platform::ModelList<ZTLableItem>()));
     labels->setDelegate(this);
     labels->mark(QStringLiteral("LABEL_ITEM"));
-    labels->registerClickBlock([this](ZTBaseMenuItem*) {
-        openEditor([this] {
-            auto* editor = new ZTUserInfoLabelController(
-                userInfo_->lableItems.value_or(platform::ModelList<ZTLableItem>()));
-            editor->setDelegate(this);
-            return editor;
-        });
-    });
+    labels->registerClickBlock([this](ZTBaseMenuItem*) { openLabels(); });
     rootView_->addStackView(labels);
 }
 
@@ -234,6 +228,38 @@ void ZTUserInfoController::addDegressReacordItemWithRecordItem(
     row->setSubLabelText(recordText(*record));
     row->mark(record->iD);
     rootView_->addStackView(row);
+}
+
+// The editor's save replaces the whole list on the service: it must start from the saved one.
+void ZTUserInfoController::openLabels() {
+    const auto open = [this] {
+        openEditor([this] {
+            auto* editor = new ZTUserInfoLabelController(
+                userInfo_->lableItems.value_or(platform::ModelList<ZTLableItem>()));
+            editor->setDelegate(this);
+            return editor;
+        });
+    };
+    if (loaded_ || userInfo_->lableItems || !ZTSQLiteTool::shareTool().netFlag()) {
+        open();
+        return;
+    }
+    if (readingLabels_) return;
+    readingLabels_ = true;
+    ZTHub::progress(this, QStringLiteral("正在获取个人资料..."));
+    ZTApiUserInfoService::apiFetchPersonalLabel()
+        .flattenMap(ZTResponseSignal::afterProgressOf(this))
+        .subscribe(
+            this,
+            [this, open](const std::shared_ptr<ZTLabelResponse>& saved) {
+                readingLabels_ = false;
+                userInfo_->lableItems = saved->items;
+                open();
+            },
+            [this](const platform::Error& error) {
+                readingLabels_ = false;
+                ZTHub::toast(error.localizedDescription());
+            });
 }
 
 void ZTUserInfoController::testNet() {

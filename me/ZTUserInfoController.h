@@ -89,6 +89,9 @@ private:
     // error page while the network is off (then nothing is built).
     void openEditor(const std::function<platform::ViewController*()>& make);
     void openNickname();
+    // The labels editor with the saved labels: those of the profile, or, when the profile did not
+    // load, those read first under a progress display (a failed read toasts, and nothing opens).
+    void openLabels();
     void openQRCode();
     void openBirthday();
     void openSign();
@@ -126,6 +129,10 @@ private:
     // its reply, also across a sheet closed by a tap outside and a new one, and ends with the
     // success message; the photo's likewise across a crop screen left and a new one.
     bool genderSubmitted_ = false;
+    // The profile came from the service; before, its labels are not known.
+    bool loaded_ = false;
+    // The saved labels are being read for the editor: the row's tap reads nothing more.
+    bool readingLabels_ = false;
     bool avatarSubmitted_ = false;
     // The rows (by mark) whose region is on its way or was taken while the success message
     // shows: a choice confirmed meanwhile in a picker the row opened again sends nothing (another

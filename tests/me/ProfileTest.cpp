@@ -1,12 +1,17 @@
 // The profile against the stand-in: 小明's rows in order with their marks, heights and texts,
 // the cached record, the empty profile of a failed load, and the error page without network.
 
+#include <QJsonArray>
+
+#include "account/ZTInputTextField.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTUserInfo.h"
+#include "core/ui/ZTBlueButton.h"
 #include "me/ZTAddAcademicSectionItem.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTMyController.h"
 #include "me/ZTUserInfoController.h"
+#include "me/ZTUserInfoLabelController.h"
 #include "me/ZTUserInfoStackView.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/Label.h"
@@ -88,6 +93,35 @@ TEST_F(Profile, AFailedLoadShowsTheEmptyProfileWithoutAMessage) {
     EXPECT_EQ(r.at(10), "个性标签|LABEL_ITEM|100|") << "no labels";
     EXPECT_EQ(r.at(11), "学历经历||50|");
     d->renderWindow("me_profile_empty");
+}
+
+// The profile did not load: the label row reads the saved labels first, so that a save keeps
+// them; when that read fails too, no editor opens.
+TEST_F(Profile, AfterAFailedLoadTheLabelRowKeepsTheSavedLabels) {
+    launch();
+    standin->script("Personal", 500, R"({"Status": 1, "Msg": "服务器忙"})");
+    ZTUserInfoController* p = openProfile();
+    ASSERT_NE(p, nullptr);
+    standin->script("Label", 500, R"({"Status": 1, "Msg": "服务器忙"})");
+    tap("个性标签");
+    EXPECT_TRUE(waitForHud("服务器忙"));
+    d->advance(6000);
+    EXPECT_EQ(d->topViewController(), p);
+
+    tap("个性标签");
+    d->advance(600);
+    ASSERT_TRUE(waitForTop("ZTUserInfoLabelController"));
+    auto* editor = qobject_cast<ZTUserInfoLabelController*>(d->topViewController());
+    d->type(editor->labeInputView(), "新的");
+    d->tap(editor->addLabelButton());
+    d->settle();
+    tap("提交");
+    ASSERT_TRUE(waitForHud("更新成功"));
+    QString sent = "<none>";
+    for (const auto& r : standin->requests("Label"))
+        if (r.toObject().value("method").toString() == "POST")
+            sent = r.toObject().value("form").toObject().value("LableNameList").toString();
+    EXPECT_EQ(sent, ",学霸,篮球,新的");
 }
 
 // Left while its profile is held: the progress goes with the screen, and the Me tab takes taps.
