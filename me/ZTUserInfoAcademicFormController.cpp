@@ -8,6 +8,7 @@
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "me/MeUi.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTMenuSectionView.h"
@@ -181,12 +182,13 @@ void ZTUserInfoAcademicFormController::addRecord() {
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTOtherRecordItem>& saved) {
+                // Heard also when the student has gone back from the form meanwhile.
                 ZTHub::success(
                     QStringLiteral("操作成功!"), 1,
-                    [this, saved] {
-                        if (delegate_) delegate_->userInfoAddCademicWithRecordItem(saved);
+                    [target = delegate_, saved] {
+                        if (target) target->userInfoAddCademicWithRecordItem(saved);
                     },
-                    this);
+                    ZTRootSwitches::owner());
             },
             [this](const platform::Error& error) {
                 submitted_ = false;
@@ -202,13 +204,16 @@ void ZTUserInfoAcademicFormController::modifyRecord() {
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTBaseResponseModel>&) {
+                // The profile takes the record the service took, also when the student has left
+                // the form meanwhile.
                 ZTHub::success(
                     QStringLiteral("操作成功!"), 1,
-                    [this] {
-                        if (delegate_) delegate_->userInfoModifyCademicWithRecordItem(recordItem());
-                        returnForward();
+                    [form = QPointer<ZTUserInfoAcademicFormController>(this), target = delegate_,
+                     record = recordItem()] {
+                        if (target) target->userInfoModifyCademicWithRecordItem(record);
+                        if (form) form->returnForward();
                     },
-                    this);
+                    ZTRootSwitches::owner());
             },
             [this](const platform::Error& error) {
                 submitted_ = false;

@@ -52,6 +52,8 @@ void ZTUserInfoNicknameController::accepted(const QString& text) {
     if (const auto account = Constant::globalAccount()) account->nickname = text;
 }
 
-void ZTUserInfoNicknameController::closed(const QString& text) {
-    if (delegate_) delegate_->userInfoNicknameCompelete(text);
+std::function<void()> ZTUserInfoNicknameController::closed(const QString& text) {
+    return [target = delegate_, text] {
+        if (target) target->userInfoNicknameCompelete(text);
+    };
 }

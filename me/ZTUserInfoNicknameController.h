@@ -35,7 +35,7 @@ protected:
     void endInput() override;
     platform::Signal<std::shared_ptr<ZTBaseResponseModel>> send(const QString& text) override;
     void accepted(const QString& text) override;
-    void closed(const QString& text) override;
+    std::function<void()> closed(const QString& text) override;
 
 private:
     platform::Weak<ZTUserInfoNicknameControllerDelegate> delegate_;

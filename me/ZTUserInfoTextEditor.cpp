@@ -5,6 +5,7 @@
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Column.h"
 #include "platform/ui/Label.h"
@@ -69,11 +70,11 @@ void ZTUserInfoTextEditor::submitText() {
                 accepted(text);
                 ZTHub::success(
                     texts_.success, 1,
-                    [this, text] {
-                        returnForward();
-                        closed(text);
+                    [editor = QPointer<ZTUserInfoTextEditor>(this), report = closed(text)] {
+                        if (editor) editor->returnForward();
+                        if (report) report();
                     },
-                    this);
+                    ZTRootSwitches::owner());
             },
             [this](const platform::Error& error) {
                 submitted_ = false;

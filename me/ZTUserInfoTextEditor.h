@@ -48,8 +48,12 @@ protected:
     virtual platform::Signal<std::shared_ptr<ZTBaseResponseModel>> send(const QString& text) = 0;
     // A reply that passed the check, before the success message shows.
     virtual void accepted(const QString& text) { Q_UNUSED(text); }
-    // The success message closed and the editor with it.
-    virtual void closed(const QString& text) { Q_UNUSED(text); }
+    // What the presenter hears when the success message closes, with the editor. It runs also when
+    // the student has left the editor meanwhile, so it holds copies only, never the editor.
+    virtual std::function<void()> closed(const QString& text) {
+        Q_UNUSED(text);
+        return {};
+    }
 
     // "提交": the rule, then the request with the text as it stands now.
     void submitText();

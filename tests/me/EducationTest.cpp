@@ -11,6 +11,7 @@
 #include "me/ZTSchollPeriodPicker.h"
 #include "me/ZTUserInfoAcademicController.h"
 #include "me/ZTUserInfoAcademicFormController.h"
+#include "me/ZTUserInfoNicknameController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -176,6 +177,66 @@ TEST_F(Education, AnAddedRecordClosesChooserAndFormAndIsAppendedLast) {
     EXPECT_EQ(added->geometry().top(), rows().at(before - 1)->geometry().bottom() + 1);
     EXPECT_EQ(profile->userInfo()->otherRecordItems->size(), 2);
 }
+
+// The student leaves the editor while its success message shows: the profile still takes what
+// the service took, once.
+enum class Edit { Nickname, AddRecord, ChangeRecord };
+
+class LeftDuringTheMessage : public Education, public ::testing::WithParamInterface<Edit> {};
+
+TEST_P(LeftDuringTheMessage, TheProfileStillShowsTheSavedValueOnce) {
+    const qsizetype before = rows().size();
+    if (GetParam() == Edit::Nickname) {
+        auto* editor = openEditor<ZTUserInfoNicknameController>("昵称");
+        ASSERT_NE(editor, nullptr);
+        editor->nicknameView()->clear();
+        d->type(editor->nicknameView(), "大明");
+        tap("提交");
+        ASSERT_TRUE(waitForHud("修改成功"));
+        tap("返回");
+    } else {
+        ZTUserInfoAcademicFormController* form = nullptr;
+        if (GetParam() == Edit::AddRecord) {
+            form = openAddForm("初中");
+        } else {
+            tap("北京市第四中学");
+            d->advance(kTransitionMs);
+            EXPECT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
+            form = qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
+        }
+        ASSERT_NE(form, nullptr);
+        typeSchool(form, "北京市第五中学");
+        choosePeriod(rowOf(-8), rowOf(-5));
+        tap("保存");
+        ASSERT_TRUE(waitForHud("操作成功!"));
+        if (GetParam() == Edit::AddRecord)
+            d->swipeBack();
+        else
+            tap("返回");
+    }
+    d->advance(kTransitionMs);
+    d->advance(1000 + kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile);
+    if (GetParam() == Edit::Nickname) {
+        EXPECT_EQ(rowText("NICKNAME_ITEM"), "大明");
+        return;
+    }
+    ASSERT_EQ(rows().size(), before + (GetParam() == Edit::AddRecord ? 1 : 0));
+    int shown = 0;
+    for (ZTBaseMenuItem* row : rows())
+        if (auto* r = qobject_cast<ZTMenuItemView*>(row))
+            shown += r->titleView()->text() == "北京市第五中学" &&
+                     r->subLabelView()->text().startsWith(yearFromNow(-8) + "-" + yearFromNow(-5));
+    EXPECT_EQ(shown, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, LeftDuringTheMessage,
+                         ::testing::Values(Edit::Nickname, Edit::AddRecord, Edit::ChangeRecord),
+                         [](const auto& info) {
+                             return std::string(info.param == Edit::Nickname    ? "Nickname"
+                                                : info.param == Edit::AddRecord ? "AddRecord"
+                                                                                : "ChangeRecord");
+                         });
 
 struct FormRuleCase {
     const char* name;
