@@ -32,6 +32,7 @@ ZTPickerOverlay::ZTPickerOverlay(QWidget* parent)
 
 void ZTPickerOverlay::dissmiss() {
     if (isDismissing()) return;
+    wheel_->finishTurning();
     report();
     dismiss();
 }

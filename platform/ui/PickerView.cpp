@@ -65,12 +65,21 @@ public:
             return;
         }
         const qreal from = offset_;
+        reportsWhenTurned_ = report;
         turning_ = animateValue<qreal>(
             this, from, qreal(row), kSettleMs, [this](const qreal& o) { setOffset(o); },
             [this, row, report] {
                 turning_ = nullptr;
                 if (report) picker_->reportSelection(row, index_);
             });
+    }
+
+    // A turn on its way comes to rest on its row at once, reported as its end would have been.
+    void finishTurning() {
+        if (!turning_) return;
+        stopTurning();
+        setOffset(selected);
+        if (reportsWhenTurned_) picker_->reportSelection(selected, index_);
     }
 
     QWidget* viewForRow(int row) const { return visible_.value(row); }
@@ -208,6 +217,7 @@ private:
     QMap<int, QWidget*> visible_;
     QList<QWidget*> pool_;
     QPointer<Animation> turning_;
+    bool reportsWhenTurned_ = false;
     bool tracking_ = false;
     bool dragging_ = false;
     qreal pressY_ = 0;
@@ -262,6 +272,10 @@ QWidget* PickerView::askRowView(int row, int component, QWidget* reusing) const 
 
 void PickerView::reportSelection(int row, int component) {
     if (didSelect_ && selectOwner_) didSelect_(row, component);
+}
+
+void PickerView::finishTurning() {
+    for (int c = 0; c < columns_.size(); ++c) columns_.at(c)->finishTurning();
 }
 
 void PickerView::reloadAllComponents() {

@@ -48,6 +48,9 @@ public:
     int selectedRow(int component) const;
     // Selects a row without reporting it, turning the wheel there over kSettleMs when animated.
     void selectRow(int row, int component, bool animated);
+    // Columns still turning come to rest on their rows now, and the person's choices among them
+    // are reported at once (before a choice is read and confirmed).
+    void finishTurning();
     // The view of a row now in sight, else null.
     QWidget* viewForRow(int row, int component) const;
     // The column's widget (where drags and taps on that column land).

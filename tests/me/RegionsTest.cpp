@@ -124,6 +124,29 @@ TEST_F(Regions, TheColumnsCascadeAndTheHometownSavesTheChosenArea) {
     EXPECT_EQ(rowText("HOMETOWN_ITEM"), "乙省,乙一市,戊区") << "already while the message shows";
 }
 
+// Confirmed while a wheel still turns: the turn ends there and what it shows is saved.
+TEST_F(Regions, AConfirmDuringATurnSavesWhatTheWheelComesToShow) {
+    standin->script("Regions", 200, tree(R"({"ID": "1", "Name": "甲省", "ParentID": "0", "Items": [
+                              {"ID": "11", "Name": "甲一市", "ParentID": "1", "Items": [
+                                {"ID": "111", "Name": "甲一区", "ParentID": "11"},
+                                {"ID": "112", "Name": "甲二区", "ParentID": "11"}]}]},
+                            {"ID": "2", "Name": "乙省", "ParentID": "0", "Items": [
+                              {"ID": "21", "Name": "乙一市", "ParentID": "2", "Items": [
+                                {"ID": "211", "Name": "丙区", "ParentID": "21"},
+                                {"ID": "212", "Name": "丁区", "ParentID": "21"}]}]})"));
+    standin->script("UpdateHometown", 200, R"({"Status": 0, "Msg": ""})");
+    ZTRegionsPicker* picker = openPicker("故乡");
+    ASSERT_NE(picker, nullptr);
+    turn(picker, 2, 1);
+    QWidget* column = picker->wheel()->componentView(0);
+    const QPoint from = column->mapTo(d->window(), column->rect().center());
+    d->swipe(from, from - QPoint(0, platform::PickerView::kRowHeight), 6);
+    confirm(picker);
+    ASSERT_TRUE(waitForHud("保存成功"));
+    EXPECT_EQ(sent("UpdateHometown", "AreaID"), "211");
+    EXPECT_EQ(rowText("HOMETOWN_ITEM"), "乙省,乙一市,丙区");
+}
+
 // A save on its way, or taken while its message shows, keeps a second one back (SaveOnce); a
 // failure, or the end of the message, lets the row save again.
 TEST_F(Regions, AfterAFailureOrTheSuccessMessageTheRowSavesAgain) {
