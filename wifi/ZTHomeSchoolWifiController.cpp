@@ -1,6 +1,5 @@
 #include "wifi/ZTHomeSchoolWifiController.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "core/Constant.h"
@@ -110,27 +109,11 @@ void ZTHomeSchoolWifiController::accountEntered(const QString& account, const QS
 
 void ZTHomeSchoolWifiController::wifiLoginWithUid(const QString& uid, const QString& pwd) {
     if (!checkPortalPassword(pwd)) return;
-    portalBusy_ = true;
-    ZTHub::progress(this, QStringLiteral("连接上网中"));
-    const auto signIn = ZTApiHomeService::apiBaseNetworkLoginWithUserName(uid, pwd)
-                            .flattenMap(&ZTApiHomeService::checkPortalSignIn)
-                            .replay();
-    // The phone is on the portal once it says so, whether or not the page is still there.
-    signIn.subscribe(QCoreApplication::instance(),
-                     [uid, pwd, online = signedInSetter()](const QJsonValue&) {
-                         rememberAccount(uid, pwd);
-                         online(true);
-                     });
-    signIn.subscribe(
-        this,
-        [this](const QJsonValue&) {
-            ZTHub::dismiss(this);
-            showSignedIn();
-            platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openSucess"));
-        },
+    signInAtPortal(
+        ZTApiHomeService::apiBaseNetworkLoginWithUserName(uid, pwd),
+        [uid, pwd] { rememberAccount(uid, pwd); },
+        [] { platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openSucess")); },
         [this](const platform::Error& error) {
-            portalBusy_ = false;
-            ZTHub::dismiss(this);
             showSignInFailure(error, QStringLiteral("确定"));
             platform::Analytics::shared().event(QStringLiteral("Shool_wifi_openfailed"));
         });

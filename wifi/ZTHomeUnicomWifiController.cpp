@@ -1,6 +1,5 @@
 #include "wifi/ZTHomeUnicomWifiController.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "core/Constant.h"
@@ -129,27 +128,14 @@ void ZTHomeUnicomWifiController::wifiLoginWithUid(const QString& uid, const QStr
         portalBusy_ = false;
         return;
     }
-    portalBusy_ = true;
-    ZTHub::progress(this, QStringLiteral("连接上网中"));
-    const auto signIn = ZTApiHomeService::apiUnicomNetworkLoginWithUserName(uid, pwd)
-                            .flattenMap(&ZTApiHomeService::checkPortalSignIn)
-                            .replay();
-    // The phone is on the portal once it says so, whether or not the page is still there.
-    signIn.subscribe(
-        QCoreApplication::instance(), [iccid, online = signedInSetter()](const QJsonValue&) {
+    signInAtPortal(
+        ZTApiHomeService::apiUnicomNetworkLoginWithUserName(uid, pwd),
+        [iccid] {
             platform::UserDefaults::standard().setValue(QLatin1String(kIccidKey), iccid);
             platform::UserDefaults::standard().synchronize();
-            online(true);
-        });
-    signIn.subscribe(
-        this,
-        [this](const QJsonValue&) {
-            ZTHub::dismiss(this);
-            showSignedIn();
         },
+        {},
         [this](const platform::Error& error) {
-            portalBusy_ = false;
-            ZTHub::dismiss(this);
             platform::log(QStringLiteral("error==%1").arg(error.domain));
             showSignInFailure(error, QStringLiteral("取消"));
         });

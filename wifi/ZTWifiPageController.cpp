@@ -209,6 +209,31 @@ void ZTWifiPageController::showSignedIn() {
     portalBusy_ = false;
 }
 
+void ZTWifiPageController::signInAtPortal(const platform::Signal<QJsonValue>& login,
+                                          std::function<void()> keep, std::function<void()> shown,
+                                          std::function<void(const platform::Error&)> failed) {
+    portalBusy_ = true;
+    ZTHub::progress(this, QStringLiteral("连接上网中"));
+    const auto signIn = login.flattenMap(&ZTApiHomeService::checkPortalSignIn).replay();
+    signIn.subscribe(QCoreApplication::instance(),
+                     [keep = std::move(keep), online = signedInSetter()](const QJsonValue&) {
+                         keep();
+                         online(true);
+                     });
+    signIn.subscribe(
+        this,
+        [this, shown = std::move(shown)](const QJsonValue&) {
+            ZTHub::dismiss(this);
+            showSignedIn();
+            if (shown) shown();
+        },
+        [this, failed = std::move(failed)](const platform::Error& error) {
+            portalBusy_ = false;
+            ZTHub::dismiss(this);
+            failed(error);
+        });
+}
+
 void ZTWifiPageController::disconnectFlow() {
     if (portalBusy_ || !isSignedIn()) return;
     auto* alert = platform::AlertController::alertControllerWithTitle(

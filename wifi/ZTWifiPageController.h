@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonValue>
+#include <functional>
 
 #include "platform/foundation/Error.h"
 #include "platform/reactive/Signal.h"
@@ -69,6 +70,13 @@ protected:
     void showSignInFailure(const platform::Error& error, const QString& actionTitle);
     // A successful sign-in: the page's flag, then the online state.
     void showSignedIn();
+    // Signs the phone in with the portal's login request under "连接上网中". Once the portal says
+    // so, `keep` (what the application keeps of the sign-in) runs and the flag is set, whether or
+    // not the page is still there; then the page shows itself online and runs `shown`. A failure
+    // frees the page and hands the error to `failed`.
+    void signInAtPortal(const platform::Signal<QJsonValue>& login, std::function<void()> keep,
+                        std::function<void()> shown,
+                        std::function<void(const platform::Error&)> failed);
     // "<domain>-<code>", as the pages show errors.
     static QString errorText(const platform::Error& error);
 
