@@ -1,5 +1,6 @@
 #include "square/QVPhotoBrowserView.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 #include <algorithm>
 
@@ -141,13 +142,16 @@ void QVPhotoBrowserView::save() {
     const auto saved = [](std::optional<platform::Error> error) {
         ZTHub::toast(error ? QStringLiteral("保存失败") : QStringLiteral("保存成功"));
     };
+    // Once asked for, the save belongs to the application: the bytes may come from the network
+    // after the student has closed the viewer, and the photo still reaches the album.
+    const QObject* application = QCoreApplication::instance();
     platform::ImageCache::shared().loadData(
-        QUrl(url_), this,
-        [this, saved](const QByteArray& data, const std::optional<platform::Error>& error) {
+        QUrl(url_), application,
+        [application, saved](const QByteArray& data, const std::optional<platform::Error>& error) {
             if (error) {
                 saved(error);
                 return;
             }
-            platform::photoAlbum::writeDataToSavedPhotosAlbum(data, this, saved);
+            platform::photoAlbum::writeDataToSavedPhotosAlbum(data, application, saved);
         });
 }

@@ -319,6 +319,37 @@ TEST_F(PhotoViewerTest, ALongPressSavesTheLoadedPhotoToTheAlbum) {
     QFile::remove(platform::photoAlbum::folder());
 }
 
+// The original's bytes come from the network when the disk no longer has them; a viewer closed
+// meanwhile still leaves the photo in the album and says so.
+TEST_F(PhotoViewerTest, ASaveAskedForFinishesAfterTheViewerHasClosed) {
+    QDir(platform::photoAlbum::folder()).removeRecursively();
+    openFeedWithPhotos();
+    ASSERT_NO_FATAL_FAILURE(openViewer(0, 0));
+    ASSERT_TRUE(waitForLoaded(0));
+    ASSERT_TRUE(d->waitFor([] { return platform::ImageCache::shared().loadingCount() == 0; }));
+    platform::ImageCache::shared().clearDisk();
+    const int asked = standin->countOf("Image");
+    standin->hold("Image");
+    d->longPress(page(0)->scrollview());
+    d->settle();
+    ASSERT_TRUE(d->tapAlertAction("保存"));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Image") == asked + 1; }));
+
+    QPointer<ZTImageBrower> gone(viewer());
+    d->tap(page(0)->scrollview());
+    d->advance(platform::TapGesture::kMultiTapIntervalMs);
+    d->advance(ZTPhotoBrowerAnimater::kDurationMs);
+    d->settle();
+    ASSERT_TRUE(gone.isNull());
+
+    standin->release("Image");
+    ASSERT_TRUE(d->waitFor([&] { return d->hudVisible() && d->hudText() == "保存成功"; }));
+    ASSERT_EQ(album().size(), 1);
+    QFile saved(QDir(platform::photoAlbum::folder()).filePath(album().first()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), sentBytes(photoUrl(1)));
+}
+
 TEST_F(PhotoViewerTest, TheDetailsPhotoTapCrossDissolvesWithTheTabBarHidden) {
     TopicSample four;
     four.id = "25";
