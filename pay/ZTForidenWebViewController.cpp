@@ -76,7 +76,14 @@ void ZTForidenWebViewController::openCheckout(const QString& address) {
     auto* checkout = new ZTPayController();
     checkout->setType(pieces.at(1).section(QLatin1Char('&'), 0, 0));
     checkout->setOrderID(pieces.at(2));
+    checkout->setDelegate(this);
     push(checkout, true);
+}
+
+// The page loaded again as the checkout left, while the order was still being paid: it shows the
+// fee owed until it loads once more. Out of sight it loads anyway when it comes back.
+void ZTForidenWebViewController::payControllerOrderPaidAfterLeaving() {
+    if (isShowing()) mainWebView_->reload();
 }
 
 void ZTForidenWebViewController::didStartLoad(platform::WebView*) {

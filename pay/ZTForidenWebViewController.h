@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "pay/ZTPayController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 
@@ -9,9 +10,11 @@
 // shows the payment server's page "/Payment/Require" full screen and watches the addresses the
 // page loads: one holding "close" hands over to the tabs, one holding "payment" opens the
 // checkout for the trade type and order id it carries. Every load goes ahead, and the page
-// loads afresh each time it comes back into sight.
+// loads afresh each time it comes back into sight, and when an order is paid after its checkout
+// was left.
 class ZTForidenWebViewController : public platform::ViewController,
-                                   public platform::WebViewDelegate {
+                                   public platform::WebViewDelegate,
+                                   public ZTPayControllerDelegate {
     Q_OBJECT
 public:
     explicit ZTForidenWebViewController(QObject* parent = nullptr);
@@ -26,6 +29,8 @@ public:
     void didStartLoad(platform::WebView* webView) override;
     void didFinishLoad(platform::WebView* webView) override;
     void didFailLoad(platform::WebView* webView, const platform::Error& error) override;
+
+    void payControllerOrderPaidAfterLeaving() override;
 
 protected:
     void viewDidLoad() override;

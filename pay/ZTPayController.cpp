@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -11,6 +12,7 @@
 #include "core/api/ZTBaseApiService.h"
 #include "core/ui/Look.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "pay/Order.h"
 #include "pay/PaySettings.h"
 #include "pay/PayUi.h"
@@ -63,6 +65,11 @@ std::optional<QString> textOf(const QJsonValue& value) {
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     }
     return std::nullopt;
+}
+
+// The payment client's result of a paid order.
+bool isPaid(const QVariantMap& result) {
+    return result.value(QStringLiteral("resultStatus")).toString() == QLatin1String("9000");
 }
 
 // The order query's values go into the address decoded once and then escaped, so that what the
@@ -295,16 +302,25 @@ void ZTPayController::alipayAction() {
     if (!signedString) return;
     const QString orderString = QStringLiteral("%1&sign=\"%2\"&sign_type=\"%3\"")
                                     .arg(orderSpec, *signedString, signer->algorithmName());
+    // The result outlives the checkout: a student who left it while the payment client was
+    // paying has still paid, and the screen that opened it must hear so.
     platform::PaymentClient::shared().payOrder(
-        orderString, kPaymentScheme, this,
-        [this](const QVariantMap& result) { paymentFinished(result); });
+        orderString, kPaymentScheme, ZTRootSwitches::owner(),
+        [checkout = QPointer<ZTPayController>(this),
+         opener = delegate_](const QVariantMap& result) {
+            if (checkout) {
+                checkout->paymentFinished(result);
+            } else if (isPaid(result)) {
+                if (opener) opener->payControllerOrderPaidAfterLeaving();
+            }
+        });
 }
 
 void ZTPayController::paymentFinished(const QVariantMap& result) {
     platform::log(QStringLiteral("resultDic==%1")
                       .arg(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(result))
                                                  .toJson(QJsonDocument::Compact))));
-    if (result.value(QStringLiteral("resultStatus")).toString() != QLatin1String("9000")) return;
+    if (!isPaid(result)) return;
     auto* success = new ZTPaySuccessController();
     success->setDescriptionStr(order_ ? order_->description : QString());
     push(success, true);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/foundation/Weak.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -12,10 +13,19 @@ class Label;
 class StackView;
 }  // namespace platform
 
+// Told of an order paid after its checkout had gone (the student left it while the payment
+// client was paying): the screen that opened the checkout still shows the fee owed.
+class ZTPayControllerDelegate : public platform::Trackable {
+public:
+    virtual ~ZTPayControllerDelegate() = default;
+    virtual void payControllerOrderPaidAfterLeaving() {}
+};
+
 // The checkout of the service fee: asks the payment server for the order (trade type and order
 // id as the gate page cut them from its address), shows the amount and the description, offers
 // WeChat (not available) and Alipay, and on "确认支付" signs the order and hands it to the
-// payment client. A paid order ("9000") leads on to the success page.
+// payment client. A paid order ("9000") leads on to the success page; paid after the student
+// left the checkout, it is reported to the delegate.
 class ZTPayController : public platform::ViewController {
     Q_OBJECT
 public:
@@ -36,6 +46,8 @@ public:
     void setType(const QString& type) { type_ = type; }
     QString orderID() const { return orderID_; }
     void setOrderID(const QString& orderID) { orderID_ = orderID; }
+    // Not owned (the screen that opened the checkout).
+    void setDelegate(ZTPayControllerDelegate* delegate) { delegate_ = delegate; }
 
     // The order as the query answered it, once it has.
     const std::optional<OrderReply>& order() const { return order_; }
@@ -61,6 +73,7 @@ private:
     void alipayAction();
     void paymentFinished(const QVariantMap& result);
 
+    platform::Weak<ZTPayControllerDelegate> delegate_;
     QString type_;
     QString orderID_;
     std::optional<OrderReply> order_;

@@ -115,6 +115,35 @@ TEST_F(PayTest, ThePayingAccountPaysTheFeeAndGoesOnToTheTabs) {
     ASSERT_TRUE(d->waitFor([this] { return qobject_cast<ZTRootViewController*>(root()); }));
 }
 
+// The checkout left while the gateway books the order: the page loaded again as it came back
+// into sight, before the order was paid, and learns of the payment once it has gone through.
+TEST_F(PayTest, ThePageShowsTheFeePaidWhenTheCheckoutWasLeftWhilePaying) {
+    ZTForidenWebViewController* page = openLoadedGatePage();
+    ASSERT_TRUE(page);
+    clickLink(page->mainWebView(), "pay");
+    ASSERT_TRUE(waitForTop("ZTPayController"));
+    ASSERT_TRUE(waitForOrder());
+    ASSERT_TRUE(d->waitFor([this] { return !d->hudVisible(); }));
+    standin->hold("Gateway");
+    d->tap(checkout()->payLabel());
+    ASSERT_TRUE(d->waitFor([this] { return standin->countOf("Gateway") == 1; }));
+    const int pagesBefore = standin->countOf("Require");
+    d->tap(d->findByName("navigationBackButton"));
+    d->settle();
+    ASSERT_EQ(d->navigationStackNames(), QStringList({"ZTForidenWebViewController"}));
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Require") > pagesBefore; }));
+    ASSERT_TRUE(d->waitFor([&] { return !page->mainWebView()->isLoading() && !d->hudVisible(); }));
+    ASSERT_TRUE(waitForPageText(page->mainWebView(), QStringLiteral("立即缴费")));
+
+    standin->release("Gateway");
+    ASSERT_TRUE(waitForPageText(page->mainWebView(), QStringLiteral("服务费已缴清"), 10000));
+    ASSERT_TRUE(d->waitFor([this] { return !d->hudVisible(); }));
+    EXPECT_EQ(d->navigationStackNames(), QStringList({"ZTForidenWebViewController"}));
+    EXPECT_EQ(standin->countOf("Gateway"), 1);
+    clickLink(page->mainWebView(), "close");
+    ASSERT_TRUE(d->waitFor([this] { return qobject_cast<ZTRootViewController*>(root()); }));
+}
+
 TEST_F(PayFakeClientTest, TheCheckoutOffersAlipayAndHandsOverTheSignedOrder) {
     launch();
     signIn(StandIn::kPayingPhone);
