@@ -39,7 +39,7 @@ constexpr char kOnItsWayProperty[] = "account_step_on_its_way";
 void markOnItsWay(QObject* owner,
                   const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request) {
     owner->setProperty(kOnItsWayProperty, true);
-    const auto arrived = [owner] { owner->setProperty(kOnItsWayProperty, QVariant()); };
+    const auto arrived = [owner] { endOnItsWay(owner); };
     request.subscribe(
         owner, [arrived](const std::shared_ptr<ZTBaseResponseModel>&) { arrived(); },
         [arrived](const platform::Error&) { arrived(); });
@@ -47,6 +47,10 @@ void markOnItsWay(QObject* owner,
 
 bool onItsWay(const QObject* owner) {
     return owner->property(kOnItsWayProperty).toBool();
+}
+
+void endOnItsWay(QObject* owner) {
+    owner->setProperty(kOnItsWayProperty, QVariant());
 }
 
 void runStep(QObject* owner, const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request,

@@ -40,6 +40,9 @@ bool refused(const std::shared_ptr<ZTBaseResponseModel>& reply);
 void markOnItsWay(QObject* owner,
                   const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request);
 bool onItsWay(const QObject* owner);
+// Ends the mark of a request whose end reaches none of its subscribers: a refused Register shows
+// the server's message itself and sends nothing.
+void endOnItsWay(QObject* owner);
 
 // Runs a request of the sign-up steps, which show their progress in the HUD: whatever comes
 // back closes it first. A reply that did not parse, a refusal (non-zero status, its message) and

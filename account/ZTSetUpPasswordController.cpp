@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "account/AccountRequest.h"
 #include "account/AccountUi.h"
 #include "account/ZTInputTextField.h"
 #include "account/ZTSignupFinishController.h"
@@ -58,6 +59,7 @@ void ZTSetUpPasswordController::gestureAction() {
 }
 
 void ZTSetUpPasswordController::nextButtonClick() {
+    if (account::onItsWay(this)) return;
     account::endEditing(view());
     const QString password = passwordTextField_->text();
     if (!ZTValidationService::validPassword(password)) {
@@ -70,8 +72,14 @@ void ZTSetUpPasswordController::nextButtonClick() {
                            {QStringLiteral("Code"), code_},
                            {QStringLiteral("PasswordX"), ZTCommonUtil::md5HexDigest(password)}};
     ZTHub::progress(this, QStringLiteral("正在传递消息"));
-    // A refused registration shows the server's message itself and sends nothing here.
-    ZTApiSignupService::apiRegisterWithSubmitModel(form).subscribe(
+    // A refused registration shows the server's message itself and sends nothing here: it ends
+    // the mark on its own, so that "下一步" registers again.
+    const auto request = ZTApiSignupService::apiRegisterWithSubmitModel(
+        form, this, [this] { account::endOnItsWay(this); });
+    account::markOnItsWay(this, request.map([](const std::shared_ptr<ZTSignupResponse>& reply) {
+        return std::shared_ptr<ZTBaseResponseModel>(reply);
+    }));
+    request.subscribe(
         this,
         [this](const std::shared_ptr<ZTSignupResponse>&) {
             ZTHub::dismiss(this);

@@ -1,5 +1,7 @@
 #include "core/api/ZTApiSignupService.h"
 
+#include <QPointer>
+
 #include "core/Constant.h"
 #include "core/model/ZTAccount.h"
 #include "core/ui/ZTHub.h"
@@ -32,7 +34,7 @@ ZTApiSignupService::apiRegisterCodeSignalWithPhone(const QString& phone) {
 }
 
 platform::Signal<std::shared_ptr<ZTSignupResponse>> ZTApiSignupService::apiRegisterWithSubmitModel(
-    const QVariantMap& submit) {
+    const QVariantMap& submit, const QObject* owner, std::function<void()> onRefused) {
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::POST;
     request.name = QStringLiteral("Register");
@@ -40,7 +42,9 @@ platform::Signal<std::shared_ptr<ZTSignupResponse>> ZTApiSignupService::apiRegis
 
     using Ptr = std::shared_ptr<ZTSignupResponse>;
     Hooks<ZTSignupResponse> hooks;
-    hooks.onBody = [](const QByteArray& body, const Ptr&, const platform::Subscriber<Ptr>& sub) {
+    hooks.onBody = [refusedOwner = QPointer<const QObject>(owner),
+                    onRefused = std::move(onRefused)](const QByteArray& body, const Ptr&,
+                                                      const platform::Subscriber<Ptr>& sub) {
         // The account of the reply's top-level keys decides: its status, and on success it is
         // the account of this run.
         platform::Error parseError;
@@ -56,6 +60,7 @@ platform::Signal<std::shared_ptr<ZTSignupResponse>> ZTApiSignupService::apiRegis
         }
         if (account->status != 0) {
             ZTHub::toast(account->msg);
+            if (onRefused && refusedOwner) onRefused();
             return false;
         }
         Constant::setGlobalAccount(account);

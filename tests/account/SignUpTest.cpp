@@ -302,7 +302,7 @@ TEST_F(SignUpTest, StepFourRefusesAShortPasswordAndShowsARefusedRegistration) {
 
 // Another screen's toast in place of the progress display puts the step's button in reach again
 // while its request is on its way: it sends nothing more.
-enum class Step { Send, Resend, Check, Identity };
+enum class Step { Send, Resend, Check, Identity, Password };
 using StepCase = OnceCase<Step>;
 
 class SignUpOnce : public SignUpTest, public ::testing::WithParamInterface<StepCase> {
@@ -316,8 +316,14 @@ protected:
         sendCodeTo(kNewPhone);
         if (step == Step::Resend) d->advance(60000);
         if (step == Step::Check) fill("codeTextField", code(kNewPhone));
-        if (step != Step::Identity) return;
+        if (step != Step::Identity && step != Step::Password) return;
         passCodeStep(kNewPhone);
+        if (step == Step::Password) {
+            tap(QStringLiteral("我不是学生,跳过"));
+            ASSERT_TRUE(topIs("ZTSetUpPasswordController"));
+            fill("passwordTextField", "123456");
+            return;
+        }
         fill("studentNumberTextField", "2015010003");
         fill("identityTextField", "150031");
     }
@@ -344,12 +350,47 @@ TEST_F(SignUpOnce, SkippingWhileTheCheckIsOnItsWayWaitsForIt) {
         << d->navigationStackNames().join(' ').toStdString();
 }
 
+// A refused registration sends its screen no reply (its message shows all the same), a failed one
+// an error: after either, "下一步" registers again.
+TEST_F(SignUpOnce, AfterARefusedOrFailedRegistrationNextSendsAgain) {
+    open(Step::Password);
+    struct Outcome {
+        const char* name;
+        int status;
+        QString body;
+        bool dropped;
+        QString shown;
+    };
+    const Outcome outcomes[] = {
+        {"Refused", 200, R"({"Status": 3, "Msg": "验证码已失效"})", false, "验证码已失效"},
+        {"Dropped", 0, QString(), true, "网络连接已中断。"},
+    };
+    for (const Outcome& o : outcomes) {
+        SCOPED_TRACE(o.name);
+        const int before = standin->countOf("Register");
+        standin->script("Register", o.status, o.body, 0, o.dropped);
+        tap(QStringLiteral("下一步"));
+        ASSERT_TRUE(waitForHud(o.shown));
+        ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+        d->advance(2000);
+        fill("passwordTextField", "123456");
+        standin->script("Register", 200, R"({"Status": 3, "Msg": "验证码已失效"})");
+        tap(QStringLiteral("下一步"));
+        EXPECT_TRUE(d->waitFor([&] { return standin->countOf("Register") == before + 2; }));
+        ASSERT_TRUE(waitForHud(QStringLiteral("验证码已失效")));
+        d->advance(2000);
+        fill("passwordTextField", "123456");
+    }
+    EXPECT_EQ(d->navigationStackNames().last(), "ZTSetUpPasswordController");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Steps, SignUpOnce,
     ::testing::Values(StepCase{"Send", Step::Send, {"发送验证码", "SendCode", "确定"}},
                       StepCase{"Resend", Step::Resend, {"发送验证码", "SendCode"}},
                       StepCase{"Check", Step::Check, {"下一步", "ValidateCode"}},
-                      StepCase{"Identity", Step::Identity, {"认证", "ValidateIdentity"}}),
+                      StepCase{"Identity", Step::Identity, {"认证", "ValidateIdentity"}},
+                      StepCase{"Password", Step::Password, {"下一步", "Register"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ScreenCase {
