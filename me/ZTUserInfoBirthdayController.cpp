@@ -15,6 +15,7 @@
 #include "platform/ui/Column.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 
 namespace {
 constexpr int kHintHeightPt = 30;
@@ -120,6 +121,8 @@ void ZTUserInfoBirthdayController::returnForward() {
 
 void ZTUserInfoBirthdayController::submitBirthday() {
     if (submitted_) return;
+    // A turn on its way ends now: the date sent is the one the wheel comes to show.
+    birthdayPickerView_->wheel()->finishTurning();
     const QDate date = birthdayPickerView_->date();
     const QString birthday = birthdayText(date);
     const QString age = QString::number(ageForBirthday(date));

@@ -2,6 +2,9 @@
 // and sign the wheel's date gives (whole years, the sign's edges), the maximum date, and the
 // profile's row afterwards.
 
+#include <QCoreApplication>
+#include <QWheelEvent>
+
 #include "core/ZTCommonUtil.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "platform/foundation/Clock.h"
@@ -98,6 +101,38 @@ TEST_F(Birthday, NoDateAfterTodayCanBeChosen) {
     EXPECT_LE(editor->birthdayPickerView()->date(), today());
     EXPECT_EQ(editor->birthdayPickerView()->maximumDate(), today());
     EXPECT_TRUE(editor->ageView()->text().isEmpty() || editor->ageView()->text() == "0岁");
+}
+
+// "提交" while the year still turns, after a flick or a notch of the mouse wheel: the turn ends
+// there, and the date it comes to show is the one sent and shown.
+TEST_F(Birthday, ASubmitDuringATurnSendsWhatTheWheelComesToShow) {
+    for (const bool flick : {true, false}) {
+        SCOPED_TRACE(flick ? "Flick" : "MouseWheel");
+        ZTUserInfoBirthdayController* editor = open();
+        ASSERT_NE(editor, nullptr);
+        const QDate chosen(today().year() - 20, 1, 20);
+        choose(editor, chosen);
+        QWidget* years = editor->birthdayPickerView()->wheel()->componentView(0);
+        if (flick) {
+            const QPoint from = years->mapTo(d->window(), years->rect().center());
+            d->swipe(from, from - QPoint(0, platform::PickerView::kRowHeight), 6);
+        } else {
+            QWheelEvent notch(QPointF(10, 10), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(years, &notch);
+        }
+        tap("提交");
+        ASSERT_TRUE(waitForHud("更新成功"));
+        const QDate shown = chosen.addYears(1);
+        const QString age = QString::number(ZTUserInfoBirthdayController::ageForBirthday(shown));
+        EXPECT_EQ(editor->birthdayPickerView()->date(), shown);
+        EXPECT_EQ(labels(editor), age + "岁,水瓶座");
+        EXPECT_EQ(sent("UpdateAge", "Birthday"), shown.toString("yyyy-MM-dd"));
+        EXPECT_EQ(sent("UpdateAge", "Age"), age);
+        EXPECT_EQ(rowText("BIRTHDAY_ITEM"), age + "岁,水瓶座");
+        d->advance(1000 + kTransitionMs);
+        ASSERT_EQ(d->topViewController(), profile);
+    }
 }
 
 TEST_F(Birthday, ARefusalKeepsTheDateAndTellsTheProfileNothing) {
