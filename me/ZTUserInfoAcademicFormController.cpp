@@ -175,49 +175,69 @@ void ZTUserInfoAcademicFormController::submit() {
 
 void ZTUserInfoAcademicFormController::addRecord() {
     ZTHub::progress(this, QStringLiteral("添加中"));
-    ZTApiUserInfoService::apiAddDegressRecordWithRecordItem(recordItem())
-        .flattenMap([](const std::shared_ptr<ZTOtherRecordItem>& reply) {
-            return ZTResponseSignal::responseModelSignal(reply);
-        })
-        .subscribe(
-            this,
-            [this](const std::shared_ptr<ZTOtherRecordItem>& saved) {
-                // Heard also when the student has gone back from the form meanwhile.
-                ZTHub::success(
-                    QStringLiteral("操作成功!"), 1,
-                    [target = delegate_, saved] {
-                        if (target) target->userInfoAddCademicWithRecordItem(saved);
-                    },
-                    ZTRootSwitches::owner());
-            },
-            [this](const platform::Error& error) {
-                submitted_ = false;
-                ZTHub::dismiss(this);
-                ZTHub::toast(error.localizedDescription());
-            });
+    const auto reply = ZTApiUserInfoService::apiAddDegressRecordWithRecordItem(recordItem())
+                           .flattenMap([](const std::shared_ptr<ZTOtherRecordItem>& reply) {
+                               return ZTResponseSignal::responseModelSignal(reply);
+                           })
+                           .replay();
+    // The record the service added reaches the profile also when the student has gone back from
+    // the form before the reply (another screen's toast may take the place of the progress
+    // display): at once then, there is no message to wait for.
+    reply.subscribe(ZTRootSwitches::owner(),
+                    [form = QPointer<ZTUserInfoAcademicFormController>(this),
+                     target = delegate_](const std::shared_ptr<ZTOtherRecordItem>& saved) {
+                        if (!form && target) target->userInfoAddCademicWithRecordItem(saved);
+                    });
+    // The form's own part: the message, then the report; or the failure.
+    reply.subscribe(
+        this,
+        [this](const std::shared_ptr<ZTOtherRecordItem>& saved) {
+            // Heard also when the student goes back from the form while the message shows.
+            ZTHub::success(
+                QStringLiteral("操作成功!"), 1,
+                [target = delegate_, saved] {
+                    if (target) target->userInfoAddCademicWithRecordItem(saved);
+                },
+                ZTRootSwitches::owner());
+        },
+        [this](const platform::Error& error) {
+            submitted_ = false;
+            ZTHub::dismiss(this);
+            ZTHub::toast(error.localizedDescription());
+        });
 }
 
 void ZTUserInfoAcademicFormController::modifyRecord() {
     ZTHub::progress(this, QStringLiteral("修改中"));
-    ZTApiUserInfoService::apiModifyDegressRecordWithRecordItem(recordItem())
-        .flattenMap(ZTResponseSignal::afterProgressOf(this))
-        .subscribe(
-            this,
-            [this](const std::shared_ptr<ZTBaseResponseModel>&) {
-                // The profile takes the record the service took, also when the student has left
-                // the form meanwhile.
-                ZTHub::success(
-                    QStringLiteral("操作成功!"), 1,
+    const auto reply = ZTApiUserInfoService::apiModifyDegressRecordWithRecordItem(recordItem())
+                           .flattenMap(ZTResponseSignal::afterProgressOf(this))
+                           .replay();
+    // The profile takes the record the service took also when the student has left the form
+    // before the reply (another screen's toast may take the place of the progress display): at
+    // once then, there is no message to wait for.
+    reply.subscribe(ZTRootSwitches::owner(),
                     [form = QPointer<ZTUserInfoAcademicFormController>(this), target = delegate_,
-                     record = recordItem()] {
-                        if (target) target->userInfoModifyCademicWithRecordItem(record);
-                        if (form) form->returnForward();
-                    },
-                    ZTRootSwitches::owner());
-            },
-            [this](const platform::Error& error) {
-                submitted_ = false;
-                ZTHub::dismiss(this);
-                ZTHub::toast(error.localizedDescription());
-            });
+                     record = recordItem()](const std::shared_ptr<ZTBaseResponseModel>&) {
+                        if (!form && target) target->userInfoModifyCademicWithRecordItem(record);
+                    });
+    // The form's own part: the message, then the report and the close; or the failure.
+    reply.subscribe(
+        this,
+        [this](const std::shared_ptr<ZTBaseResponseModel>&) {
+            // The profile takes the record also when the student leaves the form while the
+            // message shows.
+            ZTHub::success(
+                QStringLiteral("操作成功!"), 1,
+                [form = QPointer<ZTUserInfoAcademicFormController>(this), target = delegate_,
+                 record = recordItem()] {
+                    if (target) target->userInfoModifyCademicWithRecordItem(record);
+                    if (form) form->returnForward();
+                },
+                ZTRootSwitches::owner());
+        },
+        [this](const platform::Error& error) {
+            submitted_ = false;
+            ZTHub::dismiss(this);
+            ZTHub::toast(error.localizedDescription());
+        });
 }

@@ -10,6 +10,7 @@
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/UIViewExtension.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Column.h"
@@ -129,19 +130,26 @@ void ZTUserInfoBirthdayController::submitBirthday() {
     const QString constellation = signOf(date);
     submitted_ = true;
     ZTHub::progress(this, QStringLiteral("更新中"));
-    ZTApiUserInfoService::apiUpdateBirthdayWithConstellation(constellation, age, birthday)
-        .flattenMap(ZTResponseSignal::afterProgressOf(this))
-        .subscribe(
-            this,
-            [this, constellation, age](const std::shared_ptr<ZTBaseResponseModel>&) {
-                if (delegate_)
-                    delegate_->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
-                ZTHub::success(
-                    QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
-            },
-            [this](const platform::Error& error) {
-                submitted_ = false;
-                platform::log(error.debugString());
-                ZTHub::toast(error.localizedDescription());
-            });
+    const auto reply =
+        ZTApiUserInfoService::apiUpdateBirthdayWithConstellation(constellation, age, birthday)
+            .flattenMap(ZTResponseSignal::afterProgressOf(this))
+            .replay();
+    // The presenter hears of the date the service took also when the student has left the editor
+    // before the reply (another screen's toast may take the place of the progress display).
+    reply.subscribe(ZTRootSwitches::owner(), [target = delegate_, constellation,
+                                              age](const std::shared_ptr<ZTBaseResponseModel>&) {
+        if (target) target->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
+    });
+    // The editor's own part: the message and the close, or the failure.
+    reply.subscribe(
+        this,
+        [this](const std::shared_ptr<ZTBaseResponseModel>&) {
+            ZTHub::success(
+                QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
+        },
+        [this](const platform::Error& error) {
+            submitted_ = false;
+            platform::log(error.debugString());
+            ZTHub::toast(error.localizedDescription());
+        });
 }

@@ -12,6 +12,7 @@
 #include "core/ui/UITextFieldExtension.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
+#include "core/ui/ZTRootSwitches.h"
 #include "me/ZTLabelItemCell.h"
 #include "me/ZTMyLabelItemCell.h"
 #include "platform/foundation/Log.h"
@@ -239,27 +240,35 @@ void ZTUserInfoLabelController::submit() {
     if (saving_) return;
     saving_ = true;
     ZTHub::progress(this, QStringLiteral("保存中..."));
-    ZTApiUserInfoService::apiUpdateLabel(labelNameList(myLabeItems_))
-        // The progress closes with the save's reply, before the list is read back; the owner is
-        // only compared there.
-        .flattenMap([busy = static_cast<const QObject*>(this)](
-                        const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            ZTHub::dismiss(busy);
-            if (reply->status != 0)
-                return platform::Signal<std::shared_ptr<ZTLabelResponse>>::error(
-                    platform::Error(reply->msg.isNull() ? QStringLiteral("") : reply->msg, 0));
-            return ZTApiUserInfoService::apiFetchPersonalLabel();
-        })
-        .subscribe(
-            this,
-            [this](const std::shared_ptr<ZTLabelResponse>& saved) {
-                if (delegate_) delegate_->userInfoLabelUpdateSuccess(saved->items);
-                ZTHub::success(
-                    QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
-            },
-            [this](const platform::Error& error) {
-                saving_ = false;
-                platform::log(error.debugString());
-                ZTHub::toast(error.localizedDescription());
-            });
+    const auto reply =
+        ZTApiUserInfoService::apiUpdateLabel(labelNameList(myLabeItems_))
+            // The progress closes with the save's reply, before the list is read back; the owner
+            // is only compared there.
+            .flattenMap([busy = static_cast<const QObject*>(this)](
+                            const std::shared_ptr<ZTBaseResponseModel>& reply) {
+                ZTHub::dismiss(busy);
+                if (reply->status != 0)
+                    return platform::Signal<std::shared_ptr<ZTLabelResponse>>::error(
+                        platform::Error(reply->msg.isNull() ? QStringLiteral("") : reply->msg, 0));
+                return ZTApiUserInfoService::apiFetchPersonalLabel();
+            })
+            .replay();
+    // The profile takes the labels the service keeps also when the student has left the editor
+    // before the reply (another screen's toast may take the place of the progress display).
+    reply.subscribe(ZTRootSwitches::owner(),
+                    [target = delegate_](const std::shared_ptr<ZTLabelResponse>& saved) {
+                        if (target) target->userInfoLabelUpdateSuccess(saved->items);
+                    });
+    // The editor's own part: the message and the close, or the failure.
+    reply.subscribe(
+        this,
+        [this](const std::shared_ptr<ZTLabelResponse>&) {
+            ZTHub::success(
+                QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
+        },
+        [this](const platform::Error& error) {
+            saving_ = false;
+            platform::log(error.debugString());
+            ZTHub::toast(error.localizedDescription());
+        });
 }

@@ -48,8 +48,10 @@ platform::Signal<std::shared_ptr<ZTBaseResponseModel>> ZTUserInfoNicknameControl
     return ZTApiUserInfoService::apiUpdateNicknameWithNickname(text);
 }
 
-void ZTUserInfoNicknameController::accepted(const QString& text) {
-    if (const auto account = Constant::globalAccount()) account->nickname = text;
+std::function<void()> ZTUserInfoNicknameController::accepted(const QString& text) {
+    return [text] {
+        if (const auto account = Constant::globalAccount()) account->nickname = text;
+    };
 }
 
 std::function<void()> ZTUserInfoNicknameController::closed(const QString& text) {

@@ -52,6 +52,8 @@ platform::Signal<std::shared_ptr<ZTBaseResponseModel>> ZTUserInfoSignController:
     return ZTApiUserInfoService::apiUpdateSignatureWithSign(text);
 }
 
-void ZTUserInfoSignController::accepted(const QString& text) {
-    if (delegate_) delegate_->userInfoSignControllerUpdateWithSignature(text);
+std::function<void()> ZTUserInfoSignController::accepted(const QString& text) {
+    return [target = delegate_, text] {
+        if (target) target->userInfoSignControllerUpdateWithSignature(text);
+    };
 }

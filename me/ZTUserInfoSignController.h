@@ -35,7 +35,7 @@ protected:
     QString inputText() const override;
     void endInput() override;
     platform::Signal<std::shared_ptr<ZTBaseResponseModel>> send(const QString& text) override;
-    void accepted(const QString& text) override;
+    std::function<void()> accepted(const QString& text) override;
 
 private:
     platform::Weak<ZTUserInfoSignControllerDelegate> delegate_;

@@ -62,23 +62,32 @@ void ZTUserInfoTextEditor::submitText() {
     }
     submitted_ = true;
     ZTHub::progress(this, texts_.progress);
-    send(text)
-        .flattenMap(ZTResponseSignal::afterProgressOf(this))
-        .subscribe(
-            this,
-            [this, text](const std::shared_ptr<ZTBaseResponseModel>&) {
-                accepted(text);
-                ZTHub::success(
-                    texts_.success, 1,
-                    [editor = QPointer<ZTUserInfoTextEditor>(this), report = closed(text)] {
-                        if (editor) editor->returnForward();
-                        if (report) report();
-                    },
-                    ZTRootSwitches::owner());
-            },
-            [this](const platform::Error& error) {
-                submitted_ = false;
-                if (texts_.logsFailure) platform::log(error.debugString());
-                ZTHub::toast(error.localizedDescription());
-            });
+    const auto reply = send(text).flattenMap(ZTResponseSignal::afterProgressOf(this)).replay();
+    const std::function<void()> report = closed(text);
+    // What the service took reaches the account and the profile also when the student has left
+    // the editor before the reply (another screen's toast may take the place of the progress
+    // display): the presenter then hears of it at once, there is no message to wait for.
+    reply.subscribe(ZTRootSwitches::owner(),
+                    [editor = QPointer<ZTUserInfoTextEditor>(this), take = accepted(text),
+                     report](const std::shared_ptr<ZTBaseResponseModel>&) {
+                        if (take) take();
+                        if (!editor && report) report();
+                    });
+    // The editor's own part: the message and the close, or the failure.
+    reply.subscribe(
+        this,
+        [this, report](const std::shared_ptr<ZTBaseResponseModel>&) {
+            ZTHub::success(
+                texts_.success, 1,
+                [editor = QPointer<ZTUserInfoTextEditor>(this), report] {
+                    if (editor) editor->returnForward();
+                    if (report) report();
+                },
+                ZTRootSwitches::owner());
+        },
+        [this](const platform::Error& error) {
+            submitted_ = false;
+            if (texts_.logsFailure) platform::log(error.debugString());
+            ZTHub::toast(error.localizedDescription());
+        });
 }

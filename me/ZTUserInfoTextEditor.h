@@ -46,10 +46,16 @@ protected:
     virtual QString inputText() const = 0;
     virtual void endInput() = 0;
     virtual platform::Signal<std::shared_ptr<ZTBaseResponseModel>> send(const QString& text) = 0;
-    // A reply that passed the check, before the success message shows.
-    virtual void accepted(const QString& text) { Q_UNUSED(text); }
-    // What the presenter hears when the success message closes, with the editor. It runs also when
-    // the student has left the editor meanwhile, so it holds copies only, never the editor.
+    // What a reply that passed the check changes outside the editor, as it arrives (before the
+    // success message shows). It runs also when the student has left the editor before the
+    // reply, so it holds copies only, never the editor.
+    virtual std::function<void()> accepted(const QString& text) {
+        Q_UNUSED(text);
+        return {};
+    }
+    // What the presenter hears when the success message closes, with the editor, or as the reply
+    // arrives when the student has left the editor before it. It runs also when the editor is
+    // gone, so it holds copies only, never the editor.
     virtual std::function<void()> closed(const QString& text) {
         Q_UNUSED(text);
         return {};

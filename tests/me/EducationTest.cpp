@@ -1,21 +1,34 @@
 // Education records: the school period picker on its own, then against the stand-in the stage
 // chooser and the record form adding a record (one shared draft for the three stages), the
-// form's rules, and changing a record from its row.
+// form's rules, changing a record from its row, and every editor of the profile left while its
+// save is on its way or its message shows.
 
 #include <QPointer>
 
+#include "account/ZTInputTextField.h"
+#include "core/Constant.h"
+#include "core/ZTCommonUtil.h"
+#include "core/model/ZTAccount.h"
 #include "core/model/ZTOtherRecordItem.h"
 #include "core/model/ZTUserInfo.h"
+#include "core/ui/ZTBlueButton.h"
+#include "core/ui/ZTHub.h"
 #include "me/ZTAddAcademicSectionItem.h"
+#include "me/ZTLabelMenuItem.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTSchollPeriodPicker.h"
 #include "me/ZTUserInfoAcademicController.h"
 #include "me/ZTUserInfoAcademicFormController.h"
+#include "me/ZTUserInfoBirthdayController.h"
+#include "me/ZTUserInfoLabelController.h"
 #include "me/ZTUserInfoNicknameController.h"
+#include "me/ZTUserInfoSignController.h"
 #include "platform/foundation/Clock.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "tests/me/ProfileEditorFixture.h"
 
 using namespace zt::test;
@@ -237,6 +250,145 @@ INSTANTIATE_TEST_SUITE_P(Edits, LeftDuringTheMessage,
                                                 : info.param == Edit::AddRecord ? "AddRecord"
                                                                                 : "ChangeRecord");
                          });
+
+// The student leaves an editor before the service answers (another screen's toast has taken the
+// place of its progress display): the profile still takes what the service took.
+enum class Editor { Nickname, Signature, Birthday, Labels, AddRecord, ChangeRecord };
+
+struct LeftCase {
+    const char* name;
+    Editor editor;
+    const char* op;
+};
+// Test names and failure messages show the case by its name.
+void PrintTo(const LeftCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LeftBeforeTheReply : public Education, public ::testing::WithParamInterface<LeftCase> {
+protected:
+    static QStringList names(const platform::ModelList<ZTLableItem>& items) {
+        QStringList out;
+        for (const auto& item : items) out << item->name;
+        return out;
+    }
+};
+
+TEST_P(LeftBeforeTheReply, TheProfileStillShowsTheSavedValue) {
+    const LeftCase& c = GetParam();
+    const qsizetype before = rows().size();
+    const QDate today = platform::Clock::current().now().date();
+    QStringList labels;
+    standin->hold(c.op);
+    switch (c.editor) {
+        case Editor::Nickname: {
+            auto* editor = openEditor<ZTUserInfoNicknameController>("昵称");
+            ASSERT_NE(editor, nullptr);
+            editor->nicknameView()->clear();
+            d->type(editor->nicknameView(), "大明");
+            tap("提交");
+            break;
+        }
+        case Editor::Signature: {
+            auto* editor = openEditor<ZTUserInfoSignController>("个性签名");
+            ASSERT_NE(editor, nullptr);
+            editor->signView()->setText("新的签名");
+            tap("提交");
+            break;
+        }
+        case Editor::Birthday:
+            ASSERT_NE(openEditor<ZTUserInfoBirthdayController>("年龄与星座"), nullptr);
+            tap("提交");
+            break;
+        case Editor::Labels: {
+            auto* editor = openEditor<ZTUserInfoLabelController>("个性标签");
+            ASSERT_NE(editor, nullptr);
+            d->type(editor->labeInputView(), "摄影");
+            d->tap(editor->addLabelButton());
+            labels = names(editor->myLabeItems());
+            ASSERT_EQ(labels.size(), 3);
+            tap("提交");
+            break;
+        }
+        case Editor::AddRecord:
+        case Editor::ChangeRecord: {
+            ZTUserInfoAcademicFormController* form = nullptr;
+            if (c.editor == Editor::AddRecord) {
+                form = openAddForm("初中");
+            } else {
+                tap("北京市第四中学");
+                d->advance(kTransitionMs);
+                EXPECT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
+                form = qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
+            }
+            ASSERT_NE(form, nullptr);
+            typeSchool(form, "北京市第五中学");
+            choosePeriod(rowOf(-8), rowOf(-5));
+            tap("保存");
+            break;
+        }
+    }
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf(c.op) == 1; }));
+    ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    // From the added record's form back to the stages; every other editor closes.
+    if (c.editor == Editor::AddRecord)
+        d->swipeBack();
+    else
+        tap("返回");
+    d->advance(kTransitionMs);
+    standin->release(c.op);
+    // The labels are read back after their save.
+    const int requests = c.editor == Editor::Labels ? 2 : 1;
+    ASSERT_TRUE(d->waitFor([&] {
+        return standin->countOf(c.op) == requests && platform::DataTask::unfinishedCount() == 0;
+    }));
+    d->settle();
+    d->advance(1000 + kTransitionMs);
+    EXPECT_EQ(d->topViewController(), profile);
+    switch (c.editor) {
+        case Editor::Nickname:
+            EXPECT_EQ(rowText("NICKNAME_ITEM"), "大明");
+            EXPECT_EQ(Constant::globalAccount()->nickname, "大明");
+            break;
+        case Editor::Signature:
+            EXPECT_EQ(rowText("SIGN_ITEM"), "新的签名");
+            break;
+        case Editor::Birthday:
+            EXPECT_EQ(rowText("BIRTHDAY_ITEM"),
+                      "0岁," + ZTCommonUtil::getConstellation(today.startOfDay()));
+            break;
+        case Editor::Labels: {
+            auto* row = qobject_cast<ZTLabelMenuItem*>(
+                profile->rootView()->findMenuItemByMark("LABEL_ITEM"));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(names(row->labelItems()), labels);
+            EXPECT_EQ(names(*profile->userInfo()->lableItems), labels);
+            break;
+        }
+        case Editor::AddRecord:
+        case Editor::ChangeRecord: {
+            ASSERT_EQ(rows().size(), before + (c.editor == Editor::AddRecord ? 1 : 0));
+            int shown = 0;
+            for (ZTBaseMenuItem* row : rows())
+                if (auto* r = qobject_cast<ZTMenuItemView*>(row))
+                    shown += r->titleView()->text() == "北京市第五中学" &&
+                             r->subLabelView()->text().startsWith(yearFromNow(-8) + "-" +
+                                                                  yearFromNow(-5));
+            EXPECT_EQ(shown, 1);
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, LeftBeforeTheReply,
+    ::testing::Values(LeftCase{"Nickname", Editor::Nickname, "UpdateNickname"},
+                      LeftCase{"Signature", Editor::Signature, "UpdateSignature"},
+                      LeftCase{"Birthday", Editor::Birthday, "UpdateAge"},
+                      LeftCase{"Labels", Editor::Labels, "Label"},
+                      LeftCase{"AddRecord", Editor::AddRecord, "OtherRecord"},
+                      LeftCase{"ChangeRecord", Editor::ChangeRecord, "OtherRecord"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FormRuleCase {
     const char* name;
