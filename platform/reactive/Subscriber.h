@@ -21,7 +21,8 @@ struct Unit {
 // subject's list, a pending timer) holds its Subscriber, and the Subscriber holds the callbacks
 // that forward downstream. Nothing points back upstream strongly: the disposable handed to the
 // subscribing side only reaches the Subscriber weakly. So a chain whose source can no longer send
-// (it never completes, and nothing holds it any more) is freed, and disposing ends it at once.
+// (it never completes, and nothing holds it any more) is freed, its teardown run, and disposing
+// ends it at once.
 template <typename T>
 class Subscriber {
 public:
@@ -124,6 +125,10 @@ private:
     }
 
     struct State {
+        // A subscription freed without stopping (its source let go of it, as a request that
+        // answered and never completes does) still runs its teardown: an owner-bound one
+        // unhooks itself from its owner here, or the owner would keep a link for each of them.
+        ~State() { teardown.dispose(); }
         std::mutex mutex;
         bool stopped = false;
         Next next;

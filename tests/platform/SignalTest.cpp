@@ -327,4 +327,14 @@ TEST(Signal, AnOwnerOutlivingItsSubscriptionsKeepsNoneOfThem) {
         &owner, [](const int&) {}, [](const Error&) {});
     open.sendError(Error("x", 1));
     EXPECT_EQ(owner.links(), 0);
+    // A chain freed because its source can no longer send (a request that answered and never
+    // completes, shared) lets go of its owner too.
+    for (int i = 0; i < 5; ++i) {
+        const auto reply =
+            sendsOnceNeverCompletes().map([](const ProbePtr& p) { return p; }).replay();
+        reply.subscribe(&owner, [](const ProbePtr&) {});
+        reply.subscribe(&owner, [](const ProbePtr&) {});
+    }
+    EXPECT_EQ(owner.links(), 0);
+    EXPECT_EQ(Probe::live, 0);
 }
