@@ -78,7 +78,13 @@ public:
     }
 
     static QAccessibleInterface* factory(const QString&, QObject* object) {
-        if (auto* button = dynamic_cast<TabButton*>(object)) return new TabButtonAccessible(button);
+        // Any object of the process comes here, the web engine's items among them, whose classes
+        // are built without type information: a dynamic_cast of one of those crashes. Only the
+        // bar's own children are cast.
+        if (qobject_cast<TabBar*>(object->parent())) {
+            if (auto* button = dynamic_cast<TabButton*>(object))
+                return new TabButtonAccessible(button);
+        }
         if (auto* bar = qobject_cast<TabBar*>(object))
             return new QAccessibleWidget(bar, QAccessible::PageTabList);
         return nullptr;

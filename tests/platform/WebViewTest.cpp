@@ -8,8 +8,12 @@
 
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/WebEngine.h"
 #include "platform/ui/WebView.h"
+#include "tests/support/Driver.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnv.h"
 
@@ -249,3 +253,25 @@ TEST_F(WebViewTest, ALinkOfAnUnknownSchemeOpensNothingOutside) {
 }
 
 #include "WebViewTest.moc"
+
+// The platform's widgets that read to a screen reader in their own way (the tab bar's items, a
+// picker's columns, the heads-up display) are told apart among every object of the process that
+// is asked about, the web engine's items among them, which are built without type information.
+// A page that takes the focus (a tap into it) after such widgets were made, as in every
+// signed-in session with its tab bar, goes on; the question once brought the process down.
+TEST_F(WebViewTest, APageTakesTheFocusAfterTheTabBarAPickerAndTheDisplayWereMade) {
+    {
+        TabBar bar;
+        PickerView picker;
+        picker.setNumberOfComponents(1);
+        zt::test::Driver d;
+        ProgressHUD::shared().showSuccess(QStringLiteral("好"));
+        ProgressHUD::shared().dismiss();
+    }
+    web->loadRequest(QUrl(server.url("/page")));
+    ASSERT_TRUE(waitForEvent("finish"));
+    web->activateWindow();
+    QTest::mouseClick(web->pageSurface(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(zt::test::waitFor([&] { return web->pageSurface()->hasFocus(); }, 5000));
+    zt::test::spin(200);
+}
