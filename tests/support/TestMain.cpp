@@ -1,5 +1,6 @@
 // One main for every test binary: an offscreen application in a temporary home folder, so no
-// test reads or writes the real user's settings, data or caches.
+// test reads or writes the real user's settings, data or caches; each case has a home of its
+// own there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/WebEngineSetup.h"
+#include "tests/support/CaseIsolation.h"
 #include "tests/support/TestEnv.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +24,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion("2.1.3");
     // Screens are rendered to PNG at twice their size: draw the pictures for that.
     platform::Image::setDrawingScale(2);
+    // Run as one process, the cases still start as each does in a process of its own.
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new zt::test::CaseIsolation(home.path()));
     return RUN_ALL_TESTS();
 }
