@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/net/ReachabilityMonitor.h"
+#include "tests/support/CaseIsolation.h"
 
 using platform::ReachabilityMonitor;
 
@@ -33,9 +34,13 @@ QStringList backendPlugins() {
 TEST(ReachabilityPreload, BackendLibrariesLoadOnAnotherThreadAndTheMonitorStillReportsOnce) {
     const QStringList plugins = backendPlugins();
     if (plugins.isEmpty()) GTEST_SKIP() << "no network-information backend is installed here";
-    for (const QString& file : plugins)
+    for (const QString& file : plugins) {
+        // Nothing unloads a library: after other cases of this process it may be there already.
+        if (mappedFiles().contains(file.toUtf8()) && zt::test::casesBefore() > 0)
+            GTEST_SKIP() << "an earlier test in this process loaded them; run this test alone";
         ASSERT_FALSE(mappedFiles().contains(file.toUtf8()))
             << "already loaded: " << file.toStdString();
+    }
 
     std::thread loader([] { ReachabilityMonitor::preloadBackendLibraries(); });
     loader.join();
