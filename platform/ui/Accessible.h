@@ -18,7 +18,9 @@ bool isAccessibleControl(const QWidget* view);
 
 // Adds a factory for the interfaces of the controls we draw ourselves. Each factory is added
 // once, however often it is asked for (the controls ask as they are made, before a screen
-// reader can query them).
+// reader can query them). Qt asks every factory about every object of the process, the web
+// engine's among them, whose classes carry no type information: a factory tells its objects
+// apart with qobject_cast, and uses dynamic_cast only on its own widget's children.
 void installAccessibleFactory(QAccessible::InterfaceFactory factory);
 
 // Drops the interface a screen reader was given for the view, so that the next query makes one

@@ -190,9 +190,7 @@ protected:
         Column* column() const { return static_cast<Column*>(widget()); }
     };
     static QAccessibleInterface* accessible(const QString&, QObject* object) {
-        // Any object of the process comes here, the web engine's items among them, whose classes
-        // are built without type information: a dynamic_cast of one of those crashes. Only a
-        // picker's own children are cast.
+        // Only a picker's own children are cast (installAccessibleFactory).
         if (!qobject_cast<PickerView*>(object->parent())) return nullptr;
         auto* column = dynamic_cast<Column*>(object);
         return column ? new Accessible(column) : nullptr;

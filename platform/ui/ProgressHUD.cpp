@@ -57,9 +57,7 @@ public:
     }
     // A screen reader hears the display as a notification of what it says.
     static QAccessibleInterface* accessible(const QString&, QObject* object) {
-        // Any object of the process comes here, the web engine's items among them, whose classes
-        // are built without type information: a dynamic_cast of one of those crashes. Only a
-        // window's own children are cast.
+        // Only a window's own children are cast (installAccessibleFactory).
         if (!qobject_cast<Window*>(object->parent())) return nullptr;
         auto* layer = dynamic_cast<HudLayer*>(object);
         return layer ? new QAccessibleWidget(layer, QAccessible::Notification) : nullptr;

@@ -78,9 +78,7 @@ public:
     }
 
     static QAccessibleInterface* factory(const QString&, QObject* object) {
-        // Any object of the process comes here, the web engine's items among them, whose classes
-        // are built without type information: a dynamic_cast of one of those crashes. Only the
-        // bar's own children are cast.
+        // Only the bar's own children are cast (installAccessibleFactory).
         if (qobject_cast<TabBar*>(object->parent())) {
             if (auto* button = dynamic_cast<TabButton*>(object))
                 return new TabButtonAccessible(button);
