@@ -144,6 +144,33 @@ protected:
         d->advance(platform::Overlay::kDurationMs);
     }
     QList<ZTBaseMenuItem*> rows() const { return profile->rootView()->subMenuItem(); }
+    // Saves 北京市第五中学, eight to five years ago, as an added "初中" record or over the first
+    // record, and leaves its form on top.
+    void saveFifthSchool(bool added) {
+        ZTUserInfoAcademicFormController* form = nullptr;
+        if (added) {
+            form = openAddForm("初中");
+        } else {
+            tap("北京市第四中学");
+            d->advance(kTransitionMs);
+            EXPECT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
+            form = qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
+        }
+        ASSERT_NE(form, nullptr);
+        typeSchool(form, "北京市第五中学");
+        choosePeriod(rowOf(-8), rowOf(-5));
+        tap("保存");
+    }
+    // The profile's rows that show the record saveFifthSchool saved.
+    int fifthSchoolRows() const {
+        int shown = 0;
+        for (ZTBaseMenuItem* row : rows())
+            if (auto* r = qobject_cast<ZTMenuItemView*>(row))
+                shown +=
+                    r->titleView()->text() == "北京市第五中学" &&
+                    r->subLabelView()->text().startsWith(yearFromNow(-8) + "-" + yearFromNow(-5));
+        return shown;
+    }
 };
 
 TEST_F(Education, AnAddedRecordClosesChooserAndFormAndIsAppendedLast) {
@@ -208,19 +235,8 @@ TEST_P(LeftDuringTheMessage, TheProfileStillShowsTheSavedValueOnce) {
         ASSERT_TRUE(waitForHud("修改成功"));
         tap("返回");
     } else {
-        ZTUserInfoAcademicFormController* form = nullptr;
-        if (GetParam() == Edit::AddRecord) {
-            form = openAddForm("初中");
-        } else {
-            tap("北京市第四中学");
-            d->advance(kTransitionMs);
-            EXPECT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
-            form = qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
-        }
-        ASSERT_NE(form, nullptr);
-        typeSchool(form, "北京市第五中学");
-        choosePeriod(rowOf(-8), rowOf(-5));
-        tap("保存");
+        saveFifthSchool(GetParam() == Edit::AddRecord);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(waitForHud("操作成功!"));
         if (GetParam() == Edit::AddRecord)
             d->swipeBack();
@@ -235,12 +251,7 @@ TEST_P(LeftDuringTheMessage, TheProfileStillShowsTheSavedValueOnce) {
         return;
     }
     ASSERT_EQ(rows().size(), before + (GetParam() == Edit::AddRecord ? 1 : 0));
-    int shown = 0;
-    for (ZTBaseMenuItem* row : rows())
-        if (auto* r = qobject_cast<ZTMenuItemView*>(row))
-            shown += r->titleView()->text() == "北京市第五中学" &&
-                     r->subLabelView()->text().startsWith(yearFromNow(-8) + "-" + yearFromNow(-5));
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(fifthSchoolRows(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, LeftDuringTheMessage,
@@ -311,22 +322,10 @@ TEST_P(LeftBeforeTheReply, TheProfileStillShowsTheSavedValue) {
             break;
         }
         case Editor::AddRecord:
-        case Editor::ChangeRecord: {
-            ZTUserInfoAcademicFormController* form = nullptr;
-            if (c.editor == Editor::AddRecord) {
-                form = openAddForm("初中");
-            } else {
-                tap("北京市第四中学");
-                d->advance(kTransitionMs);
-                EXPECT_TRUE(waitForTop("ZTUserInfoAcademicFormController"));
-                form = qobject_cast<ZTUserInfoAcademicFormController*>(d->topViewController());
-            }
-            ASSERT_NE(form, nullptr);
-            typeSchool(form, "北京市第五中学");
-            choosePeriod(rowOf(-8), rowOf(-5));
-            tap("保存");
+        case Editor::ChangeRecord:
+            saveFifthSchool(c.editor == Editor::AddRecord);
+            if (HasFatalFailure()) return;
             break;
-        }
     }
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf(c.op) == 1; }));
     ZTHub::toast(QStringLiteral("服务器开小差了···"));
@@ -368,13 +367,7 @@ TEST_P(LeftBeforeTheReply, TheProfileStillShowsTheSavedValue) {
         case Editor::AddRecord:
         case Editor::ChangeRecord: {
             ASSERT_EQ(rows().size(), before + (c.editor == Editor::AddRecord ? 1 : 0));
-            int shown = 0;
-            for (ZTBaseMenuItem* row : rows())
-                if (auto* r = qobject_cast<ZTMenuItemView*>(row))
-                    shown += r->titleView()->text() == "北京市第五中学" &&
-                             r->subLabelView()->text().startsWith(yearFromNow(-8) + "-" +
-                                                                  yearFromNow(-5));
-            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(fifthSchoolRows(), 1);
             break;
         }
     }
