@@ -3,14 +3,17 @@
 // Widgets that paints one Chinese label in a window of the same size (bench_bare_window). Two
 // starts of the application, against the stand-in service (started here): signed out, to the
 // welcome screen; signed in with the session kept from before, to the Home tab with its news
-// rows. Each child prints the monotonic clock at the end of that frame and its peak resident
-// memory by then, and leaves; the parent takes the time since it started it. Each start follows
-// one start that is not counted, so the application's files (the reply cache, the picture cache)
-// are those of a student who used it before. Offscreen always, and under a virtual X server
-// (Xvfb) when one is installed. Each figure is the median of the runs (at least 10, `--runs N`);
-// each time ratio is the median of the ratios of a start to the bare window's start just before
-// it (the machine drifts over a pass by more than the two differ); the ratios come last, with
-// the machine's load beside them.
+// rows. Beside both runs a third program (bench_start_sequence) that makes only the start the
+// application must make (the launcher's picture, "Version" then "Init", the first screen, the
+// Home tab's requests and its news rows) and nothing else: what it takes over the bare window is
+// the cost of that start itself, under which no application that keeps it can go. Each child
+// prints the monotonic clock at the end of that frame and its peak resident memory by then, and
+// leaves; the parent takes the time since it started it. Each start follows one start that is not
+// counted, so the application's files (the reply cache, the picture cache) are those of a student
+// who used it before. Offscreen always, and under a virtual X server (Xvfb) when one is installed.
+// Each figure is the median of the runs (at least 10, `--runs N`); each time ratio is the median
+// of the ratios of a start to the bare window's start just before it (the machine drifts over a
+// pass by more than the two differ); the ratios come last, with the machine's load beside them.
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -122,6 +125,11 @@ struct StandIn {
     ~StandIn() { stop(process); }
 };
 
+// The three programs started side by side.
+struct Programs {
+    QString campus, bare, sequence;
+};
+
 // One start of the application: where its files live and which screen ends it.
 struct Scenario {
     QString name;       // "welcome" or "home"
@@ -131,8 +139,9 @@ struct Scenario {
 
 struct Result {
     QString where, scenario;
-    double appMs, bareMs, appMb, bareMb;
+    double appMs, bareMs, appMb, bareMb, seqMs, seqMb;
     double timeRatio;  // median of each start's time over the bare window's beside it
+    double seqRatio;   // the same for the start's own sequence
 };
 
 // A home folder of its own: the configuration pointing at the stand-in and, for a kept session,
@@ -159,24 +168,25 @@ QProcessEnvironment prepareHome(const QTemporaryDir& home, const QProcessEnviron
     return env;
 }
 
-// Runs both children `runs` times, alternating, so that both see the same machine.
+// Runs the three children `runs` times, in turn, so that all see the same machine.
 bool measure(const QString& where, const Scenario& scenario, const QProcessEnvironment& base,
-             const StandIn& standin, const QString& campus, const QString& bare, int runs,
+             const StandIn& standin, const Programs& programs, int runs,
              std::vector<Result>& results) {
     QTemporaryDir home;
     const QProcessEnvironment env = prepareHome(home, base, scenario, standin);
     const QStringList args{"--config", home.path() + "/campus.ini"};
     // Not counted: the first start makes the files a returning student has.
-    if (startChild(campus, args, env).ms < 0) {
+    if (startChild(programs.campus, args, env).ms < 0) {
         std::fprintf(stderr, "%s %s: the application did not paint\n", qPrintable(where),
                      qPrintable(scenario.name));
         return false;
     }
-    std::vector<double> appMs, bareMs, appMb, bareMb, ratios;
+    std::vector<double> appMs, bareMs, appMb, bareMb, ratios, seqMs, seqMb, seqRatios;
     for (int i = 0; i < runs; ++i) {
-        const Sample b = startChild(bare, {}, env);
-        const Sample a = startChild(campus, args, env);
-        if (a.ms < 0 || b.ms < 0) {
+        const Sample b = startChild(programs.bare, {}, env);
+        const Sample a = startChild(programs.campus, args, env);
+        const Sample q = startChild(programs.sequence, args, env);
+        if (a.ms < 0 || b.ms < 0 || q.ms < 0) {
             std::fprintf(stderr, "%s %s: a child did not paint\n", qPrintable(where),
                          qPrintable(scenario.name));
             return false;
@@ -186,13 +196,19 @@ bool measure(const QString& where, const Scenario& scenario, const QProcessEnvir
         appMb.push_back(a.rssMb);
         bareMb.push_back(b.rssMb);
         ratios.push_back(a.ms / b.ms);
+        seqMs.push_back(q.ms);
+        seqMb.push_back(q.rssMb);
+        seqRatios.push_back(q.ms / b.ms);
         std::printf(
-            "%-10s %-8s run %2d  campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB\n",
-            qPrintable(where), qPrintable(scenario.name), i + 1, a.ms, a.rssMb, b.ms, b.rssMb);
+            "%-10s %-8s run %2d  campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB   "
+            "start alone %7.1f ms %6.1f MB\n",
+            qPrintable(where), qPrintable(scenario.name), i + 1, a.ms, a.rssMb, b.ms, b.rssMb, q.ms,
+            q.rssMb);
         std::fflush(stdout);
     }
     results.push_back({where, scenario.name, median(appMs), median(bareMs), median(appMb),
-                       median(bareMb), median(ratios)});
+                       median(bareMb), median(seqMs), median(seqMb), median(ratios),
+                       median(seqRatios)});
     return true;
 }
 
@@ -224,17 +240,16 @@ struct Xvfb {
 };
 
 bool measureAll(const QString& where, const QProcessEnvironment& env, StandIn& standin,
-                const QString& campus, const QString& bare, int runs,
-                std::vector<Result>& results) {
+                const Programs& programs, int runs, std::vector<Result>& results) {
     // A session per environment, so that each starts from its own kept session.
     const QString sid = QStringLiteral("bench-%1").arg(where);
     if (!standin.signIn(sid)) {
         std::fprintf(stderr, "the stand-in did not sign the session in\n");
         return false;
     }
-    bool ok = measure(where, {"welcome", "welcome", QString()}, env, standin, campus, bare, runs,
-                      results);
-    return measure(where, {"home", "home", sid}, env, standin, campus, bare, runs, results) && ok;
+    bool ok =
+        measure(where, {"welcome", "welcome", QString()}, env, standin, programs, runs, results);
+    return measure(where, {"home", "home", sid}, env, standin, programs, runs, results) && ok;
 }
 
 const Result* find(const std::vector<Result>& results, const QString& where,
@@ -252,10 +267,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(10, std::atoi(argv[i + 1]));
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString campus = dir + "/campus", bare = dir + "/bench_bare_window",
-                  standinBinary = dir + "/standin";
-    if (!QFile::exists(campus) || !QFile::exists(bare) || !QFile::exists(standinBinary)) {
-        std::fprintf(stderr, "build campus, standin and bench_bare_window first\n");
+    const Programs programs{dir + "/campus", dir + "/bench_bare_window",
+                            dir + "/bench_start_sequence"};
+    const QString standinBinary = dir + "/standin";
+    if (!QFile::exists(programs.campus) || !QFile::exists(programs.bare) ||
+        !QFile::exists(programs.sequence) || !QFile::exists(standinBinary)) {
+        std::fprintf(stderr,
+                     "build campus, standin, bench_bare_window and bench_start_sequence first\n");
         return 1;
     }
     const QString loadBefore = zt::bench::loadAverage();
@@ -274,14 +292,14 @@ int main(int argc, char** argv) {
     QStringList places{"offscreen"};
     QProcessEnvironment offscreen = base;
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
-    bool ok = measureAll("offscreen", offscreen, standin, campus, bare, runs, results);
+    bool ok = measureAll("offscreen", offscreen, standin, programs, runs, results);
 
     Xvfb x;
     if (x.start()) {
         QProcessEnvironment xcb = base;
         xcb.insert("QT_QPA_PLATFORM", "xcb");
         xcb.insert("DISPLAY", x.display);
-        ok = measureAll("xvfb", xcb, standin, campus, bare, runs, results) && ok;
+        ok = measureAll("xvfb", xcb, standin, programs, runs, results) && ok;
         places << "xvfb";
     } else {
         std::printf("xvfb: not installed, not measured\n");
@@ -289,14 +307,26 @@ int main(int argc, char** argv) {
 
     std::printf("\nmedians of %d runs\n", runs);
     for (const Result& r : results)
-        std::printf("%-10s %-8s campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB\n",
-                    qPrintable(r.where), qPrintable(r.scenario), r.appMs, r.appMb, r.bareMs,
-                    r.bareMb);
+        std::printf(
+            "%-10s %-8s campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB   "
+            "start alone %7.1f ms %6.1f MB\n",
+            qPrintable(r.where), qPrintable(r.scenario), r.appMs, r.appMb, r.bareMs, r.bareMb,
+            r.seqMs, r.seqMb);
     // Goals, on a quiet machine: each start within 1.3x the bare window, memory at Home within
-    // 1.8x.
+    // 1.8x. The start alone's ratios come first: no application that keeps the start goes below
+    // them.
     const QString loadAfter = zt::bench::loadAverage();
     std::printf("\nload (1, 5, 15 min): %s before, %s after, on %d cores\n", qPrintable(loadBefore),
                 qPrintable(loadAfter), QThread::idealThreadCount());
+    for (const QString& where : places) {
+        const Result* welcome = find(results, where, "welcome");
+        const Result* home = find(results, where, "home");
+        if (!welcome || !home) continue;
+        std::printf(
+            "start alone %-10s signed out to welcome %.2f x   signed in to Home with news %.2f x   "
+            "peak memory at Home %.2f x\n",
+            qPrintable(where), welcome->seqRatio, home->seqRatio, home->seqMb / home->bareMb);
+    }
     for (const QString& where : places) {
         const Result* welcome = find(results, where, "welcome");
         const Result* home = find(results, where, "home");
