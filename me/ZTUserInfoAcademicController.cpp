@@ -41,6 +41,7 @@ void ZTUserInfoAcademicController::openForm(const QString& stage) {
     form->setRecordItem(draft_);
     form->setGraderName(stage);
     form->setDelegate(this);
+    form->setRecordsDelegate(recordsDelegate_.get());
     push(form, true);
 }
 

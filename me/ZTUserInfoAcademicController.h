@@ -10,7 +10,7 @@
 class ZTOtherRecordItem;
 class ZTUserInfoStackView;
 
-// Told of an added education record.
+// Told of an added education record while this screen is open.
 class ZTUserInfoAcademicControllerDelegate : public platform::Trackable {
 public:
     virtual ~ZTUserInfoAcademicControllerDelegate() = default;
@@ -28,6 +28,11 @@ public:
     explicit ZTUserInfoAcademicController(QObject* parent = nullptr);
 
     void setDelegate(ZTUserInfoAcademicControllerDelegate* delegate) { delegate_ = delegate; }
+    // The screen that shows the records, handed to each form: it takes a record whose reply comes
+    // after this screen has gone.
+    void setRecordsDelegate(ZTUserInfoAcademicFormControllerDelegate* delegate) {
+        recordsDelegate_ = delegate;
+    }
     ZTUserInfoStackView* rootView() const { return rootView_; }
 
     void userInfoAddCademicWithRecordItem(
@@ -41,6 +46,7 @@ private:
     void openForm(const QString& stage);
 
     platform::Weak<ZTUserInfoAcademicControllerDelegate> delegate_;
+    platform::Weak<ZTUserInfoAcademicFormControllerDelegate> recordsDelegate_;
     ZTUserInfoStackView* rootView_ = nullptr;
     std::shared_ptr<ZTOtherRecordItem> draft_;
 };

@@ -32,6 +32,18 @@ constexpr int kSchoolFieldHeightPt = look::kRowHeightPt - 2;
 QString period(const QString& start, const QString& end) {
     return QStringLiteral("%1-%2").arg(start, end);
 }
+
+using FormDelegate = platform::Weak<ZTUserInfoAcademicFormControllerDelegate>;
+
+// An added record goes to the stage screen, which closes and passes it on; with that screen gone,
+// straight to the profile.
+void reportAdded(const FormDelegate& stages, const FormDelegate& records,
+                 const std::shared_ptr<ZTOtherRecordItem>& saved) {
+    if (stages)
+        stages->userInfoAddCademicWithRecordItem(saved);
+    else if (records)
+        records->userInfoAddCademicWithRecordItem(saved);
+}
 }  // namespace
 
 ZTUserInfoAcademicFormController::ZTUserInfoAcademicFormController(QObject* parent)
@@ -181,22 +193,23 @@ void ZTUserInfoAcademicFormController::addRecord() {
                            })
                            .replay();
     // The record the service added reaches the profile also when the student has gone back from
-    // the form before the reply (another screen's toast may take the place of the progress
-    // display): at once then, there is no message to wait for.
+    // the form, or from the stages too, before the reply (another screen's toast may take the
+    // place of the progress display): at once then, there is no message to wait for.
     reply.subscribe(ZTRootSwitches::owner(),
-                    [form = QPointer<ZTUserInfoAcademicFormController>(this),
-                     target = delegate_](const std::shared_ptr<ZTOtherRecordItem>& saved) {
-                        if (!form && target) target->userInfoAddCademicWithRecordItem(saved);
+                    [form = QPointer<ZTUserInfoAcademicFormController>(this), stages = delegate_,
+                     records = recordsDelegate_](const std::shared_ptr<ZTOtherRecordItem>& saved) {
+                        if (!form) reportAdded(stages, records, saved);
                     });
     // The form's own part: the message, then the report; or the failure.
     reply.subscribe(
         this,
         [this](const std::shared_ptr<ZTOtherRecordItem>& saved) {
-            // Heard also when the student goes back from the form while the message shows.
+            // Heard also when the student goes back from the form or the stages while the
+            // message shows.
             ZTHub::success(
                 QStringLiteral("操作成功!"), 1,
-                [target = delegate_, saved] {
-                    if (target) target->userInfoAddCademicWithRecordItem(saved);
+                [stages = delegate_, records = recordsDelegate_, saved] {
+                    reportAdded(stages, records, saved);
                 },
                 ZTRootSwitches::owner());
         },

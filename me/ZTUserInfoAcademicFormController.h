@@ -48,6 +48,11 @@ public:
     void setGraderName(const QString& name) { graderName_ = name; }
     QString graderName() const { return graderName_; }
     void setDelegate(ZTUserInfoAcademicFormControllerDelegate* delegate) { delegate_ = delegate; }
+    // Add mode: the screen that shows the records (the profile), told of the added record in
+    // place of the delegate (the stage screen) when that one is gone by then.
+    void setRecordsDelegate(ZTUserInfoAcademicFormControllerDelegate* delegate) {
+        recordsDelegate_ = delegate;
+    }
     ZTUserInfoStackView* rootView() const { return rootView_; }
 
     // "保存".
@@ -71,6 +76,7 @@ private:
     std::shared_ptr<ZTOtherRecordItem> recordItem_;
     QString graderName_;
     platform::Weak<ZTUserInfoAcademicFormControllerDelegate> delegate_;
+    platform::Weak<ZTUserInfoAcademicFormControllerDelegate> recordsDelegate_;
     ZTUserInfoStackView* rootView_ = nullptr;
     // The record is on its way or the service took it: "保存" sends nothing more (another
     // screen's toast may replace the progress display, the success message lets touches

@@ -214,6 +214,7 @@ void ZTUserInfoController::setupCollegeInfoItems() {
         openEditor([this] {
             auto* chooser = new ZTUserInfoAcademicController();
             chooser->setDelegate(this);
+            chooser->setRecordsDelegate(this);
             return chooser;
         });
     });
@@ -489,6 +490,11 @@ void ZTUserInfoController::openRecordForm(const std::shared_ptr<ZTOtherRecordIte
 void ZTUserInfoController::userInfoAcademicWithRecordItem(
     const std::shared_ptr<ZTOtherRecordItem>& record) {
     navigationController()->dismissViewController(true);
+    userInfoAddCademicWithRecordItem(record);
+}
+
+void ZTUserInfoController::userInfoAddCademicWithRecordItem(
+    const std::shared_ptr<ZTOtherRecordItem>& record) {
     auto records = userInfo_->otherRecordItems.value_or(platform::ModelList<ZTOtherRecordItem>());
     records.append(record);
     userInfo_->otherRecordItems = records;

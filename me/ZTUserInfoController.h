@@ -57,6 +57,9 @@ public:
     void userInfoSignControllerUpdateWithSignature(const QString& signature) override;
     // A record added through the education screens: they close and a row is appended.
     void userInfoAcademicWithRecordItem(const std::shared_ptr<ZTOtherRecordItem>& record) override;
+    // A record added after the education screens have gone: only the row is appended.
+    void userInfoAddCademicWithRecordItem(
+        const std::shared_ptr<ZTOtherRecordItem>& record) override;
     // Saved labels: kept and shown in the label row, which grows or shrinks with them.
     void userInfoLabelUpdateSuccess(const platform::ModelList<ZTLableItem>& items) override;
     // The label row's height changed: the rows from it down are stacked again.

@@ -161,6 +161,14 @@ protected:
         choosePeriod(rowOf(-8), rowOf(-5));
         tap("保存");
     }
+    // From an added record's form back to the stages, and with `stagesToo` on to the profile.
+    void leaveAddForm(bool stagesToo) {
+        d->swipeBack();
+        if (!stagesToo) return;
+        d->advance(kTransitionMs);
+        ASSERT_TRUE(waitForTop("ZTUserInfoAcademicController"));
+        tap("返回");
+    }
     // The profile's rows that show the record saveFifthSchool saved.
     int fifthSchoolRows() const {
         int shown = 0;
@@ -219,8 +227,8 @@ TEST_F(Education, AnAddedRecordClosesChooserAndFormAndIsAppendedLast) {
 }
 
 // The student leaves the editor while its success message shows: the profile still takes what
-// the service took, once.
-enum class Edit { Nickname, AddRecord, ChangeRecord };
+// the service took, once. An added record's form is left for the stages, or with them.
+enum class Edit { Nickname, AddRecord, AddRecordAndStages, ChangeRecord };
 
 class LeftDuringTheMessage : public Education, public ::testing::WithParamInterface<Edit> {};
 
@@ -235,11 +243,12 @@ TEST_P(LeftDuringTheMessage, TheProfileStillShowsTheSavedValueOnce) {
         ASSERT_TRUE(waitForHud("修改成功"));
         tap("返回");
     } else {
-        saveFifthSchool(GetParam() == Edit::AddRecord);
+        const bool added = GetParam() != Edit::ChangeRecord;
+        saveFifthSchool(added);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitForHud("操作成功!"));
-        if (GetParam() == Edit::AddRecord)
-            d->swipeBack();
+        if (added)
+            leaveAddForm(GetParam() == Edit::AddRecordAndStages);
         else
             tap("返回");
     }
@@ -250,21 +259,33 @@ TEST_P(LeftDuringTheMessage, TheProfileStillShowsTheSavedValueOnce) {
         EXPECT_EQ(rowText("NICKNAME_ITEM"), "大明");
         return;
     }
-    ASSERT_EQ(rows().size(), before + (GetParam() == Edit::AddRecord ? 1 : 0));
+    ASSERT_EQ(rows().size(), before + (GetParam() == Edit::ChangeRecord ? 0 : 1));
     EXPECT_EQ(fifthSchoolRows(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, LeftDuringTheMessage,
-                         ::testing::Values(Edit::Nickname, Edit::AddRecord, Edit::ChangeRecord),
+                         ::testing::Values(Edit::Nickname, Edit::AddRecord,
+                                           Edit::AddRecordAndStages, Edit::ChangeRecord),
                          [](const auto& info) {
                              return std::string(info.param == Edit::Nickname    ? "Nickname"
                                                 : info.param == Edit::AddRecord ? "AddRecord"
-                                                                                : "ChangeRecord");
+                                                : info.param == Edit::AddRecordAndStages
+                                                    ? "AddRecordAndStages"
+                                                    : "ChangeRecord");
                          });
 
 // The student leaves an editor before the service answers (another screen's toast has taken the
-// place of its progress display): the profile still takes what the service took.
-enum class Editor { Nickname, Signature, Birthday, Labels, AddRecord, ChangeRecord };
+// place of its progress display): the profile still takes what the service took. An added
+// record's form is left for the stages, or with them.
+enum class Editor {
+    Nickname,
+    Signature,
+    Birthday,
+    Labels,
+    AddRecord,
+    AddRecordAndStages,
+    ChangeRecord
+};
 
 struct LeftCase {
     const char* name;
@@ -322,16 +343,16 @@ TEST_P(LeftBeforeTheReply, TheProfileStillShowsTheSavedValue) {
             break;
         }
         case Editor::AddRecord:
+        case Editor::AddRecordAndStages:
         case Editor::ChangeRecord:
-            saveFifthSchool(c.editor == Editor::AddRecord);
+            saveFifthSchool(c.editor != Editor::ChangeRecord);
             if (HasFatalFailure()) return;
             break;
     }
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf(c.op) == 1; }));
     ZTHub::toast(QStringLiteral("服务器开小差了···"));
-    // From the added record's form back to the stages; every other editor closes.
-    if (c.editor == Editor::AddRecord)
-        d->swipeBack();
+    if (c.editor == Editor::AddRecord || c.editor == Editor::AddRecordAndStages)
+        leaveAddForm(c.editor == Editor::AddRecordAndStages);
     else
         tap("返回");
     d->advance(kTransitionMs);
@@ -365,8 +386,9 @@ TEST_P(LeftBeforeTheReply, TheProfileStillShowsTheSavedValue) {
             break;
         }
         case Editor::AddRecord:
+        case Editor::AddRecordAndStages:
         case Editor::ChangeRecord: {
-            ASSERT_EQ(rows().size(), before + (c.editor == Editor::AddRecord ? 1 : 0));
+            ASSERT_EQ(rows().size(), before + (c.editor == Editor::ChangeRecord ? 0 : 1));
             EXPECT_EQ(fifthSchoolRows(), 1);
             break;
         }
@@ -380,6 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftCase{"Birthday", Editor::Birthday, "UpdateAge"},
                       LeftCase{"Labels", Editor::Labels, "Label"},
                       LeftCase{"AddRecord", Editor::AddRecord, "OtherRecord"},
+                      LeftCase{"AddRecordAndStages", Editor::AddRecordAndStages, "OtherRecord"},
                       LeftCase{"ChangeRecord", Editor::ChangeRecord, "OtherRecord"}),
     [](const auto& info) { return std::string(info.param.name); });
 
