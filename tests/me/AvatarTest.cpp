@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QPointer>
 
 #include "core/Constant.h"
 #include "core/model/ZTAccount.h"
@@ -274,6 +275,57 @@ TEST_F(Avatar, ANewCropScreenWhileAPhotoIsOnItsWayUploadsNothing) {
     ASSERT_TRUE(d->tap("确定"));
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateAvatar") == 2; }));
 }
+
+// The student leaves the crop screen and the profile while the photo goes up (another screen's
+// toast in place of "更新头像中") or while its message shows: the account still takes the
+// uploaded picture, and the Me tab shows it.
+enum class Left { BeforeTheReply, DuringTheMessage };
+
+class AvatarLeft : public Avatar, public ::testing::WithParamInterface<Left> {};
+
+TEST_P(AvatarLeft, TheAccountStillTakesTheUploadedPicture) {
+    const bool beforeTheReply = GetParam() == Left::BeforeTheReply;
+    putPhoto(QSize(300, 200));
+    ASSERT_NE(openCrop(), nullptr);
+    if (beforeTheReply) standin->hold("UpdateAvatar");
+    ASSERT_TRUE(d->tap("确定"));
+    if (beforeTheReply) {
+        ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateAvatar") == 1; }));
+        ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    } else {
+        ASSERT_TRUE(waitForHud("更新成功"));
+    }
+    ASSERT_TRUE(d->tap("取消"));
+    d->advance(kTransitionMs);
+    ASSERT_EQ(d->topViewController(), profile);
+    QPointer<ZTUserInfoController> left = profile;
+    d->swipeBack();
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTMyController"));
+    ASSERT_TRUE(left.isNull());
+    if (beforeTheReply) standin->release("UpdateAvatar");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->advance(1000);
+    const QImage taken = Constant::globalAccount()->avatarImage;
+    EXPECT_EQ(taken.size(), QSize(200, 200));
+
+    // The Me tab shows it the next time it comes into sight.
+    profile = openProfile();
+    ASSERT_NE(profile, nullptr);
+    d->swipeBack();
+    d->settle();
+    auto* me = qobject_cast<ZTMyController*>(d->topViewController());
+    ASSERT_NE(me, nullptr);
+    EXPECT_EQ(me->userImageView()->image().toImage(), taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Avatar, AvatarLeft,
+                         ::testing::Values(Left::BeforeTheReply, Left::DuringTheMessage),
+                         [](const auto& info) {
+                             return std::string(info.param == Left::BeforeTheReply
+                                                    ? "BeforeTheReply"
+                                                    : "DuringTheMessage");
+                         });
 
 TEST_F(Avatar, ARefusalPopsAtOnceAndToastsItsMessageKeepingTheOldAvatar) {
     putPhoto(QSize(600, 600));

@@ -7,6 +7,7 @@
 #include "core/model/ZTAccount.h"
 #include "core/ui/ZTHub.h"
 #include "me/ZTGenderActionSheet.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -168,6 +169,54 @@ TEST_F(Gender, ASheetOpenedAgainWhileTheChoiceIsOnItsWaySendsNothingUntilTheRepl
     EXPECT_EQ(standin->countOf("UpdateGender"), 2);
     EXPECT_EQ(sent("UpdateGender", "gender"), "1");
 }
+
+// The student leaves the profile while the choice is on its way (another screen's toast in place
+// of the progress display lets a tap outside close the sheet) or while its message shows: the
+// account still takes what the service took, and the next sheet opens at it.
+enum class Left { BeforeTheReply, DuringTheMessage };
+
+class GenderLeft : public Gender, public ::testing::WithParamInterface<Left> {};
+
+TEST_P(GenderLeft, TheAccountStillTakesTheSavedCode) {
+    const bool beforeTheReply = GetParam() == Left::BeforeTheReply;
+    if (beforeTheReply) standin->hold("UpdateGender");
+    QPointer<ZTGenderActionSheet> sheet = openSheet();
+    ASSERT_FALSE(sheet.isNull());
+    d->tap(sheet->femaleButton());
+    d->tap(sheet->confirmButton());
+    if (beforeTheReply) {
+        ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateGender") == 1; }));
+        ZTHub::toast(QStringLiteral("服务器开小差了···"));
+    } else {
+        ASSERT_TRUE(waitForHud("更新成功"));
+    }
+    d->tapAt(QPoint(20, 100));
+    d->advance(platform::Overlay::kDurationMs);
+    ASSERT_TRUE(sheet.isNull());
+    QPointer<ZTUserInfoController> left = profile;
+    d->swipeBack();
+    d->advance(kTransitionMs);
+    ASSERT_TRUE(waitForTop("ZTMyController"));
+    ASSERT_TRUE(left.isNull());
+    if (beforeTheReply) standin->release("UpdateGender");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->advance(1000);
+    EXPECT_EQ(Constant::globalAccount()->gender, 2);
+
+    profile = openProfile();
+    ASSERT_NE(profile, nullptr);
+    ZTGenderActionSheet* next = openSheet();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->genderType(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gender, GenderLeft,
+                         ::testing::Values(Left::BeforeTheReply, Left::DuringTheMessage),
+                         [](const auto& info) {
+                             return std::string(info.param == Left::BeforeTheReply
+                                                    ? "BeforeTheReply"
+                                                    : "DuringTheMessage");
+                         });
 
 TEST_F(Gender, ARefusalKeepsTheSheetAndBothValuesAndASecondConfirmSendsAgain) {
     standin->hold("UpdateGender", 200, R"({"Status": 1, "Msg": "性别暂不能修改"})");
