@@ -313,8 +313,8 @@ int main(int argc, char** argv) {
             qPrintable(r.where), qPrintable(r.scenario), r.appMs, r.appMb, r.bareMs, r.bareMb,
             r.seqMs, r.seqMb);
     // Goals, on a quiet machine: each start within 1.3x the bare window, memory at Home within
-    // 1.8x. The start alone's ratios come first: no application that keeps the start goes below
-    // them.
+    // 1.8x. Before each place's ratios, the start alone's: no application that keeps that start
+    // goes below them.
     const QString loadAfter = zt::bench::loadAverage();
     std::printf("\nload (1, 5, 15 min): %s before, %s after, on %d cores\n", qPrintable(loadBefore),
                 qPrintable(loadAfter), QThread::idealThreadCount());
@@ -324,16 +324,10 @@ int main(int argc, char** argv) {
         if (!welcome || !home) continue;
         std::printf(
             "start alone %-10s signed out to welcome %.2f x   signed in to Home with news %.2f x   "
-            "peak memory at Home %.2f x\n",
-            qPrintable(where), welcome->seqRatio, home->seqRatio, home->seqMb / home->bareMb);
-    }
-    for (const QString& where : places) {
-        const Result* welcome = find(results, where, "welcome");
-        const Result* home = find(results, where, "home");
-        if (!welcome || !home) continue;
-        std::printf(
+            "peak memory at Home %.2f x\n"
             "ratio %-10s signed out to welcome %.2f x   signed in to Home with news %.2f x   "
             "peak memory at Home %.2f x   load %s\n",
+            qPrintable(where), welcome->seqRatio, home->seqRatio, home->seqMb / home->bareMb,
             qPrintable(where), welcome->timeRatio, home->timeRatio, home->appMb / home->bareMb,
             qPrintable(loadAfter));
     }

@@ -3,35 +3,14 @@
 // ended, prints when that was (monotonic clock, ns) and its peak resident memory, then leaves.
 // The label's paint event marks the frame; the report is queued behind it, as the application's
 // is (app/main.cpp), so both stop the clock at the same point of a frame.
-#include <unistd.h>
-
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <chrono>
-#include <cstdio>
+
+#include "bench/bare/PaintedReport.h"
 
 namespace {
-
-long long peakRssKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-void report() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf(
-        "PAINTED %lld RSS %lld\n",
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-        peakRssKb());
-    std::fflush(stdout);
-    _exit(0);
-}
 
 class Label : public QLabel {
 public:
@@ -42,7 +21,7 @@ protected:
         QLabel::paintEvent(e);
         if (reported_) return;
         reported_ = true;
-        QMetaObject::invokeMethod(qApp, &report, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, &zt::bench::reportPaintedAndLeave, Qt::QueuedConnection);
     }
 
 private:

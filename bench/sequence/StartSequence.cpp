@@ -13,10 +13,7 @@
 // paints that screen has ended it prints when that was and its peak memory, as the application
 // and the bare window do, and leaves. What it takes over the bare window is what the start
 // itself costs; what the application takes over it is the application's own.
-#include <unistd.h>
-
 #include <QApplication>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
@@ -32,29 +29,12 @@
 #include <QThreadPool>
 #include <QUrlQuery>
 #include <QWidget>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
+#include "bench/bare/PaintedReport.h"
+
 namespace {
-
-long long peakRssKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-void report() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf(
-        "PAINTED %lld RSS %lld\n",
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-        peakRssKb());
-    std::fflush(stdout);
-    _exit(0);
-}
 
 void drawPicture(QPainter& p, const QString& name, const QRectF& where,
                  Qt::AspectRatioMode mode = Qt::KeepAspectRatioByExpanding) {
@@ -95,13 +75,20 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         switch (showing) {
-            case Showing::Launcher: drawPicture(p, "launch_background", rect()); return;
-            case Showing::Welcome: paintWelcome(p); break;
-            case Showing::Home: paintHome(p); break;
+            case Showing::Launcher:
+                drawPicture(p, "launch_background", rect());
+                return;
+            case Showing::Welcome:
+                paintWelcome(p);
+                break;
+            case Showing::Home:
+                paintHome(p);
+                break;
         }
         if (!reported_ && (showing == Showing::Welcome || newsIn)) {
             reported_ = true;
-            QMetaObject::invokeMethod(qApp, &report, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(qApp, &zt::bench::reportPaintedAndLeave,
+                                      Qt::QueuedConnection);
         }
     }
 
@@ -157,7 +144,8 @@ private:
                                   QStringLiteral("生活"), QStringLiteral("我的")};
         p.setFont(systemFont(10));
         for (int i = 0; i < 4; ++i) {
-            drawPicture(p, QLatin1String(icons[i]), QRectF(i * w + (w - 25) / 2.0, top + 5, 25, 25));
+            drawPicture(p, QLatin1String(icons[i]),
+                        QRectF(i * w + (w - 25) / 2.0, top + 5, 25, 25));
             p.setPen(i == 0 ? theme : QColor(146, 146, 146));
             p.drawText(QRect(i * w, top + 32, w, 14), Qt::AlignCenter, titles[i]);
         }
@@ -222,9 +210,10 @@ int main(int argc, char** argv) {
             send("GetNewsList", QUrlQuery("pageSize=10"), false, [&](const QJsonObject& list) {
                 for (const QJsonValue& item : list.value("Items").toArray()) {
                     const QJsonObject o = item.toObject();
-                    screen.news.append({o.value("Title").toString(),
-                                        QStringLiteral("来自 %1 %2").arg(
-                                            o.value("From").toString(), o.value("Time").toString())});
+                    screen.news.append(
+                        {o.value("Title").toString(),
+                         QStringLiteral("来自 %1 %2")
+                             .arg(o.value("From").toString(), o.value("Time").toString())});
                 }
                 screen.newsIn = true;
                 screen.update();
