@@ -362,32 +362,16 @@ void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
     const auto reply = ZTApiUserInfoService::apiUpdateGenderWithGenderType(code)
                            .flattenMap(ZTResponseSignal::afterProgressOf(this))
                            .replay();
-    const auto take = [code] {
-        if (const auto account = Constant::globalAccount()) account->gender = qint64(code);
-    };
-    // The account takes what the service took also when the student has left the profile before
-    // the reply (another screen's toast may take the place of the progress display): at once
-    // then, there is no message to wait for.
-    reply.subscribe(ZTRootSwitches::owner(), [profile = QPointer<ZTUserInfoController>(this),
-                                              take](const std::shared_ptr<ZTBaseResponseModel>&) {
-        if (!profile) take();
-    });
     // The reply is the profile's, also when a tap outside has closed the sheet meanwhile: the flag
     // waits for it, and the row and the account take what the service took.
-    reply.subscribe(
-        this,
-        [this, code, take](const std::shared_ptr<ZTBaseResponseModel>&) {
-            // The account takes it also when the student leaves the profile while the message
-            // shows.
-            ZTHub::success(
-                QStringLiteral("更新成功"), 1,
-                [profile = QPointer<ZTUserInfoController>(this), code, take] {
-                    take();
-                    if (!profile) return;
-                    profile->genderSubmitted_ = false;
-                    profile->setRowText(QStringLiteral("GENDER_ITEM"), ZTGender::genderStr(code));
-                },
-                ZTRootSwitches::owner());
+    hearSave(
+        reply,
+        [code] {
+            if (const auto account = Constant::globalAccount()) account->gender = qint64(code);
+        },
+        [this, code] {
+            genderSubmitted_ = false;
+            setRowText(QStringLiteral("GENDER_ITEM"), ZTGender::genderStr(code));
         },
         [this](const platform::Error& error) {
             genderSubmitted_ = false;
@@ -609,40 +593,43 @@ void ZTUserInfoController::imageCropDidFinish(platform::ImageCropController* cro
     updateAvatar(UIImageCommon::imageScaleEqualOrLessScreenWidth(cropped), crop);
 }
 
+void ZTUserInfoController::hearSave(
+    const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& reply, std::function<void()> take,
+    std::function<void()> shown, std::function<void(const platform::Error&)> failed) {
+    reply.subscribe(ZTRootSwitches::owner(), [profile = QPointer<ZTUserInfoController>(this),
+                                              take](const std::shared_ptr<ZTBaseResponseModel>&) {
+        if (!profile) take();
+    });
+    reply.subscribe(
+        this,
+        [this, take, shown](const std::shared_ptr<ZTBaseResponseModel>&) {
+            ZTHub::success(
+                QStringLiteral("更新成功"), 1,
+                [profile = QPointer<ZTUserInfoController>(this), take, shown] {
+                    take();
+                    if (profile) shown();
+                },
+                ZTRootSwitches::owner());
+        },
+        std::move(failed));
+}
+
 // The same picture goes up, into the row and into the shared account (the Me tab shows it).
 void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QObject* waiting) {
     const auto reply = ZTApiUserInfoService::apiUpdateAvatar(avatar.toImage())
                            .flattenMap(ZTResponseSignal::afterProgressOf(waiting))
                            .replay();
-    const auto take = [picture = avatar.toImage()] {
-        if (const auto account = Constant::globalAccount()) account->avatarImage = picture;
-    };
-    // The account takes the picture the service took also when the student has left the crop
-    // screen and the profile before the reply (another screen's toast may take the place of the
-    // progress display): at once then, there is no message to wait for.
-    reply.subscribe(ZTRootSwitches::owner(), [profile = QPointer<ZTUserInfoController>(this),
-                                              take](const std::shared_ptr<ZTBaseResponseModel>&) {
-        if (!profile) take();
-    });
-    // The profile's own part: the message, then the row and the pop; or the failure.
-    reply.subscribe(
-        this,
-        [this, avatar, take](const std::shared_ptr<ZTBaseResponseModel>&) {
-            // The account takes it also when the student leaves the profile while the message
-            // shows.
-            ZTHub::success(
-                QStringLiteral("更新成功"), 1,
-                [profile = QPointer<ZTUserInfoController>(this), avatar, take] {
-                    take();
-                    if (!profile) return;
-                    if (auto* row = qobject_cast<platform::ImageView*>(
-                            profile->rootView_->findMenuItemRightViewByMark(
-                                QStringLiteral("AVATOR_ITEM"))))
-                        row->setImage(avatar);
-                    profile->avatarSubmitted_ = false;
-                    profile->navigationController()->popToViewController(profile, true);
-                },
-                ZTRootSwitches::owner());
+    hearSave(
+        reply,
+        [picture = avatar.toImage()] {
+            if (const auto account = Constant::globalAccount()) account->avatarImage = picture;
+        },
+        [this, avatar] {
+            if (auto* row = qobject_cast<platform::ImageView*>(
+                    rootView_->findMenuItemRightViewByMark(QStringLiteral("AVATOR_ITEM"))))
+                row->setImage(avatar);
+            avatarSubmitted_ = false;
+            navigationController()->popToViewController(this, true);
         },
         [this, waiting](const platform::Error& error) {
             avatarSubmitted_ = false;
