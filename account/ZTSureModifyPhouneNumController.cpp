@@ -94,16 +94,18 @@ void ZTSureModifyPhouneNumController::sendChange() {
     ZTHub::progress(this, QStringLiteral("请稍等..."));
     const auto request = account::formRequest(QStringLiteral("ChangePhoneNumber"), fields);
     // The number is bound as the service accepts it: the account of this run shows it from then
-    // on, also when the student has left the screen before the reply.
-    request.subscribe(
-        ZTRootSwitches::owner(),
-        [number = phoneNum_](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-            if (account::refused(reply)) return;
-            if (const std::shared_ptr<ZTAccount> current = Constant::globalAccount()) {
-                current->mobilePhone = maskedPhoneNumber(number);
-                Constant::setGlobalAccount(current);
-            }
-        });
+    // on, also when the student has left the screen before the reply (while the account it was
+    // sent for is still the one signed in).
+    request.subscribe(ZTRootSwitches::owner(),
+                      [number = phoneNum_, sentFor = Constant::globalAccount()](
+                          const std::shared_ptr<ZTBaseResponseModel>& reply) {
+                          if (account::refused(reply)) return;
+                          if (const std::shared_ptr<ZTAccount> current =
+                                  Constant::globalAccountStillOf(sentFor)) {
+                              current->mobilePhone = maskedPhoneNumber(number);
+                              Constant::setGlobalAccount(current);
+                          }
+                      });
     request.subscribe(
         this,
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {

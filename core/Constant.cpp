@@ -64,6 +64,11 @@ std::shared_ptr<ZTAccount> Constant::globalAccount() {
 void Constant::setGlobalAccount(std::shared_ptr<ZTAccount> account) {
     state().account = std::move(account);
 }
+std::shared_ptr<ZTAccount> Constant::globalAccountStillOf(
+    const std::shared_ptr<ZTAccount>& sentFor) {
+    const auto& now = state().account;
+    return now && sentFor && now->accountID == sentFor->accountID ? now : nullptr;
+}
 
 std::shared_ptr<ZTContext> Constant::globalContext() {
     return state().context;

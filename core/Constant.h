@@ -29,6 +29,11 @@ public:
     // that keeps it sees the changes other screens make to its fields.
     static std::shared_ptr<ZTAccount> globalAccount();
     static void setGlobalAccount(std::shared_ptr<ZTAccount> account);
+    // The global account when it is still the student of `sentFor` (the account of when a change
+    // was sent), else null: a reply that comes after the student signed out, and somebody else in,
+    // changes nothing of the new account.
+    static std::shared_ptr<ZTAccount> globalAccountStillOf(
+        const std::shared_ptr<ZTAccount>& sentFor);
     // Both reads give the same object. Replacing the context leaves the global account alone.
     static std::shared_ptr<ZTContext> globalContext();
     static std::shared_ptr<ZTContext> getGlobalContext();

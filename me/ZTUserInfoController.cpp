@@ -366,8 +366,9 @@ void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
     // waits for it, and the row and the account take what the service took.
     hearSave(
         reply,
-        [code] {
-            if (const auto account = Constant::globalAccount()) account->gender = qint64(code);
+        [code, sentFor = Constant::globalAccount()] {
+            if (const auto account = Constant::globalAccountStillOf(sentFor))
+                account->gender = qint64(code);
         },
         [this, code] {
             genderSubmitted_ = false;
@@ -621,8 +622,9 @@ void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QOb
                            .replay();
     hearSave(
         reply,
-        [picture = avatar.toImage()] {
-            if (const auto account = Constant::globalAccount()) account->avatarImage = picture;
+        [picture = avatar.toImage(), sentFor = Constant::globalAccount()] {
+            if (const auto account = Constant::globalAccountStillOf(sentFor))
+                account->avatarImage = picture;
         },
         [this, avatar] {
             if (auto* row = qobject_cast<platform::ImageView*>(

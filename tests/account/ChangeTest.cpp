@@ -74,13 +74,15 @@ protected:
         fill("codeTextF", code("13912345678"));
     }
     // `send` sends `op`, held at the stand-in; the student leaves the screen before the reply,
-    // which then comes, and two seconds pass.
-    void leaveWhileOnItsWay(const char* op, const std::function<void()>& send) {
+    // `meanwhile` runs, then the reply comes, and two seconds pass.
+    void leaveWhileOnItsWay(const char* op, const std::function<void()>& send,
+                            const std::function<void()>& meanwhile = {}) {
         standin->hold(op);
         send();
         ASSERT_TRUE(d->waitFor([&] { return standin->countOf(op) == 1; }));
         nav->popViewController(false);
         d->settle();
+        if (meanwhile) meanwhile();
         standin->release(op);
         ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
         d->settle();
@@ -338,6 +340,25 @@ TEST_F(ChangeTest, LeavingStepTwoWhileTheChangeIsOnItsWayStillShowsTheNewNumber)
     });
     EXPECT_EQ(Constant::globalAccount()->mobilePhone, "1391*****78");
     EXPECT_EQ(nav->viewControllers().size(), 2) << "the way back to the root is the screen's";
+}
+
+// The student signed out and somebody else in before the reply: the new student's account keeps
+// their own number.
+TEST_F(ChangeTest, ANumberBoundAfterAnotherStudentSignedInLeavesTheirAccountAlone) {
+    openCodeStep();
+    const QString theirs = Constant::globalAccount()->mobilePhone;
+    leaveWhileOnItsWay(
+        "ChangePhoneNumber",
+        [&] {
+            tap(QStringLiteral("提交"));
+            confirm(QStringLiteral("确认绑定手机"));
+        },
+        [] {
+            auto other = std::make_shared<ZTAccount>(*Constant::globalAccount());
+            other->accountID += QStringLiteral("-other");
+            Constant::setGlobalAccount(other);
+        });
+    EXPECT_EQ(Constant::globalAccount()->mobilePhone, theirs);
 }
 
 TEST_F(ChangeTest, ThePhoneStepsRefuseBadInputAndShowTheirFixedFailureTexts) {

@@ -279,12 +279,11 @@ TEST_F(Avatar, ANewCropScreenWhileAPhotoIsOnItsWayUploadsNothing) {
 // The student leaves the crop screen and the profile while the photo goes up (another screen's
 // toast in place of "更新头像中") or while its message shows: the account still takes the
 // uploaded picture, and the Me tab shows it.
-enum class Left { BeforeTheReply, DuringTheMessage };
-
 class AvatarLeft : public Avatar, public ::testing::WithParamInterface<Left> {};
 
 TEST_P(AvatarLeft, TheAccountStillTakesTheUploadedPicture) {
-    const bool beforeTheReply = GetParam() == Left::BeforeTheReply;
+    const bool beforeTheReply = GetParam() != Left::DuringTheMessage;
+    const bool another = GetParam() == Left::ThenAnotherStudentSignedIn;
     putPhoto(QSize(300, 200));
     ASSERT_NE(openCrop(), nullptr);
     if (beforeTheReply) standin->hold("UpdateAvatar");
@@ -303,10 +302,21 @@ TEST_P(AvatarLeft, TheAccountStillTakesTheUploadedPicture) {
     d->advance(kTransitionMs);
     ASSERT_TRUE(waitForTop("ZTMyController"));
     ASSERT_TRUE(left.isNull());
+    const auto before = Constant::globalAccount();
+    const QImage old = before->avatarImage;
+    if (another) {
+        auto other = std::make_shared<ZTAccount>(*before);
+        other->accountID += QStringLiteral("-other");
+        Constant::setGlobalAccount(other);
+    }
     if (beforeTheReply) standin->release("UpdateAvatar");
     ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
     d->advance(1000);
     const QImage taken = Constant::globalAccount()->avatarImage;
+    if (another) {
+        EXPECT_EQ(taken, old);
+        return;
+    }
     EXPECT_EQ(taken.size(), QSize(200, 200));
 
     // The Me tab shows it the next time it comes into sight.
@@ -320,12 +330,9 @@ TEST_P(AvatarLeft, TheAccountStillTakesTheUploadedPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Avatar, AvatarLeft,
-                         ::testing::Values(Left::BeforeTheReply, Left::DuringTheMessage),
-                         [](const auto& info) {
-                             return std::string(info.param == Left::BeforeTheReply
-                                                    ? "BeforeTheReply"
-                                                    : "DuringTheMessage");
-                         });
+                         ::testing::Values(Left::BeforeTheReply, Left::DuringTheMessage,
+                                           Left::ThenAnotherStudentSignedIn),
+                         leftCaseName);
 
 TEST_F(Avatar, ARefusalPopsAtOnceAndToastsItsMessageKeepingTheOldAvatar) {
     putPhoto(QSize(600, 600));

@@ -173,12 +173,11 @@ TEST_F(Gender, ASheetOpenedAgainWhileTheChoiceIsOnItsWaySendsNothingUntilTheRepl
 // The student leaves the profile while the choice is on its way (another screen's toast in place
 // of the progress display lets a tap outside close the sheet) or while its message shows: the
 // account still takes what the service took, and the next sheet opens at it.
-enum class Left { BeforeTheReply, DuringTheMessage };
-
 class GenderLeft : public Gender, public ::testing::WithParamInterface<Left> {};
 
 TEST_P(GenderLeft, TheAccountStillTakesTheSavedCode) {
-    const bool beforeTheReply = GetParam() == Left::BeforeTheReply;
+    const bool beforeTheReply = GetParam() != Left::DuringTheMessage;
+    const bool another = GetParam() == Left::ThenAnotherStudentSignedIn;
     if (beforeTheReply) standin->hold("UpdateGender");
     QPointer<ZTGenderActionSheet> sheet = openSheet();
     ASSERT_FALSE(sheet.isNull());
@@ -198,25 +197,28 @@ TEST_P(GenderLeft, TheAccountStillTakesTheSavedCode) {
     d->advance(kTransitionMs);
     ASSERT_TRUE(waitForTop("ZTMyController"));
     ASSERT_TRUE(left.isNull());
+    const auto before = Constant::globalAccount();
+    if (another) {
+        auto other = std::make_shared<ZTAccount>(*before);
+        other->accountID += QStringLiteral("-other");
+        Constant::setGlobalAccount(other);
+    }
     if (beforeTheReply) standin->release("UpdateGender");
     ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
     d->advance(1000);
-    EXPECT_EQ(Constant::globalAccount()->gender, 2);
+    EXPECT_EQ(Constant::globalAccount()->gender, another ? 1 : 2);
 
     profile = openProfile();
     ASSERT_NE(profile, nullptr);
     ZTGenderActionSheet* next = openSheet();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->genderType(), 2u);
+    EXPECT_EQ(next->genderType(), another ? 1u : 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gender, GenderLeft,
-                         ::testing::Values(Left::BeforeTheReply, Left::DuringTheMessage),
-                         [](const auto& info) {
-                             return std::string(info.param == Left::BeforeTheReply
-                                                    ? "BeforeTheReply"
-                                                    : "DuringTheMessage");
-                         });
+                         ::testing::Values(Left::BeforeTheReply, Left::DuringTheMessage,
+                                           Left::ThenAnotherStudentSignedIn),
+                         leftCaseName);
 
 TEST_F(Gender, ARefusalKeepsTheSheetAndBothValuesAndASecondConfirmSendsAgain) {
     standin->hold("UpdateGender", 200, R"({"Status": 1, "Msg": "性别暂不能修改"})");

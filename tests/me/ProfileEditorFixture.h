@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <string>
 
 #include "me/ZTUserInfoController.h"
 #include "me/ZTUserInfoStackView.h"
@@ -104,5 +105,22 @@ protected:
 
     ZTUserInfoController* profile = nullptr;
 };
+
+// How the student left the profile while one of its own saves (gender, avatar) was on its way:
+// before the reply or while its message showed; or before the reply, and another student signed in
+// before it came (whose account it must leave alone).
+enum class Left { BeforeTheReply, DuringTheMessage, ThenAnotherStudentSignedIn };
+
+inline std::string leftCaseName(const ::testing::TestParamInfo<Left>& info) {
+    switch (info.param) {
+        case Left::BeforeTheReply:
+            return "BeforeTheReply";
+        case Left::DuringTheMessage:
+            return "DuringTheMessage";
+        case Left::ThenAnotherStudentSignedIn:
+            break;
+    }
+    return "ThenAnotherStudentSignedIn";
+}
 
 }  // namespace zt::test

@@ -11,6 +11,7 @@
 #include "me/ZTUserInfoNicknameController.h"
 #include "me/ZTUserInfoSignController.h"
 #include "me/ZTUserInfoStackView.h"
+#include "platform/net/DataTask.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
@@ -143,6 +144,26 @@ TEST_F(Editors, NicknameClosedWhileItsReplyIsHeldLeavesNoProgress) {
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateNickname") == 1; }));
     pause();
     EXPECT_FALSE(d->hudVisible());
+}
+
+// The student signed out and somebody else in before the reply: the reply changes nothing of the
+// new student's account.
+TEST_F(Editors, ANicknameSavedAfterAnotherStudentSignedInLeavesTheirAccountAlone) {
+    standin->hold("UpdateNickname");
+    auto* editor = openEditor<ZTUserInfoNicknameController>("昵称");
+    ASSERT_NE(editor, nullptr);
+    editor->nicknameView()->clear();
+    d->type(editor->nicknameView(), "大明");
+    tap("提交");
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateNickname") == 1; }));
+    auto other = std::make_shared<ZTAccount>(*Constant::globalAccount());
+    other->accountID += QStringLiteral("-other");
+    other->nickname = QStringLiteral("小红");
+    Constant::setGlobalAccount(other);
+    standin->release("UpdateNickname");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->advance(1000 + kTransitionMs);
+    EXPECT_EQ(Constant::globalAccount()->nickname, "小红");
 }
 
 TEST_F(Editors, BackClosesWithoutARequestOrAReport) {
