@@ -9,11 +9,14 @@
 
 // The running count. It belongs to the application, not to the button: the button only watches
 // it, so closing the screen (and with it the button) does not stop it. It deletes itself after its
-// last tick; one still running when the application quits goes with the application.
+// last tick; one still running when the application quits goes with the application. Only the
+// count started last records its ticks: the record is the count of the last code asked for, and
+// an older count still running for a closed screen would write its own, shorter one in between.
 class ZTValiCodeButton::Countdown : public QObject {
 public:
     Countdown(ZTValiCodeButton* button, qint64 seconds)
         : QObject(QCoreApplication::instance()), button_(button), second_(seconds) {
+        latest() = this;
         timer_ = new platform::Timer(this, [this]() { tick(); });
         timer_->start(1000, true);
     }
@@ -27,14 +30,20 @@ public:
     }
 
 private:
+    static QPointer<Countdown>& latest() {
+        static QPointer<Countdown> count;
+        return count;
+    }
+
     void tick() {
         if (button_) button_->showTick(second_);
         --second_;
         if (button_) button_->second_ = second_;
         const double now = double(platform::Clock::current().now().toMSecsSinceEpoch()) / 1000.0;
-        platform::UserDefaults::standard().setValue(
-            ZTValiCodeButton::kDefaultsKey,
-            QVariantMap{{QStringLiteral("lastsecond"), second_}, {QStringLiteral("update"), now}});
+        if (latest() == this)
+            platform::UserDefaults::standard().setValue(
+                ZTValiCodeButton::kDefaultsKey, QVariantMap{{QStringLiteral("lastsecond"), second_},
+                                                            {QStringLiteral("update"), now}});
         if (second_ < 1) {
             timer_->stop();
             if (button_) button_->countdownFinished();

@@ -7,8 +7,8 @@
 // The "send the code again" button of the screens that wait for an SMS code. After a code was
 // asked for, the screen starts a count: the button stays disabled for that many seconds, shows
 // the seconds left in its disabled title, and is enabled again when the count has run out. Every
-// tick records the count under the user default "PhoneValiCode", so that the recovery screen,
-// opened again, can pick up a count that is still running.
+// tick of the count started last records it under the user default "PhoneValiCode", so that the
+// recovery screen, opened again, can pick up a count that is still running.
 //
 // The count outlives the button's screen: it keeps ticking (and recording) after the screen and
 // its button are gone, until it has run out. The button itself sends nothing; its screen wires

@@ -148,4 +148,25 @@ TEST_F(ValiCodeButtonTest, TheCountGoesOnAfterItsScreenIsGone) {
     EXPECT_EQ(clock.pendingCount(), 0);
 }
 
+// A count left running by a closed screen and a newer count of another screen tick side by side:
+// the record is the newer count's, so a screen opened meanwhile resumes the count of the last
+// code asked for, not the older one that runs out first.
+TEST_F(ValiCodeButtonTest, TheLatestCountIsTheOneRecorded) {
+    auto* closed = new QWidget();
+    new ZTValiCodeButton(closed);
+    closed->findChild<ZTValiCodeButton*>()->startCountdown(60);
+    clock.advance(50500);
+    delete closed;
+    ZTValiCodeButton latest;
+    latest.startCountdown(60);
+    // The older count ticks at whole seconds, each after a tick of the newer one (at half seconds).
+    for (int s = 1; s <= 12; ++s) {
+        clock.advance(s == 1 ? 1700 : 1000);
+        ASSERT_EQ(record().value("lastsecond").toLongLong(), 60 - s) << "second " << s;
+    }
+    ZTValiCodeButton reopened;
+    EXPECT_TRUE(reopened.shouldContinuesCountdown());
+    EXPECT_GE(reopened.second(), 47);
+}
+
 }  // namespace
