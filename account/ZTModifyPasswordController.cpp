@@ -94,11 +94,14 @@ void ZTModifyPasswordController::sendUpdatePassword(const QString& oldPassword,
     const auto request = account::formRequest(QStringLiteral("UpdatePassword"), fields);
     // The old session ends with an accepted change, whatever follows (a student who has left the
     // screen, before the reply or during the message, gets no Init): an offline start must not
-    // reopen it from the cache.
+    // reopen it from the cache. A sign-out since has forgotten it already, and what the cache
+    // holds then is the next student's.
     request.subscribe(ZTRootSwitches::owner(),
-                      [](const std::shared_ptr<ZTBaseResponseModel>& reply) {
-                          if (!account::refused(reply))
-                              ZTSQLitManager::sharemanager().forgetSignedInSession();
+                      [session = ZTSQLitManager::sharemanager().sessionsForgotten()](
+                          const std::shared_ptr<ZTBaseResponseModel>& reply) {
+                          auto& cache = ZTSQLitManager::sharemanager();
+                          if (!account::refused(reply) && cache.sessionsForgotten() == session)
+                              cache.forgetSignedInSession();
                       });
     request.subscribe(
         this,

@@ -15,6 +15,7 @@
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
 #include "core/ui/ZTHub.h"
+#include "me/ZTSetUpController.h"
 #include "platform/net/DataTask.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
@@ -88,6 +89,21 @@ protected:
         d->settle();
         d->advance(2000);
         pause();
+    }
+    // The student signs out through the settings list and 阿杰 signs in on the welcome screen:
+    // the tabs are new, the Me tab's stack with them.
+    void signOutAndAnotherStudentIn() {
+        push(new ZTSetUpController());
+        tap(QStringLiteral("退出登录"));
+        ASSERT_TRUE(waitForAlert(QStringLiteral("是否退出登录")));
+        ASSERT_TRUE(d->tapAlertAction(QStringLiteral("确定")));
+        ASSERT_TRUE(waitForHud(QStringLiteral("退出成功")));
+        d->advance(1000);
+        ASSERT_TRUE(waitForRoot<ZTIndexController>());
+        nav = nullptr;
+        signInFromIndex(QStringLiteral("13900001001"), QStringLiteral("123456"));
+        ASSERT_NE(Constant::globalAccount(), nullptr);
+        ASSERT_EQ(Constant::globalAccount()->accountID, "10003");
     }
     void confirm(const QString& title) {
         ASSERT_NE(d->alert(), nullptr);
@@ -247,6 +263,26 @@ TEST_F(ChangeTest, LeavingWhileTheChangeIsOnItsWayStillForgetsTheOldSession) {
     leaveWhileOnItsWay("UpdatePassword", [&] { changePassword(); });
     EXPECT_TRUE(nothingOfTheSessionCached());
     EXPECT_EQ(standin->countOf("Init"), 1);
+    EXPECT_NE(rootAs<ZTRootViewController>(), nullptr);
+}
+
+// The change was accepted, but its reply came only after the student had signed out and somebody
+// else in: the session it ended was forgotten with the sign-out, the new student's stays cached.
+TEST_F(ChangeTest, AChangeAcceptedBeforeAnotherStudentSignedInLeavesTheirSessionCached) {
+    standin->hold("UpdatePassword", 200, R"({"Status": 0, "Msg": "修改成功"})");
+    changePassword();
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdatePassword") == 1; }));
+    nav->popViewController(false);
+    d->settle();
+    signOutAndAnotherStudentIn();
+    ASSERT_FALSE(cachedLauncherRow().isEmpty());
+
+    standin->release("UpdatePassword");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->settle();
+    d->advance(2000);
+    pause();
+    EXPECT_FALSE(cachedLauncherRow().isEmpty());
     EXPECT_NE(rootAs<ZTRootViewController>(), nullptr);
 }
 
