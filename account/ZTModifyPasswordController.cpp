@@ -124,9 +124,13 @@ void ZTModifyPasswordController::sendUpdatePassword(const QString& oldPassword,
 void ZTModifyPasswordController::alterChangeSuccess() {
     // An Init that fails leaves the student here; the password is changed all the same. Its
     // reply is not the screen's: the server has ended the old session, so the new one is stored
-    // and the welcome screen set up even when the student has left meanwhile.
+    // and the welcome screen set up even when the student has left meanwhile. A student who has
+    // signed out meanwhile has a new session already, and perhaps somebody else is signed in on
+    // it: the reply then changes nothing.
     ZTApiInitService::apiInitSignal().subscribe(
-        ZTRootSwitches::owner(), [](const std::shared_ptr<ZTContext>& context) {
+        ZTRootSwitches::owner(), [session = ZTSQLitManager::sharemanager().sessionsForgotten()](
+                                     const std::shared_ptr<ZTContext>& context) {
+            if (ZTSQLitManager::sharemanager().sessionsForgotten() != session) return;
             Constant::setGlobalContext(context);
             Constant::setSessionID(context ? context->sessionID : QString());
             ZTRootSwitches::setupIndexController();

@@ -286,6 +286,31 @@ TEST_F(ChangeTest, AChangeAcceptedBeforeAnotherStudentSignedInLeavesTheirSession
     EXPECT_NE(rootAs<ZTRootViewController>(), nullptr);
 }
 
+// The new session after a changed password came only after the student had signed out and
+// somebody else in: the new student keeps their session and their tabs.
+TEST_F(ChangeTest, ANewSessionFetchedBeforeAnotherStudentSignedInLeavesTheirSessionAlone) {
+    changePassword();
+    ASSERT_TRUE(waitForHud(QStringLiteral("修改成功")));
+    standin->hold("Init");
+    d->advance(1000);
+    ASSERT_TRUE(d->waitFor([&] { return standin->countOf("Init") == 2; }));
+    nav->popViewController(false);
+    d->settle();
+    signOutAndAnotherStudentIn();
+    const QString theirs = Constant::sessionID();
+    const auto context = Constant::getGlobalContext();
+
+    standin->release("Init");
+    ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
+    d->settle();
+    d->advance(2000);
+    pause();
+    EXPECT_EQ(Constant::sessionID(), theirs);
+    EXPECT_EQ(Constant::getGlobalContext(), context);
+    EXPECT_NE(rootAs<ZTRootViewController>(), nullptr);
+    EXPECT_FALSE(cachedLauncherRow().isEmpty());
+}
+
 TEST_F(ChangeTest, AScreenClosedWhileItsFormPostIsPendingHearsNothing) {
     standin->hold("UpdatePassword", 500, R"({"Status": 9, "Msg": "x"})");
     changePassword();
