@@ -168,7 +168,8 @@ QProcessEnvironment prepareHome(const QTemporaryDir& home, const QProcessEnviron
     return env;
 }
 
-// Runs the three children `runs` times, in turn, so that all see the same machine.
+// Runs the three children `runs` times, in turn, so that all see the same machine: the bare
+// window before the application, and again before the start alone.
 bool measure(const QString& where, const Scenario& scenario, const QProcessEnvironment& base,
              const StandIn& standin, const Programs& programs, int runs,
              std::vector<Result>& results) {
@@ -183,10 +184,13 @@ bool measure(const QString& where, const Scenario& scenario, const QProcessEnvir
     }
     std::vector<double> appMs, bareMs, appMb, bareMb, ratios, seqMs, seqMb, seqRatios;
     for (int i = 0; i < runs; ++i) {
+        // Each of the two starts right after a start of the bare window, its yardstick, which
+        // also leaves the stand-in time to end what the start before left open.
         const Sample b = startChild(programs.bare, {}, env);
         const Sample a = startChild(programs.campus, args, env);
+        const Sample bq = startChild(programs.bare, {}, env);
         const Sample q = startChild(programs.sequence, args, env);
-        if (a.ms < 0 || b.ms < 0 || q.ms < 0) {
+        if (a.ms < 0 || b.ms < 0 || bq.ms < 0 || q.ms < 0) {
             std::fprintf(stderr, "%s %s: a child did not paint\n", qPrintable(where),
                          qPrintable(scenario.name));
             return false;
@@ -198,7 +202,7 @@ bool measure(const QString& where, const Scenario& scenario, const QProcessEnvir
         ratios.push_back(a.ms / b.ms);
         seqMs.push_back(q.ms);
         seqMb.push_back(q.rssMb);
-        seqRatios.push_back(q.ms / b.ms);
+        seqRatios.push_back(q.ms / bq.ms);
         std::printf(
             "%-10s %-8s run %2d  campus %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB   "
             "start alone %7.1f ms %6.1f MB\n",
