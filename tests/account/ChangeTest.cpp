@@ -20,6 +20,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/account/AccountTestSupport.h"
+#include "tests/support/Accounts.h"
 
 namespace zt::test {
 namespace {
@@ -414,11 +415,7 @@ TEST_F(ChangeTest, ANumberBoundAfterAnotherStudentSignedInLeavesTheirAccountAlon
             tap(QStringLiteral("提交"));
             confirm(QStringLiteral("确认绑定手机"));
         },
-        [] {
-            auto other = std::make_shared<ZTAccount>(*Constant::globalAccount());
-            other->accountID += QStringLiteral("-other");
-            Constant::setGlobalAccount(other);
-        });
+        [] { anotherStudentSignedIn(); });
     EXPECT_EQ(Constant::globalAccount()->mobilePhone, theirs);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ZoomScrollView.h"
 #include "tests/me/ProfileEditorFixture.h"
+#include "tests/support/Accounts.h"
 #include "tests/support/Pictures.h"
 
 using namespace zt::test;
@@ -302,13 +303,8 @@ TEST_P(AvatarLeft, TheAccountStillTakesTheUploadedPicture) {
     d->advance(kTransitionMs);
     ASSERT_TRUE(waitForTop("ZTMyController"));
     ASSERT_TRUE(left.isNull());
-    const auto before = Constant::globalAccount();
-    const QImage old = before->avatarImage;
-    if (another) {
-        auto other = std::make_shared<ZTAccount>(*before);
-        other->accountID += QStringLiteral("-other");
-        Constant::setGlobalAccount(other);
-    }
+    const QImage old = Constant::globalAccount()->avatarImage;
+    if (another) anotherStudentSignedIn();
     if (beforeTheReply) standin->release("UpdateAvatar");
     ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
     d->advance(1000);

@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "tests/me/ProfileEditorFixture.h"
+#include "tests/support/Accounts.h"
 
 using namespace zt::test;
 
@@ -197,12 +198,7 @@ TEST_P(GenderLeft, TheAccountStillTakesTheSavedCode) {
     d->advance(kTransitionMs);
     ASSERT_TRUE(waitForTop("ZTMyController"));
     ASSERT_TRUE(left.isNull());
-    const auto before = Constant::globalAccount();
-    if (another) {
-        auto other = std::make_shared<ZTAccount>(*before);
-        other->accountID += QStringLiteral("-other");
-        Constant::setGlobalAccount(other);
-    }
+    if (another) anotherStudentSignedIn();
     if (beforeTheReply) standin->release("UpdateGender");
     ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
     d->advance(1000);

@@ -19,6 +19,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/me/ProfileEditorFixture.h"
+#include "tests/support/Accounts.h"
 
 using namespace zt::test;
 
@@ -156,10 +157,7 @@ TEST_F(Editors, ANicknameSavedAfterAnotherStudentSignedInLeavesTheirAccountAlone
     d->type(editor->nicknameView(), "大明");
     tap("提交");
     ASSERT_TRUE(d->waitFor([&] { return standin->countOf("UpdateNickname") == 1; }));
-    auto other = std::make_shared<ZTAccount>(*Constant::globalAccount());
-    other->accountID += QStringLiteral("-other");
-    other->nickname = QStringLiteral("小红");
-    Constant::setGlobalAccount(other);
+    anotherStudentSignedIn()->nickname = QStringLiteral("小红");
     standin->release("UpdateNickname");
     ASSERT_TRUE(d->waitFor([] { return platform::DataTask::unfinishedCount() == 0; }));
     d->advance(1000 + kTransitionMs);
