@@ -29,6 +29,8 @@ QString Error::localizedDescription() const {
             return QStringLiteral("不支持的URL");
         case URLError::BadServerResponse:
             return QStringLiteral("服务器的响应无效。");
+        case URLError::DataLengthExceedsMaximum:
+            return QStringLiteral("资源超过最大大小。");
         default:
             return QStringLiteral("发生了未知错误。");
     }

@@ -47,6 +47,7 @@ constexpr qint64 CannotConnectToHost = -1004;
 constexpr qint64 NetworkConnectionLost = -1005;
 constexpr qint64 NotConnectedToInternet = -1009;
 constexpr qint64 BadServerResponse = -1011;
+constexpr qint64 DataLengthExceedsMaximum = -1103;
 }  // namespace URLError
 
 // The user-info key under which the HTTP client keeps the body of a rejected reply.

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -18,6 +20,13 @@ namespace {
 
 std::atomic<quint64> g_nextIdentifier{1};
 int g_unfinished = 0;
+int g_inFlight = 0;
+
+// Tasks waiting for a place on the network, oldest first; each keeps its task alive.
+std::deque<std::shared_ptr<DataTask>>& waitingTasks() {
+    static std::deque<std::shared_ptr<DataTask>> waiting;
+    return waiting;
+}
 
 QNetworkAccessManager* makeAccessManager(QObject* parent) {
     auto* manager = new QNetworkAccessManager(parent);
@@ -74,14 +83,17 @@ private:
 // request went to, so the request's headers (a session id) and parameters never reach a host the
 // caller did not address. A request sent at most once follows only the redirects that turn it
 // into a GET without body (301, 302, 303); 307 and 308 would send it again.
+bool asksToSendAgain(int status) {
+    return status == 307 || status == 308;
+}
+
 bool mayFollowRedirect(const QUrl& from, const QUrl& target, bool sendOnce, int status) {
     const int defaultPort =
         from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
     const bool sameOrigin = target.scheme().compare(from.scheme(), Qt::CaseInsensitive) == 0 &&
                             target.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
                             target.port(defaultPort) == from.port(defaultPort);
-    if (!sameOrigin) return false;
-    return !sendOnce || status == 301 || status == 302 || status == 303;
+    return sameOrigin && !(sendOnce && asksToSendAgain(status));
 }
 
 // The phone platform's code for a transport failure that Qt reports.
@@ -139,11 +151,11 @@ void DataTask::bindToOwner(const QObject* owner, Success& success, Failure& fail
     }
 }
 
-DataTask::DataTask(HTTPRequest request, qint64 timeoutMs,
+DataTask::DataTask(HTTPRequest request, Limits limits,
                    std::shared_ptr<ResponseSerializer> serializer, Success success, Failure failure)
     : identifier_(g_nextIdentifier++),
       request_(std::move(request)),
-      timeoutMs_(timeoutMs),
+      limits_(limits),
       serializer_(std::move(serializer)),
       success_(std::move(success)),
       failure_(std::move(failure)) {
@@ -154,15 +166,20 @@ int DataTask::unfinishedCount() {
     return g_unfinished;
 }
 
+int DataTask::inFlightCount() {
+    return g_inFlight;
+}
+
 DataTask::~DataTask() {
     if (unfinished_) --g_unfinished;
-    disarmTimeout();
+    disarmTimers();
     if (reply_) {
         reply_->disconnect();
         reply_->abort();
         reply_->deleteLater();
     }
     if (ownManager_) ownManager_->deleteLater();
+    leaveNetwork();
 }
 
 void DataTask::start(std::optional<Error> failure) {
@@ -171,6 +188,34 @@ void DataTask::start(std::optional<Error> failure) {
         complete({}, std::move(failure));
         return;
     }
+    if (g_inFlight >= kMaxInFlight) {
+        waiting_ = true;
+        waitingTasks().push_back(shared_from_this());
+        return;
+    }
+    send();
+}
+
+void DataTask::leaveNetwork() {
+    if (!onNetwork_) return;
+    onNetwork_ = false;
+    --g_inFlight;
+    sendWaiting();
+}
+
+void DataTask::sendWaiting() {
+    auto& waiting = waitingTasks();
+    while (g_inFlight < kMaxInFlight && !waiting.empty()) {
+        const std::shared_ptr<DataTask> next = std::move(waiting.front());
+        waiting.pop_front();
+        next->waiting_ = false;
+        next->send();
+    }
+}
+
+void DataTask::send() {
+    onNetwork_ = true;
+    ++g_inFlight;
     QByteArray mappedHost;
     sentTo_ = net::mappedURL(request_.url, &mappedHost);
     QNetworkRequest request(sentTo_);
@@ -210,17 +255,24 @@ void DataTask::start(std::optional<Error> failure) {
             emit r->redirectAllowed();
             return;
         }
-        log(QStringLiteral("HTTP redirect to another origin refused: %1")
+        log(QStringLiteral("HTTP redirect refused: %1 to %2")
+                .arg(status)
                 .arg(to.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)));
-        self->redirectRefused_ = true;
-        r->abort();
+        self->stop(self->redirectRefused_);
     });
-    auto progress = [weak = weak_from_this()](qint64, qint64) {
-        if (auto task = weak.lock()) task->armTimeout();
-    };
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, progress);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [weak = weak_from_this()] {
+        if (auto task = weak.lock()) task->onMetaData();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [weak = weak_from_this()](qint64 received, qint64) {
+                         if (auto task = weak.lock()) task->onDownloadProgress(received);
+                     });
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                     [weak = weak_from_this()](qint64, qint64) {
+                         if (auto task = weak.lock()) task->armTimeout();
+                     });
     armTimeout();
+    armDeadline();
     // Qt finishes replies from the event loop, but a reply that was already over would not
     // signal again.
     if (reply->isFinished()) onFinished();
@@ -228,10 +280,26 @@ void DataTask::start(std::optional<Error> failure) {
 
 void DataTask::armTimeout() {
     disarmTimeout();
-    if (timeoutMs_ <= 0 || outcomeReady_) return;
+    if (limits_.idleTimeoutMs <= 0 || outcomeReady_) return;
     timerClock_ = &Clock::current();
-    timerId_ = timerClock_->schedule(timeoutMs_, [weak = weak_from_this()]() {
-        if (auto task = weak.lock()) task->onTimeout();
+    timerId_ = timerClock_->schedule(limits_.idleTimeoutMs, [weak = weak_from_this()]() {
+        if (auto task = weak.lock()) {
+            task->timerId_ = 0;
+            task->timerClock_ = nullptr;
+            task->onTimeout();
+        }
+    });
+}
+
+void DataTask::armDeadline() {
+    if (limits_.deadlineMs <= 0) return;
+    deadlineClock_ = &Clock::current();
+    deadlineId_ = deadlineClock_->schedule(limits_.deadlineMs, [weak = weak_from_this()]() {
+        if (auto task = weak.lock()) {
+            task->deadlineId_ = 0;
+            task->deadlineClock_ = nullptr;
+            task->onTimeout();
+        }
     });
 }
 
@@ -242,18 +310,54 @@ void DataTask::disarmTimeout() {
     timerClock_ = nullptr;
 }
 
+void DataTask::disarmTimers() {
+    disarmTimeout();
+    if (deadlineId_ != 0 && deadlineClock_ == &Clock::current()) deadlineClock_->cancel(deadlineId_);
+    deadlineId_ = 0;
+    deadlineClock_ = nullptr;
+}
+
 void DataTask::onTimeout() {
-    timerId_ = 0;
-    timerClock_ = nullptr;
+    stop(timedOut_);
+}
+
+// Ends the transfer for `reason` (a flag of this task that onFinished reads).
+void DataTask::stop(bool& reason) {
     if (outcomeReady_ || !reply_) return;
-    timedOut_ = true;
+    reason = true;
     reply_->abort();
+}
+
+void DataTask::onMetaData() {
+    QNetworkReply* reply = reply_;
+    if (!reply) return;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (limits_.maximumReplyBytes > 0 && length.isValid() &&
+        length.toLongLong() > limits_.maximumReplyBytes) {
+        stop(tooLarge_);
+    }
+}
+
+void DataTask::onDownloadProgress(qint64 received) {
+    if (limits_.maximumReplyBytes > 0 && received > limits_.maximumReplyBytes) {
+        stop(tooLarge_);
+        return;
+    }
+    armTimeout();
 }
 
 void DataTask::cancel() {
     if (state_ != State::Running) return;
     state_ = State::Canceling;
     cancelled_ = true;
+    if (waiting_) {
+        // Never sent: it leaves the queue and ends now, as a cancelled request does.
+        waiting_ = false;
+        auto& waiting = waitingTasks();
+        waiting.erase(std::find(waiting.begin(), waiting.end(), shared_from_this()));
+        complete({}, makeURLError(URLError::Cancelled, request_.url));
+        return;
+    }
     if (outcomeReady_) {
         // The outcome is waiting for its turn on the main thread; nobody has seen it yet.
         body_.clear();
@@ -269,7 +373,8 @@ void DataTask::onFinished() {
     reply_ = nullptr;
     reply->deleteLater();
     if (ownManager_) ownManager_->deleteLater();
-    disarmTimeout();
+    disarmTimers();
+    leaveNetwork();
 
     const QNetworkReply::NetworkError netError = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -278,11 +383,17 @@ void DataTask::onFinished() {
         response_.headers = reply->rawHeaderPairs();
         response_.url = reply->url();
     }
+    // Qt refuses by itself to send a request of a body it cannot rewind again for a 307 or 308,
+    // and reports it as a dropped connection; the reply was there, and is no usable answer.
+    if (!mayBeSentAgain(request_.method) && status.isValid() && asksToSendAgain(status.toInt()))
+        redirectRefused_ = true;
 
     if (cancelled_) {
         complete({}, makeURLError(URLError::Cancelled, request_.url));
     } else if (timedOut_) {
         complete({}, makeURLError(URLError::TimedOut, request_.url));
+    } else if (tooLarge_) {
+        complete({}, makeURLError(URLError::DataLengthExceedsMaximum, request_.url));
     } else if (redirectRefused_) {
         complete({}, makeURLError(URLError::BadServerResponse, request_.url));
     } else if (netError != QNetworkReply::NoError &&

@@ -23,11 +23,26 @@ namespace platform {
 // any other method (POST, PUT, DELETE, multipart) reaches the network at most once: a connection
 // that drops after sending it fails the task with -1005 (connection lost). A redirect is
 // followed only on the origin the request went to; one to another host fails the task with
-// -1011 and sends nothing there.
+// -1011 and sends nothing there, as does a 307 or 308 answering a request sent at most once.
+//
+// A reply's body has a ceiling and its transfer a deadline (Limits); at most kMaxInFlight tasks
+// are on the network at once, and the others wait their turn in the order they were made.
 class DataTask : public std::enable_shared_from_this<DataTask> {
 public:
     // Numbered as the phone platform numbers its task states.
     enum class State { Running = 0, Suspended = 1, Canceling = 2, Completed = 3 };
+
+    // What a task may take of the network; 0 or less in any of them means no limit.
+    struct Limits {
+        qint64 idleTimeoutMs = 0;      // -1001 when no byte has moved for this long
+        qint64 maximumReplyBytes = 0;  // -1103 when the body announces or brings more
+        qint64 deadlineMs = 0;         // -1001 when the transfer takes longer, bytes or not
+    };
+
+    // Each request sent at most once holds a connection and a thread of its own while on the
+    // network: a few dozen at once are far more than a screen sends, and far fewer than the
+    // descriptors a process has.
+    static constexpr int kMaxInFlight = 32;
 
     using Success = std::function<void(const std::shared_ptr<DataTask>&, const QByteArray& body)>;
     using Failure = std::function<void(const std::shared_ptr<DataTask>&, const Error& error)>;
@@ -54,16 +69,28 @@ public:
 
     // Tasks made whose callback has not run yet (tests and diagnostics). Main thread only.
     static int unfinishedCount();
+    // Tasks on the network now, at most kMaxInFlight (tests and diagnostics). Main thread only.
+    static int inFlightCount();
 
 private:
     friend class HTTPSessionManager;
-    DataTask(HTTPRequest request, qint64 timeoutMs, std::shared_ptr<ResponseSerializer> serializer,
+    DataTask(HTTPRequest request, Limits limits, std::shared_ptr<ResponseSerializer> serializer,
              Success success, Failure failure);
-    // Sends the request, or fails it (later, on the main thread) with `failure` without sending.
+    // Sends the request, or queues it while kMaxInFlight are on the network, or fails it (later,
+    // on the main thread) with `failure` without sending.
     void start(std::optional<Error> failure);
+    void send();
+    // Gives the task's place on the network to the next waiting task.
+    void leaveNetwork();
+    static void sendWaiting();
     void armTimeout();
+    void armDeadline();
     void disarmTimeout();
+    void disarmTimers();
     void onTimeout();
+    void stop(bool& reason);
+    void onMetaData();
+    void onDownloadProgress(qint64 received);
     void onFinished();
     void complete(QByteArray body, std::optional<Error> error);
     void deliver();
@@ -71,7 +98,7 @@ private:
     quint64 identifier_;
     HTTPRequest request_;
     HTTPResponse response_;
-    qint64 timeoutMs_;
+    Limits limits_;
     std::shared_ptr<ResponseSerializer> serializer_;
     Success success_;
     Failure failure_;
@@ -83,6 +110,9 @@ private:
     bool cancelled_ = false;
     bool timedOut_ = false;
     bool redirectRefused_ = false;
+    bool tooLarge_ = false;
+    bool waiting_ = false;     // queued for a place on the network
+    bool onNetwork_ = false;   // counted in inFlightCount()
     QUrl sentTo_;  // where the request is, after the redirects followed so far
     bool outcomeReady_ = false;
     QByteArray body_;
@@ -90,6 +120,8 @@ private:
     bool unfinished_ = true;  // counted in unfinishedCount()
     Clock* timerClock_ = nullptr;
     Clock::TimerId timerId_ = 0;
+    Clock* deadlineClock_ = nullptr;
+    Clock::TimerId deadlineId_ = 0;
 };
 
 }  // namespace platform

@@ -175,7 +175,7 @@ std::shared_ptr<DataTask> HTTPSessionManager::makeTask(const QByteArray& method,
     if (!sid.isEmpty()) line += QStringLiteral(" SID=") + masked(QString::fromUtf8(sid));
     log(line);
 
-    std::shared_ptr<DataTask> task(new DataTask(std::move(request), timeoutMs_, serializer_,
+    std::shared_ptr<DataTask> task(new DataTask(std::move(request), limits_, serializer_,
                                                 std::move(success), std::move(failure)));
     if (dispatch::isMainThread()) {
         task->start(std::move(error));

@@ -29,6 +29,10 @@ struct MultipartFile {
 class HTTPSessionManager {
 public:
     static constexpr qint64 kDefaultTimeoutMs = 60000;
+    // Far above the largest reply the service writes (a list of news or topics is a few hundred
+    // kilobytes) and a photo upload's time on a slow network.
+    static constexpr qint64 kDefaultMaximumReplyBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kDefaultTransferDeadlineMs = 5 * 60 * 1000;
 
     HTTPSessionManager();
 
@@ -38,8 +42,16 @@ public:
 
     // The time-out of a request: it fails with -1001 when no byte has moved for this long.
     // Measured on the platform clock. 0 or less means none.
-    void setTimeoutInterval(qint64 ms) { timeoutMs_ = ms; }
-    qint64 timeoutInterval() const { return timeoutMs_; }
+    void setTimeoutInterval(qint64 ms) { limits_.idleTimeoutMs = ms; }
+    qint64 timeoutInterval() const { return limits_.idleTimeoutMs; }
+    // The most bytes a reply's body may have: a reply that announces more fails before its body
+    // is read, one that sends more fails once it has; -1103 either way. 0 or less means none.
+    void setMaximumReplyBytes(qint64 bytes) { limits_.maximumReplyBytes = bytes; }
+    qint64 maximumReplyBytes() const { return limits_.maximumReplyBytes; }
+    // The time the whole transfer may take from the moment it is sent, however steadily bytes
+    // move: it fails with -1001 then. Measured on the platform clock; 0 or less means none.
+    void setTransferDeadline(qint64 ms) { limits_.deadlineMs = ms; }
+    qint64 transferDeadline() const { return limits_.deadlineMs; }
 
     // The plain HTTPResponseSerializer unless replaced.
     void setResponseSerializer(std::shared_ptr<ResponseSerializer> serializer);
@@ -72,7 +84,8 @@ private:
                                        DataTask::Failure failure) const;
 
     QList<QPair<QString, QString>> headers_;
-    qint64 timeoutMs_ = kDefaultTimeoutMs;
+    DataTask::Limits limits_{kDefaultTimeoutMs, kDefaultMaximumReplyBytes,
+                             kDefaultTransferDeadlineMs};
     std::shared_ptr<ResponseSerializer> serializer_;
 };
 

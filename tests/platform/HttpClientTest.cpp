@@ -10,6 +10,9 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <sys/resource.h>
+
+#include <QDir>
 #include <thread>
 
 #include "platform/foundation/Clock.h"
@@ -578,6 +581,153 @@ TEST_F(HttpClient, RedirectsAreFollowedOnTheirOwnOriginOnlyWithTheirHeaders) {
             EXPECT_EQ(outcome.error->localizedDescription(), QStringLiteral("服务器的响应无效。"));
         }
     }
+}
+
+// A 307 or 308 asks for the same request again, body and all; one sent at most once is not
+// sent again, and the reply is no usable answer: nothing was lost on the way.
+TEST_F(HttpClient, A307Or308AnsweringARequestSentOnceIsAnInvalidReply) {
+    server.server().Post("/moved", [](const httplib::Request& req, httplib::Response& res) {
+        res.status = std::stoi(req.get_param_value("status"));
+        res.set_header("Location", "/echo");
+    });
+    echoServer();
+    for (int status : {307, 308}) {
+        for (bool withBody : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << status << (withBody ? " with" : " without"));
+            const size_t before = server.requestCount();
+            QVariantMap parameters;
+            if (withBody) parameters.insert("a", 1);
+            Outcome outcome;
+            HTTPSessionManager().POST(server.url(QStringLiteral("/moved?status=%1").arg(status)),
+                                      parameters, outcome.success(), outcome.failure());
+            ASSERT_TRUE(outcome.wait());
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->domain, kURLErrorDomain);
+            EXPECT_EQ(outcome.code(), URLError::BadServerResponse);
+            EXPECT_EQ(outcome.error->localizedDescription(), QStringLiteral("服务器的响应无效。"));
+            spin(50);
+            EXPECT_EQ(server.requestCount(), before + 1) << "sent once, never again";
+        }
+    }
+}
+
+// A reply over the ceiling fails as soon as it is known to be: by its Content-Length before a
+// byte of the body is read, by its bytes when it announces none; nothing of it is handed over.
+TEST_F(HttpClient, AReplyOverTheCeilingFailsWithoutBeingReadWhole) {
+    std::atomic<qint64> sent{0};
+    const std::string chunk(64 * 1024, 'x');
+    auto endless = [&](size_t, httplib::DataSink& sink) {
+        if (sent > (qint64(1) << 30)) return false;  // a client that never stops it: give up
+        sent += qint64(chunk.size());
+        return sink.write(chunk.data(), chunk.size());
+    };
+    server.server().Get("/huge", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(size_t(10) << 30, "application/json",
+                                 [&](size_t offset, size_t, httplib::DataSink& sink) {
+                                     return endless(offset, sink);
+                                 });
+    });
+    server.server().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/json", endless);
+    });
+    server.start();
+    EXPECT_EQ(HTTPSessionManager().maximumReplyBytes(), HTTPSessionManager::kDefaultMaximumReplyBytes);
+
+    struct Case {
+        const char* path;
+        qint64 ceiling;
+    };
+    for (const Case& c : {Case{"/huge", 0}, Case{"/endless", 1 << 20}}) {
+        SCOPED_TRACE(c.path);
+        sent = 0;
+        HTTPSessionManager manager;
+        if (c.ceiling > 0) manager.setMaximumReplyBytes(c.ceiling);
+        Outcome outcome;
+        auto task = manager.GET(server.url(c.path), {}, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait(10000));
+        EXPECT_EQ(outcome.calls, 1);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_FALSE(outcome.body);
+        EXPECT_EQ(outcome.error->domain, kURLErrorDomain);
+        EXPECT_EQ(outcome.code(), URLError::DataLengthExceedsMaximum);
+        EXPECT_EQ(outcome.error->localizedDescription(), QStringLiteral("资源超过最大大小。"));
+        EXPECT_LT(sent.load(), qint64(64) << 20) << "the client stopped reading";
+    }
+}
+
+// The idle time-out restarts with every byte; the deadline of the whole transfer does not.
+TEST_F(HttpClient, AReplyThatTricklesFailsAtTheTransferDeadline) {
+    std::atomic<bool> done{false};
+    server.server().Get("/trickle", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+            if (done) return false;
+            server.hold(20);
+            return sink.write("x", 1);
+        });
+    });
+    server.start();
+    VirtualClock clock;
+    Clock::install(&clock);
+    HTTPSessionManager manager;
+    EXPECT_EQ(manager.transferDeadline(), HTTPSessionManager::kDefaultTransferDeadlineMs);
+    EXPECT_GT(manager.transferDeadline(), manager.timeoutInterval());
+    manager.setTimeoutInterval(0);
+    manager.setTransferDeadline(5000);
+    Outcome outcome;
+    auto task = manager.GET(server.url("/trickle"), {}, outcome.success(), outcome.failure());
+    ASSERT_TRUE(waitFor([&] { return server.requestCount() == 1; }));
+    spin(100);
+    clock.advance(4999);
+    spin(100);
+    EXPECT_EQ(outcome.calls, 0);
+    clock.advance(1);
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.code(), URLError::TimedOut);
+    done = true;
+    Clock::install(nullptr);
+}
+
+// Every request of its own method has a connection and a thread of its own; beyond the limit a
+// request waits for one in flight to end. Under a low descriptor limit, hundreds started at once
+// each end once.
+TEST_F(HttpClient, RequestsBeyondTheLimitWaitTheirTurnAndEachEndsOnce) {
+    echoServer();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const rlim_t open = rlim_t(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System).size());
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(saved.rlim_max, open + 250);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+
+    constexpr int kRequests = 700;
+    std::vector<Outcome> outcomes(kRequests);
+    std::vector<std::shared_ptr<DataTask>> tasks;
+    int most = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        tasks.push_back(HTTPSessionManager().POST(server.url("/echo"), {{"n", i}},
+                                                  outcomes[i].success(), outcomes[i].failure()));
+        most = std::max(most, DataTask::inFlightCount());
+    }
+    // The last one waits behind the others; cancelling it ends it at once, unsent.
+    tasks.back()->cancel();
+    const bool allEnded = waitFor(
+        [&] {
+            most = std::max(most, DataTask::inFlightCount());
+            return std::all_of(outcomes.begin(), outcomes.end(),
+                               [](const Outcome& o) { return o.calls > 0; });
+        },
+        60000);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(allEnded);
+    spin(50);
+    EXPECT_LE(most, DataTask::kMaxInFlight);
+    for (int i = 0; i < kRequests - 1; ++i) {
+        ASSERT_EQ(outcomes[i].calls, 1) << i;
+        ASSERT_FALSE(outcomes[i].error) << i << " " << outcomes[i].error->debugString().toStdString();
+    }
+    EXPECT_EQ(outcomes.back().code(), URLError::Cancelled);
+    EXPECT_EQ(server.requestCount(), size_t(kRequests - 1));
+    EXPECT_EQ(DataTask::inFlightCount(), 0);
 }
 
 TEST_F(HttpClient, OfflineSwitchFailsAtOnceWithoutSendingAndLiftsCleanly) {
