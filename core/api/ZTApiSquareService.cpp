@@ -1,7 +1,11 @@
 #include "core/api/ZTApiSquareService.h"
 
+#include <QHash>
 #include <QImage>
+#include <optional>
+#include <utility>
 
+#include "core/Constant.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
 #include "platform/ui/Image.h"
@@ -109,6 +113,25 @@ ZTApiSquareService::Reply<ZTSquareNewInfo> ZTApiSquareService::apifetchTopicNewI
     return operation<ZTSquareNewInfo>(request, {.cancellable = true});
 }
 
+namespace {
+// A topic's like on its way to the service, and the tap made since that waits for it.
+struct LikeLine {
+    struct Tap {
+        QString targetAccountId;
+        bool isLike;
+        QString sessionId;  // of the student who tapped it
+    };
+    bool sending = false;
+    bool sentLike = false;
+    std::optional<Tap> waiting;
+};
+
+QHash<QString, LikeLine>& likeLines() {
+    static QHash<QString, LikeLine> lines;
+    return lines;
+}
+}  // namespace
+
 void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
                                                  const QString& targetAccountId, bool isLike) {
     if (topicId.isNull() || targetAccountId.isNull()) {
@@ -117,6 +140,19 @@ void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
                           .debugString());
         return;
     }
+    LikeLine& line = likeLines()[topicId];
+    if (line.sending) {
+        line.waiting = LikeLine::Tap{targetAccountId, isLike, Constant::sessionID()};
+        return;
+    }
+    sendLike(topicId, targetAccountId, isLike);
+}
+
+void ZTApiSquareService::sendLike(const QString& topicId, const QString& targetAccountId,
+                                  bool isLike) {
+    LikeLine& line = likeLines()[topicId];
+    line.sending = true;
+    line.sentLike = isLike;
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::POST;
     request.name = QStringLiteral("TopicLike");
@@ -124,11 +160,24 @@ void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
         {QStringLiteral("TopicID"), topicId},
         {QStringLiteral("TargetAccountID"), targetAccountId},
         {QStringLiteral("isLike"), isLike ? QStringLiteral("true") : QStringLiteral("false")}};
+    const auto ended = [topicId](bool taken) {
+        LikeLine& line = likeLines()[topicId];
+        const std::optional<LikeLine::Tap> next = std::exchange(line.waiting, std::nullopt);
+        const bool asked = next && !(taken && next->isLike == line.sentLike) &&
+                           next->sessionId == Constant::sessionID();
+        if (!asked) {
+            likeLines().remove(topicId);
+            return;
+        }
+        sendLike(topicId, next->targetAccountId, next->isLike);
+    };
     // The task keeps itself alive until its reply; nobody waits for it.
     send(
-        request, [](const std::shared_ptr<platform::DataTask>&, const QByteArray&) {},
-        [](const std::shared_ptr<platform::DataTask>&, const Error& error) {
+        request,
+        [ended](const std::shared_ptr<platform::DataTask>&, const QByteArray&) { ended(true); },
+        [ended](const std::shared_ptr<platform::DataTask>&, const Error& error) {
             platform::log(error.debugString());
+            ended(false);
         });
 }
 

@@ -43,15 +43,24 @@ public:
     // GET "GetNewInfo": the new messages, then completion; cancellable.
     static Reply<ZTSquareNewInfo> apifetchTopicNewInfos();
 
-    // POST "TopicLike" {"TopicID", "TargetAccountID", "isLike": "true"/"false"}, sent now and
+    // POST "TopicLike" {"TopicID", "TargetAccountID", "isLike": "true"/"false"}, sent and
     // forgotten: the screens change the like locally, a failure is only logged. With an absent
     // id nothing is sent (and that is logged).
+    //
+    // The likes of one topic reach the service in the order tapped: while one is on its way the
+    // last tap since waits for it to end (a later tap replaces a waiting one) and then goes,
+    // unless the one that ended already left the service in the state it asks for. A waiting tap
+    // of a student who has signed out since never goes.
     static void apiTopicLikeWithTopicId(const QString& topicId, const QString& targetAccountId,
                                         bool isLike);
 
     // GET "GetTopic" {"TopicID"}: the detail; never completes; cancellable.
     static Reply<ZTTopicDetailResponse> apiFetchTopiccWithTopicId(const QString& topicId);
 
+private:
+    static void sendLike(const QString& topicId, const QString& targetAccountId, bool isLike);
+
+public:
     // The error of an operation called without one of its arguments.
     static platform::Error missingArgumentError(const QString& argument);
     static constexpr qint64 kMissingArgumentCode = -6;
