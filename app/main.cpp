@@ -17,6 +17,7 @@
 #include "core/AppConfig.h"
 #include "home/ZTHomeNewsCell.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Memory.h"
 #include "platform/net/HostMapping.h"
 #include "platform/ui/WebEngineSetup.h"
 #include "platform/ui/Window.h"
@@ -111,6 +112,8 @@ void reportFirstScreenWhenAsked(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is read: the session id and the payment signing key live in this memory.
+    platform::memory::keepPrivate();
     QCoreApplication::setApplicationName(QStringLiteral("campus"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZT_APP_VERSION));
 

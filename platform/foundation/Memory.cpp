@@ -5,6 +5,9 @@
 #include <malloc.h>
 #endif
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 #include "platform/foundation/Dispatch.h"
 
 namespace platform::memory {
@@ -13,6 +16,15 @@ void giveBackFreed() {
 #if defined(__GLIBC__)
     dispatch::main([] { dispatch::background([] { malloc_trim(0); }); });
 #endif
+}
+
+bool keepPrivate() {
+    // Not dumpable: no core file, and /proc/<pid>/mem and ptrace are closed to the user's other
+    // processes. The core limit keeps a dump helper from writing one all the same.
+    const bool undumpable = ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0;
+    const rlimit none{0, 0};
+    const bool noCore = ::setrlimit(RLIMIT_CORE, &none) == 0;
+    return undumpable && noCore;
 }
 
 }  // namespace platform::memory

@@ -8,4 +8,9 @@ namespace platform::memory {
 // photo viewer), that is megabytes the phone would otherwise not get back.
 void giveBackFreed();
 
+// Keeps the process's memory to itself: no core dump is written when it crashes, and no other
+// process of the same user may attach to it or read its memory. For a process that holds secrets
+// (a session id, a signing key), called first thing. True when the system took both.
+bool keepPrivate();
+
 }  // namespace platform::memory

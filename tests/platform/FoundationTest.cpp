@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +20,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Memory.h"
 #include "platform/foundation/UserDefaults.h"
 
 using namespace platform;
@@ -99,6 +104,28 @@ TEST(Error, LocalizedDescriptionIsTheDomainOrTheURLSentence) {
     EXPECT_EQ(Error("网络访问异常", 1).localizedDescription(), "网络访问异常");
     EXPECT_EQ(Error(kURLErrorDomain, URLError::NotConnectedToInternet).localizedDescription(),
               "似乎已断开与互联网的连接。");
+}
+
+// In a child process, so that this one keeps its state: a process that keeps its memory private is
+// undumpable and has no core size left, even where core dumps were allowed.
+TEST(Memory, KeepPrivateClosesCoreDumpsAndTracing) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit allowed{};
+        getrlimit(RLIMIT_CORE, &allowed);
+        allowed.rlim_cur = allowed.rlim_max;
+        setrlimit(RLIMIT_CORE, &allowed);
+        if (allowed.rlim_max == 0 || prctl(PR_GET_DUMPABLE) != 1) _exit(2);  // nothing to show
+        if (!memory::keepPrivate()) _exit(3);
+        rlimit now{};
+        getrlimit(RLIMIT_CORE, &now);
+        _exit(prctl(PR_GET_DUMPABLE) == 0 && now.rlim_cur == 0 && now.rlim_max == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Qt Gui splits a large fill over its global thread pool and the painting thread waits for every
