@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -21,6 +22,7 @@ namespace {
 std::atomic<quint64> g_nextIdentifier{1};
 int g_unfinished = 0;
 int g_inFlight = 0;
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
 // Tasks waiting for a place on the network, oldest first; each keeps its task alive.
 std::deque<std::shared_ptr<DataTask>>& waitingTasks() {
@@ -220,6 +222,9 @@ void DataTask::send() {
     sentTo_ = net::mappedURL(request_.url, &mappedHost);
     QNetworkRequest request(sentTo_);
     if (!mappedHost.isEmpty()) request.setRawHeader("Host", mappedHost);
+    // The body as the server sends it: Qt would otherwise ask for it compressed and inflate it
+    // on its own, past any ceiling of ours (a few kilobytes of gzip make gigabytes).
+    request.setRawHeader("Accept-Encoding", "identity");
     for (const auto& [name, value] : request_.headers) request.setRawHeader(name, value);
     // The time-out below restarts with every byte moved, so Qt's own one stays off.
     request.setTransferTimeout(0);
@@ -241,6 +246,10 @@ void DataTask::send() {
         reply = ownManager_->sendCustomRequest(request, request_.method,
                                                new SendOnceBody(request_.body, ownManager_));
     }
+    // Qt's HTTP thread hands a reply's bytes over as fast as they come, and while the main
+    // thread is behind it neither signals nor stops: a flood would grow without a word. With a
+    // read buffer it waits for the bytes it handed over to be taken (onBodyArrived).
+    reply->setReadBufferSize(kReadBufferBytes);
     reply_ = reply;
     response_.url = request_.url;
 
@@ -252,6 +261,7 @@ void DataTask::send() {
         const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (mayFollowRedirect(self->sentTo_, to, sendOnce, status)) {
             self->sentTo_ = to;
+            self->received_.clear();  // the redirect's own body, if any
             emit r->redirectAllowed();
             return;
         }
@@ -263,10 +273,12 @@ void DataTask::send() {
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [weak = weak_from_this()] {
         if (auto task = weak.lock()) task->onMetaData();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [weak = weak_from_this()](qint64 received, qint64) {
-                         if (auto task = weak.lock()) task->onDownloadProgress(received);
-                     });
+    // Each piece of the body is taken as it comes and counted against the ceiling (Qt reports
+    // the download's progress at most every 100 ms, long enough for hundreds of megabytes on a
+    // fast connection).
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak = weak_from_this()] {
+        if (auto task = weak.lock()) task->onBodyArrived();
+    });
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
                      [weak = weak_from_this()](qint64, qint64) {
                          if (auto task = weak.lock()) task->armTimeout();
@@ -338,8 +350,12 @@ void DataTask::onMetaData() {
     }
 }
 
-void DataTask::onDownloadProgress(qint64 received) {
-    if (limits_.maximumReplyBytes > 0 && received > limits_.maximumReplyBytes) {
+void DataTask::onBodyArrived() {
+    QNetworkReply* reply = reply_;
+    if (!reply) return;
+    received_ += reply->readAll();
+    if (limits_.maximumReplyBytes > 0 && received_.size() > limits_.maximumReplyBytes) {
+        received_.clear();
         stop(tooLarge_);
         return;
     }
@@ -412,7 +428,7 @@ void DataTask::onFinished() {
             self->complete({}, makeURLError(code, self->request_.url));
         });
     } else {
-        QByteArray body = reply->readAll();
+        QByteArray body = std::exchange(received_, {}) + reply->readAll();
         std::optional<Error> error;
         QByteArray object =
             serializer_ ? serializer_->responseObject(response_, body, error) : std::move(body);

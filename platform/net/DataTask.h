@@ -90,7 +90,7 @@ private:
     void onTimeout();
     void stop(bool& reason);
     void onMetaData();
-    void onDownloadProgress(qint64 received);
+    void onBodyArrived();
     void onFinished();
     void complete(QByteArray body, std::optional<Error> error);
     void deliver();
@@ -115,6 +115,7 @@ private:
     bool onNetwork_ = false;   // counted in inFlightCount()
     QUrl sentTo_;  // where the request is, after the redirects followed so far
     bool outcomeReady_ = false;
+    QByteArray received_;  // the body so far, while the reply is on its way
     QByteArray body_;
     std::optional<Error> error_;
     bool unfinished_ = true;  // counted in unfinishedCount()

@@ -637,22 +637,43 @@ TEST_F(HttpClient, AReplyOverTheCeilingFailsWithoutBeingReadWhole) {
         const char* path;
         qint64 ceiling;
     };
-    for (const Case& c : {Case{"/huge", 0}, Case{"/endless", 1 << 20}}) {
+    for (const Case& c : {Case{"/huge", 0}, Case{"/endless", 0}, Case{"/endless", 1 << 20}}) {
         SCOPED_TRACE(c.path);
         sent = 0;
         HTTPSessionManager manager;
         if (c.ceiling > 0) manager.setMaximumReplyBytes(c.ceiling);
         Outcome outcome;
         auto task = manager.GET(server.url(c.path), {}, outcome.success(), outcome.failure());
-        ASSERT_TRUE(outcome.wait(10000));
+        const bool ended = outcome.wait(10000);
+        ASSERT_TRUE(ended) << "server sent " << sent.load();
         EXPECT_EQ(outcome.calls, 1);
         ASSERT_TRUE(outcome.error);
         EXPECT_FALSE(outcome.body);
         EXPECT_EQ(outcome.error->domain, kURLErrorDomain);
         EXPECT_EQ(outcome.code(), URLError::DataLengthExceedsMaximum);
         EXPECT_EQ(outcome.error->localizedDescription(), QStringLiteral("资源超过最大大小。"));
-        EXPECT_LT(sent.load(), qint64(64) << 20) << "the client stopped reading";
+        const qint64 ceiling = manager.maximumReplyBytes();
+        EXPECT_LT(sent.load(), ceiling + (qint64(16) << 20)) << "the client stopped reading";
     }
+}
+
+// A body the server compresses of its own accord is handed over as it came: inflated, a few
+// hundred kilobytes would be far past the ceiling.
+TEST_F(HttpClient, ACompressedBodyIsNotInflated) {
+    const QByteArray deflated = qCompress(QByteArray(200 << 20, 'x'), 9).mid(4);  // zlib stream
+    server.server().Get("/bomb", [&](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Content-Encoding", "deflate");
+        res.set_header("X-Asked", req.get_header_value("Accept-Encoding"));
+        res.set_content(deflated.toStdString(), "application/json");
+    });
+    server.start();
+    Outcome outcome;
+    auto task =
+        HTTPSessionManager().GET(server.url("/bomb"), {}, outcome.success(), outcome.failure());
+    ASSERT_TRUE(outcome.wait(10000));
+    ASSERT_FALSE(outcome.error) << outcome.error->debugString().toStdString();
+    EXPECT_EQ(outcome.body->size(), deflated.size());
+    EXPECT_EQ(task->response().headerValue("X-Asked"), "identity");
 }
 
 // The idle time-out restarts with every byte; the deadline of the whole transfer does not.
