@@ -66,7 +66,7 @@ QImage decode(const QByteArray& bytes, const QSize& pixels) {
     if (!wantsFullSize(pixels) && original.isValid() && !original.isEmpty()) {
         const QSize target = covering(original, pixels).expandedTo(QSize(1, 1));
         if (target.width() < original.width() && target.height() < original.height())
-            picture::setScaledSize(reader, target);
+            return picture::read(reader, target);
     }
     return reader.read();
 }

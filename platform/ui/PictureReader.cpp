@@ -1,10 +1,34 @@
 #include "platform/ui/PictureReader.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform::picture {
 namespace {
 bool turnedQuarter(const QImageReader& reader) {
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
+
+bool hasPalette(QImage::Format format) {
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+           format == QImage::Format_Indexed8;
+}
+
+// A palette picture's full-colour copy takes four bytes a pixel: past the allocation limit, the
+// picture is first brought down by nearest pixels (which keeps its palette) to a size it allows.
+QImage inFullColour(QImage image, QSize shown) {
+    const qint64 budget = qint64(QImageReader::allocationLimit()) * 1024 * 1024 / 4;
+    const qint64 pixels = qint64(image.width()) * image.height();
+    if (budget > 0 && pixels > budget) {
+        const qreal factor = std::sqrt(qreal(budget) / qreal(pixels));
+        const QSize within(std::max(shown.width(), int(image.width() * factor)),
+                           std::max(shown.height(), int(image.height() * factor)));
+        image = image.scaled(within, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                         : QImage::Format_RGB32);
+}
+
 }  // namespace
 
 QSize prepare(QImageReader& reader) {
@@ -13,8 +37,16 @@ QSize prepare(QImageReader& reader) {
     return stored.isValid() && turnedQuarter(reader) ? stored.transposed() : stored;
 }
 
-void setScaledSize(QImageReader& reader, QSize shown) {
-    reader.setScaledSize(turnedQuarter(reader) ? shown.transposed() : shown);
+QImage read(QImageReader& reader, QSize shown) {
+    if (shown.isEmpty()) return reader.read();
+    if (reader.supportsOption(QImageIOHandler::ScaledSize) && !hasPalette(reader.imageFormat())) {
+        reader.setScaledSize(turnedQuarter(reader) ? shown.transposed() : shown);
+        return reader.read();
+    }
+    QImage whole = reader.read();  // turned already
+    if (whole.isNull()) return whole;
+    if (hasPalette(whole.format())) whole = inFullColour(std::move(whole), shown);
+    return whole.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace platform::picture

@@ -4,6 +4,7 @@
 // a note to turn it (its EXIF orientation), and the phone shows it turned; Qt's reader measures
 // and scales the picture as stored, and turns it only after. The sizes here are the shown ones.
 
+#include <QImage>
 #include <QImageReader>
 #include <QSize>
 
@@ -13,7 +14,11 @@ namespace platform::picture {
 // reader cannot tell).
 QSize prepare(QImageReader& reader);
 
-// Asks a prepared reader to decode at `shown`, a size as shown.
-void setScaledSize(QImageReader& reader, QSize shown);
+// Decodes a prepared reader's picture at `shown`, a size as shown; the full picture when `shown`
+// is empty. A reader that cannot decode at a smaller size itself, or a picture with a palette
+// (Qt scales one by smoothing it in full colour and taking the result back to a palette of its
+// own: a two-colour picture comes back in black and white), is decoded whole and scaled in full
+// colour.
+QImage read(QImageReader& reader, QSize shown = {});
 
 }  // namespace platform::picture

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
+#include <array>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
@@ -296,4 +298,141 @@ TEST_F(ImageCacheTest, APictureTooLargeToDecodeFailsFromTheDiskWithoutBeingFetch
         EXPECT_EQ((*outcome)->code, -1016);
     }
     EXPECT_EQ(server.requestCount(), 1u) << "the second attempt read the file it has";
+}
+
+namespace {
+
+// A purple ground with a white square and, on the right, bands of the palette's other colours.
+int paletteIndex(int x, int y, int colours) {
+    if (x >= 40 && x < 120 && y >= 40 && y < 120) return 1;
+    if (x >= 160 && colours > 2) return 2 + (y / 16) % (colours - 2);
+    return 0;
+}
+
+QList<QRgb> paletteOf(int colours) {
+    QList<QRgb> palette{qRgb(128, 0, 128), qRgb(255, 255, 255)};
+    for (int i = 2; i < colours; ++i)
+        palette << qRgb((i * 53) % 256, (i * 97) % 256, (i * 151) % 256);
+    return palette;
+}
+
+QImage indexedPicture(QImage::Format format, int colours) {
+    QImage image(240, 160, format);
+    image.setColorTable(paletteOf(colours));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, uint(paletteIndex(x, y, colours)));
+    return image;
+}
+
+// The same in full colour, the bands half transparent when `alpha` is.
+QImage colourPicture(QImage::Format format, bool alpha = false) {
+    QImage image(240, 160, format);
+    const QList<QRgb> palette = paletteOf(16);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = palette[paletteIndex(x, y, 16)];
+            image.setPixelColor(
+                x, y, QColor(qRed(c), qGreen(c), qBlue(c), alpha && x >= 160 ? 128 : 255));
+        }
+    }
+    return image;
+}
+
+using zt::test::encoded;
+
+// The kinds of pictures a phone or an image tool writes, 240 x 160 (160 x 240 as shown when
+// turned).
+QList<std::pair<const char*, QByteArray>> everyKindOfPicture() {
+    const auto paletteSample = [](int colours) {
+        return [colours](int x, int y, int) { return paletteIndex(x, y, colours); };
+    };
+    const QImage grey =
+        colourPicture(QImage::Format_RGB32).convertToFormat(QImage::Format_Grayscale8);
+    return {
+        {"PNG, 1-bit palette", encoded(indexedPicture(QImage::Format_Mono, 2), "png")},
+        {"PNG, 2-bit palette",
+         zt::test::handMadePng(240, 160, 2, 3, paletteSample(4), paletteOf(4))},
+        {"PNG, 4-bit palette",
+         zt::test::handMadePng(240, 160, 4, 3, paletteSample(16), paletteOf(16))},
+        {"PNG, 8-bit palette", encoded(indexedPicture(QImage::Format_Indexed8, 200), "png")},
+        {"PNG, grey", encoded(grey, "png")},
+        {"PNG, grey and alpha", zt::test::handMadePng(240, 160, 8, 4,
+                                                      [&grey](int x, int y, int channel) {
+                                                          return channel == 0
+                                                                     ? qGray(grey.pixel(x, y))
+                                                                 : x >= 160 ? 128
+                                                                            : 255;
+                                                      })},
+        {"PNG, 16-bit", encoded(colourPicture(QImage::Format_RGBA64), "png")},
+        {"PNG, RGBA", encoded(colourPicture(QImage::Format_ARGB32, true), "png")},
+        {"JPEG, baseline", encoded(colourPicture(QImage::Format_RGB32), "jpeg")},
+        {"JPEG, progressive", encoded(colourPicture(QImage::Format_RGB32), "jpeg", true)},
+        {"JPEG, grey", encoded(grey, "jpeg")},
+        {"JPEG, CMYK",
+         zt::test::cmykJpeg(
+             240, 160,
+             [](int x, int y) {
+                 const QRgb c = paletteOf(16)[paletteIndex(x, y, 16)];
+                 const int most = std::max({qRed(c), qGreen(c), qBlue(c), 1});
+                 const auto ink = [most](int v) { return 255 - v * 255 / most; };
+                 return std::array<int, 4>{ink(qRed(c)), ink(qGreen(c)), ink(qBlue(c)), 255 - most};
+             })},
+        {"JPEG, EXIF orientation", zt::test::jpegStoredOnItsSide(240, 160)},
+        {"GIF", zt::test::handMadeGif(240, 160, paletteOf(16),
+                                      [](int x, int y) { return paletteIndex(x, y, 16); })},
+    };
+}
+
+// The mean difference of two pictures' channels, premultiplied, from 0 to 255.
+double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double total = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                     std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return total / (4.0 * x.width() * x.height());
+}
+
+}  // namespace
+
+// Every kind of photo shows at the sizes it is shown at as the full picture scaled down does.
+TEST_F(ImageCacheTest, EveryKindOfPhotoShowsAtAShownSizeAsTheFullPictureScaledDown) {
+    const auto kinds = everyKindOfPicture();
+    server.server().Get(R"(/kind/(\d+))",
+                        [kinds](const httplib::Request& req, httplib::Response& res) {
+                            res.set_content(kinds[std::stoi(req.matches[1])].second.toStdString(),
+                                            "application/octet-stream");
+                        });
+    auto& cache = ImageCache::shared();
+    const auto loadAt = [&](const QUrl& address, QSizeF shown) {
+        std::optional<Image> loaded;
+        QObject waiting;
+        cache.load(address, shown, &waiting,
+                   [&](const Image& image, const std::optional<Error>&) { loaded = image; });
+        EXPECT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+        return loaded.value_or(Image()).toImage();
+    };
+    for (int i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].first);
+        const QUrl address = url(QStringLiteral("/kind/%1").arg(i));
+        const QImage full = loadAt(address, {});
+        ASSERT_FALSE(full.isNull());
+        // A photo in the feed's grid, and one fitted to a narrow page's width.
+        for (const QSizeF shown : {QSizeF(60, 60), QSizeF(120, 0)}) {
+            SCOPED_TRACE(shown.width());
+            const QImage picture = loadAt(address, shown);
+            ASSERT_FALSE(picture.isNull());
+            ASSERT_LT(picture.width(), full.width());
+            const QImage expected =
+                full.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            EXPECT_LT(meanDifference(picture, expected), 4.0);
+        }
+    }
 }
