@@ -1,6 +1,5 @@
 #include "platform/ui/ImageCache.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -8,7 +7,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -57,31 +55,27 @@ QSize covering(const QSize& original, const QSize& pixels) {
 // Decodes at the size that covers `pixels`: the reader scales while it decodes (JPEG decodes
 // at a fraction of its size at once), so a phone photo for a thumbnail never exists in full. A
 // photo stored on its side comes turned, as the camera recorded it.
-QImage decode(const QByteArray& bytes, const QSize& pixels) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize original = picture::prepare(reader);
-    if (!wantsFullSize(pixels) && original.isValid() && !original.isEmpty()) {
+QImage decode(const picture::NetworkPicture& picture, const QSize& pixels) {
+    const QSize original = picture.size();
+    if (!wantsFullSize(pixels) && !original.isEmpty()) {
         const QSize target = covering(original, pixels).expandedTo(QSize(1, 1));
         if (target.width() < original.width() && target.height() < original.height())
-            return picture::read(reader, target);
+            return picture.read(target);
     }
-    return reader.read();
-}
-
-bool isPicture(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return reader.canRead() && reader.size().isValid();
+    return picture.read();
 }
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The disk file as a picture. A file that is not an accepted one (left by an older build, which
+// kept whatever the reader knew) is removed unread, and the address is asked for again.
+picture::NetworkPicture readPictureFile(const QString& path) {
+    picture::NetworkPicture picture(readFile(path));
+    if (!picture.isAccepted() && !picture.bytes().isEmpty()) QFile::remove(path);
+    return picture;
 }
 }  // namespace
 
@@ -223,7 +217,7 @@ void ImageCache::load(const QUrl& url, const QSizeF& shownSize, const QObject* c
     readFromDisk(memKey);
 }
 
-// The disk first, off the main thread; the network when it has nothing (or nothing readable). A
+// The disk first, off the main thread; the network when it has nothing (or nothing it accepts). A
 // picture on disk that cannot be decoded at this size (past the reader's memory limit) would come
 // back the same from the network: it fails as it is.
 void ImageCache::readFromDisk(const QString& memKey) {
@@ -238,10 +232,10 @@ void ImageCache::readFromDisk(const QString& memKey) {
         this,
         [key, pixels]() {
             Read read;
-            const QByteArray bytes = readFile(pathFor(key));
-            if (bytes.isEmpty()) return read;
-            read.image = decode(bytes, pixels);
-            read.undecodablePicture = read.image.isNull() && isPicture(bytes);
+            const picture::NetworkPicture picture = readPictureFile(pathFor(key));
+            if (!picture.isAccepted()) return read;
+            read.image = decode(picture, pixels);
+            read.undecodablePicture = read.image.isNull();
             return read;
         },
         [this, memKey](Read read) {
@@ -277,7 +271,11 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
     }
     const QString key = keyFor(url);
     dispatch::backgroundThenMain<QByteArray>(
-        this, [key] { return readFile(pathFor(key)); },
+        this,
+        [key] {
+            const picture::NetworkPicture picture = readPictureFile(pathFor(key));
+            return picture.isAccepted() ? picture.bytes() : QByteArray();
+        },
         [this, url](QByteArray bytes) {
             if (!bytes.isEmpty()) {
                 finishData(keyFor(url), bytes, std::nullopt);
@@ -344,8 +342,8 @@ void ImageCache::fetch(const QUrl& url) {
     });
 }
 
-// The bytes are kept on disk as they came (when they are a picture at all) and decoded for every
-// size that waits, all off the main thread.
+// The bytes are kept on disk as they came (when they are an accepted picture: anything else is a
+// failed download) and decoded for every size that waits, all off the main thread.
 void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     struct Decoding {
         QString memKey;
@@ -363,11 +361,12 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     dispatch::backgroundThenMain<Result>(
         this,
         [bytes, key, wanted]() {
-            Result r{isPicture(bytes), wanted};
+            const picture::NetworkPicture picture(bytes);
+            Result r{picture.isAccepted(), wanted};
             if (!r.picture) return r;
             const QString path = pathFor(key);
             if (!paths::writeFileAtomically(path, bytes)) log("ImageCache: cannot write " + path);
-            for (Decoding& d : r.decodings) d.image = decode(bytes, d.pixels);
+            for (Decoding& d : r.decodings) d.image = decode(picture, d.pixels);
             return r;
         },
         [this, key, bytes](Result r) {

@@ -29,6 +29,10 @@ namespace platform {
 // side free: fitted to the other one) and never larger than the picture itself; an empty size
 // asks for the full resolution. Memory keeps each decoding by address and size, costed in
 // bytes; the disk keeps the bytes as the server sent them, one file per address.
+//
+// Pictures are read as pictures from the network are (platform/ui/PictureReader.h): JPEG, PNG
+// or GIF by their content, within a ceiling of pixels and of memory. Anything else is a failed
+// download (-1016), kept neither in memory nor on disk.
 class ImageCache : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "platform/ui/PictureReader.h"
 
+#include <QBuffer>
 #include <algorithm>
 #include <cmath>
 
@@ -29,9 +30,35 @@ QImage inFullColour(QImage image, QSize shown) {
                                                          : QImage::Format_RGB32);
 }
 
+const char* const kSignatures[][2] = {
+    {"jpeg", "\xff\xd8\xff"},
+    {"png", "\x89PNG\r\n\x1a\n"},
+    {"gif", "GIF87a"},
+    {"gif", "GIF89a"},
+};
+
+// A reader for the bytes that asks the named format's reader and no other.
+struct Reading {
+    QBuffer buffer;
+    QImageReader reader;
+    QSize shown;
+    Reading(const QByteArray& bytes, const QByteArray& format) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setAutoDetectImageFormat(false);
+        reader.setFormat(format);
+        reader.setDevice(&buffer);
+        shown = prepare(reader);
+    }
+};
 }  // namespace
 
 QSize prepare(QImageReader& reader) {
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(kAllocationLimitMB);
+        return true;
+    }();
+    Q_UNUSED(limited);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     return stored.isValid() && turnedQuarter(reader) ? stored.transposed() : stored;
@@ -47,6 +74,27 @@ QImage read(QImageReader& reader, QSize shown) {
     if (whole.isNull()) return whole;
     if (hasPalette(whole.format())) whole = inFullColour(std::move(whole), shown);
     return whole.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QByteArray networkFormat(const QByteArray& bytes) {
+    for (const auto& [format, signature] : kSignatures)
+        if (bytes.startsWith(signature)) return format;
+    return {};
+}
+
+NetworkPicture::NetworkPicture(QByteArray bytes)
+    : bytes_(std::move(bytes)), format_(networkFormat(bytes_)) {
+    if (format_.isEmpty()) return;
+    const Reading reading(bytes_, format_);
+    const QSize shown = reading.shown;
+    if (shown.isEmpty() || qint64(shown.width()) * shown.height() > kMaxPixels) return;
+    size_ = shown;
+}
+
+QImage NetworkPicture::read(QSize shown) const {
+    if (!isAccepted()) return {};
+    Reading reading(bytes_, format_);
+    return picture::read(reading.reader, shown);
 }
 
 }  // namespace platform::picture

@@ -282,8 +282,9 @@ TEST_F(ImageCacheTest, TheIndexOfSizesFollowsWhatTheMemoryStillHolds) {
 }
 
 TEST_F(ImageCacheTest, APictureTooLargeToDecodeFailsFromTheDiskWithoutBeingFetchedAgain) {
-    // 20000 x 20000: past the reader's memory limit at full size, a few kilobytes as a file.
-    const QByteArray huge = zt::test::blackPng(20000, 20000, true);
+    // 12000 x 12000 grey: within the pixel ceiling, past the reader's memory limit at full size,
+    // under a megabyte as a file.
+    const QByteArray huge = zt::test::blackPng(12000, 12000, true);
     server.server().Get("/huge.png", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(huge.toStdString(), "image/png");
     });
@@ -298,6 +299,96 @@ TEST_F(ImageCacheTest, APictureTooLargeToDecodeFailsFromTheDiskWithoutBeingFetch
         EXPECT_EQ((*outcome)->code, -1016);
     }
     EXPECT_EQ(server.requestCount(), 1u) << "the second attempt read the file it has";
+}
+
+// Pictures from the network are read only as JPEG, PNG or GIF, known by their bytes: anything
+// else, whatever its name says, is a failed download that leaves nothing on disk, and no other
+// reader ever sees it.
+TEST_F(ImageCacheTest, AnythingButAJpegPngOrGifIsAFailedDownloadLeavingNothingOnDisk) {
+    // 300 MB of SVG in under 2 MB of gzip: its reader would inflate all of it, once to measure it
+    // and again for each size.
+    const QByteArray svgz = zt::test::svgzInflatingTo(300'000'000);
+    const QByteArray svg(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+        "<rect width=\"8\" height=\"8\" fill=\"red\"/></svg>");
+    struct Case {
+        const char* path;
+        QByteArray bytes;
+        QSizeF shown;  // as the screens show them: a topic photo in the grid, the rest whole
+    };
+    const QList<Case> cases = {
+        {"/topic/photo.jpeg", svgz, {100, 100}},
+        {"/avatar.png", svgz, {}},
+        {"/slide.png", svgz, {}},
+        {"/drawing.png", svg, {100, 100}},
+        {"/icon.png", zt::test::solidPicture(16, 16, Qt::red, "ICO"), {}},
+        {"/bitmap.png", zt::test::solidPicture(16, 16, Qt::red, "BMP"), {100, 100}},
+        // More pixels than any phone photo has, a few kilobytes as a file.
+        {"/huge.png", zt::test::blackPng(20000, 20000, true), {100, 100}},
+    };
+    for (const Case& c : cases) {
+        server.server().Get(c.path,
+                            [bytes = c.bytes](const httplib::Request&, httplib::Response& res) {
+                                res.set_content(bytes.toStdString(), "image/png");
+                            });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ImageView view;
+        std::optional<bool> loaded;
+        setImageWithURL(
+            &view, url(c.path), placeholder, &view, [&](bool ok) { loaded = ok; }, c.shown);
+        ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+        EXPECT_FALSE(*loaded);
+        EXPECT_EQ(view.image().size(), QSizeF(1, 1));
+    }
+    auto& cache = ImageCache::shared();
+    std::optional<std::optional<Error>> saved;
+    QObject waiting;
+    cache.loadData(url("/avatar.png"), &waiting,
+                   [&](const QByteArray&, const std::optional<Error>& e) { saved = e; });
+    ASSERT_TRUE(zt::test::waitFor([&] { return saved.has_value(); }));
+    EXPECT_TRUE(saved->has_value()) << "the bytes are no picture to save either";
+    EXPECT_EQ(QDir(cache.diskFolder()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(server.requestCount(), size_t(cases.size()) + 1);
+}
+
+// A file an older build kept that is no accepted picture is removed unread: the address is asked
+// for again, for a picture as for its bytes.
+TEST_F(ImageCacheTest, ACachedFileThatIsNoAcceptedPictureIsRemovedAndFetchedAgain) {
+    auto& cache = ImageCache::shared();
+    const QByteArray svg(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+        "<rect width=\"8\" height=\"8\" fill=\"blue\"/></svg>");
+    const auto fileOf = [&](const QUrl& address) {
+        return QDir(cache.diskFolder())
+            .filePath(QCryptographicHash::hash(address.toString(QUrl::FullyEncoded).toUtf8(),
+                                               QCryptographicHash::Md5)
+                          .toHex());
+    };
+    for (const char* path : {"/photo.png", "/other.png"}) {
+        QFile file(fileOf(url(path)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(svg);
+    }
+
+    std::optional<Image> loaded;
+    std::optional<QByteArray> data;
+    QObject waiting;
+    cache.load(url("/photo.png"), &waiting,
+               [&](const Image& image, const std::optional<Error>&) { loaded = image; });
+    ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+    EXPECT_EQ(loaded->toImage().pixelColor(0, 0), QColor(Qt::red)) << "the server's picture";
+    cache.loadData(url("/other.png"), &waiting,
+                   [&](const QByteArray& d, const std::optional<Error>&) { data = d; });
+    ASSERT_TRUE(zt::test::waitFor([&] { return data.has_value(); }));
+    EXPECT_EQ(*data, zt::test::solidPng(4, 4, Qt::green));
+    EXPECT_EQ(server.requestCount(), 2u);
+    for (const char* path : {"/photo.png", "/other.png"}) {
+        QFile file(fileOf(url(path)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        EXPECT_TRUE(file.readAll().startsWith("\x89PNG")) << path;
+    }
 }
 
 namespace {

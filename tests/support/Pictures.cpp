@@ -62,6 +62,13 @@ struct BitWriter {
         pending = 0;
         count = 0;
     }
+    // A literal byte in deflate's fixed codes.
+    void literal(quint8 byte) {
+        if (byte < 144)
+            code(0x30 + byte, 8);
+        else
+            code(0x190 + (byte - 144), 9);
+    }
 };
 
 // JPEG's bit order: from the highest bit, a 0xFF byte followed by a zero.
@@ -92,6 +99,10 @@ void bigEndian16(QByteArray& out, int v) {
 void littleEndian16(QByteArray& out, int v) {
     out += char(v & 0xff);
     out += char((v >> 8) & 0xff);
+}
+
+void littleEndian32(QByteArray& out, quint32 v) {
+    for (int shift = 0; shift < 32; shift += 8) out += char((v >> shift) & 0xff);
 }
 
 void jpegSegment(QByteArray& jpeg, quint8 marker, const QByteArray& body) {
@@ -300,6 +311,39 @@ QByteArray cmykJpeg(int width, int height,
     jpeg += bits.out;
     jpeg += QByteArray("\xff\xd9", 2);
     return jpeg;
+}
+
+QByteArray svgzInflatingTo(qint64 inflated) {
+    const QByteArray head(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+        "<rect width=\"64\" height=\"64\" fill=\"red\"/>");
+    const QByteArray tail("</svg>\n");
+    const qint64 spaces = inflated - head.size() - tail.size();
+    BitWriter bits;
+    bits.put(1, 1);  // the last block
+    bits.put(1, 2);  // fixed codes
+    for (char c : head) bits.literal(quint8(c));
+    bits.literal(' ');
+    qint64 left = spaces - 1;
+    for (; left >= 258; left -= 258) {
+        bits.code(0xC5, 8);  // length 258
+        bits.code(0, 5);     // distance 1
+    }
+    for (; left > 0; --left) bits.literal(' ');
+    for (char c : tail) bits.literal(quint8(c));
+    bits.code(0, 7);  // end of block
+    bits.flush();
+
+    quint32 crc = crc32Update(0, head.constData(), head.size());
+    const QByteArray run(1 << 20, ' ');
+    for (qint64 done = 0; done < spaces; done += run.size())
+        crc = crc32Update(crc, run.constData(), std::min<qint64>(run.size(), spaces - done));
+    crc = crc32Update(crc, tail.constData(), tail.size());
+    QByteArray gz("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+    gz += bits.out;
+    littleEndian32(gz, crc);
+    littleEndian32(gz, quint32(inflated & 0xffffffff));
+    return gz;
 }
 
 QByteArray encoded(const QImage& image, const char* format, bool progressive) {

@@ -46,6 +46,10 @@ QByteArray handMadeGif(int width, int height, const QList<QRgb>& palette,
 // colour; width and height are multiples of 8.
 QByteArray cmykJpeg(int width, int height,
                     const std::function<std::array<int, 4>(int x, int y)>& ink);
+// A gzip-compressed SVG (an ".svgz") of a small red square, padded with spaces so that it
+// inflates to `inflated` bytes: a few bits per 258 of them as a file.
+QByteArray svgzInflatingTo(qint64 inflated);
+
 // A camera's JPEG of a portrait photo stored on its side: `width` x `height` stored pixels, the
 // left half red and the right half blue, with the EXIF note to turn it a quarter clockwise
 // (orientation 6). Shown, it is `height` x `width`, red above and blue below.
