@@ -11,8 +11,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -22,8 +24,14 @@
 namespace platform {
 namespace {
 constexpr int kTimeoutMs = 15'000;
-// The phone platform's code for content that could not be decoded.
+// The phone platform's codes for content that could not be decoded and for a download past its
+// size ceiling.
 constexpr qint64 kCannotDecodeContentData = -1016;
+constexpr qint64 kDataLengthExceedsMaximum = -1103;
+// What a reply holds of a body before the cache takes it.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+// Why the cache ended a transfer itself (a property of the reply).
+constexpr char kEndedBecause[] = "_imageCacheEndedBecause";
 
 Error urlError(qint64 code, const QString& what) {
     return Error(kURLErrorDomain, code, {{QStringLiteral("NSLocalizedDescription"), what}});
@@ -316,19 +324,51 @@ QObject* ImageCache::networkThread() {
     return fetcher;
 }
 
+void ImageCache::setDownloadLimits(qint64 maxBytes, int deadlineMs) {
+    maxDownloadBytes_ = maxBytes > 0 ? maxBytes : kMaxDownloadBytes;
+    downloadDeadlineMs_ = deadlineMs > 0 ? deadlineMs : kDownloadDeadlineMs;
+}
+
+// Besides the idle time-out, a transfer ends at its size ceiling (a Content-Length past it before
+// the body is read, a body that grows past it as it comes) and at its deadline: a reply that
+// never ends holds neither memory nor the connection for long.
 void ImageCache::fetch(const QUrl& url) {
     ++networkRequests_;
     QObject* fetcher = networkThread();
-    QMetaObject::invokeMethod(fetcher, [this, fetcher, url] {
+    const qint64 maxBytes = maxDownloadBytes_;
+    const int deadlineMs = downloadDeadlineMs_;
+    QMetaObject::invokeMethod(fetcher, [this, fetcher, url, maxBytes, deadlineMs] {
         QNetworkRequest request(url);
         request.setTransferTimeout(kTimeoutMs);
         QNetworkReply* reply = network_->get(request);
+        const auto end = [reply](qint64 code) {
+            if (reply->isFinished() || reply->property(kEndedBecause).isValid()) return;
+            reply->setProperty(kEndedBecause, code);
+            reply->abort();
+        };
+        connect(reply, &QNetworkReply::metaDataChanged, fetcher, [reply, end, maxBytes] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > maxBytes) end(kDataLengthExceedsMaximum);
+        });
+        // The body is taken as it comes, and the reply holds little of it meanwhile.
+        reply->setReadBufferSize(kReadBufferBytes);
+        auto body = std::make_shared<QByteArray>();
+        connect(reply, &QNetworkReply::readyRead, fetcher, [reply, body, end, maxBytes] {
+            body->append(reply->readAll());
+            if (body->size() <= maxBytes) return;
+            *body = QByteArray();
+            end(kDataLengthExceedsMaximum);
+        });
+        QTimer::singleShot(deadlineMs, reply, [end] { end(URLError::TimedOut); });
         const QString key = keyFor(url);
-        connect(reply, &QNetworkReply::finished, fetcher, [this, reply, key]() {
+        connect(reply, &QNetworkReply::finished, fetcher, [this, reply, body, key]() {
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-                const qint64 code = reply->error() == QNetworkReply::OperationCanceledError ||
+            const QVariant endedBecause = reply->property(kEndedBecause);
+            if (endedBecause.isValid() || reply->error() != QNetworkReply::NoError ||
+                status < 200 || status > 299) {
+                const qint64 code = endedBecause.isValid() ? endedBecause.toLongLong()
+                                    : reply->error() == QNetworkReply::OperationCanceledError ||
                                             reply->error() == QNetworkReply::TimeoutError
                                         ? URLError::TimedOut
                                         : URLError::BadServerResponse;
@@ -336,7 +376,7 @@ void ImageCache::fetch(const QUrl& url) {
                 dispatch::main(this, [this, key, error] { failed(key, error); });
                 return;
             }
-            const QByteArray bytes = reply->readAll();
+            const QByteArray bytes = *body + reply->readAll();
             dispatch::main(this, [this, key, bytes] { arrived(key, bytes); });
         });
     });

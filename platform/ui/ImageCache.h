@@ -73,6 +73,14 @@ public:
     // later on the main thread, unless `context` is gone by then.
     void loadData(const QUrl& url, const QObject* context, DataCompletion done);
 
+    // A picture larger than the ceiling (kMaxDownloadBytes: several times a large phone photo),
+    // or still arriving at the deadline (kDownloadDeadlineMs) after it was asked for, is a failed
+    // download, as one past the idle time-out (15 s without a byte) is. Tests shorten them; 0
+    // restores a default.
+    static constexpr qint64 kMaxDownloadBytes = 64 * 1024 * 1024;
+    static constexpr int kDownloadDeadlineMs = 120'000;
+    void setDownloadLimits(qint64 maxBytes, int deadlineMs);
+
     // Requests that went out to the network since start (tests and diagnostics).
     int networkRequestCount() const { return networkRequests_; }
     // Pictures on their way from the disk or the network (tests and diagnostics).
@@ -131,6 +139,8 @@ private:
     QHash<QString, QList<DataWaiter>> dataWaiting_;
     qint64 memoryLimit_;
     qint64 diskLimit_ = 0;
+    qint64 maxDownloadBytes_ = kMaxDownloadBytes;
+    int downloadDeadlineMs_ = kDownloadDeadlineMs;
     int networkRequests_ = 0;
 };
 

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
@@ -389,6 +391,68 @@ TEST_F(ImageCacheTest, ACachedFileThatIsNoAcceptedPictureIsRemovedAndFetchedAgai
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
         EXPECT_TRUE(file.readAll().startsWith("\x89PNG")) << path;
     }
+}
+
+// A reply past the picture ceiling (announced or as it comes) or still coming at the deadline is
+// a failed download: it ends there, and nothing is kept.
+TEST_F(ImageCacheTest, AReplyPastItsCeilingOrDeadlineEndsThereAndLeavesNothing) {
+    auto& cache = ImageCache::shared();
+    constexpr qint64 kCeiling = 1 << 20;
+    cache.setDownloadLimits(kCeiling, 1500);
+    // Each reply sends until its connection is closed, or for as long as the test lasts.
+    struct Sending {
+        std::atomic<qint64> sent{0};
+        std::atomic<bool> over{false};
+    };
+    const auto state = std::make_shared<Sending>();
+    const std::shared_ptr<void> endsTheReplies(nullptr, [state](void*) { state->over = true; });
+    const std::string start = zt::test::solidPng(2, 2, Qt::red).left(16).toStdString();
+    const auto sending = [this, state, start](int pauseMs, size_t chunk) {
+        return [this, state, start, pauseMs, chunk](size_t offset, httplib::DataSink& sink) {
+            if (pauseMs > 0) server.hold(pauseMs);
+            std::string bytes = offset == 0 ? start : std::string();
+            bytes.resize(std::max(bytes.size(), chunk), '\0');
+            state->sent += qint64(bytes.size());
+            return !state->over && state->sent < 256 * kCeiling &&
+                   sink.write(bytes.data(), bytes.size());
+        };
+    };
+    server.server().Get("/endless", [sending](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("image/png", sending(0, 64 * 1024));
+    });
+    server.server().Get("/trickle", [sending](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("image/png", sending(100, 1));
+    });
+    server.server().Get("/announced", [sending](const httplib::Request&, httplib::Response& res) {
+        const auto send = sending(100, 1);
+        res.set_content_provider(
+            size_t(10) << 30, "image/png",
+            [send](size_t offset, size_t, httplib::DataSink& sink) { return send(offset, sink); });
+    });
+    struct Case {
+        const char* path;
+        qint64 code;
+    };
+    for (const Case& c : {Case{"/endless", -1103}, Case{"/trickle", URLError::TimedOut},
+                          Case{"/announced", -1103}}) {
+        SCOPED_TRACE(c.path);
+        state->sent = 0;
+        std::optional<bool> loaded;
+        std::optional<std::optional<Error>> outcome;
+        ImageView view;
+        setImageWithURL(&view, url(c.path), placeholder, &view, [&](bool ok) { loaded = ok; });
+        cache.loadData(url(c.path), &view,
+                       [&](const QByteArray&, const std::optional<Error>& e) { outcome = e; });
+        ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value() && outcome.has_value(); }));
+        EXPECT_FALSE(*loaded);
+        EXPECT_EQ(view.image().size(), QSizeF(1, 1));
+        ASSERT_TRUE(outcome->has_value());
+        EXPECT_EQ((*outcome)->code, c.code);
+        // What the connection's buffers took besides.
+        EXPECT_LT(state->sent, 32 * kCeiling) << "the transfer ended at its ceiling";
+    }
+    EXPECT_EQ(QDir(cache.diskFolder()).entryList(QDir::Files), QStringList());
+    cache.setDownloadLimits(0, 0);
 }
 
 namespace {
