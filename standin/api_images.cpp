@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "platform/ui/PictureReader.h"
 #include "standin/Db.h"
 #include "standin/Images.h"
 #include "standin/Registry.h"
@@ -22,6 +23,13 @@ QString origin(const Server& server) {
 
 QString url(const Server& server, qint64 id) {
     return QStringLiteral("%1/files/image?id=%2").arg(origin(server)).arg(id);
+}
+
+bool isPicture(const QByteArray& bytes) {
+    // Decoded small (its shape does not matter here): every byte is read, and a photo never
+    // exists in full.
+    const platform::picture::NetworkPicture picture(bytes);
+    return picture.isAccepted() && !picture.read(picture.size().boundedTo(QSize(64, 64))).isNull();
 }
 
 qint64 store(Db& db, const QByteArray& bytes, const QString& contentType) {

@@ -323,7 +323,7 @@ Reply updateAvatar(Context& c) {
     if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
     for (const FilePart& f : c.files) {
         if (f.name != QLatin1String("image")) continue;
-        if (QImage::fromData(f.content).isNull()) return Reply::envelope(1, "图片无法识别");
+        if (!images::isPicture(f.content)) return Reply::envelope(1, "图片无法识别");
         const QString url = images::url(c.server, images::store(c.db, f.content, f.contentType));
         c.db.run(QStringLiteral("UPDATE accounts SET avatar_url = ? WHERE account_id = ?"),
                  {url, account(c)});

@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QImage>
 #include <QJsonArray>
 
 #include "standin/Accounts.h"
@@ -173,7 +172,7 @@ Reply postTopic(Context& c) {
     if (content.size() > 500) return Reply::envelope(1, "内容不能超过500个字");
     QList<qint64> stored;
     for (const FilePart* f : photos) {
-        if (QImage::fromData(f->content).isNull()) return Reply::envelope(1, "图片无法识别");
+        if (!images::isPicture(f->content)) return Reply::envelope(1, "图片无法识别");
     }
     for (const FilePart* f : photos) stored << images::store(c.db, f->content, f->contentType);
     addTopic(c.db, c.session->accountId, content, stored, QDateTime::currentSecsSinceEpoch());

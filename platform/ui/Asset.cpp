@@ -18,7 +18,7 @@ QImage readScaledPicture(const QString& path, QSize bound) {
     QSize size = picture::prepare(reader);
     if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
         size.scale(bound, Qt::KeepAspectRatio);
-        picture::setScaledSize(reader, size);
+        return picture::read(reader, size);
     }
     return reader.read();
 }

@@ -1,6 +1,5 @@
 #include "platform/ui/ImageCache.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -8,13 +7,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -24,8 +24,14 @@
 namespace platform {
 namespace {
 constexpr int kTimeoutMs = 15'000;
-// The phone platform's code for content that could not be decoded.
+// The phone platform's codes for content that could not be decoded and for a download past its
+// size ceiling.
 constexpr qint64 kCannotDecodeContentData = -1016;
+constexpr qint64 kDataLengthExceedsMaximum = -1103;
+// What a reply holds of a body before the cache takes it.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
+// Why the cache ended a transfer itself (a property of the reply).
+constexpr char kEndedBecause[] = "_imageCacheEndedBecause";
 
 Error urlError(qint64 code, const QString& what) {
     return Error(kURLErrorDomain, code, {{QStringLiteral("NSLocalizedDescription"), what}});
@@ -57,31 +63,27 @@ QSize covering(const QSize& original, const QSize& pixels) {
 // Decodes at the size that covers `pixels`: the reader scales while it decodes (JPEG decodes
 // at a fraction of its size at once), so a phone photo for a thumbnail never exists in full. A
 // photo stored on its side comes turned, as the camera recorded it.
-QImage decode(const QByteArray& bytes, const QSize& pixels) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize original = picture::prepare(reader);
-    if (!wantsFullSize(pixels) && original.isValid() && !original.isEmpty()) {
+QImage decode(const picture::NetworkPicture& picture, const QSize& pixels) {
+    const QSize original = picture.size();
+    if (!wantsFullSize(pixels) && !original.isEmpty()) {
         const QSize target = covering(original, pixels).expandedTo(QSize(1, 1));
         if (target.width() < original.width() && target.height() < original.height())
-            picture::setScaledSize(reader, target);
+            return picture.read(target);
     }
-    return reader.read();
-}
-
-bool isPicture(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return reader.canRead() && reader.size().isValid();
+    return picture.read();
 }
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The disk file as a picture. A file that is not an accepted one (left by an older build, which
+// kept whatever the reader knew) is removed unread, and the address is asked for again.
+picture::NetworkPicture readPictureFile(const QString& path) {
+    picture::NetworkPicture picture(readFile(path));
+    if (!picture.isAccepted() && !picture.bytes().isEmpty()) QFile::remove(path);
+    return picture;
 }
 }  // namespace
 
@@ -223,7 +225,7 @@ void ImageCache::load(const QUrl& url, const QSizeF& shownSize, const QObject* c
     readFromDisk(memKey);
 }
 
-// The disk first, off the main thread; the network when it has nothing (or nothing readable). A
+// The disk first, off the main thread; the network when it has nothing (or nothing it accepts). A
 // picture on disk that cannot be decoded at this size (past the reader's memory limit) would come
 // back the same from the network: it fails as it is.
 void ImageCache::readFromDisk(const QString& memKey) {
@@ -238,10 +240,10 @@ void ImageCache::readFromDisk(const QString& memKey) {
         this,
         [key, pixels]() {
             Read read;
-            const QByteArray bytes = readFile(pathFor(key));
-            if (bytes.isEmpty()) return read;
-            read.image = decode(bytes, pixels);
-            read.undecodablePicture = read.image.isNull() && isPicture(bytes);
+            const picture::NetworkPicture picture = readPictureFile(pathFor(key));
+            if (!picture.isAccepted()) return read;
+            read.image = decode(picture, pixels);
+            read.undecodablePicture = read.image.isNull();
             return read;
         },
         [this, memKey](Read read) {
@@ -277,7 +279,11 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
     }
     const QString key = keyFor(url);
     dispatch::backgroundThenMain<QByteArray>(
-        this, [key] { return readFile(pathFor(key)); },
+        this,
+        [key] {
+            const picture::NetworkPicture picture = readPictureFile(pathFor(key));
+            return picture.isAccepted() ? picture.bytes() : QByteArray();
+        },
         [this, url](QByteArray bytes) {
             if (!bytes.isEmpty()) {
                 finishData(keyFor(url), bytes, std::nullopt);
@@ -318,19 +324,51 @@ QObject* ImageCache::networkThread() {
     return fetcher;
 }
 
+void ImageCache::setDownloadLimits(qint64 maxBytes, int deadlineMs) {
+    maxDownloadBytes_ = maxBytes > 0 ? maxBytes : kMaxDownloadBytes;
+    downloadDeadlineMs_ = deadlineMs > 0 ? deadlineMs : kDownloadDeadlineMs;
+}
+
+// Besides the idle time-out, a transfer ends at its size ceiling (a Content-Length past it before
+// the body is read, a body that grows past it as it comes) and at its deadline: a reply that
+// never ends holds neither memory nor the connection for long.
 void ImageCache::fetch(const QUrl& url) {
     ++networkRequests_;
     QObject* fetcher = networkThread();
-    QMetaObject::invokeMethod(fetcher, [this, fetcher, url] {
+    const qint64 maxBytes = maxDownloadBytes_;
+    const int deadlineMs = downloadDeadlineMs_;
+    QMetaObject::invokeMethod(fetcher, [this, fetcher, url, maxBytes, deadlineMs] {
         QNetworkRequest request(url);
         request.setTransferTimeout(kTimeoutMs);
         QNetworkReply* reply = network_->get(request);
+        const auto end = [reply](qint64 code) {
+            if (reply->isFinished() || reply->property(kEndedBecause).isValid()) return;
+            reply->setProperty(kEndedBecause, code);
+            reply->abort();
+        };
+        connect(reply, &QNetworkReply::metaDataChanged, fetcher, [reply, end, maxBytes] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > maxBytes) end(kDataLengthExceedsMaximum);
+        });
+        // The body is taken as it comes, and the reply holds little of it meanwhile.
+        reply->setReadBufferSize(kReadBufferBytes);
+        auto body = std::make_shared<QByteArray>();
+        connect(reply, &QNetworkReply::readyRead, fetcher, [reply, body, end, maxBytes] {
+            body->append(reply->readAll());
+            if (body->size() <= maxBytes) return;
+            *body = QByteArray();
+            end(kDataLengthExceedsMaximum);
+        });
+        QTimer::singleShot(deadlineMs, reply, [end] { end(URLError::TimedOut); });
         const QString key = keyFor(url);
-        connect(reply, &QNetworkReply::finished, fetcher, [this, reply, key]() {
+        connect(reply, &QNetworkReply::finished, fetcher, [this, reply, body, key]() {
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-                const qint64 code = reply->error() == QNetworkReply::OperationCanceledError ||
+            const QVariant endedBecause = reply->property(kEndedBecause);
+            if (endedBecause.isValid() || reply->error() != QNetworkReply::NoError ||
+                status < 200 || status > 299) {
+                const qint64 code = endedBecause.isValid() ? endedBecause.toLongLong()
+                                    : reply->error() == QNetworkReply::OperationCanceledError ||
                                             reply->error() == QNetworkReply::TimeoutError
                                         ? URLError::TimedOut
                                         : URLError::BadServerResponse;
@@ -338,14 +376,14 @@ void ImageCache::fetch(const QUrl& url) {
                 dispatch::main(this, [this, key, error] { failed(key, error); });
                 return;
             }
-            const QByteArray bytes = reply->readAll();
+            const QByteArray bytes = *body + reply->readAll();
             dispatch::main(this, [this, key, bytes] { arrived(key, bytes); });
         });
     });
 }
 
-// The bytes are kept on disk as they came (when they are a picture at all) and decoded for every
-// size that waits, all off the main thread.
+// The bytes are kept on disk as they came (when they are an accepted picture: anything else is a
+// failed download) and decoded for every size that waits, all off the main thread.
 void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     struct Decoding {
         QString memKey;
@@ -363,11 +401,12 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     dispatch::backgroundThenMain<Result>(
         this,
         [bytes, key, wanted]() {
-            Result r{isPicture(bytes), wanted};
+            const picture::NetworkPicture picture(bytes);
+            Result r{picture.isAccepted(), wanted};
             if (!r.picture) return r;
             const QString path = pathFor(key);
             if (!paths::writeFileAtomically(path, bytes)) log("ImageCache: cannot write " + path);
-            for (Decoding& d : r.decodings) d.image = decode(bytes, d.pixels);
+            for (Decoding& d : r.decodings) d.image = decode(picture, d.pixels);
             return r;
         },
         [this, key, bytes](Result r) {

@@ -29,6 +29,10 @@ namespace platform {
 // side free: fitted to the other one) and never larger than the picture itself; an empty size
 // asks for the full resolution. Memory keeps each decoding by address and size, costed in
 // bytes; the disk keeps the bytes as the server sent them, one file per address.
+//
+// Pictures are read as pictures from the network are (platform/ui/PictureReader.h): JPEG, PNG
+// or GIF by their content, within a ceiling of pixels and of memory. Anything else is a failed
+// download (-1016), kept neither in memory nor on disk.
 class ImageCache : public QObject {
     Q_OBJECT
 public:
@@ -68,6 +72,14 @@ public:
     // The picture's bytes as the server sent them (from the disk, else the network); `done` runs
     // later on the main thread, unless `context` is gone by then.
     void loadData(const QUrl& url, const QObject* context, DataCompletion done);
+
+    // A picture larger than the ceiling (kMaxDownloadBytes: several times a large phone photo),
+    // or still arriving at the deadline (kDownloadDeadlineMs) after it was asked for, is a failed
+    // download, as one past the idle time-out (15 s without a byte) is. Tests shorten them; 0
+    // restores a default.
+    static constexpr qint64 kMaxDownloadBytes = 64 * 1024 * 1024;
+    static constexpr int kDownloadDeadlineMs = 120'000;
+    void setDownloadLimits(qint64 maxBytes, int deadlineMs);
 
     // Requests that went out to the network since start (tests and diagnostics).
     int networkRequestCount() const { return networkRequests_; }
@@ -127,6 +139,8 @@ private:
     QHash<QString, QList<DataWaiter>> dataWaiting_;
     qint64 memoryLimit_;
     qint64 diskLimit_ = 0;
+    qint64 maxDownloadBytes_ = kMaxDownloadBytes;
+    int downloadDeadlineMs_ = kDownloadDeadlineMs;
     int networkRequests_ = 0;
 };
 

@@ -1,17 +1,16 @@
 #include "platform/ui/PhotoAlbum.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <atomic>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Paths.h"
+#include "platform/ui/PictureReader.h"
 
 namespace platform::photoAlbum {
 namespace {
@@ -54,15 +53,13 @@ Error noPicture() {
     return albumError(1, QStringLiteral("没有图像"));
 }
 
-// The file extension for a picture's bytes; empty when they are no picture.
+// The file extension for a picture's bytes from the network; empty when they are no picture
+// accepted from there.
 QString suffixFor(const QByteArray& data) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (!reader.canRead()) return {};
-    const QByteArray format = reader.format().toLower();
-    return format == "jpeg" ? QStringLiteral("jpg") : QString::fromLatin1(format);
+    const picture::NetworkPicture picture(data);
+    if (!picture.isAccepted()) return {};
+    return picture.format() == "jpeg" ? QStringLiteral("jpg")
+                                      : QString::fromLatin1(picture.format());
 }
 
 void inBackground(const QObject* owner, std::function<std::optional<Error>()> work,

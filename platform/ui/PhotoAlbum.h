@@ -22,8 +22,9 @@ void writeImageToSavedPhotosAlbum(const Image& image, const QObject* owner,
                                   std::function<void(std::optional<Error>)> done);
 
 // Writes a picture file's bytes into the album as they are (the original, not a new encoding),
-// named as above with the extension of its format. Data that is no picture is refused with an
-// error, like a null picture.
+// named as above with the extension of its format. Data that is no JPEG, PNG or GIF picture (read
+// as pictures from the network are, platform/ui/PictureReader.h) is refused with an error, like
+// a null picture.
 void writeDataToSavedPhotosAlbum(const QByteArray& data, const QObject* owner,
                                  std::function<void(std::optional<Error>)> done);
 

@@ -4,16 +4,60 @@
 // a note to turn it (its EXIF orientation), and the phone shows it turned; Qt's reader measures
 // and scales the picture as stored, and turns it only after. The sizes here are the shown ones.
 
+#include <QByteArray>
+#include <QImage>
 #include <QImageReader>
 #include <QSize>
 
 namespace platform::picture {
 
-// Has the reader turn the picture as recorded; returns its size as shown (invalid when the
-// reader cannot tell).
+// What one decoding may take: the reader's allocation limit (for every reader of the process,
+// set by prepare; Qt's own default, kept whatever Qt's version says). That is a 32-megapixel
+// picture in full; a larger photo still shows at the sizes it is shown at, since a JPEG decodes
+// at a fraction of its size at once.
+constexpr int kAllocationLimitMB = 128;
+
+// Has the reader turn the picture as recorded and sets the allocation limit; returns its size as
+// shown (invalid when the reader cannot tell).
 QSize prepare(QImageReader& reader);
 
-// Asks a prepared reader to decode at `shown`, a size as shown.
-void setScaledSize(QImageReader& reader, QSize shown);
+// Decodes a prepared reader's picture at `shown`, a size as shown; the full picture when `shown`
+// is empty. A reader that cannot decode at a smaller size itself, or a picture with a palette
+// (Qt scales one by smoothing it in full colour and taking the result back to a palette of its
+// own: a two-colour picture comes back in black and white), is decoded whole and scaled in full
+// colour.
+QImage read(QImageReader& reader, QSize shown = {});
+
+// Pictures from the network (photos, avatars, slides, link icons) are read only as the photo
+// formats the service serves, JPEG, PNG and GIF, recognised by their first bytes, whatever their
+// name or type says: no other image plugin (SVG, compressed SVG, ICO...) is ever asked.
+//
+// Their size is read from the header alone; a picture of more than kMaxPixels is refused before
+// anything is decoded (a 200-megapixel phone photo is 16320 x 12240).
+constexpr qint64 kMaxPixels = qint64(16384) * 16384;
+
+// "jpeg", "png" or "gif" by the bytes' signature; empty for anything else.
+QByteArray networkFormat(const QByteArray& bytes);
+
+// A picture's bytes as they came from the network.
+class NetworkPicture {
+public:
+    explicit NetworkPicture(QByteArray bytes);
+    // "jpeg", "png" or "gif"; empty when refused by its signature.
+    QByteArray format() const { return format_; }
+    const QByteArray& bytes() const { return bytes_; }
+    // The size as shown, from the header; invalid when the picture is refused (no accepted
+    // format, a header the reader cannot read, more than kMaxPixels).
+    QSize size() const { return size_; }
+    bool isAccepted() const { return size_.isValid(); }
+    // Decodes it (the bytes are inflated here and only here) at `shown`, a size as shown, or
+    // whole when `shown` is empty; a null picture when it is refused or does not decode.
+    QImage read(QSize shown = {}) const;
+
+private:
+    QByteArray bytes_;
+    QByteArray format_;
+    QSize size_;
+};
 
 }  // namespace platform::picture

@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
@@ -280,8 +284,9 @@ TEST_F(ImageCacheTest, TheIndexOfSizesFollowsWhatTheMemoryStillHolds) {
 }
 
 TEST_F(ImageCacheTest, APictureTooLargeToDecodeFailsFromTheDiskWithoutBeingFetchedAgain) {
-    // 20000 x 20000: past the reader's memory limit at full size, a few kilobytes as a file.
-    const QByteArray huge = zt::test::blackPng(20000, 20000, true);
+    // 12000 x 12000 grey: within the pixel ceiling, past the reader's memory limit at full size,
+    // under a megabyte as a file.
+    const QByteArray huge = zt::test::blackPng(12000, 12000, true);
     server.server().Get("/huge.png", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(huge.toStdString(), "image/png");
     });
@@ -296,4 +301,293 @@ TEST_F(ImageCacheTest, APictureTooLargeToDecodeFailsFromTheDiskWithoutBeingFetch
         EXPECT_EQ((*outcome)->code, -1016);
     }
     EXPECT_EQ(server.requestCount(), 1u) << "the second attempt read the file it has";
+}
+
+// Pictures from the network are read only as JPEG, PNG or GIF, known by their bytes: anything
+// else, whatever its name says, is a failed download that leaves nothing on disk, and no other
+// reader ever sees it.
+TEST_F(ImageCacheTest, AnythingButAJpegPngOrGifIsAFailedDownloadLeavingNothingOnDisk) {
+    // 300 MB of SVG in under 2 MB of gzip: its reader would inflate all of it, once to measure it
+    // and again for each size.
+    const QByteArray svgz = zt::test::svgzInflatingTo(300'000'000);
+    const QByteArray svg(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+        "<rect width=\"8\" height=\"8\" fill=\"red\"/></svg>");
+    struct Case {
+        const char* path;
+        QByteArray bytes;
+        QSizeF shown;  // as the screens show them: a topic photo in the grid, the rest whole
+    };
+    const QList<Case> cases = {
+        {"/topic/photo.jpeg", svgz, {100, 100}},
+        {"/avatar.png", svgz, {}},
+        {"/slide.png", svgz, {}},
+        {"/drawing.png", svg, {100, 100}},
+        {"/icon.png", zt::test::solidPicture(16, 16, Qt::red, "ICO"), {}},
+        {"/bitmap.png", zt::test::solidPicture(16, 16, Qt::red, "BMP"), {100, 100}},
+        // More pixels than any phone photo has, a few kilobytes as a file.
+        {"/huge.png", zt::test::blackPng(20000, 20000, true), {100, 100}},
+    };
+    for (const Case& c : cases) {
+        server.server().Get(c.path,
+                            [bytes = c.bytes](const httplib::Request&, httplib::Response& res) {
+                                res.set_content(bytes.toStdString(), "image/png");
+                            });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ImageView view;
+        std::optional<bool> loaded;
+        setImageWithURL(
+            &view, url(c.path), placeholder, &view, [&](bool ok) { loaded = ok; }, c.shown);
+        ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+        EXPECT_FALSE(*loaded);
+        EXPECT_EQ(view.image().size(), QSizeF(1, 1));
+    }
+    auto& cache = ImageCache::shared();
+    std::optional<std::optional<Error>> saved;
+    QObject waiting;
+    cache.loadData(url("/avatar.png"), &waiting,
+                   [&](const QByteArray&, const std::optional<Error>& e) { saved = e; });
+    ASSERT_TRUE(zt::test::waitFor([&] { return saved.has_value(); }));
+    EXPECT_TRUE(saved->has_value()) << "the bytes are no picture to save either";
+    EXPECT_EQ(QDir(cache.diskFolder()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(server.requestCount(), size_t(cases.size()) + 1);
+}
+
+// A file an older build kept that is no accepted picture is removed unread: the address is asked
+// for again, for a picture as for its bytes.
+TEST_F(ImageCacheTest, ACachedFileThatIsNoAcceptedPictureIsRemovedAndFetchedAgain) {
+    auto& cache = ImageCache::shared();
+    const QByteArray svg(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+        "<rect width=\"8\" height=\"8\" fill=\"blue\"/></svg>");
+    const auto fileOf = [&](const QUrl& address) {
+        return QDir(cache.diskFolder())
+            .filePath(QCryptographicHash::hash(address.toString(QUrl::FullyEncoded).toUtf8(),
+                                               QCryptographicHash::Md5)
+                          .toHex());
+    };
+    for (const char* path : {"/photo.png", "/other.png"}) {
+        QFile file(fileOf(url(path)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(svg);
+    }
+
+    std::optional<Image> loaded;
+    std::optional<QByteArray> data;
+    QObject waiting;
+    cache.load(url("/photo.png"), &waiting,
+               [&](const Image& image, const std::optional<Error>&) { loaded = image; });
+    ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+    EXPECT_EQ(loaded->toImage().pixelColor(0, 0), QColor(Qt::red)) << "the server's picture";
+    cache.loadData(url("/other.png"), &waiting,
+                   [&](const QByteArray& d, const std::optional<Error>&) { data = d; });
+    ASSERT_TRUE(zt::test::waitFor([&] { return data.has_value(); }));
+    EXPECT_EQ(*data, zt::test::solidPng(4, 4, Qt::green));
+    EXPECT_EQ(server.requestCount(), 2u);
+    for (const char* path : {"/photo.png", "/other.png"}) {
+        QFile file(fileOf(url(path)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        EXPECT_TRUE(file.readAll().startsWith("\x89PNG")) << path;
+    }
+}
+
+// A reply past the picture ceiling (announced or as it comes) or still coming at the deadline is
+// a failed download: it ends there, and nothing is kept.
+TEST_F(ImageCacheTest, AReplyPastItsCeilingOrDeadlineEndsThereAndLeavesNothing) {
+    auto& cache = ImageCache::shared();
+    constexpr qint64 kCeiling = 1 << 20;
+    cache.setDownloadLimits(kCeiling, 1500);
+    // Each reply sends until its connection is closed, or for as long as the test lasts.
+    struct Sending {
+        std::atomic<qint64> sent{0};
+        std::atomic<bool> over{false};
+    };
+    const auto state = std::make_shared<Sending>();
+    const std::shared_ptr<void> endsTheReplies(nullptr, [state](void*) { state->over = true; });
+    const std::string start = zt::test::solidPng(2, 2, Qt::red).left(16).toStdString();
+    const auto sending = [this, state, start](int pauseMs, size_t chunk) {
+        return [this, state, start, pauseMs, chunk](size_t offset, httplib::DataSink& sink) {
+            if (pauseMs > 0) server.hold(pauseMs);
+            std::string bytes = offset == 0 ? start : std::string();
+            bytes.resize(std::max(bytes.size(), chunk), '\0');
+            state->sent += qint64(bytes.size());
+            return !state->over && state->sent < 256 * kCeiling &&
+                   sink.write(bytes.data(), bytes.size());
+        };
+    };
+    server.server().Get("/endless", [sending](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("image/png", sending(0, 64 * 1024));
+    });
+    server.server().Get("/trickle", [sending](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("image/png", sending(100, 1));
+    });
+    server.server().Get("/announced", [sending](const httplib::Request&, httplib::Response& res) {
+        const auto send = sending(100, 1);
+        res.set_content_provider(
+            size_t(10) << 30, "image/png",
+            [send](size_t offset, size_t, httplib::DataSink& sink) { return send(offset, sink); });
+    });
+    struct Case {
+        const char* path;
+        qint64 code;
+    };
+    for (const Case& c : {Case{"/endless", -1103}, Case{"/trickle", URLError::TimedOut},
+                          Case{"/announced", -1103}}) {
+        SCOPED_TRACE(c.path);
+        state->sent = 0;
+        std::optional<bool> loaded;
+        std::optional<std::optional<Error>> outcome;
+        ImageView view;
+        setImageWithURL(&view, url(c.path), placeholder, &view, [&](bool ok) { loaded = ok; });
+        cache.loadData(url(c.path), &view,
+                       [&](const QByteArray&, const std::optional<Error>& e) { outcome = e; });
+        ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value() && outcome.has_value(); }));
+        EXPECT_FALSE(*loaded);
+        EXPECT_EQ(view.image().size(), QSizeF(1, 1));
+        ASSERT_TRUE(outcome->has_value());
+        EXPECT_EQ((*outcome)->code, c.code);
+        // What the connection's buffers took besides.
+        EXPECT_LT(state->sent, 32 * kCeiling) << "the transfer ended at its ceiling";
+    }
+    EXPECT_EQ(QDir(cache.diskFolder()).entryList(QDir::Files), QStringList());
+    cache.setDownloadLimits(0, 0);
+}
+
+namespace {
+
+// A purple ground with a white square and, on the right, bands of the palette's other colours.
+int paletteIndex(int x, int y, int colours) {
+    if (x >= 40 && x < 120 && y >= 40 && y < 120) return 1;
+    if (x >= 160 && colours > 2) return 2 + (y / 16) % (colours - 2);
+    return 0;
+}
+
+QList<QRgb> paletteOf(int colours) {
+    QList<QRgb> palette{qRgb(128, 0, 128), qRgb(255, 255, 255)};
+    for (int i = 2; i < colours; ++i)
+        palette << qRgb((i * 53) % 256, (i * 97) % 256, (i * 151) % 256);
+    return palette;
+}
+
+QImage indexedPicture(QImage::Format format, int colours) {
+    QImage image(240, 160, format);
+    image.setColorTable(paletteOf(colours));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, uint(paletteIndex(x, y, colours)));
+    return image;
+}
+
+// The same in full colour, the bands half transparent when `alpha` is.
+QImage colourPicture(QImage::Format format, bool alpha = false) {
+    QImage image(240, 160, format);
+    const QList<QRgb> palette = paletteOf(16);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = palette[paletteIndex(x, y, 16)];
+            image.setPixelColor(
+                x, y, QColor(qRed(c), qGreen(c), qBlue(c), alpha && x >= 160 ? 128 : 255));
+        }
+    }
+    return image;
+}
+
+using zt::test::encoded;
+
+// The kinds of pictures a phone or an image tool writes, 240 x 160 (160 x 240 as shown when
+// turned).
+QList<std::pair<const char*, QByteArray>> everyKindOfPicture() {
+    const auto paletteSample = [](int colours) {
+        return [colours](int x, int y, int) { return paletteIndex(x, y, colours); };
+    };
+    const QImage grey =
+        colourPicture(QImage::Format_RGB32).convertToFormat(QImage::Format_Grayscale8);
+    return {
+        {"PNG, 1-bit palette", encoded(indexedPicture(QImage::Format_Mono, 2), "png")},
+        {"PNG, 2-bit palette",
+         zt::test::handMadePng(240, 160, 2, 3, paletteSample(4), paletteOf(4))},
+        {"PNG, 4-bit palette",
+         zt::test::handMadePng(240, 160, 4, 3, paletteSample(16), paletteOf(16))},
+        {"PNG, 8-bit palette", encoded(indexedPicture(QImage::Format_Indexed8, 200), "png")},
+        {"PNG, grey", encoded(grey, "png")},
+        {"PNG, grey and alpha", zt::test::handMadePng(240, 160, 8, 4,
+                                                      [&grey](int x, int y, int channel) {
+                                                          return channel == 0
+                                                                     ? qGray(grey.pixel(x, y))
+                                                                 : x >= 160 ? 128
+                                                                            : 255;
+                                                      })},
+        {"PNG, 16-bit", encoded(colourPicture(QImage::Format_RGBA64), "png")},
+        {"PNG, RGBA", encoded(colourPicture(QImage::Format_ARGB32, true), "png")},
+        {"JPEG, baseline", encoded(colourPicture(QImage::Format_RGB32), "jpeg")},
+        {"JPEG, progressive", encoded(colourPicture(QImage::Format_RGB32), "jpeg", true)},
+        {"JPEG, grey", encoded(grey, "jpeg")},
+        {"JPEG, CMYK",
+         zt::test::cmykJpeg(
+             240, 160,
+             [](int x, int y) {
+                 const QRgb c = paletteOf(16)[paletteIndex(x, y, 16)];
+                 const int most = std::max({qRed(c), qGreen(c), qBlue(c), 1});
+                 const auto ink = [most](int v) { return 255 - v * 255 / most; };
+                 return std::array<int, 4>{ink(qRed(c)), ink(qGreen(c)), ink(qBlue(c)), 255 - most};
+             })},
+        {"JPEG, EXIF orientation", zt::test::jpegStoredOnItsSide(240, 160)},
+        {"GIF", zt::test::handMadeGif(240, 160, paletteOf(16),
+                                      [](int x, int y) { return paletteIndex(x, y, 16); })},
+    };
+}
+
+// The mean difference of two pictures' channels, premultiplied, from 0 to 255.
+double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double total = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                     std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return total / (4.0 * x.width() * x.height());
+}
+
+}  // namespace
+
+// Every kind of photo shows at the sizes it is shown at as the full picture scaled down does.
+TEST_F(ImageCacheTest, EveryKindOfPhotoShowsAtAShownSizeAsTheFullPictureScaledDown) {
+    const auto kinds = everyKindOfPicture();
+    server.server().Get(R"(/kind/(\d+))",
+                        [kinds](const httplib::Request& req, httplib::Response& res) {
+                            res.set_content(kinds[std::stoi(req.matches[1])].second.toStdString(),
+                                            "application/octet-stream");
+                        });
+    auto& cache = ImageCache::shared();
+    const auto loadAt = [&](const QUrl& address, QSizeF shown) {
+        std::optional<Image> loaded;
+        QObject waiting;
+        cache.load(address, shown, &waiting,
+                   [&](const Image& image, const std::optional<Error>&) { loaded = image; });
+        EXPECT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+        return loaded.value_or(Image()).toImage();
+    };
+    for (int i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].first);
+        const QUrl address = url(QStringLiteral("/kind/%1").arg(i));
+        const QImage full = loadAt(address, {});
+        ASSERT_FALSE(full.isNull());
+        // A photo in the feed's grid, and one fitted to a narrow page's width.
+        for (const QSizeF shown : {QSizeF(60, 60), QSizeF(120, 0)}) {
+            SCOPED_TRACE(shown.width());
+            const QImage picture = loadAt(address, shown);
+            ASSERT_FALSE(picture.isNull());
+            ASSERT_LT(picture.width(), full.width());
+            const QImage expected =
+                full.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            EXPECT_LT(meanDifference(picture, expected), 4.0);
+        }
+    }
 }

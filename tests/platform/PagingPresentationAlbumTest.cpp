@@ -324,10 +324,15 @@ TEST_F(PhotoAlbum, TheOriginalBytesAreWrittenAsTheyAreUnderTheirFormatsExtension
     EXPECT_EQ(files.filter(".jpg").size(), 1);
     for (const QString& f : files) EXPECT_EQ(QImage(QDir(dir).filePath(f)).size(), QSize(40, 30));
 
-    ASSERT_TRUE(save("not a picture"));
-    EXPECT_TRUE(results.last().has_value());
-    ASSERT_TRUE(save(QByteArray()));
-    EXPECT_TRUE(results.last().has_value());
+    // Bytes from the network are a photo only as JPEG, PNG or GIF: a drawing or an icon that
+    // another reader knows is no photo.
+    for (const QByteArray& data :
+         {QByteArray("not a picture"), QByteArray(),
+          QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>"),
+          zt::test::solidPicture(40, 30, Qt::red, "ICO")}) {
+        ASSERT_TRUE(save(data));
+        EXPECT_TRUE(results.last().has_value()) << data.left(8).toHex().toStdString();
+    }
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2) << "nothing written for them";
 }
 

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include "tests/support/Pictures.h"
 #include "tests/support/StandIn.h"
 
 using zt::test::StandIn;
@@ -207,6 +208,41 @@ TEST(StandInSquare, PostsCommentsRepliesLikesAndNewMessages) {
               {{"TopicID", id.toStdString()}, {"TargetAccountID", "10001"}, {"isLike", "false"}});
     EXPECT_TRUE(ming.get("GetTopic", "TopicID=" + id)["LikeAccountItems"].toArray().isEmpty());
     EXPECT_EQ(ming.get("GetTopic", "TopicID=999")["Status"].toInt(), 1);
+}
+
+// Uploads are kept only as JPEG, PNG or GIF pictures that decode, as topic photos and as an
+// avatar: a compressed SVG (however much it would inflate to), an SVG or an icon is refused
+// unread, whatever name and type it comes with.
+TEST(StandInSquare, OnlyJpegPngOrGifUploadsAreKept) {
+    StandIn s;
+    Api api(s, "sid-pictures", StandIn::kSamplePhone);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool kept;
+    };
+    const QList<Case> cases = {
+        {"a PNG", png(20, 10), true},
+        {"a JPEG", zt::test::solidPicture(20, 10, Qt::darkCyan, "JPEG"), true},
+        {"a GIF", zt::test::handMadeGif(20, 10, {qRgb(0, 139, 139)}, [](int, int) { return 0; }),
+         true},
+        {"a compressed SVG of 300 MB", zt::test::svgzInflatingTo(300'000'000), false},
+        {"an SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>", false},
+        {"an icon", zt::test::solidPicture(20, 10, Qt::darkCyan, "ICO"), false},
+        {"a PNG cut short", zt::test::cutShortPng(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = c.bytes.toStdString();
+        const QJsonObject topic = api.multipart(
+            "Topic",
+            {{"Content", "照片", "", ""}, {"Images", bytes, "quintavelo0d.jpeg", "image/jpeg"}});
+        EXPECT_EQ(topic["Status"].toInt(-1), c.kept ? 0 : 1);
+        const QJsonObject avatar =
+            api.multipart("UpdateAvatar", {{"image", bytes, "fuck.png", "image/png"}});
+        EXPECT_EQ(avatar["Status"].toInt(-1), c.kept ? 0 : 1);
+        if (!c.kept) EXPECT_EQ(avatar["Msg"].toString(), "图片无法识别");
+    }
 }
 
 TEST(StandInProfile, RegionsCoverChinaAndNameTheChosenAreas) {

@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace zt::test {
 namespace {
 
-quint32 crc32(const QByteArray& data) {
+quint32 crc32Update(quint32 crc, const char* data, qint64 size) {
     static const auto table = [] {
         std::array<quint32, 256> t{};
         for (quint32 n = 0; n < 256; ++n) {
@@ -19,9 +22,13 @@ quint32 crc32(const QByteArray& data) {
         }
         return t;
     }();
-    quint32 c = 0xffffffffu;
-    for (char b : data) c = table[(c ^ quint8(b)) & 0xff] ^ (c >> 8);
+    quint32 c = crc ^ 0xffffffffu;
+    for (qint64 i = 0; i < size; ++i) c = table[(c ^ quint8(data[i])) & 0xff] ^ (c >> 8);
     return c ^ 0xffffffffu;
+}
+
+quint32 crc32(const QByteArray& data) {
+    return crc32Update(0, data.constData(), data.size());
 }
 
 void bigEndian32(QByteArray& out, quint32 v) {
@@ -55,7 +62,55 @@ struct BitWriter {
         pending = 0;
         count = 0;
     }
+    // A literal byte in deflate's fixed codes.
+    void literal(quint8 byte) {
+        if (byte < 144)
+            code(0x30 + byte, 8);
+        else
+            code(0x190 + (byte - 144), 9);
+    }
 };
+
+// JPEG's bit order: from the highest bit, a 0xFF byte followed by a zero.
+struct JpegBits {
+    QByteArray out;
+    quint32 pending = 0;
+    int count = 0;
+    void put(quint32 value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) {
+            pending = (pending << 1) | ((value >> i) & 1);
+            if (++count < 8) continue;
+            out += char(pending);
+            if (pending == 0xff) out += char(0);
+            pending = 0;
+            count = 0;
+        }
+    }
+    void flush() {
+        while (count != 0) put(1, 1);
+    }
+};
+
+void bigEndian16(QByteArray& out, int v) {
+    out += char((v >> 8) & 0xff);
+    out += char(v & 0xff);
+}
+
+void littleEndian16(QByteArray& out, int v) {
+    out += char(v & 0xff);
+    out += char((v >> 8) & 0xff);
+}
+
+void littleEndian32(QByteArray& out, quint32 v) {
+    for (int shift = 0; shift < 32; shift += 8) out += char((v >> shift) & 0xff);
+}
+
+void jpegSegment(QByteArray& jpeg, quint8 marker, const QByteArray& body) {
+    jpeg += char(0xff);
+    jpeg += char(marker);
+    bigEndian16(jpeg, int(body.size()) + 2);
+    jpeg += body;
+}
 
 }  // namespace
 
@@ -94,14 +149,224 @@ QByteArray blackPng(quint32 width, quint32 height, bool grey) {
     return png;
 }
 
-QByteArray solidPng(int width, int height, QColor color, QImage::Format format) {
-    QImage image(width, height, format);
-    image.fill(color);
+QByteArray handMadePng(int width, int height, int bitDepth, int colourType,
+                       const std::function<int(int x, int y, int channel)>& sample,
+                       const QList<QRgb>& palette) {
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    QByteArray raw;
+    for (int y = 0; y < height; ++y) {
+        raw += char(0);  // no filter
+        quint32 pending = 0;
+        int count = 0;
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int v = sample(x, y, c);
+                if (bitDepth == 16) {
+                    bigEndian16(raw, v);
+                    continue;
+                }
+                pending = (pending << bitDepth) | quint32(v & ((1 << bitDepth) - 1));
+                count += bitDepth;
+                if (count == 8) {
+                    raw += char(pending);
+                    pending = 0;
+                    count = 0;
+                }
+            }
+        }
+        if (count > 0) raw += char(pending << (8 - count));
+    }
+    QByteArray header;
+    bigEndian32(header, quint32(width));
+    bigEndian32(header, quint32(height));
+    header += char(bitDepth);
+    header += char(colourType);
+    header += QByteArray(3, '\0');
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", header);
+    if (!palette.isEmpty()) {
+        QByteArray colours, alphas;
+        for (QRgb c : palette) {
+            colours += char(qRed(c));
+            colours += char(qGreen(c));
+            colours += char(qBlue(c));
+            alphas += char(qAlpha(c));
+        }
+        chunk(png, "PLTE", colours);
+        if (alphas.count(char(0xff)) != alphas.size()) chunk(png, "tRNS", alphas);
+    }
+    chunk(png, "IDAT", qCompress(raw).mid(4));  // qCompress puts the length before zlib's stream
+    chunk(png, "IEND", {});
+    return png;
+}
+
+QByteArray handMadeGif(int width, int height, const QList<QRgb>& palette,
+                       const std::function<int(int x, int y)>& index) {
+    int bits = 1;
+    while ((1 << bits) < palette.size()) ++bits;
+    QByteArray gif("GIF89a");
+    littleEndian16(gif, width);
+    littleEndian16(gif, height);
+    gif += char(0x80 | (bits - 1) << 4 | (bits - 1));  // a global colour table of 2^bits
+    gif += QByteArray(2, '\0');                        // background, aspect
+    for (int i = 0; i < (1 << bits); ++i) {
+        const QRgb c = palette.value(i, qRgb(0, 0, 0));
+        gif += char(qRed(c));
+        gif += char(qGreen(c));
+        gif += char(qBlue(c));
+    }
+    gif += char(0x2c);
+    littleEndian16(gif, 0);
+    littleEndian16(gif, 0);
+    littleEndian16(gif, width);
+    littleEndian16(gif, height);
+    gif += char(0);
+    // LZW without compression: each index is a code of its own, and a clear code comes before
+    // the table would grow past the code width.
+    const int minimum = std::max(2, bits);
+    const quint32 clear = 1u << minimum;
+    const int width1 = minimum + 1;
+    BitWriter codes;
+    int sinceClear = 0;
+    codes.put(clear, width1);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (sinceClear == int(clear) - 2) {
+                codes.put(clear, width1);
+                sinceClear = 0;
+            }
+            codes.put(quint32(index(x, y)), width1);
+            ++sinceClear;
+        }
+    }
+    codes.put(clear + 1, width1);  // end of information
+    codes.flush();
+    gif += char(minimum);
+    for (qsizetype at = 0; at < codes.out.size(); at += 255) {
+        const QByteArray block = codes.out.mid(at, 255);
+        gif += char(block.size());
+        gif += block;
+    }
+    gif += char(0);
+    gif += char(0x3b);
+    return gif;
+}
+
+QByteArray cmykJpeg(int width, int height,
+                    const std::function<std::array<int, 4>(int x, int y)>& ink) {
+    // Every block is of one colour: its DC coefficient alone, quantised by 8 to the stored value
+    // less 128, and an end of block. The Huffman codes are the usual ones for DC; AC has only
+    // the end of block.
+    static const quint8 dcCounts[16] = {0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+    QByteArray jpeg("\xff\xd8", 2);
+    QByteArray adobe("Adobe\0\x64\0\0\0\0\0", 12);  // version 100, no transform: CMYK as stored
+    jpegSegment(jpeg, 0xee, adobe);
+    jpegSegment(jpeg, 0xdb, QByteArray(1, '\0') + QByteArray(64, char(8)));
+    QByteArray frame(1, char(8));
+    bigEndian16(frame, height);
+    bigEndian16(frame, width);
+    frame += char(4);
+    for (int c = 1; c <= 4; ++c) frame += QByteArray() + char(c) + char(0x11) + char(0);
+    jpegSegment(jpeg, 0xc0, frame);
+    QByteArray tables(1, char(0x00));
+    tables += QByteArray(reinterpret_cast<const char*>(dcCounts), 16);
+    for (int v = 0; v < 12; ++v) tables += char(v);
+    tables += char(0x10);
+    tables += char(1) + QByteArray(15, '\0');
+    tables += char(0);  // the end of block, coded "0"
+    jpegSegment(jpeg, 0xc4, tables);
+    QByteArray scan(1, char(4));
+    for (int c = 1; c <= 4; ++c) scan += QByteArray() + char(c) + char(0);
+    scan += QByteArray() + char(0) + char(63) + char(0);
+    jpegSegment(jpeg, 0xda, scan);
+
+    quint32 dcCodes[12];
+    int dcLengths[12];
+    quint32 code = 0;
+    for (int length = 1, symbol = 0; length <= 16; ++length, code <<= 1) {
+        for (int n = 0; n < dcCounts[length - 1]; ++n, ++symbol, ++code) {
+            dcCodes[symbol] = code;
+            dcLengths[symbol] = length;
+        }
+    }
+    JpegBits bits;
+    std::array<int, 4> previous{0, 0, 0, 0};
+    for (int by = 0; by < height; by += 8) {
+        for (int bx = 0; bx < width; bx += 8) {
+            const std::array<int, 4> colour = ink(bx, by);
+            for (int c = 0; c < 4; ++c) {
+                const int value = (255 - colour[c]) - 128;  // stored inverted
+                const int diff = value - previous[c];
+                previous[c] = value;
+                int category = 0;
+                while ((1 << category) <= std::abs(diff)) ++category;
+                bits.put(dcCodes[category], dcLengths[category]);
+                if (category > 0)
+                    bits.put(quint32(diff > 0 ? diff : diff + (1 << category) - 1), category);
+                bits.put(0, 1);  // end of block
+            }
+        }
+    }
+    bits.flush();
+    jpeg += bits.out;
+    jpeg += QByteArray("\xff\xd9", 2);
+    return jpeg;
+}
+
+QByteArray svgzInflatingTo(qint64 inflated) {
+    const QByteArray head(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+        "<rect width=\"64\" height=\"64\" fill=\"red\"/>");
+    const QByteArray tail("</svg>\n");
+    const qint64 spaces = inflated - head.size() - tail.size();
+    BitWriter bits;
+    bits.put(1, 1);  // the last block
+    bits.put(1, 2);  // fixed codes
+    for (char c : head) bits.literal(quint8(c));
+    bits.literal(' ');
+    qint64 left = spaces - 1;
+    for (; left >= 258; left -= 258) {
+        bits.code(0xC5, 8);  // length 258
+        bits.code(0, 5);     // distance 1
+    }
+    for (; left > 0; --left) bits.literal(' ');
+    for (char c : tail) bits.literal(quint8(c));
+    bits.code(0, 7);  // end of block
+    bits.flush();
+
+    quint32 crc = crc32Update(0, head.constData(), head.size());
+    const QByteArray run(1 << 20, ' ');
+    for (qint64 done = 0; done < spaces; done += run.size())
+        crc = crc32Update(crc, run.constData(), std::min<qint64>(run.size(), spaces - done));
+    crc = crc32Update(crc, tail.constData(), tail.size());
+    QByteArray gz("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+    gz += bits.out;
+    littleEndian32(gz, crc);
+    littleEndian32(gz, quint32(inflated & 0xffffffff));
+    return gz;
+}
+
+QByteArray encoded(const QImage& image, const char* format, bool progressive) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return bytes;
+}
+
+QByteArray solidPicture(int width, int height, QColor color, const char* format) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return encoded(image, format);
+}
+
+QByteArray solidPng(int width, int height, QColor color, QImage::Format format) {
+    QImage image(width, height, format);
+    image.fill(color);
+    return encoded(image, "PNG");
 }
 
 QByteArray cutShortPng() {

@@ -1,15 +1,24 @@
 #pragma once
 
 // Pictures for the photo tests: ones the image reader refuses, made here without holding their
-// pixels in memory, and a camera photo stored on its side.
+// pixels in memory, a camera photo stored on its side, and the kinds of pictures Qt does not
+// write itself, written here byte by byte.
 
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <array>
+#include <functional>
 
 namespace zt::test {
 
+// The picture as Qt's writer writes it in `format` ("PNG", "JPEG", "ICO", "BMP"...): a JPEG at
+// quality 90, progressive when asked.
+QByteArray encoded(const QImage& image, const char* format, bool progressive = false);
+// A picture of width x height pixels of one colour so written.
+QByteArray solidPicture(int width, int height, QColor color, const char* format);
 // A PNG of width x height pixels of one colour, written from a picture of that format.
 QByteArray solidPng(int width, int height, QColor color,
                     QImage::Format format = QImage::Format_ARGB32);
@@ -21,6 +30,25 @@ QByteArray cutShortPng();
 // Writes the two into `dir`: "huge.png" (20000 x 20000 grey: over the reader's allocation limit
 // however it is read) and "cut.png".
 void writeUnreadablePictures(const QString& dir);
+
+// A PNG written sample by sample, for the kinds Qt does not write (2- and 4-bit palettes, grey
+// with alpha): `sample(x, y, channel)` for each channel of the colour type (0 grey, 2 RGB,
+// 3 palette index, 4 grey and alpha, 6 RGBA) at `bitDepth` bits; `palette` for type 3 (its
+// alpha goes into a tRNS chunk).
+QByteArray handMadePng(int width, int height, int bitDepth, int colourType,
+                       const std::function<int(int x, int y, int channel)>& sample,
+                       const QList<QRgb>& palette = {});
+// A GIF of palette indices (at most 256 colours), which Qt does not write.
+QByteArray handMadeGif(int width, int height, const QList<QRgb>& palette,
+                       const std::function<int(int x, int y)>& index);
+// A CMYK JPEG as image tools write one (an Adobe marker, the ink values stored inverted), which
+// Qt does not write: `ink(x, y)` gives C, M, Y and K (0-255) of each 8 x 8 block, which is of one
+// colour; width and height are multiples of 8.
+QByteArray cmykJpeg(int width, int height,
+                    const std::function<std::array<int, 4>(int x, int y)>& ink);
+// A gzip-compressed SVG (an ".svgz") of a small red square, padded with spaces so that it
+// inflates to `inflated` bytes: a few bits per 258 of them as a file.
+QByteArray svgzInflatingTo(qint64 inflated);
 
 // A camera's JPEG of a portrait photo stored on its side: `width` x `height` stored pixels, the
 // left half red and the right half blue, with the EXIF note to turn it a quarter clockwise
