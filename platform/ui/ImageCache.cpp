@@ -24,10 +24,8 @@
 namespace platform {
 namespace {
 constexpr int kTimeoutMs = 15'000;
-// The phone platform's codes for content that could not be decoded and for a download past its
-// size ceiling.
+// The phone platform's code for content that could not be decoded.
 constexpr qint64 kCannotDecodeContentData = -1016;
-constexpr qint64 kDataLengthExceedsMaximum = -1103;
 // What a reply holds of a body before the cache takes it.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 // Why the cache ended a transfer itself (a property of the reply).
@@ -340,6 +338,8 @@ void ImageCache::fetch(const QUrl& url) {
     QMetaObject::invokeMethod(fetcher, [this, fetcher, url, maxBytes, deadlineMs] {
         QNetworkRequest request(url);
         request.setTransferTimeout(kTimeoutMs);
+        // The bytes as sent: Qt would inflate a compressed reply on its own, past the ceiling.
+        request.setRawHeader("Accept-Encoding", "identity");
         QNetworkReply* reply = network_->get(request);
         const auto end = [reply](qint64 code) {
             if (reply->isFinished() || reply->property(kEndedBecause).isValid()) return;
@@ -348,7 +348,7 @@ void ImageCache::fetch(const QUrl& url) {
         };
         connect(reply, &QNetworkReply::metaDataChanged, fetcher, [reply, end, maxBytes] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > maxBytes) end(kDataLengthExceedsMaximum);
+            if (length.isValid() && length.toLongLong() > maxBytes) end(URLError::DataLengthExceedsMaximum);
         });
         // The body is taken as it comes, and the reply holds little of it meanwhile.
         reply->setReadBufferSize(kReadBufferBytes);
@@ -357,7 +357,7 @@ void ImageCache::fetch(const QUrl& url) {
             body->append(reply->readAll());
             if (body->size() <= maxBytes) return;
             *body = QByteArray();
-            end(kDataLengthExceedsMaximum);
+            end(URLError::DataLengthExceedsMaximum);
         });
         QTimer::singleShot(deadlineMs, reply, [end] { end(URLError::TimedOut); });
         const QString key = keyFor(url);
