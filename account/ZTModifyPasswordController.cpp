@@ -7,6 +7,7 @@
 #include "account/AccountUi.h"
 #include "account/ZTInputTextField.h"
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/ZTCommonUtil.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiInitService.h"
@@ -96,13 +97,9 @@ void ZTModifyPasswordController::sendUpdatePassword(const QString& oldPassword,
     // screen, before the reply or during the message, gets no Init): an offline start must not
     // reopen it from the cache. A sign-out since has forgotten it already, and what the cache
     // holds then is the next student's.
-    request.subscribe(ZTRootSwitches::owner(),
-                      [session = ZTSQLitManager::sharemanager().sessionsForgotten()](
-                          const std::shared_ptr<ZTBaseResponseModel>& reply) {
-                          auto& cache = ZTSQLitManager::sharemanager();
-                          if (!account::refused(reply) && cache.sessionsForgotten() == session)
-                              cache.forgetSignedInSession();
-                      });
+    request.subscribe(ZTScopes::session(), [](const std::shared_ptr<ZTBaseResponseModel>& reply) {
+        if (!account::refused(reply)) ZTSQLitManager::sharemanager().forgetSignedInSession();
+    });
     request.subscribe(
         this,
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {
@@ -128,9 +125,7 @@ void ZTModifyPasswordController::alterChangeSuccess() {
     // signed out meanwhile has a new session already, and perhaps somebody else is signed in on
     // it: the reply then changes nothing.
     ZTApiInitService::apiInitSignal().subscribe(
-        ZTRootSwitches::owner(), [session = ZTSQLitManager::sharemanager().sessionsForgotten()](
-                                     const std::shared_ptr<ZTContext>& context) {
-            if (ZTSQLitManager::sharemanager().sessionsForgotten() != session) return;
+        ZTScopes::session(), [](const std::shared_ptr<ZTContext>& context) {
             Constant::setGlobalContext(context);
             Constant::setSessionID(context ? context->sessionID : QString());
             ZTRootSwitches::setupIndexController();

@@ -7,6 +7,7 @@
 #include "account/AccountUi.h"
 #include "account/ZTInputTextField.h"
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/ZTValidationService.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTBaseResponseModel.h"
@@ -96,16 +97,14 @@ void ZTSureModifyPhouneNumController::sendChange() {
     // The number is bound as the service accepts it: the account of this run shows it from then
     // on, also when the student has left the screen before the reply (while the account it was
     // sent for is still the one signed in).
-    request.subscribe(ZTRootSwitches::owner(),
-                      [number = phoneNum_, sentFor = Constant::globalAccount()](
-                          const std::shared_ptr<ZTBaseResponseModel>& reply) {
-                          if (account::refused(reply)) return;
-                          if (const std::shared_ptr<ZTAccount> current =
-                                  Constant::globalAccountStillOf(sentFor)) {
-                              current->mobilePhone = maskedPhoneNumber(number);
-                              Constant::setGlobalAccount(current);
-                          }
-                      });
+    request.subscribe(ZTScopes::account(), [number = phoneNum_](
+                                               const std::shared_ptr<ZTBaseResponseModel>& reply) {
+        if (account::refused(reply)) return;
+        if (const std::shared_ptr<ZTAccount> current = Constant::globalAccount()) {
+            current->mobilePhone = maskedPhoneNumber(number);
+            Constant::setGlobalAccount(current);
+        }
+    });
     request.subscribe(
         this,
         [this](const std::shared_ptr<ZTBaseResponseModel>& reply) {

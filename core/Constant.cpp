@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "core/ZTScopes.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
 #include "core/model/ZTDefaultExtensionItem.h"
@@ -62,6 +63,7 @@ std::shared_ptr<ZTAccount> Constant::globalAccount() {
     return state().account;
 }
 void Constant::setGlobalAccount(std::shared_ptr<ZTAccount> account) {
+    ZTScopes::accountSet(account ? account->accountID : QString());
     state().account = std::move(account);
 }
 std::shared_ptr<ZTAccount> Constant::globalAccountStillOf(

@@ -1,6 +1,7 @@
 #include "square/ZTSqaureController.h"
 
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/api/ZTApiSquareService.h"
 #include "core/api/ZTResponseSignal.h"
 #include "core/cache/ZTSQLitManager.h"
@@ -93,16 +94,34 @@ void ZTSqaureController::dropLoadMore() {
 void ZTSqaureController::fetchRemoteData() {
     // A load-more still under way belongs to the list being replaced.
     dropLoadMore();
-    const quint64 session = ZTSQLitManager::sharemanager().sessionsForgotten();
-    ZTApiSquareService::apifetchTopicListSignal(1).subscribe(
-        this,
-        [this, session](const std::shared_ptr<ZTTopicList>& page) {
-            refreshReplied(page, session);
-        },
+    const auto page = ZTApiSquareService::apifetchTopicListSignal(1);
+    storeWhileTheSessionLasts(page, false);
+    page.subscribe(
+        this, [this](const std::shared_ptr<ZTTopicList>& page) { refreshReplied(page); },
         [this](const platform::Error& error) { refreshFailed(error); });
 }
 
-void ZTSqaureController::refreshReplied(const std::shared_ptr<ZTTopicList>& page, quint64 session) {
+// The pages the feed shows are also the offline feed's, but only the session's that asked for
+// them: a page that comes after a sign-out (or a changed password) holds that student's likes and
+// comments, and the next one's offline feed must not show them. The store is bound to the session
+// and ends with the screen as well, as what the screen drops (a load-more of a replaced list).
+platform::Disposable ZTSqaureController::storeWhileTheSessionLasts(
+    const platform::Signal<std::shared_ptr<ZTTopicList>>& pages, bool onlyWithTopics) {
+    platform::Disposable store = pages.subscribe(
+        ZTScopes::session(), [onlyWithTopics](const std::shared_ptr<ZTTopicList>& page) {
+            if (!page || ZTResponseSignal::check(page.get()) ||
+                !ZTSQLiteTool::shareTool().netFlag())
+                return;
+            if (onlyWithTopics && (!page->topicItems || page->topicItems->isEmpty())) return;
+            // Under the number the page carries, not the one that was asked for.
+            ZTSQLitManager::sharemanager().saveDateWithObject(
+                *page, ZTSQLitManager::kTopicListTable, quint64(page->pageIndex), kTopicListColumn);
+        });
+    store.disposeWith(this);
+    return store;
+}
+
+void ZTSqaureController::refreshReplied(const std::shared_ptr<ZTTopicList>& page) {
     refreshHeader_->endRefreshing();
     // No page at all: offline with nothing cached. That is no failure: the list empties.
     if (page) {
@@ -116,7 +135,6 @@ void ZTSqaureController::refreshReplied(const std::shared_ptr<ZTTopicList>& page
     // the old list's end.
     dropLoadMore();
     const bool online = ZTSQLiteTool::shareTool().netFlag();
-    if (online && page) savePage(*page, session);
     if (page)
         topicItems_ = page->topicItems.value_or(platform::ModelList<ZTTopicItem>());
     else
@@ -136,34 +154,22 @@ void ZTSqaureController::refreshFailed(const platform::Error& error) {
     ZTHub::toast(kRefreshFailedText);
 }
 
-void ZTSqaureController::savePage(const ZTTopicList& page, quint64 session) {
-    auto& cache = ZTSQLitManager::sharemanager();
-    // Asked for by a session that has ended since (a sign-out, a changed password): its likes and
-    // comments are that student's, and the next one's offline feed must not show them.
-    if (cache.sessionsForgotten() != session) return;
-    // Under the number the page carries, not the one that was asked for.
-    cache.saveDateWithObject(page, ZTSQLitManager::kTopicListTable, quint64(page.pageIndex),
-                             kTopicListColumn);
-}
-
 // ---- load more ------------------------------------------------------------------------------
 
 void ZTSqaureController::loadMoreData() {
     const qint64 asked = currentPageIndex_ + 1;
-    const quint64 session = ZTSQLitManager::sharemanager().sessionsForgotten();
     loadMore_.dispose();
-    loadMore_ = ZTApiSquareService::apifetchTopicListSignal(quint64(asked))
-                    .subscribe(
-                        this,
-                        [this, asked, session](const std::shared_ptr<ZTTopicList>& page) {
-                            loadMoreReplied(asked, page, session);
-                        },
-                        // A failure only stops the footer; the same page is asked for next time.
-                        [this](const platform::Error&) { loadMoreFooter_->endRefreshing(); });
+    const auto page = ZTApiSquareService::apifetchTopicListSignal(quint64(asked));
+    loadMore_ = platform::CompositeDisposable();
+    loadMore_.add(storeWhileTheSessionLasts(page, true));
+    loadMore_.add(page.subscribe(
+        this,
+        [this, asked](const std::shared_ptr<ZTTopicList>& page) { loadMoreReplied(asked, page); },
+        // A failure only stops the footer; the same page is asked for next time.
+        [this](const platform::Error&) { loadMoreFooter_->endRefreshing(); }));
 }
 
-void ZTSqaureController::loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page,
-                                         quint64 session) {
+void ZTSqaureController::loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page) {
     loadMoreFooter_->endRefreshing();
     if (page && ZTResponseSignal::check(page.get())) return;
     if (!page || !page->topicItems || page->topicItems->isEmpty()) {
@@ -172,7 +178,6 @@ void ZTSqaureController::loadMoreReplied(qint64 asked, const std::shared_ptr<ZTT
     }
     topicItems_.append(*page->topicItems);
     currentPageIndex_ = asked;
-    if (ZTSQLiteTool::shareTool().netFlag()) savePage(*page, session);
     tableView_->reloadData();
 }
 

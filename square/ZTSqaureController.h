@@ -4,6 +4,7 @@
 
 #include "platform/json/JsonModel.h"
 #include "platform/reactive/Disposable.h"
+#include "platform/reactive/Signal.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "square/ZTSquareDetailController.h"
@@ -103,11 +104,11 @@ private:
     void setupCameraButton();
     void cameraButtonClicked();
     void cameraButtonLongPressed();
-    // `session`: the count of forgotten sessions when the page was asked for.
-    void refreshReplied(const std::shared_ptr<ZTTopicList>& page, quint64 session);
+    platform::Disposable storeWhileTheSessionLasts(
+        const platform::Signal<std::shared_ptr<ZTTopicList>>& pages, bool onlyWithTopics);
+    void refreshReplied(const std::shared_ptr<ZTTopicList>& page);
     void refreshFailed(const platform::Error& error);
-    void loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page, quint64 session);
-    void savePage(const ZTTopicList& page, quint64 session);
+    void loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page);
     void openDetail(int row);
     void likeTopic(class ZTTopicItemCell* cell, class ZTTopicItemView* view,
                    const std::shared_ptr<ZTTopicItem>& topic);
@@ -120,7 +121,7 @@ private:
     qint64 newInfoNumber_ = 0;
     // The load-more under way; a refresh stops listening to it, so a page that arrives after
     // the list was replaced is not appended to the new list.
-    platform::Disposable loadMore_;
+    platform::CompositeDisposable loadMore_;
     platform::Button* cameraButton_ = nullptr;
     ZTFetchImageController* fetchImageController_ = nullptr;
     ZTPhotoBrowerAnimater* photoBrowerAnimater_ = nullptr;

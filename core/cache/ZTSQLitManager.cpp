@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include "core/ZTScopes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -284,6 +285,7 @@ void checkpointIntoFile(Database& db) {
 
 void ZTSQLitManager::forgetSignedInSession() {
     ++sessionsForgotten_;
+    ZTScopes::sessionForgotten();
     if (!queue_) return;
     bool gone = false;
     queue_->inTransaction(
@@ -293,6 +295,7 @@ void ZTSQLitManager::forgetSignedInSession() {
 
 void ZTSQLitManager::forgetSignedInSessionLater() {
     ++sessionsForgotten_;
+    ZTScopes::sessionForgotten();
     if (!queue_) return;
     auto gone = std::make_shared<bool>(false);
     platform::DatabaseQueue* queue = queue_.get();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSettings>
 #include <QWidget>
 
 #include "core/AppConfig.h"
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
+#include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTContext.h"
 #include "core/model/ZTDefaultExtensionItem.h"
@@ -15,6 +18,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/reactive/Subject.h"
 
 using platform::Error;
 using platform::fromJson;
@@ -94,6 +98,41 @@ TEST_F(GlobalState, GlobalAccountIsOneSharedObject) {
     EXPECT_EQ(heldByMeTab->nickname, "新昵称");
     EXPECT_EQ(Constant::globalAccount()->mobilePhone, "138****0000");
     EXPECT_EQ(Constant::globalAccount().get(), account.get());
+}
+
+// Work bound to a scope runs while the scope lasts: the account's while the same student is the
+// signed-in account (a refreshed record of theirs, a sign-out that leaves it in place), the
+// session's until a sign-out forgets it.
+TEST_F(GlobalState, ScopesEndWithAnotherStudentAndWithAForgottenSession) {
+    const auto student = [](const char* id) {
+        auto account = std::make_shared<ZTAccount>();
+        account->accountID = QString::fromLatin1(id);
+        return account;
+    };
+    Constant::setGlobalAccount(student("10001"));
+    QPointer<const QObject> first = ZTScopes::account();
+    Constant::setGlobalAccount(student("10001"));
+    EXPECT_TRUE(first) << "the same student's record again";
+    EXPECT_EQ(ZTScopes::account(), first.data());
+    Constant::setGlobalAccount(student("10002"));
+    EXPECT_FALSE(first) << "another student";
+    QPointer<const QObject> second = ZTScopes::account();
+    Constant::setGlobalAccount(nullptr);
+    EXPECT_FALSE(second);
+
+    QPointer<const QObject> session = ZTScopes::session();
+    EXPECT_EQ(ZTScopes::session(), session.data());
+    ZTSQLitManager::sharemanager().forgetSignedInSessionLater();
+    EXPECT_FALSE(session) << "ended at once, before any later reply";
+    EXPECT_NE(ZTScopes::session(), nullptr) << "the next session's";
+
+    // A reply bound to an ended scope does nothing.
+    platform::Subject<int> reply;
+    int heard = 0;
+    reply.signal().subscribe(ZTScopes::session(), [&](int) { ++heard; });
+    ZTSQLitManager::sharemanager().forgetSignedInSession();
+    reply.sendNext(1);
+    EXPECT_EQ(heard, 0);
 }
 
 TEST_F(GlobalState, StartCountingDateIsKeptUntilResetThenStartsAnew) {
