@@ -49,8 +49,8 @@ platform::Signal<std::shared_ptr<ZTBaseResponseModel>> ZTUserInfoNicknameControl
 }
 
 std::function<void()> ZTUserInfoNicknameController::accepted(const QString& text) {
-    return [text, sentFor = Constant::globalAccount()] {
-        if (const auto account = Constant::globalAccountStillOf(sentFor)) account->nickname = text;
+    return [text] {
+        if (const auto account = Constant::globalAccount()) account->nickname = text;
     };
 }
 

@@ -5,6 +5,7 @@
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
+#include "core/ZTScopes.h"
 #include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Column.h"
@@ -67,10 +68,15 @@ void ZTUserInfoTextEditor::submitText() {
     // What the service took reaches the account and the profile also when the student has left
     // the editor before the reply (another screen's toast may take the place of the progress
     // display): the presenter then hears of it at once, there is no message to wait for.
-    reply.subscribe(ZTRootSwitches::owner(),
-                    [editor = QPointer<ZTUserInfoTextEditor>(this), take = accepted(text),
-                     report](const std::shared_ptr<ZTBaseResponseModel>&) {
+    // The change belongs to the student it was sent for: it is dropped once somebody else has
+    // signed in.
+    reply.subscribe(ZTScopes::account(),
+                    [take = accepted(text)](const std::shared_ptr<ZTBaseResponseModel>&) {
                         if (take) take();
+                    });
+    reply.subscribe(ZTRootSwitches::owner(),
+                    [editor = QPointer<ZTUserInfoTextEditor>(this),
+                     report](const std::shared_ptr<ZTBaseResponseModel>&) {
                         if (!editor && report) report();
                     });
     // The editor's own part: the message and the close, or the failure.

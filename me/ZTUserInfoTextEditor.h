@@ -47,8 +47,9 @@ protected:
     virtual void endInput() = 0;
     virtual platform::Signal<std::shared_ptr<ZTBaseResponseModel>> send(const QString& text) = 0;
     // What a reply that passed the check changes outside the editor, as it arrives (before the
-    // success message shows). It runs also when the student has left the editor before the
-    // reply, so it holds copies only, never the editor.
+    // success message shows), while the student it was sent for is the signed-in account. It runs
+    // also when the student has left the editor before the reply, so it holds copies only, never
+    // the editor.
     virtual std::function<void()> accepted(const QString& text) {
         Q_UNUSED(text);
         return {};
