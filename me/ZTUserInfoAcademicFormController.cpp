@@ -134,7 +134,6 @@ void ZTUserInfoAcademicFormController::choosePeriod() {
             if (auto* label = qobject_cast<platform::Label*>(
                     rootView_->findMenuItemRightViewByMark(kPeriodMark))) {
                 label->setText(period(start, end));
-                label->resize(label->sizeHint());
                 rootView_->findMenuItemByMark(kPeriodMark)->layoutSubviews();
             }
             if (drafting) {
