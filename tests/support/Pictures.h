@@ -22,6 +22,11 @@ QByteArray cutShortPng();
 // however it is read) and "cut.png".
 void writeUnreadablePictures(const QString& dir);
 
+// Whether `picture` holds pixels that no blend of `paper` and `ink` makes (a few, past the
+// edges' smoothing): something drawn in colours of its own, as a colour emoji is, rather than text
+// in that ink.
+bool hasColourBeyondInk(const QImage& picture, QColor paper, QColor ink);
+
 // A camera's JPEG of a portrait photo stored on its side: `width` x `height` stored pixels, the
 // left half red and the right half blue, with the EXIF note to turn it a quarter clockwise
 // (orientation 6). Shown, it is `height` x `width`, red above and blue below.
