@@ -51,6 +51,7 @@ platform::Button* ZTGenderActionSheet::choiceButton(quint64 code, const QString&
     button->setBackgroundRole(QPalette::Window);
     look::setBackgroundColor(button, Qt::white);
     button->setImage(icons_[code]);
+    button->setImage(pressedIcons_[code], platform::Button::Selected);
     buttons_[code] = button;
     connect(button, &QAbstractButton::clicked, this, [this, code] {
         genderType_ = code;
@@ -62,6 +63,7 @@ platform::Button* ZTGenderActionSheet::choiceButton(quint64 code, const QString&
 void ZTGenderActionSheet::setupState(qint64 code) {
     const bool known = code >= 0 && code <= 2;
     genderType_ = known ? quint64(code) : 0;
-    for (int i = 0; i < 3; ++i)
-        buttons_[i]->setImage(known && i == code ? pressedIcons_[i] : icons_[i]);
+    // The chosen button in its selected state: its pressed picture, and "selected" to a screen
+    // reader.
+    for (int i = 0; i < 3; ++i) buttons_[i]->setSelected(known && i == code);
 }

@@ -29,7 +29,8 @@ public:
 private:
     void setupResource();
     platform::Button* choiceButton(quint64 code, const QString& name);
-    // Shows the code's button pressed and the others normal; none for a code outside 0 to 2.
+    // Selects the code's button (its pressed picture) and no other; none for a code outside 0
+    // to 2.
     void setupState(qint64 code);
 
     quint64 genderType_ = 0;

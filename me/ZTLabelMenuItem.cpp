@@ -23,6 +23,8 @@ ZTLabelMenuItem::ZTLabelMenuItem(platform::ModelList<ZTLableItem> labelItems, QW
     look::setBackgroundColor(this, Qt::white);
     UIViewExtension::appendSeparator(this);
     labelView_->setObjectName(QStringLiteral("labelView"));
+    // The chips only show the labels: a tap on them, or between them, is a tap on the row.
+    labelView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     labelView_->setBackgroundColor(Qt::transparent);
     labelView_->setFlowLayout(platform::LeftAlignedFlowLayout());
     labelView_->registerCellClass<ZTLabelItemCell>(kCellIdentifier);

@@ -21,7 +21,8 @@ public:
 // The profile's label row "个性标签": the labels as chips in left-aligned lines on the right,
 // the row as tall as they are (their height plus 30). The height is worked out as soon as the
 // chips are known, at creation and at every re-bind with labels, and reported once; a row
-// made without labels is 100 high, and a re-bind without labels changes nothing.
+// made without labels is 100 high, and a re-bind without labels changes nothing. The chips take
+// no tap of their own: a tap anywhere on the row is the row's.
 class ZTLabelMenuItem : public ZTBaseMenuItem,
                         public platform::CollectionViewDataSource,
                         public platform::CollectionViewDelegate {

@@ -1,14 +1,19 @@
 #include "me/ZTMenuItemView.h"
 
+#include <algorithm>
+
 #include "core/Constant.h"
 #include "core/ui/Look.h"
 #include "me/MeUi.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMeasure.h"
 
 namespace {
 constexpr int kSubLabelGapPt = 2;
+// Between the title and the value.
+constexpr int kValueGapPt = look::kSmallGapPt;
 }  // namespace
 
 ZTMenuItemView::ZTMenuItemView(QWidget* parent) : ZTBaseMenuItem(parent) {
@@ -79,6 +84,8 @@ void ZTMenuItemView::layoutSubviews() {
             rightView_->setParent(this);
             rightView_->resize(rightView_->sizeHint());
             if (rightViewLayoutBlock_) rightViewLayoutBlock_(rightView_);
+            if (auto* value = qobject_cast<platform::Label*>(rightView_))
+                valueLines_ = value->numberOfLines();
             rightView_->show();
         }
     }
@@ -95,8 +102,23 @@ void ZTMenuItemView::layoutSubviews() {
                                    sub.width(), sub.height());
     }
     if (rightView_) {
+        auto* value = qobject_cast<platform::Label*>(rightView_);
+        if (value && !rightViewLayoutBlock_) fitValue(value);
         const QSize s = rightView_->size();
         rightView_->move(w - me::kRightViewTrailingPt - s.width(), (h - s.height()) / 2);
     }
     ZTBaseMenuItem::layoutSubviews();
+}
+
+void ZTMenuItemView::fitValue(platform::Label* value) {
+    int left = titleView_->geometry().right() + 1;
+    if (subLabelView_) left = std::max(left, subLabelView_->geometry().right() + 1);
+    const int free = std::max(0, width() - me::kRightViewTrailingPt - left - kValueGapPt);
+    const int w = std::min({value->sizeHint().width(), free, value->maximumWidth()});
+    if (valueLines_ != 1) {
+        const qreal line = platform::measureText(QStringLiteral(" "), value->font(), 0, 1).height();
+        const int held = std::max(1, int(QWidget::height() / line));
+        value->setNumberOfLines(valueLines_ == 0 ? held : std::min(valueLines_, held));
+    }
+    value->resize(w, value->heightForWidth(w));
 }

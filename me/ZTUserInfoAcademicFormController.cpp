@@ -15,6 +15,7 @@
 #include "me/ZTSchollPeriodPicker.h"
 #include "me/ZTUserInfoStackView.h"
 #include "platform/ui/Column.h"
+#include "platform/ui/KeyboardFrame.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGesture.h"
@@ -66,9 +67,17 @@ void ZTUserInfoAcademicFormController::viewDidLoad() {
         navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
             QStringLiteral("返回"), this, [this] { returnForward(); }));
     setupViews();
-    // A tap beside the fields puts the keyboard away.
-    view()->setAccessibleName(QStringLiteral("收起键盘"));
-    platform::TapGesture::onTap(view(), this, [this] { gesAction(); });
+    // A tap beside the fields puts the keyboard away. To a screen reader that is a control as
+    // large as the screen, in front of the rows: one only while there is a keyboard to put away.
+    auto* dismiss = platform::TapGesture::onTap(view(), this, [this] { gesAction(); });
+    const auto offerDismiss = [this, dismiss] {
+        const bool up = platform::KeyboardFrame::shared().isVisible();
+        view()->setAccessibleName(up ? QStringLiteral("收起键盘") : QString());
+        dismiss->setExposedToScreenReader(up);
+    };
+    offerDismiss();
+    platform::KeyboardFrame::shared().onWillChangeFrame(
+        this, [offerDismiss](QRectF, qint64) { offerDismiss(); });
 }
 
 void ZTUserInfoAcademicFormController::setupViews() {
@@ -134,7 +143,6 @@ void ZTUserInfoAcademicFormController::choosePeriod() {
             if (auto* label = qobject_cast<platform::Label*>(
                     rootView_->findMenuItemRightViewByMark(kPeriodMark))) {
                 label->setText(period(start, end));
-                label->resize(label->sizeHint());
                 rootView_->findMenuItemByMark(kPeriodMark)->layoutSubviews();
             }
             if (drafting) {

@@ -51,12 +51,13 @@ platform::Label* infoLabel(const QString& text) {
     return label;
 }
 
-// A right-aligned label of any number of lines and a fixed width (the two region rows).
+// A right-aligned label of as many lines as the row holds, at most `width` wide (the two region
+// rows).
 platform::Label* wideLabel(const QString& text, int width) {
     platform::Label* label = infoLabel(text);
     label->setNumberOfLines(0);
     label->setAlignment(Qt::AlignRight);
-    label->resize(width, label->heightForWidth(width));
+    label->setMaximumWidth(width);
     return label;
 }
 
@@ -195,8 +196,8 @@ void ZTUserInfoController::setupPersonInfoItems() {
                                 [signature] {
                                     platform::Label* label = infoLabel(signature);
                                     label->setNumberOfLines(0);
-                                    label->resize(kSignatureWidthPt,
-                                                  label->heightForWidth(kSignatureWidthPt));
+                                    // The row is as tall as the text at this width.
+                                    label->setMaximumWidth(kSignatureWidthPt);
                                     return label;
                                 },
                                 [this](ZTBaseMenuItem*) { openSign(); })
@@ -308,11 +309,7 @@ void ZTUserInfoController::setRowText(const QString& mark, const QString& text) 
     auto* label = qobject_cast<platform::Label*>(rootView_->findMenuItemRightViewByMark(mark));
     if (!label) return;
     label->setText(text);
-    // A label of many lines keeps its width; a one-line label is as wide as its text.
-    if (label->numberOfLines() == 1)
-        label->resize(label->sizeHint());
-    else
-        label->resize(label->width(), label->heightForWidth(label->width()));
+    // The row fits the value to the new text.
     rootView_->findMenuItemByMark(mark)->layoutSubviews();
 }
 
@@ -329,11 +326,8 @@ void ZTUserInfoController::userInfoSignControllerUpdateWithSignature(const QStri
     const QString mark = QStringLiteral("SIGN_ITEM");
     userInfo_->signature = signature;
     ZTBaseMenuItem* row = rootView_->findMenuItemByMark(mark);
-    if (auto* label =
-            qobject_cast<platform::Label*>(rootView_->findMenuItemRightViewByMark(mark))) {
+    if (auto* label = qobject_cast<platform::Label*>(rootView_->findMenuItemRightViewByMark(mark)))
         label->setText(signature);
-        label->resize(kSignatureWidthPt, label->heightForWidth(kSignatureWidthPt));
-    }
     row->setHeight(userInfo_->signatureHeight());
     platform::log(QStringLiteral("～～～～～～～～～%1").arg(row->height(), 0, 'f', 6));
     rootView_->updateLayoutWithMark(mark);

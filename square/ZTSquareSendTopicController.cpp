@@ -166,15 +166,20 @@ platform::CollectionViewCell* ZTSquareSendTopicController::cellForItem(
         images_[indexPath.item()].thumbnailImageWtihSize(
             side, imageView,
             [imageView](const platform::Image& image) { imageView->setImage(image); });
-        cell->setAccessibleName(QStringLiteral("图片%1").arg(indexPath.item() + 1));
+        nameCell(cell, indexPath.item());
         return cell;
     }
-    cell->setAccessibleName(addImageButton_->accessibleName());
+    nameCell(cell, indexPath.item());
     addImageButton_->setParent(cell->contentView());
     addImageButton_->setGeometry(QRectF(QPointF(), side).toRect());
     addImageButton_->show();
     addImageButton_->raise();
     return cell;
+}
+
+void ZTSquareSendTopicController::nameCell(platform::CollectionViewCell* cell, int item) const {
+    cell->setAccessibleName(item < images_.size() ? QStringLiteral("图片%1").arg(item + 1)
+                                                  : addImageButton_->accessibleName());
 }
 
 void ZTSquareSendTopicController::didSelectItem(platform::CollectionView*,
@@ -192,6 +197,10 @@ void ZTSquareSendTopicController::squareImageBrowerDeleteButtionClickWithIndex(q
     if (index < 0 || index >= images_.size()) return;
     images_.removeAt(index);
     imageCollectionView_->deleteItems({platform::IndexPath{0, int(index)}});
+    // The items after it moved up a place without being filled again: their names follow.
+    for (platform::CollectionViewCell* cell : imageCollectionView_->visibleCells())
+        if (const auto at = imageCollectionView_->indexPathForCell(cell))
+            nameCell(cell, at->item());
     // The grid shrinks with its rows.
     layoutViews();
 }

@@ -89,6 +89,8 @@ private:
     void setupNavigationItems();
     void setupViews();
     void layoutViews();
+    // The name a screen reader reads for the grid's item: the photo's place, or the add button's.
+    void nameCell(platform::CollectionViewCell* cell, int item) const;
     void bindAddButton();
     void addImageClicked();
     void posted(const QString& content);

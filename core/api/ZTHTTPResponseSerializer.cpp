@@ -19,7 +19,11 @@ QByteArray ZTHTTPResponseSerializer::responseObject(const platform::HTTPResponse
 
     const QVariantMap original{{QStringLiteral("orginal"), QVariant::fromValue(*error)}};
     if (body.isEmpty()) {
-        error = Error(QStringLiteral(""), -5, original);
+        // The empty domain names nothing a person could read: the status goes along, so the
+        // error reads as what happened.
+        QVariantMap info = original;
+        info.insert(platform::kFailingResponseStatusKey, response.statusCode);
+        error = Error(QStringLiteral(""), -5, info);
         return body;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(body);

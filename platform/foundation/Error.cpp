@@ -1,6 +1,11 @@
 #include "platform/foundation/Error.h"
 
 namespace platform {
+namespace {
+QString unknownErrorText() {
+    return QStringLiteral("发生了未知错误。");
+}
+}  // namespace
 
 bool Error::isURLError() const {
     return domain == kURLErrorDomain;
@@ -9,7 +14,12 @@ bool Error::isURLError() const {
 QString Error::localizedDescription() const {
     if (!isURLError()) {
         const QString description = userInfo.value(kLocalizedDescriptionKey).toString();
-        return description.isEmpty() ? domain : description;
+        if (!description.isEmpty()) return description;
+        if (!domain.isEmpty()) return domain;
+        // An error that names nothing (a failing reply without a body) still says what happened.
+        const QVariant status = userInfo.value(kFailingResponseStatusKey);
+        if (status.isValid()) return QStringLiteral("服务器出错了（%1）").arg(status.toInt());
+        return unknownErrorText();
     }
     switch (code) {
         case URLError::NotConnectedToInternet:
@@ -32,7 +42,7 @@ QString Error::localizedDescription() const {
         case URLError::DataLengthExceedsMaximum:
             return QStringLiteral("资源超过最大大小。");
         default:
-            return QStringLiteral("发生了未知错误。");
+            return unknownErrorText();
     }
 }
 

@@ -21,7 +21,9 @@ struct Error {
     // The text a person reads, wherever an error reaches the screen: for URL errors the sentence
     // a phone set to Chinese shows for the code; otherwise the error's description (the
     // user-info entry kLocalizedDescriptionKey), else its domain (the system's own errors carry
-    // their message there). Never a missing value, never a developer's message.
+    // their message there), else what happened: the HTTP status it carries
+    // (kFailingResponseStatusKey), or an unknown error. Never empty, never a missing value, never
+    // a developer's message.
     QString localizedDescription() const;
     // Domain, code and any developer message (kDebugMessageKey), for the log.
     QString debugString() const;

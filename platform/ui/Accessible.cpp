@@ -77,6 +77,14 @@ void forgetAccessible(QWidget* view) {
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
+void notifySelectedChanged(QWidget* view) {
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(view, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 ControlAccessible::ControlAccessible(QWidget* view, QAccessible::Role role, const QString& action)
     : QAccessibleWidget(view, role), action_(action) {}
 

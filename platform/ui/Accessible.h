@@ -27,6 +27,9 @@ void installAccessibleFactory(QAccessible::InterfaceFactory factory);
 // for what the view is now (a view that became a page, or took or lost taps).
 void forgetAccessible(QWidget* view);
 
+// Tells a screen reader that the view's selected state changed, so that it reads it again.
+void notifySelectedChanged(QWidget* view);
+
 // A control we draw ourselves as a screen reader sees it: a role, a name (the accessible name a
 // screen gave it, else what it shows) and, while a tap does something, the role's default
 // action, which does exactly what the tap does.

@@ -65,7 +65,6 @@ public:
     void setSelected(bool selected) override {
         CollectionViewCell::setSelected(selected);
         tick->setVisible(selected);
-        setAccessibleName(selected ? QStringLiteral("已选择") : QString());
     }
     void prepareForReuse() override { image->setImage(Image()); }
     ImageView* image;
@@ -89,6 +88,9 @@ public:
     int numberOfItems(CollectionView*, int) override { return int(picker_->assets_.size()); }
     CollectionViewCell* cellForItem(CollectionView* view, const IndexPath& ip) override {
         auto* cell = static_cast<PhotoCell*>(view->dequeueReusableCell("PHOTO", ip));
+        // A screen reader reads the photo by its place; its tick as the cell's selected state.
+        cell->setAccessibleName(
+            QStringLiteral("照片 %1，共 %2 张").arg(ip.item() + 1).arg(picker_->assets_.size()));
         picker_->showThumbnail(ip.item(), cell->image);
         cell->setSelected(picker_->selected_.contains(ip.item()));
         return cell;

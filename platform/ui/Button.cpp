@@ -6,12 +6,44 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMeasure.h"
 
 namespace platform {
+namespace {
+// A platform button as a screen reader sees it: a button named by its title (or the name its
+// screen gave it) whose press is a click, and which reads as selected in its selected state (the
+// chosen item of a sheet, a liked topic's "赞"), as the phone's buttons do.
+class ButtonAccessible : public ControlAccessible {
+public:
+    explicit ButtonAccessible(Button* button) : ControlAccessible(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = ControlAccessible::state();
+        if (button()->isCheckable()) s.checkable = true;
+        if (button()->isChecked()) s.checked = true;
+        if (button()->isDown()) s.pressed = true;
+        if (button()->isSelected()) s.selectable = s.selected = true;
+        return s;
+    }
+
+    static QAccessibleInterface* factory(const QString&, QObject* object) {
+        auto* button = qobject_cast<Button*>(object);
+        return button ? new ButtonAccessible(button) : nullptr;
+    }
+
+protected:
+    bool canTap() const override { return true; }
+    void tap() override { button()->click(); }
+
+private:
+    Button* button() const { return static_cast<Button*>(widget()); }
+};
+}  // namespace
 
 Button::Button(QWidget* parent) : QAbstractButton(parent) {
+    installAccessibleFactory(&ButtonAccessible::factory);
     setFont(systemFont(15));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -87,8 +119,10 @@ void Button::setTitleEdgeInsets(const QMarginsF& m) {
 }
 
 void Button::setSelected(bool selected) {
+    const bool changed = selected != selected_;
     selected_ = selected;
     stateChanged();
+    if (changed) notifySelectedChanged(this);
 }
 
 Button::State Button::currentState() const {

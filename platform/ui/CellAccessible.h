@@ -11,8 +11,9 @@ namespace platform {
 
 // A cell of a list that reuses its cells (TableView, CollectionView) as a screen reader sees it:
 // an item named by what it shows (or by the name its screen gave it; never by its reuse
-// identifier), whose press does what a tap on it does. A pooled cell stands for no row and has
-// no action. List has indexPathForCell(Cell*), tapsCells() and tapCell(IndexPath).
+// identifier), whose press does what a tap on it does, and which reads as selected while it is.
+// A pooled cell stands for no row and has no action. List has indexPathForCell(Cell*),
+// tapsCells() and tapCell(IndexPath); Cell has isSelected().
 template <typename List, typename Cell>
 class CellAccessible : public ControlAccessible {
 public:
@@ -21,6 +22,12 @@ public:
     static QAccessibleInterface* factory(const QString&, QObject* object) {
         auto* cell = qobject_cast<Cell*>(object);
         return cell ? new CellAccessible(cell) : nullptr;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = ControlAccessible::state();
+        if (static_cast<Cell*>(widget())->isSelected()) s.selectable = s.selected = true;
+        return s;
     }
 
 protected:

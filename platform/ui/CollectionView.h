@@ -112,7 +112,9 @@ public:
     // What a tap on an item does: tells the delegate (a screen reader's press on the item's
     // cell comes here too).
     void tapCell(const IndexPath& indexPath);
-    bool tapsCells() const { return bool(delegate_); }
+    // A list that lets touches through to what is under it (Qt::WA_TransparentForMouseEvents)
+    // gives its cells no action either.
+    bool tapsCells() const { return delegate_ && !testAttribute(Qt::WA_TransparentForMouseEvents); }
     // The item a cell in view stands for.
     std::optional<IndexPath> indexPathForCell(const CollectionViewCell* cell) const {
         return cells_.indexPathOf(cell);

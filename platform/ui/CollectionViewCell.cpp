@@ -1,5 +1,7 @@
 #include "platform/ui/CollectionViewCell.h"
 
+#include "platform/ui/Accessible.h"
+
 namespace platform {
 
 CollectionViewCell::CollectionViewCell(const QString& reuseIdentifier, QWidget* parent)
@@ -9,6 +11,12 @@ CollectionViewCell::CollectionViewCell(const QString& reuseIdentifier, QWidget* 
 }
 
 CollectionViewCell::~CollectionViewCell() = default;
+
+void CollectionViewCell::setSelected(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    notifySelectedChanged(this);
+}
 
 void CollectionViewCell::resizeEvent(QResizeEvent*) {
     contentView_->setGeometry(rect());

@@ -18,7 +18,7 @@ public:
     QWidget* contentView() const { return contentView_; }
     virtual void prepareForReuse() {}
     bool isSelected() const { return selected_; }
-    virtual void setSelected(bool selected) { selected_ = selected; }
+    virtual void setSelected(bool selected);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

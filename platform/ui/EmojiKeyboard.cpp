@@ -5,9 +5,11 @@
 #include <QTextBoundaryFinder>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Emoji.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TapGesture.h"
+#include "platform/ui/TextMeasure.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -18,7 +20,8 @@ constexpr int kDotsHeight = 16;
 constexpr int kBarHeight = 40;
 constexpr qreal kSwipeDistance = 40;
 
-// Splits a run of emoji into what a person sees as one each (flags, skin tones, sequences).
+// Splits a run of emoji into what a person sees as one each (flags, skin tones, sequences),
+// each in the form a phone's keyboard types: a picture (☝ with U+FE0F), never text.
 QStringList graphemes(const QString& text) {
     QStringList out;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -26,10 +29,15 @@ QStringList graphemes(const QString& text) {
     while (finder.toNextBoundary() != -1) {
         const int end = finder.position();
         const QString g = text.mid(start, end - start).trimmed();
-        if (!g.isEmpty()) out << g;
+        if (!g.isEmpty()) out << emojiPresentationOf(g);
         start = end;
     }
     return out;
+}
+// Draws an emoji (or the backspace's sign) centred in `rect`, as texts draw them.
+void drawEmoji(QPainter* p, const QRectF& rect, const QString& emoji, qreal fontSize,
+               const QColor& color) {
+    drawText(p, rect, TextRun{emoji, systemFont(fontSize), {}}, color, Qt::AlignCenter);
 }
 // An emoji drawn as a 24-point picture (the category buttons).
 Image emojiImage(const QString& emoji) {
@@ -38,8 +46,7 @@ Image emojiImage(const QString& emoji) {
     img.setDevicePixelRatio(dpr);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    p.setFont(systemFont(20));
-    p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, emoji);
+    drawEmoji(&p, QRectF(0, 0, 24, 24), emoji, 20, Qt::black);
     p.end();
     return Image(img, dpr);
 }
@@ -153,9 +160,7 @@ protected:
         }
         QString shown = emoji_;
         if (shown.isEmpty()) shown = QStringLiteral("⌫");
-        p.setFont(systemFont(emoji_.isEmpty() ? 22 : 28));
-        p.setPen(QColor(90, 90, 90));
-        p.drawText(rect(), Qt::AlignCenter, shown);
+        drawEmoji(&p, rect(), shown, emoji_.isEmpty() ? 22 : 28, QColor(90, 90, 90));
     }
 
 private:

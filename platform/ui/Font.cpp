@@ -9,10 +9,15 @@ QString systemFontFamily() {
     return QStringLiteral("Noto Sans CJK SC");
 }
 
+QString emojiFontFamily() {
+    return QStringLiteral("Noto Color Emoji");
+}
+
 QFont systemFont(qreal size) {
     QFont f(systemFontFamily());
-    // Emoji come from the colour emoji font rather than an outline fallback.
-    f.setFamilies({systemFontFamily(), QStringLiteral("Noto Color Emoji")});
+    // Emoji the system family lacks come from the colour emoji font rather than an outline
+    // fallback (those it holds in outline: platform/ui/Emoji.h).
+    f.setFamilies({systemFontFamily(), emojiFontFamily()});
     // Sizes are points of the phone's logical screen, which map one to one to pixels here.
     f.setPixelSize(qMax(1, qRound(size)));
     f.setStyleStrategy(QFont::PreferAntialias);

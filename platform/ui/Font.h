@@ -7,6 +7,8 @@ namespace platform {
 
 // The family every screen draws its text in: it covers Chinese, Latin and digits.
 QString systemFontFamily();
+// The colour emoji font's family (platform/ui/Emoji.h: which emoji it draws).
+QString emojiFontFamily();
 // The platform's "system font" of a size in points (one point is one device-independent pixel).
 QFont systemFont(qreal size);
 QFont boldSystemFont(qreal size);

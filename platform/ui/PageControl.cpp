@@ -18,12 +18,12 @@ qreal PageControl::widthForNumberOfPages(int pages) {
 
 void PageControl::setNumberOfPages(int pages) {
     pages_ = std::max(0, pages);
-    current_ = std::clamp(current_, 0, std::max(0, pages_ - 1));
-    update();
+    setCurrentPage(current_);
 }
 
 void PageControl::setCurrentPage(int page) {
     current_ = std::clamp(page, 0, std::max(0, pages_ - 1));
+    // What the dots show: the page and the count.
     setAccessibleName(QStringLiteral("%1/%2").arg(current_ + 1).arg(pages_));
     update();
 }

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/ui/Accessible.h"
+
 namespace platform {
 
 TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
@@ -21,6 +23,7 @@ void TableViewCell::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
     update();
+    notifySelectedChanged(this);
 }
 
 void TableViewCell::setBackgroundColor(const QColor& color) {

@@ -16,6 +16,12 @@ qint64 nowMs() {
 TapGesture* gestureOf(QWidget* view) {
     return qobject_cast<TapGesture*>(view->property(kTapGestureProperty).value<QObject*>());
 }
+
+// The recognizer that makes the view a button to a screen reader, if any.
+TapGesture* exposedGestureOf(QWidget* view) {
+    TapGesture* g = gestureOf(view);
+    return g && g->isExposedToScreenReader() ? g : nullptr;
+}
 }  // namespace
 
 // A view that takes taps is a button to a screen reader, named by what it shows unless its
@@ -25,18 +31,18 @@ public:
     explicit TapTargetAccessible(QWidget* view) : ControlAccessible(view, QAccessible::Client) {}
 
     QAccessible::Role role() const override {
-        return gestureOf(widget()) ? QAccessible::Button : QAccessibleWidget::role();
+        return exposedGestureOf(widget()) ? QAccessible::Button : QAccessibleWidget::role();
     }
 
     static QAccessibleInterface* factory(const QString&, QObject* object) {
         auto* w = qobject_cast<QWidget*>(object);
-        return w && gestureOf(w) ? new TapTargetAccessible(w) : nullptr;
+        return w && exposedGestureOf(w) ? new TapTargetAccessible(w) : nullptr;
     }
 
 protected:
-    bool canTap() const override { return gestureOf(widget()); }
+    bool canTap() const override { return exposedGestureOf(widget()); }
     void tap() override {
-        if (TapGesture* g = gestureOf(widget())) g->deliver(widget()->rect().center());
+        if (TapGesture* g = exposedGestureOf(widget())) g->deliver(widget()->rect().center());
     }
 };
 
@@ -87,6 +93,12 @@ void TapGesture::attach(QWidget* view) {
         view->setProperty(kTapGestureProperty, QVariant::fromValue<QObject*>(this));
         refreshAccessible(view);
     }
+}
+
+void TapGesture::setExposedToScreenReader(bool exposed) {
+    if (exposed == exposed_) return;
+    exposed_ = exposed;
+    if (view_ && gestureOf(view_) == this) refreshAccessible(view_);
 }
 
 TapGesture* TapGesture::onTap(QWidget* view, const QObject* owner, std::function<void()> fn) {

@@ -19,6 +19,9 @@ namespace platform {
 //
 // The recognizer can be detached and attached again (to the same or another view); it never
 // owns the view. Made with only a view, it is owned by that view.
+//
+// A view it watches reads as a button to a screen reader unless the recognizer is kept out of
+// its way (setExposedToScreenReader).
 class TapGesture : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +42,12 @@ public:
 
     int numberOfTapsRequired() const { return taps_; }
     void setNumberOfTapsRequired(int taps) { taps_ = qMax(1, taps); }
+
+    // Whether its view reads to a screen reader as a button whose press is a tap (on by
+    // default). Off, the view reads as it would without the recognizer: for a tap of a whole
+    // screen that has nothing to do for now (a tap beside the fields while no keyboard is up).
+    bool isExposedToScreenReader() const { return exposed_; }
+    void setExposedToScreenReader(bool exposed);
 
     // Holds this recognizer's taps until `other` has failed: they are reported once the other's
     // multi-tap interval has passed without it being recognised (a single tap that must not
@@ -65,6 +74,7 @@ private:
     QPointer<QWidget> view_;
     QPointer<TapGesture> mustFail_;
     int taps_ = 1;
+    bool exposed_ = true;
     int count_ = 0;
     bool pressing_ = false;
     QPointF start_;

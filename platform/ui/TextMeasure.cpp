@@ -5,6 +5,7 @@
 #include <QTextOption>
 #include <cfloat>
 
+#include "platform/ui/Emoji.h"
 #include "platform/ui/Font.h"
 
 namespace platform {
@@ -22,6 +23,11 @@ QString normalized(const QString& text) {
     t.replace(QChar('\n'), QChar::LineSeparator);
     t.replace(QChar('\r'), QChar::LineSeparator);
     return t;
+}
+
+// The run's formats, and the colour emoji font for its emoji (`text` as laid out).
+QList<QTextLayout::FormatRange> formatsOf(const TextRun& run, const QString& text) {
+    return run.formats + emojiFormats(text);
 }
 
 Laid layOut(QTextLayout& layout, qreal width, int maxLines) {
@@ -57,8 +63,9 @@ Laid layOut(QTextLayout& layout, qreal width, int maxLines) {
 
 QSizeF measureText(const TextRun& run, qreal width, int maxLines) {
     if (run.text.isEmpty()) return {0, 0};
-    QTextLayout layout(normalized(run.text), run.font);
-    layout.setFormats(run.formats);
+    const QString text = normalized(run.text);
+    QTextLayout layout(text, run.font);
+    layout.setFormats(formatsOf(run, text));
     return layOut(layout, width, maxLines).size;
 }
 
@@ -75,7 +82,7 @@ LaidOutText::LaidOutText(const TextRun& run, qreal width, int maxLines)
       lines_(std::make_unique<Lines>()) {
     if (run.text.isEmpty()) return;
     layout_ = std::make_unique<QTextLayout>(text_, run.font);
-    layout_->setFormats(run.formats);
+    layout_->setFormats(formatsOf(run, text_));
     static_cast<Laid&>(*lines_) = layOut(*layout_, width, maxLines);
 }
 
@@ -102,24 +109,36 @@ void LaidOutText::draw(QPainter* painter, const QRectF& rect, const QColor& colo
         QTextLine line = laid.lines[i];
         const bool last = i == laid.lines.size() - 1;
         qreal lineWidth = line.naturalTextWidth();
+        // The last line shown of a text that goes on: its rest cut short with "…"; with emoji,
+        // laid out on its own to take them from the colour font.
         QString elided;
+        std::unique_ptr<QTextLayout> elidedWithEmoji;
         if (last && laid.truncated) {
             QFontMetricsF fm(font_);
             elided = fm.elidedText(text_.mid(line.textStart()).replace(QChar::LineSeparator, ' '),
                                    Qt::ElideRight, rect.width());
             lineWidth = fm.horizontalAdvance(elided);
+            if (const auto emoji = emojiFormats(elided); !emoji.isEmpty()) {
+                elidedWithEmoji = std::make_unique<QTextLayout>(elided, font_);
+                elidedWithEmoji->setFormats(emoji);
+                layOut(*elidedWithEmoji, 0, 1);
+                lineWidth = elidedWithEmoji->lineAt(0).naturalTextWidth();
+            }
         }
         qreal x = rect.left();
         if (alignment & Qt::AlignHCenter)
             x += (rect.width() - lineWidth) / 2;
         else if (alignment & Qt::AlignRight)
             x += rect.width() - lineWidth;
-        const QPointF origin(x, top);
-        if (!elided.isEmpty()) {
-            painter->drawText(QPointF(x, top + line.y() + line.ascent()), elided);
+        const qreal baseline = top + line.y() + line.ascent();
+        if (elidedWithEmoji) {
+            elidedWithEmoji->draw(painter,
+                                  QPointF(x, baseline - elidedWithEmoji->lineAt(0).ascent()));
+        } else if (!elided.isEmpty()) {
+            painter->drawText(QPointF(x, baseline), elided);
         } else {
             // QTextLine draws relative to the line's own x, which is 0 as laid out.
-            line.draw(painter, origin);
+            line.draw(painter, QPointF(x, top));
         }
     }
     painter->restore();

@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSyntaxHighlighter>
 #include <QTextCursor>
 
+#include "platform/ui/Emoji.h"
 #include "platform/ui/Font.h"
 
 namespace platform {
@@ -17,6 +19,19 @@ namespace {
 std::pair<int, int> selectionRange(const QTextCursor& c) {
     return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
 }
+
+// Draws the emoji of the text from the colour emoji font, as labels do; the text itself is left
+// as it is.
+class EmojiHighlighter : public QSyntaxHighlighter {
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString& text) override {
+        for (const QTextLayout::FormatRange& range : emojiFormats(text))
+            setFormat(range.start, range.length, range.format);
+    }
+};
 
 bool isTyping(const QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -41,6 +56,7 @@ TextView::TextView(QWidget* parent) : QTextEdit(parent) {
     // The text insets are margins around the viewport, so the placeholder sits where the text
     // starts.
     document()->setDocumentMargin(0);
+    new EmojiHighlighter(document());
     setViewportMargins(int(kInsetSide), int(kInsetTop), int(kInsetSide), int(kInsetBottom));
     setBackgroundColor(Qt::white);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -51,6 +67,7 @@ TextView::TextView(QWidget* parent) : QTextEdit(parent) {
 void TextView::setText(const QString& text) {
     setPlainText(text);
     document()->setDocumentMargin(0);
+    new EmojiHighlighter(document());
     moveCursor(QTextCursor::End);
     reportContentSize();
 }

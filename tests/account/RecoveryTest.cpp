@@ -123,7 +123,7 @@ TEST_F(RecoveryTest, TheCodeCheckFailsOnAnyRefusalEvenWithoutAMessage) {
         tap(QStringLiteral("下一步"));
         ASSERT_TRUE(d->waitFor([&] { return d->alert() != nullptr; })) << body;
         EXPECT_EQ(d->alert()->title(), "提示");
-        EXPECT_EQ(d->alert()->message(), "");
+        EXPECT_EQ(d->alert()->message(), "发生了未知错误。") << "never an empty message";
         EXPECT_FALSE(d->hudVisible());
         EXPECT_EQ(nav->topViewController(), screen);
         d->tapAlertAction(QStringLiteral("确定"));

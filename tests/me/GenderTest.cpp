@@ -31,7 +31,7 @@ QStringList pictures(ZTGenderActionSheet* sheet) {
     QStringList out;
     for (platform::Button* b :
          {sheet->securiteButton(), sheet->maleButton(), sheet->femaleButton()})
-        out << b->image().name();
+        out << b->currentImage().name();
     return out;
 }
 

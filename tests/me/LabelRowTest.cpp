@@ -8,7 +8,9 @@
 #include "me/ZTLabelMenuItem.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTUserInfoStackView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
+#include "tests/support/Accessibility.h"
 #include "tests/support/Driver.h"
 
 namespace {
@@ -71,6 +73,55 @@ TEST(LabelRow, OneLineIs65TwoLines110AndTheRowsBelowMoveWithIt) {
     row->bindModel({});
     EXPECT_EQ(row->height(), 110);
     EXPECT_EQ(heights.reported.size(), 1);
+}
+
+// A tap anywhere on the row runs its tap action: on a chip, between chips, beside them, on the
+// title. The chips take no tap of their own, for a finger or a screen reader, which reads them in
+// the row's name.
+TEST(LabelRow, ATapOnAChipOrBesideItIsATapOnTheRow) {
+    zt::test::Driver d;
+    zt::test::activateAccessibility();
+    auto* screen = new platform::ViewController();
+    d.show(screen);
+    auto* stack = new ZTUserInfoStackView(screen->view());
+    stack->setGeometry(screen->view()->rect());
+    stack->show();
+    auto* row = new ZTLabelMenuItem(labels(kTwoLines));
+    int taps = 0;
+    row->registerClickBlock([&taps](ZTBaseMenuItem*) { ++taps; });
+    stack->addStackView(row);
+    d.settle();
+
+    platform::CollectionView* chips = row->labelView();
+    const QRectF first = chips->frameForItem({0, 0});
+    const QRectF second = chips->frameForItem({0, 1});
+    const QRectF last = chips->frameForItem({0, int(kTwoLines.size()) - 1});
+    ASSERT_EQ(first.top(), second.top()) << "two chips on the first line";
+    const struct {
+        const char* where;
+        QPointF at;  // in the chips' content
+    } places[] = {
+        {"the first chip", first.center()},
+        {"the last chip", last.center()},
+        {"between two chips", QPointF((first.right() + second.left()) / 2, first.center().y())},
+        {"beside the last chip", QPointF(last.right() + 5, last.center().y())},
+    };
+    for (const auto& place : places) {
+        const int before = taps;
+        d.tapAt(chips->mapTo(d.window(), place.at.toPoint()));
+        EXPECT_EQ(taps, before + 1) << place.where;
+    }
+    const int before = taps;
+    d.tap(row->findChild<platform::Label*>());
+    EXPECT_EQ(taps, before + 1) << "the title";
+
+    QAccessibleInterface* rowNode = zt::test::accessibleOf(row);
+    const QString name = rowNode->text(QAccessible::Name);
+    EXPECT_TRUE(name.contains("个性标签") && name.contains("摄影爱好者")) << name.toStdString();
+    ASSERT_TRUE(zt::test::activate(rowNode));
+    EXPECT_EQ(taps, before + 2);
+    for (auto* chip : chips->findChildren<ZTLabelItemCell*>())
+        EXPECT_TRUE(zt::test::actionsOf(zt::test::accessibleOf(chip)).isEmpty());
 }
 
 TEST(LabelRow, WithoutLabelsItIs100AndReportsNothing) {

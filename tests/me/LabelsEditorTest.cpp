@@ -170,7 +170,7 @@ TEST_F(Labels, AnyNonZeroStatusOfTheSaveFailsAndAReadBackWithoutItemsIsToasted) 
     standin->script("Label", 200, R"({"Status": 1, "Msg": ""})");
     tap("提交");
     EXPECT_TRUE(d->waitFor([&] { return d->hudKind() == platform::ProgressHUD::Kind::Error; }));
-    EXPECT_EQ(d->hudText(), "") << "the empty message, as the server sent it";
+    EXPECT_EQ(d->hudText(), "发生了未知错误。") << "an empty message says nothing: no empty toast";
     EXPECT_EQ(standin->countOf("Label"), 1);
     d->advance(2000);
     EXPECT_EQ(d->topViewController(), editor);

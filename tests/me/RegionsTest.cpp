@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "core/api/ZTApiUserInfoService.h"
+#include "me/ZTMenuItemView.h"
 #include "me/ZTRegionsPicker.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/Label.h"
@@ -189,6 +190,56 @@ TEST_F(Regions, AOneProvinceTreeConfirms) {
     ASSERT_TRUE(waitForHud("保存成功"));
     EXPECT_EQ(sent("UpdateLocation", "AreaID"), "911");
     EXPECT_EQ(rowText("ADDRESS_ITEM"), "独省,独市,独区");
+}
+
+// A saved value takes the row's free width, as on the first layout: one that fits there shows on
+// one line (not wrapped at the old value's width), and a longer one stays inside its row.
+TEST_F(Regions, ASavedValueTakesTheFreeWidthAndStaysInsideItsRow) {
+    const QString longName = QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑寅卯辰");
+    const struct {
+        const char* row;
+        const char* mark;
+        QString tree;  // none: the sample's
+        int province, area;
+        QString shown;
+        bool oneLine;
+    } cases[] = {
+        {"故乡", "HOMETOWN_ITEM", QString(), 30, 1, "新疆维吾尔自治区,乌鲁木齐市,沙依巴克区", true},
+        {"所在地", "ADDRESS_ITEM", QString(), 30, 1, "新疆维吾尔自治区,乌鲁木齐市,沙依巴克区",
+         true},
+        {"所在地", "ADDRESS_ITEM",
+         tree(QStringLiteral(R"({"ID": "1", "Name": "%1省", "ParentID": "0", "Items": [
+                {"ID": "11", "Name": "%1市", "ParentID": "1", "Items": [
+                  {"ID": "111", "Name": "%1区", "ParentID": "11"}]}]})")
+                  .arg(longName)),
+         0, 0, QStringLiteral("%1省,%1市,%1区").arg(longName), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        if (!c.tree.isNull()) {
+            QFile::remove(ZTApiUserInfoService::getRegionsTempPath());
+            standin->script("Regions", 200, c.tree);
+            standin->script("UpdateLocation", 200, R"({"Status": 0, "Msg": ""})");
+        }
+        ZTRegionsPicker* picker = openPicker(c.row);
+        ASSERT_NE(picker, nullptr);
+        turn(picker, 0, c.province);
+        turn(picker, 2, c.area);
+        confirm(picker);
+        ASSERT_TRUE(waitForHud("保存成功"));
+        d->advance(1000 + platform::Overlay::kDurationMs);
+        ASSERT_EQ(rowText(c.mark), c.shown);
+
+        auto* row = qobject_cast<ZTMenuItemView*>(profile->rootView()->findMenuItemByMark(c.mark));
+        ASSERT_NE(row, nullptr);
+        auto* label = qobject_cast<platform::Label*>(row->rightView());
+        const QRect at = label->geometry();
+        EXPECT_TRUE(row->rect().contains(at)) << "the value leaves its row";
+        EXPECT_GT(at.left(), row->titleView()->geometry().right()) << "over the title";
+        EXPECT_EQ(at.right() + 1, row->width() - 30);
+        if (c.oneLine)
+            EXPECT_EQ(at.height(), label->sizeHint().height()) << "a value that fits: one line";
+    }
 }
 
 TEST_F(Regions, WithTheNetworkGoneALocationConfirmDoesNothingAndAHometownOneFails) {

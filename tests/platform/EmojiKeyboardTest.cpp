@@ -10,6 +10,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/Driver.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -99,6 +100,33 @@ TEST(EmojiKeyboard, KeepsTheCornerForTheOwnersButton) {
         EXPECT_LE(b->geometry().right(), 375 - 80);
     }
     s.d.render(s.kb, QStringLiteral("platform_emoji_keyboard"));
+}
+
+// Every key draws its emoji in colour, as a phone's keyboard does, also those a text font holds in
+// outline (☝, ☁, ✂).
+TEST(EmojiKeyboard, EveryKeyDrawsItsEmojiInColour) {
+    Shown s;
+    const QColor keyInk(90, 90, 90);
+    for (int c = 0; c < EmojiKeyboard::categories().size(); ++c) {
+        s.kb->setCurrentCategory(c);
+        for (int page = 0; page < s.kb->pageCount(); ++page) {
+            s.kb->setCurrentPage(page);
+            s.d.settle();
+            const QImage drawn = s.kb->grab().toImage();
+            const QStringList shown = s.kb->visibleEmoji();
+            int keys = 0;
+            for (QWidget* key : s.kb->findChildren<QWidget*>()) {
+                if (!key->isVisible() || !shown.contains(key->accessibleName())) continue;
+                ++keys;
+                const QImage cell =
+                    drawn.copy(QRect(key->mapTo(s.kb, QPoint(0, 0)) * drawn.devicePixelRatio(),
+                                     key->size() * drawn.devicePixelRatio()));
+                EXPECT_TRUE(zt::test::hasColourBeyondInk(cell, cell.pixelColor(0, 0), keyInk))
+                    << "an outline: " << key->accessibleName().toStdString();
+            }
+            EXPECT_EQ(keys, shown.size());
+        }
+    }
 }
 
 TEST(EmojiKeyboard, EveryEmojiIsInTheColourFont) {

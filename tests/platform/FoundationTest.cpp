@@ -128,6 +128,21 @@ TEST(Memory, KeepPrivateClosesCoreDumpsAndTracing) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// An error whose domain is empty or absent still reads as what happened, never as nothing.
+TEST(Error, WithoutADomainItReadsAsWhatHappened) {
+    const struct {
+        const char* name;
+        Error error;
+        QString shown;
+    } cases[] = {
+        {"an HTTP status", Error("", -5, {{kFailingResponseStatusKey, 502}}),
+         "服务器出错了（502）"},
+        {"nothing but a code", Error(QString(), 0), "发生了未知错误。"},
+        {"the empty text", Error("", -5), "发生了未知错误。"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.error.localizedDescription(), c.shown) << c.name;
+}
+
 // Qt Gui splits a large fill over its global thread pool and the painting thread waits for every
 // part: background work that filled that pool would hold a frame until it ended.
 TEST(Dispatch, BackgroundWorkHoldsNoFrame) {

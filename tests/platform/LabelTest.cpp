@@ -9,6 +9,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -74,5 +75,32 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"Lines", [](Label& l) { l.setNumberOfLines(2); }},
         Change{"Width", [](Label& l) { l.resize(kWidth + 40, kHeight); }}),
     [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+// Emoji in a text are drawn in colour: those the text font has no picture of, and those it holds
+// in outline (☝, ☁) when the text asks for their emoji form (U+FE0F, as keyboards type them), a
+// skin tone or a sequence; also on the last line of a text cut short.
+TEST(LabelEmoji, AreDrawnInColour) {
+    const QString cases[] = {
+        QStringLiteral("点赞\u261D\uFE0F"),        // ☝️
+        QStringLiteral("多云\u2601\uFE0F"),        // ☁️
+        QStringLiteral("\u2764\uFE0F谢谢"),        // ❤️
+        QStringLiteral("好\U0001F44D\U0001F3FD"),  // 👍🏽
+    };
+    for (const QString& text : cases) {
+        for (int lines : {0, 1}) {
+            Label label;
+            label.setFont(platform::systemFont(28));
+            label.setNumberOfLines(lines);
+            // One line: the text goes on past the width, so its last line shown is cut short.
+            label.setText(lines == 1 ? text + QStringLiteral("，还有很多很多话要说") : text);
+            label.resize(lines == 1 ? 200 : 300, 60);
+            QImage picture(label.size(), QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            label.render(&picture);
+            EXPECT_TRUE(zt::test::hasColourBeyondInk(picture, Qt::white, Qt::black))
+                << "an outline: " << text.toStdString() << " lines " << lines;
+        }
+    }
+}
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/Driver.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -193,6 +194,28 @@ TEST(TextView, DeleteBackwardTakesWholeEmojiAndTheSelection) {
     f.text->deleteBackward();
     EXPECT_EQ(f.text->text(), QStringLiteral("c"));
     EXPECT_TRUE(f.asked.isEmpty()) << "nothing before the cursor: nothing to ask";
+}
+
+// What the emoji keyboard types shows in colour in the text view, as typed and as set; the text
+// itself stays as typed.
+TEST(TextView, ShowsEmojiInColour) {
+    Form f;
+    f.text->setFont(platform::systemFont(28));
+    f.text->setGeometry(5, 100, 325, 60);
+    const QString pointing =
+        QStringLiteral("\u261D\uFE0F");  // ☝️, which a text font has in outline
+    for (const bool typed : {false, true}) {
+        f.text->setText(QString());
+        if (typed)
+            f.text->insertPlainText(QStringLiteral("好") + pointing);
+        else
+            f.text->setText(QStringLiteral("好") + pointing);
+        f.d.settle();
+        const QImage picture = f.text->viewport()->grab().toImage();
+        EXPECT_TRUE(zt::test::hasColourBeyondInk(picture, Qt::white, Qt::black))
+            << (typed ? "typed" : "set");
+        EXPECT_EQ(f.text->text(), QStringLiteral("好") + pointing);
+    }
 }
 
 }  // namespace

@@ -270,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The topic's load and a comment's sending show a failure in words: the reply that cannot be
-// read, the transport's own Chinese text; never an error domain.
+// read, the transport's own Chinese text, the HTTP status of a reply without a body; never an
+// error domain or an empty message.
 struct FailureCase {
     const char* name;
     const char* op;
@@ -307,6 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TopicUnreadable", "GetTopic", 200, "<html>维护中</html>", false,
                     "服务器返回的数据无法识别"},
         FailureCase{"TopicConnectionDropped", "GetTopic", 0, "", true, "网络连接已中断。"},
+        // An HTTP failure without a body names nothing: the status says what happened.
+        FailureCase{"TopicServerErrorWithoutBody", "GetTopic", 500, "", false,
+                    "服务器出错了（500）"},
+        FailureCase{"CommentNotFoundWithoutBody", "TopicComment", 404, "", false,
+                    "服务器出错了（404）"},
         FailureCase{"CommentUnreadable", "TopicComment", 200, R"({"Status":"oops"})", false,
                     "服务器返回的数据无法识别"},
         FailureCase{"CommentConnectionDropped", "TopicComment", 0, "", true, "网络连接已中断。"}),

@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace zt::test {
@@ -405,6 +406,30 @@ QByteArray jpegStoredOnItsSide(int width, int height) {
     segment += char((exif.size() + 2) >> 8);
     segment += char((exif.size() + 2) & 0xff);
     return jpeg.left(2) + segment + exif + jpeg.mid(2);
+}
+
+bool hasColourBeyondInk(const QImage& picture, QColor paper, QColor ink) {
+    constexpr int kTolerance = 8;  // per channel, out of 255: past rounding
+    constexpr int kEnough = 12;    // pixels
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const double dr = ink.red() - paper.red(), dg = ink.green() - paper.green(),
+                 db = ink.blue() - paper.blue();
+    const double span = dr * dr + dg * dg + db * db;
+    int beyond = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            const double pr = p.red() - paper.red(), pg = p.green() - paper.green(),
+                         pb = p.blue() - paper.blue();
+            // The blend nearest to the pixel, and how far the pixel is from it.
+            const double t =
+                span > 0 ? std::clamp((pr * dr + pg * dg + pb * db) / span, 0.0, 1.0) : 0.0;
+            const double off =
+                std::max({std::abs(pr - t * dr), std::abs(pg - t * dg), std::abs(pb - t * db)});
+            if (off > kTolerance) ++beyond;
+        }
+    }
+    return beyond >= kEnough;
 }
 
 }  // namespace zt::test

@@ -49,6 +49,10 @@ QByteArray cmykJpeg(int width, int height,
 // A gzip-compressed SVG (an ".svgz") of a small red square, padded with spaces so that it
 // inflates to `inflated` bytes: a few bits per 258 of them as a file.
 QByteArray svgzInflatingTo(qint64 inflated);
+// Whether `picture` holds pixels that no blend of `paper` and `ink` makes (a few, past the
+// edges' smoothing): something drawn in colours of its own, as a colour emoji is, rather than text
+// in that ink.
+bool hasColourBeyondInk(const QImage& picture, QColor paper, QColor ink);
 
 // A camera's JPEG of a portrait photo stored on its side: `width` x `height` stored pixels, the
 // left half red and the right half blue, with the EXIF note to turn it a quarter clockwise
