@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "platform/ui/Chrome.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyGuard.h"
 
@@ -55,7 +56,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 13, 13);
-        p.fillPath(path, QColor(248, 248, 248));
+        p.fillPath(path, chrome::barColor());
     }
 
 private:

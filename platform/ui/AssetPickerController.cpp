@@ -1,6 +1,5 @@
 #include "platform/ui/AssetPickerController.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -9,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/EmptyDataSet.h"
+#include "platform/ui/FollowGeometry.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
@@ -18,6 +18,15 @@ namespace platform {
 namespace {
 
 constexpr int kBarHeight = 64;
+// The bar's buttons and title, in points.
+constexpr int kStatusBarPt = 20;
+constexpr int kButtonInsetPt = 8;
+constexpr int kBarButtonHeightPt = 44;
+constexpr int kCancelWidthPt = 60;
+constexpr int kDoneWidthPt = 80;
+constexpr int kTitleLeftPt = 70;
+constexpr int kTitleRightPt = 90;
+const QColor kBarColor(34, 34, 34);
 constexpr int kColumns = 4;
 constexpr qreal kSpacing = 2;
 const QString kUnreadablePhoto = QStringLiteral("无法读取这张照片");
@@ -152,8 +161,7 @@ void AssetPickerController::loadView() {
 
     auto* bar = new QWidget(root);
     bar->setObjectName("assetPickerBar");
-    setBackgroundColor(bar, QColor(34, 34, 34));
-    bar->setGeometry(0, 0, 375, kBarHeight);
+    setBackgroundColor(bar, kBarColor);
 
     auto* cancelButton = new Button(bar);
     cancelButton->setTitle(QStringLiteral("取消"));
@@ -175,32 +183,18 @@ void AssetPickerController::loadView() {
     grid_->registerCellClass<PhotoCell>("PHOTO");
     grid_->setAlwaysBounceVertical(true);
 
-    // Lay the bar and the grid out whenever the view changes size.
-    struct Layout : QObject {
-        QWidget *root, *bar, *title;
-        Button *cancel, *done;
-        CollectionView* grid;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Resize || e->type() == QEvent::Show) {
-                const int w = root->width();
-                bar->setGeometry(0, 0, w, kBarHeight);
-                cancel->setGeometry(8, 20, 60, 44);
-                done->setGeometry(w - 88, 20, 80, 44);
-                title->setGeometry(70, 20, w - 160, 44);
-                grid->setGeometry(0, kBarHeight, w, std::max(0, root->height() - kBarHeight));
-            }
-            return false;
-        }
-    };
-    auto* layout = new Layout();
-    layout->setParent(root);
-    layout->root = root;
-    layout->bar = bar;
-    layout->title = titleLabel_;
-    layout->cancel = cancelButton;
-    layout->done = doneButton_;
-    layout->grid = grid_;
-    root->installEventFilter(layout);
+    // The bar: cancel on the left, done on the right, the title between, under the status bar.
+    followGeometry({root}, this, [root, bar, cancel = cancelButton, done = doneButton_,
+                                  title = titleLabel_, grid = grid_] {
+        const int w = root->width();
+        bar->setGeometry(0, 0, w, kBarHeight);
+        cancel->setGeometry(kButtonInsetPt, kStatusBarPt, kCancelWidthPt, kBarButtonHeightPt);
+        done->setGeometry(w - kButtonInsetPt - kDoneWidthPt, kStatusBarPt, kDoneWidthPt,
+                          kBarButtonHeightPt);
+        title->setGeometry(kTitleLeftPt, kStatusBarPt, w - kTitleLeftPt - kTitleRightPt,
+                           kBarButtonHeightPt);
+        grid->setGeometry(0, kBarHeight, w, std::max(0, root->height() - kBarHeight));
+    });
     root->resize(Asset::logicalScreenSize());
     setView(root);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Chrome.h"
 #include "platform/ui/Font.h"
 
 namespace platform {
@@ -202,8 +203,8 @@ void NavigationBar::paintEvent(QPaintEvent*) {
     if (!a.backgroundImage.isNull()) {
         a.backgroundImage.draw(&p, rect());
     } else {
-        p.fillRect(rect(), QColor(248, 248, 248));
-        p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), QColor(0, 0, 0, 77));
+        p.fillRect(rect(), chrome::barColor());
+        p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), chrome::hairlineColor());
     }
 }
 

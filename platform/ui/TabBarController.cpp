@@ -7,6 +7,7 @@
 #include "platform/ui/Accessible.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Chrome.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ViewAdditions.h"
 
@@ -151,9 +152,9 @@ void TabBar::paintEvent(QPaintEvent*) {
         // picture shows its top-left cap and the stretched middle across the bar.
         background_.draw(&p, QRectF(0, 0, 1000, 1000));
     } else {
-        p.fillRect(rect(), QColor(248, 248, 248));
+        p.fillRect(rect(), chrome::barColor());
     }
-    p.fillRect(QRectF(0, 0, width(), 0.5), QColor(0, 0, 0, 77));
+    p.fillRect(QRectF(0, 0, width(), 0.5), chrome::hairlineColor());
 }
 
 TabBarController::TabBarController(QObject* parent) : ViewController(parent) {}
