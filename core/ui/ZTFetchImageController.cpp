@@ -34,44 +34,41 @@ AlertController* ZTFetchImageController::selectPhotoSheet() {
 }
 
 void ZTFetchImageController::presentToImagePickControllerWithType(int type) {
-    platform::ViewController* picker = nullptr;
-    if (type == 1) {
-        auto* camera = new platform::ImagePickerController();
-        camera->setBarStyle(platform::ImagePickerController::BarStyle::BlackTranslucent);
-        if (!platform::ImagePickerController::isSourceTypeAvailable(
-                platform::ImagePickerController::SourceType::Camera)) {
-            ZTHub::toast(QStringLiteral("不能使用拍照设备"));
-            delete camera;
-            return;
-        }
-        camera->setSourceType(platform::ImagePickerController::SourceType::Camera);
-        camera->setDelegate(this);
-        picker = camera;
-    } else if (type == 0) {
-        ZTAlbumPicker::install();
-        auto* album = new platform::AssetPickerController();
-        album->setDelegate(this);
-        album->setMaximumNumberOfSelection(int(maxSelectAsset_));
-        picker = album;
-    } else {
+    if (type != 0 && type != 1) return;
+    if (type == 1 && !platform::ImagePickerController::isSourceTypeAvailable(
+                         platform::ImagePickerController::SourceType::Camera)) {
+        ZTHub::toast(QStringLiteral("不能使用拍照设备"));
         return;
     }
-    if (ZTFetchImageControllerDelegate* d = delegate()) {
-        d->fetchImageControllerPickerDispath(picker);
-    } else {
-        delete picker;
-    }
+    ZTFetchImageControllerDelegate* d = delegate();
+    if (!d) return;
+    // Made only once it can be used, and handed straight to the delegate, which presents it.
+    d->fetchImageControllerPickerDispath(type == 1 ? makeCamera() : makeAlbum());
+}
+
+platform::ViewController* ZTFetchImageController::makeCamera() {
+    auto* camera = new platform::ImagePickerController();
+    camera->setBarStyle(platform::ImagePickerController::BarStyle::BlackTranslucent);
+    camera->setSourceType(platform::ImagePickerController::SourceType::Camera);
+    camera->setDelegate(this);
+    return camera;
+}
+
+platform::ViewController* ZTFetchImageController::makeAlbum() {
+    ZTAlbumPicker::install();
+    auto* album = new platform::AssetPickerController();
+    album->setDelegate(this);
+    album->setMaximumNumberOfSelection(int(maxSelectAsset_));
+    return album;
 }
 
 void ZTFetchImageController::imagePickerDidFinishPicking(platform::ImagePickerController* picker,
                                                          const QVariantMap& info) {
     const platform::Image photo(
         info.value(platform::ImagePickerController::kOriginalImageKey).value<QPixmap>());
-    QPointer<ZTFetchImageController> self(this);
     // The photo goes out only once the camera screen has closed.
-    picker->dismissViewController(true, [self, photo] {
-        if (!self) return;
-        if (ZTFetchImageControllerDelegate* d = self->delegate())
+    picker->dismissViewController(true, this, [this, photo] {
+        if (ZTFetchImageControllerDelegate* d = delegate())
             d->fetchImageControllerFinishSelect({ZTFetchImage(std::nullopt, photo)});
     });
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 #include "core/ui/ZTFetchImageControllerDelegate.h"
 #include "platform/ui/AssetPickerController.h"
@@ -43,6 +42,9 @@ public:
     void assetPickerDidMaximum(platform::AssetPickerController* picker) override;
 
 private:
+    platform::ViewController* makeCamera();
+    platform::ViewController* makeAlbum();
+
     platform::Weak<ZTFetchImageControllerDelegate> delegate_;
     double maxSelectAsset_ = 0;
 };

@@ -14,7 +14,8 @@ class ZTFetchImageControllerDelegate : public platform::Trackable {
 public:
     // The chosen photos, in the order the picker gives them.
     virtual void fetchImageControllerFinishSelect(const QList<ZTFetchImage>& images) = 0;
-    // A picker was made: present it (modally, over the screen).
+    // A picker was made: present it (modally, over the screen). It is the delegate's from here:
+    // presentViewController takes it.
     virtual void fetchImageControllerPickerDispath(platform::ViewController* picker) = 0;
     // Optional: the album choice was made and the photos are being converted.
     virtual void fetchImageControllerWillFinishSelect() {}

@@ -1,5 +1,7 @@
 #include "platform/ui/ViewController.h"
 
+#include <QPointer>
+
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
@@ -234,6 +236,14 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         target = ctx;
     if (!target) return;
     dismissPresented(target, animated, std::move(completion));
+}
+
+void ViewController::dismissViewController(bool animated, const QObject* owner,
+                                          std::function<void()> completion) {
+    dismissViewController(animated,
+                          [guard = QPointer<const QObject>(owner), completion = std::move(completion)] {
+                              if (guard && completion) completion();
+                          });
 }
 
 void ViewController::dismissPresented(ViewController* target, bool animated,

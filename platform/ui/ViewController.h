@@ -72,6 +72,9 @@ public:
     // Closes what this screen (or its container) presents, or the presentation this screen is
     // part of, with everything presented above it. Closed screens are deleted later.
     void dismissViewController(bool animated, std::function<void()> completion = {});
+    // As above; the completion does nothing once `owner` is gone (it may capture it freely).
+    void dismissViewController(bool animated, const QObject* owner,
+                               std::function<void()> completion);
     ViewController* presentingViewController() const;
     ViewController* presentedViewController() const { return presented_.data(); }
     PresentationStyle modalPresentationStyle() const { return presentationStyle_; }
