@@ -2,16 +2,20 @@
 // come once the first screen after the launcher has been painted, in their order, and neither
 // the web engine, the camera's libraries, the signing module, the keyring library nor the network
 // watcher's libraries are loaded to show it, nor the progress display made (it draws its icons).
-// A launcher request that fails before then asks for the watcher at once.
+// A launcher request that fails before then asks for the watcher at once. A first start makes
+// no sync to the disk on the main thread before the welcome screen is painted, nor waits for one.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <optional>
 
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
+#include "core/cache/ZTSQLitManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/DiskSyncs.h"
 
 using namespace zt::test;
 
@@ -48,7 +52,7 @@ TEST_F(AppRun, LaunchWorkWaitsForTheFirstScreenAndNoWebEngineCameraSigningOrKeyr
         int analyticsStarts = -1;
         bool watcherLoaded = true;
     } atScreen;
-    QObject::connect(app->window(), &platform::Window::rootViewControllerChanged, [&] {
+    QObject::connect(app->window(), &platform::Window::rootViewControllerChanged, app, [&] {
         if (atScreen.analyticsStarts < 0)
             atScreen = {analytics.starts, libraryLoaded("/networkinformation/")};
     });
@@ -75,4 +79,39 @@ TEST_F(AppRun, ALauncherRequestThatFailsStartsTheNetworkWatchAndEndsAtTheAlert) 
     EXPECT_TRUE(rootAs<ZTLauncherController>());
     EXPECT_TRUE(platform::ReachabilityMonitor::shared().isMonitoring());
     EXPECT_EQ(analytics.starts, 1);
+}
+
+// A first start (new settings and data folders): the cache is made and the new session id
+// written while every sync of another thread waits, as on a slow disk, until the welcome screen
+// has been painted. The main thread syncs nothing and waits for none of them; what was written
+// then reaches the files.
+TEST_F(AppRun, AFirstStartPaintsTheWelcomeScreenWithoutWaitingForTheDisk) {
+    namespace syncs = diskSyncs;
+    Driver::Options o;
+    o.makeWindow = false;
+    driver = std::make_unique<Driver>(o);
+    std::optional<syncs::Counts> atWelcome;
+    syncs::watch(std::chrono::seconds(10));
+    app = AppDelegate::launch();
+    QObject::connect(app->window(), &platform::Window::rootViewControllerChanged, app, [&] {
+        if (rootAs<ZTIndexController>())
+            app->window()->afterNextFrame(app, [&] { atWelcome = syncs::release(); });
+    });
+    const bool painted = driver->waitFor([&] { return atWelcome.has_value(); }, 20000);
+    syncs::release();
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(atWelcome->onMainThread, 0);
+    EXPECT_EQ(atWelcome->heldTooLong, 0);
+
+    const QString sid = Constant::sessionID();
+    ASSERT_FALSE(sid.isEmpty());
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.synchronize();
+    QFile file(defaults.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("SESSION_ID=" + sid.toUtf8()));
+    EXPECT_TRUE(ZTSQLitManager::sharemanager().readJson("T_Verson", 0, "verson"));
+    // The settings file's write (and the cache's creation, when this process had not made it
+    // yet) synced, on other threads: the watch saw them.
+    EXPECT_GT(syncs::stop().elsewhere, 0);
 }
