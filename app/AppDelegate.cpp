@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/MainStoryboard.h"
+#include "app/PrerenderedPictures.h"
 #include "app/ZTRootViewController.h"
 #include "core/Constant.h"
 #include "core/cache/ZTSQLitManager.h"
@@ -55,6 +56,7 @@ AppDelegate* AppDelegate::shared() {
 
 AppDelegate* AppDelegate::launch(const QVariantMap& launchOptions) {
     registerMainStoryboard();
+    registerPrerenderedPictures();
     auto* delegate = new AppDelegate();
     delegate->window_ = new platform::Window(
         QSize(qRound(Constant::screenWidth()), qRound(Constant::screenHeight())));

@@ -4,9 +4,14 @@
 // watcher's libraries are loaded to show it, nor the progress display made (it draws its icons).
 // A launcher request that fails before then asks for the watcher at once. A first start makes
 // no sync to the disk on the main thread before the welcome screen is painted, nor waits for one.
+// The launcher's and the welcome screen's large pictures are copied from bitmaps made ahead, the
+// same pixels their shapes give.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <optional>
 
 #include "app/ZTIndexController.h"
@@ -114,4 +119,52 @@ TEST_F(AppRun, AFirstStartPaintsTheWelcomeScreenWithoutWaitingForTheDisk) {
     // The settings file's write (and the cache's creation, when this process had not made it
     // yet) synced, on other threads: the watch saw them.
     EXPECT_GT(syncs::stop().elsewhere, 0);
+}
+
+TEST_F(AppRun, TheLauncherAndTheWelcomeScreenDrawNoShapes) {
+    const quint64 before = platform::Image::shapesDrawn();
+    Driver::Options o;
+    o.makeWindow = false;
+    driver = std::make_unique<Driver>(o);
+    bool painted = false;
+    app = AppDelegate::launch();
+    ASSERT_EQ(app->window()->devicePixelRatio(), 1.0);
+    QObject::connect(app->window(), &platform::Window::rootViewControllerChanged, app, [&] {
+        if (rootAs<ZTIndexController>())
+            app->window()->afterNextFrame(app, [&] { painted = true; });
+    });
+    ASSERT_TRUE(driver->waitFor([&] { return painted; }, 20000));
+    EXPECT_TRUE(app->window()->hasPainted());
+    EXPECT_EQ(platform::Image::shapesDrawn(), before);
+}
+
+// Drawn one to one the bitmap gives what the shapes give; drawn at twice the pixels the shapes
+// are drawn (a bitmap stretched would blur).
+TEST_F(AppRun, ThePicturesMadeAheadShowWhatTheirShapesShow) {
+    launch();
+    for (const QString name : {"launch_background", "backImage1"}) {
+        SCOPED_TRACE(name.toStdString());
+        const platform::Image picture = platform::Image::named(name);
+        QSvgRenderer svg(QStringLiteral(":/images/%1.svg").arg(name));
+        for (const qreal ratio : {1.0, 2.0}) {
+            const auto draw = [&](const std::function<void(QPainter&, const QRectF&)>& fn) {
+                QImage image((svg.defaultSize() * ratio), QImage::Format_RGB32);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                fn(painter, QRectF(QPointF(0, 0), svg.defaultSize()));
+                return image;
+            };
+            const quint64 shapes = platform::Image::shapesDrawn();
+            const QImage drawn =
+                draw([&](QPainter& p, const QRectF& target) { picture.draw(&p, target); });
+            EXPECT_EQ(platform::Image::shapesDrawn() - shapes, ratio == 1.0 ? 0u : 1u);
+            const QImage expected = draw([&](QPainter& p, const QRectF& target) {
+                p.setRenderHint(QPainter::Antialiasing);
+                svg.render(&p, target);
+            });
+            EXPECT_EQ(drawn, expected) << "at " << ratio;
+        }
+    }
 }
