@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "app/MainStoryboard.h"
+#include "app/PrerenderedPictures.h"
 #include "app/ZTRootViewController.h"
 #include "core/Constant.h"
 #include "core/cache/ZTSQLitManager.h"
@@ -55,6 +56,7 @@ AppDelegate* AppDelegate::shared() {
 
 AppDelegate* AppDelegate::launch(const QVariantMap& launchOptions) {
     registerMainStoryboard();
+    registerPrerenderedPictures();
     auto* delegate = new AppDelegate();
     delegate->window_ = new platform::Window(
         QSize(qRound(Constant::screenWidth()), qRound(Constant::screenHeight())));
@@ -108,13 +110,14 @@ void AppDelegate::setRootController() {
 
 bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     // What the first screens will read is made ready on a thread of its own while the launcher
-    // draws and waits for its replies: the reply cache's connection and tables (a reply stored
-    // before the network watcher's first report must find them) and the font list (the first
-    // text). Each is made once for the process, under its own lock, so a use on the main thread
-    // that comes first simply does the work itself.
+    // draws and waits for its replies: the reply cache's file and tables (a reply stored before
+    // the network watcher's first report must find them; on a first start making them waits for
+    // the disk) and the font list (the first text). Each is made once for the process, under its
+    // own lock, so a use on the main thread that comes first simply does the work itself; the
+    // launcher's stores meanwhile wait for the file without holding up the main thread.
     preparing_.setMaxThreadCount(1);
     preparing_.start([] {
-        ZTSQLitManager::sharemanager();
+        ZTSQLitManager::sharemanager().open();
         platform::preloadFontDatabase();
     });
     // The small 3.5-inch screen keeps fewer pictures around.

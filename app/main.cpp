@@ -15,9 +15,11 @@
 #include "app/AppDelegate.h"
 #include "app/ZTIndexController.h"
 #include "core/AppConfig.h"
+#include "core/cache/ZTSQLitManager.h"
 #include "home/ZTHomeNewsCell.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Memory.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/HostMapping.h"
 #include "platform/ui/WebEngineSetup.h"
 #include "platform/ui/Window.h"
@@ -58,8 +60,9 @@ long long peakRssKb() {
 // For the start-up benchmark (bench/StartupBench): CAMPUS_REPORT_FIRST_PAINT names a screen,
 // "welcome" (the signed-out welcome screen) or "home" (the Home tab with a news row). Once the
 // frame that first paints it has ended, the application prints when that was (monotonic clock,
-// ns) and its peak resident memory by then, and leaves. A widget of the screen receiving its paint
-// event marks the frame; the report is queued behind it, so it runs once the frame is flushed.
+// ns) and its peak resident memory by then, and leaves once its background writes are done. A
+// widget of the screen receiving its paint event marks the frame; the report is queued behind it,
+// so it runs once the frame is flushed.
 class FirstScreenReport : public QObject {
 public:
     FirstScreenReport(QString screen, QObject* parent)
@@ -96,6 +99,11 @@ private:
                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
                     peakRssKb());
         std::fflush(stdout);
+        // What the start wrote in the background reaches its files first, so that the next
+        // start finds those of a student who used the application before.
+        platform::UserDefaults::standard().synchronize();
+        if (platform::DatabaseQueue* cache = ZTSQLitManager::sharemanager().queue())
+            cache->inDatabase([](platform::Database&) {});
         _exit(0);
     }
 

@@ -1,19 +1,21 @@
 // Start-up time and memory: the `campus` binary itself, from process start to the end of the
 // frame that first paints what a student waits for, beside a separate program linked only to Qt
-// Widgets that paints one Chinese label in a window of the same size (bench_bare_window). Two
-// starts of the application, against the stand-in service (started here): signed out, to the
+// Widgets that paints one Chinese label in a window of the same size (bench_bare_window). Three
+// starts of the application, against the stand-in service (started here): a first start (new
+// settings and data folders, made as the start goes), to the welcome screen; signed out, to the
 // welcome screen; signed in with the session kept from before, to the Home tab with its news
 // rows. Beside both runs a third program (bench_start_sequence) that makes only the start the
 // application must make (the launcher's picture, "Version" then "Init", the first screen, the
 // Home tab's requests and its news rows) and nothing else: what it takes over the bare window is
 // the cost of that start itself, under which no application that keeps it can go. Each child
 // prints the monotonic clock at the end of that frame and its peak resident memory by then, and
-// leaves; the parent takes the time since it started it. Each start follows one start that is not
-// counted, so the application's files (the reply cache, the picture cache) are those of a student
-// who used it before. Offscreen always, and under a virtual X server (Xvfb) when one is installed.
-// Each figure is the median of the runs (at least 10, `--runs N`); each time ratio is the median
-// of the ratios of a start to the bare window's start just before it (the machine drifts over a
-// pass by more than the two differ); the ratios come last, with the machine's load beside them.
+// leaves; the parent takes the time since it started it. Each start but the first ones follows
+// one start that is not counted, so the application's files (the reply cache, the picture cache)
+// are those of a student who used it before; each first start has new folders of its own. Offscreen
+// always, and under a virtual X server (Xvfb) when one is installed. Each figure is the median of
+// the runs (at least 10, `--runs N`); each time ratio is the median of the ratios of a start to the
+// bare window's start just before it (the machine drifts over a pass by more than the two differ);
+// the ratios come last, with the machine's load beside them.
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -132,9 +134,10 @@ struct Programs {
 
 // One start of the application: where its files live and which screen ends it.
 struct Scenario {
-    QString name;       // "welcome" or "home"
-    QString screen;     // the application's CAMPUS_REPORT_FIRST_PAINT
-    QString sessionID;  // kept from an earlier run; empty when signed out
+    QString name;             // "first", "welcome" or "home"
+    QString screen;           // the application's CAMPUS_REPORT_FIRST_PAINT
+    QString sessionID;        // kept from an earlier run; empty when signed out
+    bool firstStart = false;  // new folders for each start of the application
 };
 
 struct Result {
@@ -176,7 +179,8 @@ bool measure(const QString& where, const Scenario& scenario, const QProcessEnvir
     QTemporaryDir home;
     const QProcessEnvironment env = prepareHome(home, base, scenario, standin);
     const QStringList args{"--config", home.path() + "/campus.ini"};
-    // Not counted: the first start makes the files a returning student has.
+    // Not counted: the first start makes the files a returning student has (and brings the
+    // programs into memory for a first start).
     if (startChild(programs.campus, args, env).ms < 0) {
         std::fprintf(stderr, "%s %s: the application did not paint\n", qPrintable(where),
                      qPrintable(scenario.name));
@@ -187,7 +191,14 @@ bool measure(const QString& where, const Scenario& scenario, const QProcessEnvir
         // Each of the two starts right after a start of the bare window, its yardstick, which
         // also leaves the stand-in time to end what the start before left open.
         const Sample b = startChild(programs.bare, {}, env);
-        const Sample a = startChild(programs.campus, args, env);
+        Sample a;
+        if (scenario.firstStart) {
+            QTemporaryDir fresh;
+            a = startChild(programs.campus, {"--config", fresh.path() + "/campus.ini"},
+                           prepareHome(fresh, base, scenario, standin));
+        } else {
+            a = startChild(programs.campus, args, env);
+        }
         const Sample bq = startChild(programs.bare, {}, env);
         const Sample q = startChild(programs.sequence, args, env);
         if (a.ms < 0 || b.ms < 0 || bq.ms < 0 || q.ms < 0) {
@@ -251,8 +262,10 @@ bool measureAll(const QString& where, const QProcessEnvironment& env, StandIn& s
         std::fprintf(stderr, "the stand-in did not sign the session in\n");
         return false;
     }
-    bool ok =
-        measure(where, {"welcome", "welcome", QString()}, env, standin, programs, runs, results);
+    bool ok = measure(where, {"first", "welcome", QString(), true}, env, standin, programs, runs,
+                      results);
+    ok = measure(where, {"welcome", "welcome", QString()}, env, standin, programs, runs, results) &&
+         ok;
     return measure(where, {"home", "home", sid}, env, standin, programs, runs, results) && ok;
 }
 
@@ -323,17 +336,18 @@ int main(int argc, char** argv) {
     std::printf("\nload (1, 5, 15 min): %s before, %s after, on %d cores\n", qPrintable(loadBefore),
                 qPrintable(loadAfter), QThread::idealThreadCount());
     for (const QString& where : places) {
+        const Result* first = find(results, where, "first");
         const Result* welcome = find(results, where, "welcome");
         const Result* home = find(results, where, "home");
-        if (!welcome || !home) continue;
+        if (!first || !welcome || !home) continue;
         std::printf(
-            "start alone %-10s signed out to welcome %.2f x   signed in to Home with news %.2f x   "
-            "peak memory at Home %.2f x\n"
-            "ratio %-10s signed out to welcome %.2f x   signed in to Home with news %.2f x   "
-            "peak memory at Home %.2f x   load %s\n",
-            qPrintable(where), welcome->seqRatio, home->seqRatio, home->seqMb / home->bareMb,
-            qPrintable(where), welcome->timeRatio, home->timeRatio, home->appMb / home->bareMb,
-            qPrintable(loadAfter));
+            "start alone %-10s first start to welcome %.2f x   signed out to welcome %.2f x   "
+            "signed in to Home with news %.2f x   peak memory at Home %.2f x\n"
+            "ratio %-10s first start to welcome %.2f x   signed out to welcome %.2f x   "
+            "signed in to Home with news %.2f x   peak memory at Home %.2f x   load %s\n",
+            qPrintable(where), first->seqRatio, welcome->seqRatio, home->seqRatio,
+            home->seqMb / home->bareMb, qPrintable(where), first->timeRatio, welcome->timeRatio,
+            home->timeRatio, home->appMb / home->bareMb, qPrintable(loadAfter));
     }
     return ok ? 0 : 1;
 }

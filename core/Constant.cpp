@@ -110,13 +110,14 @@ QString Constant::sessionID() {
 }
 
 void Constant::setSessionID(const QString& sessionID) {
+    // The change reaches the file by itself, off this thread: the start that sets it (the
+    // launcher's "Init") does not wait for the disk.
     auto& defaults = platform::UserDefaults::standard();
     if (sessionID.isNull()) {
         defaults.remove(kSessionIDKey);
     } else {
         defaults.setValue(kSessionIDKey, sessionID);
     }
-    defaults.synchronize();
 }
 
 QString Constant::getLastValidPhoneNumber() {

@@ -52,7 +52,8 @@ public:
     // --- kept in user defaults --------------------------------------------------------------
     // Null before the first Init. Sent with every API request as header "SID".
     static QString sessionID();
-    // Writes the defaults to disk at once; a null text removes the entry.
+    // Kept in the defaults, which write it to disk on a thread of their own; a null text removes
+    // the entry.
     static void setSessionID(const QString& sessionID);
     static QString getLastValidPhoneNumber();
     static void setLastValidPhoneNumber(const QString& phoneNumber);

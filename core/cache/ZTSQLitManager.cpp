@@ -137,23 +137,57 @@ ZTSQLitManager& ZTSQLitManager::sharemanager() {
     return manager;
 }
 
-ZTSQLitManager::ZTSQLitManager() {
-    path_ = platform::paths::dataDir() + QStringLiteral("/my.db");
-    platform::log(QStringLiteral("path = %1").arg(path_));
-    queue_ = openCache(path_);
-    if (!queue_) return;
-    // The cache holds the signed-in account's records: owner-only, also for a file an older
-    // run left behind.
-    QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // The tables are made as the cache opens (at launch, on the thread that prepares the first
-    // screens), and again at each report of a connected network. A reply stored before the first
-    // report (the version record, when its reply comes before the reachability watcher has
-    // started) would otherwise find no table and be lost.
-    creatTable(QStringLiteral("kovari.sql"));
+ZTSQLitManager::ZTSQLitManager() : path_(platform::paths::dataDir() + QStringLiteral("/my.db")) {}
+
+void ZTSQLitManager::open() {
+    std::call_once(opened_, [this] {
+        {
+            std::lock_guard lock(laterMutex_);
+            opening_ = true;
+        }
+        platform::log(QStringLiteral("path = %1").arg(path_));
+        queue_ = openCache(path_);
+        if (queue_) {
+            // The cache holds the signed-in account's records: owner-only, also for a file an
+            // older run left behind.
+            QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            // The tables are made as the cache opens, and again at each report of a connected
+            // network. A reply stored before the first report (the version record, when its
+            // reply comes before the reachability watcher has started) would otherwise find no
+            // table and be lost.
+            runSchema(QStringLiteral("kovari.sql"));
+        }
+        // What was asked meanwhile goes to the queue first, in its order: anything asked from
+        // now on waits for this opening to end, or finds it ended.
+        std::lock_guard lock(laterMutex_);
+        for (Later& job : later_)
+            if (queue_) job(*queue_);
+        later_.clear();
+        opening_ = false;
+    });
+}
+
+platform::DatabaseQueue* ZTSQLitManager::queue() {
+    open();
+    return queue_.get();
+}
+
+void ZTSQLitManager::whenOpen(Later job) {
+    {
+        std::lock_guard lock(laterMutex_);
+        if (opening_) {
+            later_.push_back(std::move(job));
+            return;
+        }
+    }
+    if (platform::DatabaseQueue* q = queue()) job(*q);
 }
 
 bool ZTSQLitManager::creatTable(const QString& resourceName) {
-    if (!queue_) return false;
+    return queue() && runSchema(resourceName);
+}
+
+bool ZTSQLitManager::runSchema(const QString& resourceName) {
     QFile file(QStringLiteral(":/sql/") + resourceName);
     if (!file.open(QIODevice::ReadOnly)) {
         platform::log(QStringLiteral("创表失败"));
@@ -217,21 +251,23 @@ void ZTSQLitManager::storeLater(const platform::JsonModel& object, const QString
         platform::log(QStringLiteral("插入失败"));
         return;
     }
-    if (!queue_) return;
-    queue_->inTransactionLater(
-        [store = std::move(*store)](Database& db, bool& rollback) {
-            if (!db.executeUpdate(store.sql, store.args)) rollback = true;
-        },
-        [tableName](bool committed) {
-            if (!committed) logFailedStore(tableName);
-        });
+    whenOpen([store = std::move(*store), tableName](platform::DatabaseQueue& queue) {
+        queue.inTransactionLater(
+            [store](Database& db, bool& rollback) {
+                if (!db.executeUpdate(store.sql, store.args)) rollback = true;
+            },
+            [tableName](bool committed) {
+                if (!committed) logFailedStore(tableName);
+            });
+    });
 }
 
 bool ZTSQLitManager::saveJson(const QByteArray& json, const QString& tableName, quint64 primaryKey,
                               const QString& tableSecondKey) {
     const std::optional<Store> store = storeStatement(tableName, primaryKey, tableSecondKey, json);
-    if (!queue_ || !store) return false;
-    const bool ok = queue_->inTransaction([&](Database& db, bool& rollback) {
+    platform::DatabaseQueue* queue = store ? this->queue() : nullptr;
+    if (!queue) return false;
+    const bool ok = queue->inTransaction([&](Database& db, bool& rollback) {
         if (!db.executeUpdate(store->sql, store->args)) rollback = true;
     });
     if (!ok) logFailedStore(tableName);
@@ -247,8 +283,10 @@ bool deleteOneRow(Database& db, const QString& table) {
 }  // namespace
 
 bool ZTSQLitManager::removeRow(const QString& tableName) {
-    if (!queue_ || jsonColumnOf(tableName).isNull() || tableName == kTopicListTable) return false;
-    return queue_->inTransaction([&](Database& db, bool& rollback) {
+    if (jsonColumnOf(tableName).isNull() || tableName == kTopicListTable) return false;
+    platform::DatabaseQueue* queue = this->queue();
+    if (!queue) return false;
+    return queue->inTransaction([&](Database& db, bool& rollback) {
         if (!deleteOneRow(db, tableName)) rollback = true;
     });
 }
@@ -286,25 +324,26 @@ void checkpointIntoFile(Database& db) {
 void ZTSQLitManager::forgetSignedInSession() {
     ++sessionsForgotten_;
     ZTScopes::sessionForgotten();
-    if (!queue_) return;
+    platform::DatabaseQueue* queue = this->queue();
+    if (!queue) return;
     bool gone = false;
-    queue_->inTransaction(
+    queue->inTransaction(
         [&](Database& db, bool& rollback) { gone = deleteSessionRows(db, rollback); });
-    if (gone) queue_->inDatabase(checkpointIntoFile);
+    if (gone) queue->inDatabase(checkpointIntoFile);
 }
 
 void ZTSQLitManager::forgetSignedInSessionLater() {
     ++sessionsForgotten_;
     ZTScopes::sessionForgotten();
-    if (!queue_) return;
-    auto gone = std::make_shared<bool>(false);
-    platform::DatabaseQueue* queue = queue_.get();
-    queue_->inTransactionLater(
-        [gone](Database& db, bool& rollback) { *gone = deleteSessionRows(db, rollback); },
-        // On the queue's thread, after the commit: the checkpoint runs there too.
-        [gone, queue](bool committed) {
-            if (committed && *gone) queue->inDatabase(checkpointIntoFile);
-        });
+    whenOpen([](platform::DatabaseQueue& queue) {
+        auto gone = std::make_shared<bool>(false);
+        queue.inTransactionLater(
+            [gone](Database& db, bool& rollback) { *gone = deleteSessionRows(db, rollback); },
+            // On the queue's thread, after the commit: the checkpoint runs there too.
+            [gone, queue = &queue](bool committed) {
+                if (committed && *gone) queue->inDatabase(checkpointIntoFile);
+            });
+    });
 }
 
 std::optional<QByteArray> ZTSQLitManager::readJson(const QString& tableName, quint64 pageIndex,
@@ -324,9 +363,10 @@ std::optional<QByteArray> ZTSQLitManager::readJson(const QString& tableName, qui
         sql = QStringLiteral("SELECT \"%1\" FROM \"%2\";").arg(column, tableName);
     }
     std::optional<QByteArray> bytes;
-    if (!queue_) return bytes;
+    platform::DatabaseQueue* queue = this->queue();
+    if (!queue) return bytes;
     // The first row's one column, read straight from the result (no row map on this hot path).
-    queue_->inDatabase([&](Database& db) {
+    queue->inDatabase([&](Database& db) {
         platform::ResultSet result = db.executeQuery(sql, args);
         if (!result.ok() || !result.next()) return;
         const QVariant value = result.value(0);
@@ -338,8 +378,8 @@ std::optional<QByteArray> ZTSQLitManager::readJson(const QString& tableName, qui
 void ZTSQLitManager::recordSet(const QString& sql, const std::function<void(Rows)>& finish,
                                const QVariantList& args) {
     Rows rows;
-    if (queue_) {
-        queue_->inDatabase([&](Database& db) {
+    if (platform::DatabaseQueue* queue = this->queue()) {
+        queue->inDatabase([&](Database& db) {
             platform::ResultSet result = db.executeQuery(sql, args);
             if (result.ok()) rows = result.rows();
         });
@@ -348,12 +388,13 @@ void ZTSQLitManager::recordSet(const QString& sql, const std::function<void(Rows
 }
 
 int ZTSQLitManager::clearCache() {
-    if (!queue_) return 0;
+    platform::DatabaseQueue* queue = this->queue();
+    if (!queue) return 0;
     const QDateTime limit =
         platform::Clock::current().now().addMSecs(qint64(dbCacheTime_ * 1000.0)).toLocalTime();
     const QString text = QLocale(QStringLiteral("en")).toString(limit, "yyyy-MM-dd HH:mm:ss");
     int deleted = 0;
-    const bool ok = queue_->inTransaction([&](Database& db, bool& rollback) {
+    const bool ok = queue->inTransaction([&](Database& db, bool& rollback) {
         if (!db.executeUpdate(QStringLiteral("DELETE FROM T_Square_topicList WHERE createTime < ?"),
                               {text})) {
             rollback = true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include <QList>
 #include <QString>
@@ -21,6 +23,12 @@
 // write-ahead log with synchronous NORMAL: a store does not wait for the disk, and a power loss
 // may cost the last stores but never leaves the file broken.
 //
+// The file is opened, and its tables made, once per process by open(): at launch on the thread
+// that prepares the first screens, where a first start's creation waits for the disk. A call that
+// needs the file meanwhile waits for it; a store or removal nobody waits for (storeLater,
+// forgetSignedInSessionLater) does not: it is handed to the database queue, in the order asked,
+// once the file is open.
+//
 // The cache knows its nine tables and their JSON columns (cacheTables()); table and column
 // names only ever come from that list, never from a caller's text, and values are always bound.
 class ZTSQLitManager {
@@ -36,7 +44,11 @@ public:
     // The JSON column of a cache table; null when `table` is not one of them.
     static QString jsonColumnOf(const QString& table);
 
+    // The cache; making it touches no file.
     static ZTSQLitManager& sharemanager();
+    // Opens the file and makes its tables, once for the process; a call on another thread
+    // meanwhile waits for it. Every call below that needs the file opens it first.
+    void open();
 
     // Opens the cache database at `path`. A file that cannot be opened, or whose cache tables
     // cannot be read with the columns the schema gives them, is moved aside (kept as
@@ -58,7 +70,8 @@ public:
 
     // The store above for a reply that is already shown: the JSON is written now, the row on the
     // database queue's background thread (reads and removals asked later wait for it), so the
-    // caller goes on at once. A failure is logged there.
+    // caller goes on at once, also while the file is still being opened elsewhere. A failure is
+    // logged there.
     void storeLater(const platform::JsonModel& object, const QString& tableName, quint64 primaryKey,
                     const QString& tableSecondKey);
 
@@ -87,7 +100,8 @@ public:
     // next checkpoint). Every end of a session (sign-out, a changed password) goes through here.
     void forgetSignedInSession();
     // The same on the database queue's background thread, for a start the service answered
-    // signed out: the caller goes on at once.
+    // signed out: the caller goes on at once, also while the file is still being opened
+    // elsewhere.
     void forgetSignedInSessionLater();
     // How many sessions were forgotten so far in this run. A reply asked for under one session
     // and answered after it was forgotten is not stored: it would bring that session's pages back.
@@ -106,12 +120,24 @@ public:
     double dbCacheTime() const { return dbCacheTime_; }
     // Null when the database could not be opened: then nothing is stored and every read is
     // absent.
-    platform::DatabaseQueue* queue() const { return queue_.get(); }
+    platform::DatabaseQueue* queue();
     QString path() const { return path_; }
 
 private:
     ZTSQLitManager();
+    using Later = std::function<void(platform::DatabaseQueue&)>;
+    // Runs `job` (which only hands work to the queue's background thread) once the file is open:
+    // now when it is, after the opening when another thread is opening it, else after opening it
+    // here.
+    void whenOpen(Later job);
+    // Runs the schema script on the open queue (creatTable without opening the file first).
+    bool runSchema(const QString& resourceName);
+
     std::unique_ptr<platform::DatabaseQueue> queue_;
+    std::once_flag opened_;
+    std::mutex laterMutex_;
+    bool opening_ = false;
+    std::vector<Later> later_;  // asked while another thread was opening the file
     std::atomic<quint64> sessionsForgotten_{0};
     double dbCacheTime_ = -432000.0;  // five days back, in seconds
     QString path_;

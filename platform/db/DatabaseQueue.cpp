@@ -103,10 +103,12 @@ struct DatabaseQueue::Shared : std::enable_shared_from_this<DatabaseQueue::Share
 namespace {
 
 std::mutex registryMutex;
-// Open files by canonical path, so a second queue on a file joins the first one's worker.
+// Open files by canonical path, so a second queue on a file joins the first one's worker. It
+// lives as long as the process: a queue held by a static object (the reply cache) may close
+// after every other static has gone.
 std::map<QString, std::weak_ptr<DatabaseQueue::Shared>>& registry() {
-    static std::map<QString, std::weak_ptr<DatabaseQueue::Shared>> r;
-    return r;
+    static auto* const r = new std::map<QString, std::weak_ptr<DatabaseQueue::Shared>>();
+    return *r;
 }
 
 // Makes the missing folders of `dir`, each owner-only; folders that exist are left as they are.

@@ -2,6 +2,10 @@
 
 #include <QFile>
 #include <QSettings>
+#include <condition_variable>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Paths.h"
 
@@ -13,6 +17,77 @@ std::unique_ptr<UserDefaults>& shared() {
 }
 }  // namespace
 
+// The thread that writes the changes into the file, in order, each batch synced to the disk
+// (QSettings writes a new file and renames it over the old one). It starts with the first change
+// and ends with the store, once everything asked has been written.
+struct UserDefaults::Writer {
+    const QString path;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<QString, QVariant>> changes;  // not written yet, oldest first
+    quint64 asked = 0;
+    quint64 written = 0;
+    bool stopping = false;
+    std::thread thread;
+
+    explicit Writer(QString p) : path(std::move(p)) {}
+
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void add(const QString& key, const QVariant& value) {
+        {
+            std::lock_guard lock(mutex);
+            changes.emplace_back(key, value);
+            ++asked;
+            if (!thread.joinable()) thread = std::thread([this] { run(); });
+        }
+        changed.notify_all();
+    }
+
+    void waitForAll() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return written == asked; });
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopping || !changes.empty(); });
+            if (changes.empty()) return;
+            const auto batch = std::exchange(changes, {});
+            const quint64 upTo = asked;
+            lock.unlock();
+            write(batch);
+            lock.lock();
+            written = upTo;
+            changed.notify_all();
+        }
+    }
+
+    // A QSettings of this thread alone, made for the batch: the file's other keys, and what
+    // another program changed in it meanwhile, stay as they are.
+    void write(const std::vector<std::pair<QString, QVariant>>& batch) const {
+        {
+            QSettings settings(path, QSettings::IniFormat);
+            for (const auto& [key, value] : batch) {
+                if (value.isValid())
+                    settings.setValue(key, value);
+                else
+                    settings.remove(key);
+            }
+            settings.sync();
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+};
+
 UserDefaults& UserDefaults::standard() {
     auto& s = shared();
     if (!s) s = std::make_unique<UserDefaults>(paths::configDir() + "/defaults.ini");
@@ -23,24 +98,27 @@ void UserDefaults::resetStandard() {
     shared().reset();
 }
 
-UserDefaults::UserDefaults(const QString& path)
-    : settings_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
-
-UserDefaults::~UserDefaults() {
-    synchronize();
+UserDefaults::UserDefaults(const QString& path) : path_(path), writer_(new Writer(path)) {
+    // Read once; this QSettings changes nothing, so it writes nothing as it goes.
+    const QSettings file(path, QSettings::IniFormat);
+    for (const QString& key : file.allKeys()) values_.insert(key, file.value(key));
 }
 
+UserDefaults::~UserDefaults() = default;
+
 QVariant UserDefaults::value(const QString& key) const {
-    return settings_->value(key);
+    std::lock_guard lock(mutex_);
+    return values_.value(key);
 }
 
 QString UserDefaults::string(const QString& key) const {
-    QVariant v = settings_->value(key);
+    const QVariant v = value(key);
     return v.isValid() ? v.toString() : QString();
 }
 
 bool UserDefaults::contains(const QString& key) const {
-    return settings_->contains(key);
+    std::lock_guard lock(mutex_);
+    return values_.contains(key);
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value) {
@@ -48,23 +126,27 @@ void UserDefaults::setValue(const QString& key, const QVariant& value) {
         remove(key);
         return;
     }
+    std::lock_guard lock(mutex_);
     // The same value again changes nothing: the file is not written (and synced) for it, as
     // the session id would be at every start.
-    if (settings_->value(key) == value) return;
-    settings_->setValue(key, value);
+    const auto it = values_.constFind(key);
+    if (it != values_.constEnd() && *it == value) return;
+    values_.insert(key, value);
+    // Handed over under the lock, so the writer gets the changes in the order they were made.
+    writer_->add(key, value);
 }
 
 void UserDefaults::remove(const QString& key) {
-    if (settings_->contains(key)) settings_->remove(key);
+    std::lock_guard lock(mutex_);
+    if (values_.remove(key) > 0) writer_->add(key, QVariant());
 }
 
 void UserDefaults::synchronize() {
-    settings_->sync();
-    QFile::setPermissions(settings_->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    writer_->waitForAll();
 }
 
 QString UserDefaults::filePath() const {
-    return settings_->fileName();
+    return path_;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <atomic>
 
 namespace platform {
 namespace {
@@ -20,6 +21,24 @@ qreal& drawingScaleSetting() {
 QHash<QString, Image>& cache() {
     static QHash<QString, Image> c;
     return c;
+}
+
+QHash<QString, QImage>& prerendered() {
+    static QHash<QString, QImage> bitmaps;
+    return bitmaps;
+}
+
+std::atomic<quint64> g_shapesDrawn{0};
+
+// Whether `target` falls on exactly `pixels` device pixels, on whole pixels and without scaling:
+// a bitmap of that size is then copied as it is.
+bool coversOneToOne(const QPainter& painter, const QRectF& target, QSize pixels) {
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate) return false;
+    const QRectF on = device.mapRect(target);
+    const auto whole = [](qreal v) { return qFuzzyIsNull(v - qRound(v)); };
+    return whole(on.x()) && whole(on.y()) && qFuzzyCompare(on.width(), qreal(pixels.width())) &&
+           qFuzzyCompare(on.height(), qreal(pixels.height()));
 }
 
 // A drawn picture of at least this many square points (a third of the phone's screen) is kept
@@ -46,6 +65,7 @@ struct Image::Shapes {
     QSvgRenderer svg;
     qreal scale;
     std::optional<QPixmap> pixmap;  // made only for a caller that asks for the pixels
+    QImage prerendered;             // made ahead for one size in device pixels, or none
 
     Shapes(const QString& path, qreal scale) : svg(path), scale(scale) {}
     const QPixmap& pixels() {
@@ -69,12 +89,24 @@ Image Image::load(const QString& name) {
         const QSizeF points = shapes->svg.defaultSize();
         if (points.width() * points.height() < kShapesArea)
             return Image(rasterize(shapes->svg, shapes->scale));
+        shapes->prerendered = prerendered().value(name);
         Image drawn;
         drawn.shapes_ = std::move(shapes);
         return drawn;
     }
     if (QFile::exists(name)) return Image(QPixmap(name));
     return {};
+}
+
+void Image::addPrerendered(const QString& name, QImage bitmap) {
+    // A picture asked for already takes it too: its copies share the shapes.
+    if (const auto it = cache().constFind(name); it != cache().constEnd() && it->shapes_)
+        it->shapes_->prerendered = bitmap;
+    prerendered().insert(name, std::move(bitmap));
+}
+
+quint64 Image::shapesDrawn() {
+    return g_shapesDrawn.load();
 }
 
 void Image::setDrawingScale(qreal scale) {
@@ -155,8 +187,14 @@ void Image::draw(QPainter* painter, const QRectF& target) const {
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     if (shapes_ && !stretchable_) {
-        painter->setRenderHint(QPainter::Antialiasing);
-        shapes_->svg.render(painter, target);
+        const QImage& ahead = shapes_->prerendered;
+        if (!ahead.isNull() && coversOneToOne(*painter, target, ahead.size())) {
+            painter->drawImage(target.topLeft(), ahead);
+        } else {
+            ++g_shapesDrawn;
+            painter->setRenderHint(QPainter::Antialiasing);
+            shapes_->svg.render(painter, target);
+        }
     } else if (!stretchable_) {
         painter->drawPixmap(target, pixels(), QRectF(QPointF(0, 0), QSizeF(pixels().size())));
     } else {

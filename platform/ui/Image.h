@@ -31,6 +31,13 @@ public:
     static qreal drawingScale();
     // A picture of `size` points filled with one colour (a bitmap of scale 1).
     static Image withColor(const QColor& color, QSizeF size = QSizeF(1, 1));
+    // The drawn picture `name` made ahead (at build time) as a bitmap of some pixel ratio: where
+    // the picture is drawn onto exactly that many device pixels, on whole pixels and unscaled,
+    // those pixels are copied into the frame instead of drawing its shapes. The bitmap's pixels
+    // are not copied (they may lie in the program's read-only data).
+    static void addPrerendered(const QString& name, QImage bitmap);
+    // How many times a drawn picture has been drawn from its shapes (tests and diagnostics).
+    static quint64 shapesDrawn();
 
     bool isNull() const;
     QSizeF size() const;

@@ -2,16 +2,25 @@
 // come once the first screen after the launcher has been painted, in their order, and neither
 // the web engine, the camera's libraries, the signing module, the keyring library nor the network
 // watcher's libraries are loaded to show it, nor the progress display made (it draws its icons).
-// A launcher request that fails before then asks for the watcher at once.
+// A launcher request that fails before then asks for the watcher at once. A first start makes
+// no sync to the disk on the main thread before the welcome screen is painted, nor waits for one.
+// The launcher's and the welcome screen's large pictures are copied from bitmaps made ahead, the
+// same pixels their shapes give.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <optional>
 
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
+#include "core/cache/ZTSQLitManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/DiskSyncs.h"
 
 using namespace zt::test;
 
@@ -48,7 +57,7 @@ TEST_F(AppRun, LaunchWorkWaitsForTheFirstScreenAndNoWebEngineCameraSigningOrKeyr
         int analyticsStarts = -1;
         bool watcherLoaded = true;
     } atScreen;
-    QObject::connect(app->window(), &platform::Window::rootViewControllerChanged, [&] {
+    QObject::connect(app->window(), &platform::Window::rootViewControllerChanged, app, [&] {
         if (atScreen.analyticsStarts < 0)
             atScreen = {analytics.starts, libraryLoaded("/networkinformation/")};
     });
@@ -75,4 +84,87 @@ TEST_F(AppRun, ALauncherRequestThatFailsStartsTheNetworkWatchAndEndsAtTheAlert) 
     EXPECT_TRUE(rootAs<ZTLauncherController>());
     EXPECT_TRUE(platform::ReachabilityMonitor::shared().isMonitoring());
     EXPECT_EQ(analytics.starts, 1);
+}
+
+// A first start (new settings and data folders): the cache is made and the new session id
+// written while every sync of another thread waits, as on a slow disk, until the welcome screen
+// has been painted. The main thread syncs nothing and waits for none of them; what was written
+// then reaches the files.
+TEST_F(AppRun, AFirstStartPaintsTheWelcomeScreenWithoutWaitingForTheDisk) {
+    namespace syncs = diskSyncs;
+    Driver::Options o;
+    o.makeWindow = false;
+    driver = std::make_unique<Driver>(o);
+    std::optional<syncs::Counts> atWelcome;
+    syncs::watch(std::chrono::seconds(10));
+    app = AppDelegate::launch();
+    QObject::connect(app->window(), &platform::Window::rootViewControllerChanged, app, [&] {
+        if (rootAs<ZTIndexController>())
+            app->window()->afterNextFrame(app, [&] { atWelcome = syncs::release(); });
+    });
+    const bool painted = driver->waitFor([&] { return atWelcome.has_value(); }, 20000);
+    syncs::release();
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(atWelcome->onMainThread, 0);
+    EXPECT_EQ(atWelcome->heldTooLong, 0);
+
+    const QString sid = Constant::sessionID();
+    ASSERT_FALSE(sid.isEmpty());
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.synchronize();
+    QFile file(defaults.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("SESSION_ID=" + sid.toUtf8()));
+    EXPECT_TRUE(ZTSQLitManager::sharemanager().readJson("T_Verson", 0, "verson"));
+    // The settings file's write (and the cache's creation, when this process had not made it
+    // yet) synced, on other threads: the watch saw them.
+    EXPECT_GT(syncs::stop().elsewhere, 0);
+}
+
+TEST_F(AppRun, TheLauncherAndTheWelcomeScreenDrawNoShapes) {
+    const quint64 before = platform::Image::shapesDrawn();
+    Driver::Options o;
+    o.makeWindow = false;
+    driver = std::make_unique<Driver>(o);
+    bool painted = false;
+    app = AppDelegate::launch();
+    ASSERT_EQ(app->window()->devicePixelRatio(), 1.0);
+    QObject::connect(app->window(), &platform::Window::rootViewControllerChanged, app, [&] {
+        if (rootAs<ZTIndexController>())
+            app->window()->afterNextFrame(app, [&] { painted = true; });
+    });
+    ASSERT_TRUE(driver->waitFor([&] { return painted; }, 20000));
+    EXPECT_TRUE(app->window()->hasPainted());
+    EXPECT_EQ(platform::Image::shapesDrawn(), before);
+}
+
+// Drawn one to one the bitmap gives what the shapes give; drawn at twice the pixels the shapes
+// are drawn (a bitmap stretched would blur).
+TEST_F(AppRun, ThePicturesMadeAheadShowWhatTheirShapesShow) {
+    launch();
+    for (const QString name : {"launch_background", "backImage1"}) {
+        SCOPED_TRACE(name.toStdString());
+        const platform::Image picture = platform::Image::named(name);
+        QSvgRenderer svg(QStringLiteral(":/images/%1.svg").arg(name));
+        for (const qreal ratio : {1.0, 2.0}) {
+            const auto draw = [&](const std::function<void(QPainter&, const QRectF&)>& fn) {
+                QImage image((svg.defaultSize() * ratio), QImage::Format_RGB32);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                fn(painter, QRectF(QPointF(0, 0), svg.defaultSize()));
+                return image;
+            };
+            const quint64 shapes = platform::Image::shapesDrawn();
+            const QImage drawn =
+                draw([&](QPainter& p, const QRectF& target) { picture.draw(&p, target); });
+            EXPECT_EQ(platform::Image::shapesDrawn() - shapes, ratio == 1.0 ? 0u : 1u);
+            const QImage expected = draw([&](QPainter& p, const QRectF& target) {
+                p.setRenderHint(QPainter::Antialiasing);
+                svg.render(&p, target);
+            });
+            EXPECT_EQ(drawn, expected) << "at " << ratio;
+        }
+    }
 }

@@ -148,15 +148,19 @@ TEST_F(GlobalState, StartCountingDateIsKeptUntilResetThenStartsAnew) {
     EXPECT_EQ(first.msecsTo(second), 66'000);
 }
 
-TEST_F(GlobalState, SessionIdIsWrittenAtOnceAndNullRemovesIt) {
+// The session id reaches the file (written on the defaults' own thread, waited for here).
+TEST_F(GlobalState, SessionIdReachesTheFileAndNullRemovesIt) {
     EXPECT_TRUE(Constant::sessionID().isNull());
     Constant::setSessionID("s-42");
     EXPECT_EQ(Constant::sessionID(), "s-42");
-    const QString file = platform::UserDefaults::standard().filePath();
+    auto& defaults = platform::UserDefaults::standard();
+    const QString file = defaults.filePath();
+    defaults.synchronize();
     EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("SESSION_ID").toString(), "s-42");
 
     Constant::setSessionID(QString());
     EXPECT_TRUE(Constant::sessionID().isNull());
+    defaults.synchronize();
     EXPECT_FALSE(QSettings(file, QSettings::IniFormat).contains("SESSION_ID"));
 
     Constant::setLastValidPhoneNumber("13800000000");

@@ -51,8 +51,10 @@ int rowCount(const QString& table) {
     return n;
 }
 
-// Drops the cache's tables behind its back, through a second connection to its file.
+// Drops the cache's tables behind its back, through a second connection to its file (opened,
+// with its tables, first).
 void dropAllTables() {
+    ASSERT_TRUE(cache().queue());
     auto other = platform::DatabaseQueue::open(cache().path());
     ASSERT_TRUE(other);
     other->inDatabase([](platform::Database& db) {

@@ -94,6 +94,29 @@ TEST(UserDefaults, AnUnchangedValueIsNotWrittenAgain) {
     UserDefaults::resetStandard();
 }
 
+// A change reaches the file by itself, written by another thread while the one that made it
+// goes on (here without running its event loop), the changes in the order made.
+TEST(UserDefaults, ChangesReachTheFileByThemselvesInTheirOrder) {
+    auto& d = UserDefaults::standard();
+    d.setValue("LAST_VALID_PHONENUMBER", "13800000001");
+    d.setValue("SESSION_ID", "abc");
+    d.setValue("SESSION_ID", "def");
+    d.remove("LAST_VALID_PHONENUMBER");
+    QByteArray written;
+    for (int i = 0; i < 1000 && !written.contains("SESSION_ID=def"); ++i) {
+        QThread::msleep(10);
+        QFile file(d.filePath());
+        if (file.open(QIODevice::ReadOnly)) written = file.readAll();
+    }
+    EXPECT_TRUE(written.contains("SESSION_ID=def"));
+    EXPECT_FALSE(written.contains("LAST_VALID_PHONENUMBER"));
+    const QString path = d.filePath();
+    UserDefaults::resetStandard();
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_EQ(UserDefaults::standard().string("SESSION_ID"), "def");
+    UserDefaults::resetStandard();
+}
+
 TEST(Log, MasksSecrets) {
     EXPECT_EQ(masked("abcdef1234"), "ab******34");
     EXPECT_EQ(masked("abc"), "***");
