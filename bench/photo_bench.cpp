@@ -3,6 +3,8 @@
 //   pictures of 750 x 1334), a fling of kFeedStep points a frame;
 // - the photo viewer opened on a topic of nine 4000 x 3000 photos and closed again, 20 times
 //   (each time on the next photo, with a swipe to its neighbour);
+// - the same viewer with every photo zoomed in turn (to the maximum, as a double tap does),
+//   dragged across, zoomed back and swiped to the next, three times over the nine, then closed;
 // - the album picker's grid filling with 24 camera photos (4000 x 3000).
 // Per scenario: the main thread's CPU time per frame (everything it did between two frames:
 // drawing and the pictures it took in), its longest pause (how late a 1 ms timer came back),
@@ -41,6 +43,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/ZoomScrollView.h"
 #include "platform/ui/Window.h"
 #include "square/QVPhotoBrowserView.h"
 #include "square/ZTImageBrower.h"
@@ -56,6 +59,10 @@ constexpr int kFeedTopics = 1000;
 constexpr int kFeedStep = 150;  // points a frame: a fling
 constexpr int kViewerOpenings = 20;
 constexpr int kViewerPhotos = 9;
+constexpr int kZoomRounds = 3;
+constexpr int kZoomHoldFrames = 30;  // after a zoom, a drag, an unzoom
+constexpr int kZoomDragFrames = 40;
+const QPointF kZoomDragStep(8, 4);  // points a frame
 constexpr int kAlbumPhotos = 24;
 const QSize kPhonePhoto(750, 1334);
 const QSize kCameraPhoto(4000, 3000);
@@ -97,13 +104,16 @@ struct Figures {
     double beforeMb = 0;
     double peakMb = 0;
     double settledMb = 0;
+    // From each zoom's start to the sharper picture shown (the zoom scenario).
+    std::vector<double> sharpMs;
     int frames() const { return int(frameCpuMs.size()); }
-    double percentile(double p) const {
-        if (frameCpuMs.empty()) return 0;
-        std::vector<double> sorted = frameCpuMs;
+    static double percentile(const std::vector<double>& values, double p) {
+        if (values.empty()) return 0;
+        std::vector<double> sorted = values;
         std::sort(sorted.begin(), sorted.end());
         return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
     }
+    double percentile(double p) const { return percentile(frameCpuMs, p); }
 };
 
 // Runs the event loop, calling `frame` every kFrameMs until it answers false (or `timeoutMs`
@@ -269,6 +279,87 @@ Figures viewerOpenClose() {
     return f;
 }
 
+// The card of a topic with nine photos on screen, then the viewer opened on the first photo; each
+// photo in turn is zoomed to its maximum (animated, as a double tap does), dragged across,
+// zoomed back and swiped to the next, kZoomRounds times over the nine; then the viewer closes.
+Figures viewerZoom() {
+    PictureServer pictures(jpeg(kCameraPhoto));
+    giveBackFixtureMemory();
+    QStringList photos;
+    for (int i = 0; i < kViewerPhotos; ++i)
+        photos << QStringLiteral("%1/files/image?id=%2").arg(pictures.base()).arg(i + 1);
+    auto topic = std::make_shared<ZTTopicItem>();
+    topic->content = QStringLiteral("九张照片");
+    topic->imagePath = photos;
+
+    platform::Window window;
+    auto* root = new platform::ViewController();
+    window.setRootViewController(root);
+    auto* card = new ZTTopicItemView(root->view());
+    card->setGeometry(0, 0, 375, 667);
+    card->bindModelWithTopicItem(topic);
+    window.makeKeyAndVisible();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    Figures f;
+    f.beforeMb = settle(500);
+
+    auto* viewer = new ZTImageBrower(photos, platform::IndexPath::forItem(0));
+    root->presentViewController(viewer, false);
+    enum class Step { Load, Zoomed, Dragged, Unzoomed };
+    Step step = Step::Load;
+    int shown = 0, done = 0, wait = 0, dragged = 0;
+    QElapsedTimer sinceZoom;
+    runFrames(f, [&] {
+        window.render(&frame);
+        QVPhotoBrowserView* page = viewer->pages().value(shown);
+        if (sinceZoom.isValid() && page && page->showsFullResolution()) {
+            f.sharpMs.push_back(double(sinceZoom.nsecsElapsed()) / 1e6);
+            sinceZoom.invalidate();
+        }
+        if (wait > 0) {
+            --wait;
+            return true;
+        }
+        platform::ZoomScrollView* zoom = page ? page->scrollview() : nullptr;
+        switch (step) {
+            case Step::Load:
+                if (!page || !page->hasLoadedImage()) return true;
+                zoom->setZoomScale(zoom->maximumZoomScale(), true);
+                sinceZoom.start();
+                step = Step::Zoomed;
+                wait = kZoomHoldFrames;
+                return true;
+            case Step::Zoomed:
+                // One step of the drag a frame.
+                zoom->setContentOffset(zoom->contentOffset() + kZoomDragStep);
+                if (++dragged < kZoomDragFrames) return true;
+                dragged = 0;
+                step = Step::Dragged;
+                wait = kZoomHoldFrames;
+                return true;
+            case Step::Dragged:
+                zoom->setZoomScale(1.0, true);
+                sinceZoom.invalidate();
+                step = Step::Unzoomed;
+                wait = kZoomHoldFrames;
+                return true;
+            case Step::Unzoomed:
+                if (++done == kZoomRounds * kViewerPhotos) {
+                    viewer->dismissViewController(false);
+                    return false;
+                }
+                shown = (shown + 1) % kViewerPhotos;
+                viewer->mainScrollView()->setContentOffset({375.0 * shown, 0});
+                emit viewer->mainScrollView()->didEndDecelerating();
+                step = Step::Load;
+                return true;
+        }
+        return true;
+    });
+    f.settledMb = settle(1000);
+    return f;
+}
+
 Figures albumGrid() {
     QTemporaryDir album;
     const QByteArray picture = jpeg(kCameraPhoto);
@@ -320,7 +411,9 @@ Figures albumGrid() {
 // One scenario's figures on one line, as a child process hands them to the parent.
 QString serialize(const Figures& f) {
     QStringList out{QString::number(f.longestPauseMs), QString::number(f.beforeMb),
-                    QString::number(f.peakMb), QString::number(f.settledMb)};
+                    QString::number(f.peakMb), QString::number(f.settledMb),
+                    QString::number(f.sharpMs.size())};
+    for (double ms : f.sharpMs) out << QString::number(ms);
     for (double ms : f.frameCpuMs) out << QString::number(ms);
     return out.join(' ');
 }
@@ -328,12 +421,14 @@ QString serialize(const Figures& f) {
 Figures deserialize(const QString& line) {
     const QStringList in = line.split(' ', Qt::SkipEmptyParts);
     Figures f;
-    if (in.size() < 4) return f;
+    if (in.size() < 5) return f;
     f.longestPauseMs = in[0].toDouble();
     f.beforeMb = in[1].toDouble();
     f.peakMb = in[2].toDouble();
     f.settledMb = in[3].toDouble();
-    for (qsizetype i = 4; i < in.size(); ++i) f.frameCpuMs.push_back(in[i].toDouble());
+    const qsizetype sharp = 5 + in[4].toLongLong();
+    for (qsizetype i = 5; i < in.size(); ++i)
+        (i < sharp ? f.sharpMs : f.frameCpuMs).push_back(in[i].toDouble());
     return f;
 }
 
@@ -377,6 +472,7 @@ int main(int argc, char** argv) {
                                : kFeedTopics;
         const Figures f = name == "feed"     ? feedScroll(topics)
                           : name == "viewer" ? viewerOpenClose()
+                          : name == "zoom"   ? viewerZoom()
                                              : albumGrid();
         std::printf("figures %s\n", qPrintable(serialize(f)));
         return 0;
@@ -385,6 +481,7 @@ int main(int argc, char** argv) {
     const QString loadBefore = zt::bench::loadAverage();
     const Figures feed = runScenario(QStringLiteral("feed"));
     const Figures viewer = runScenario(QStringLiteral("viewer"));
+    const Figures zoom = runScenario(QStringLiteral("zoom"));
     const Figures album = runScenario(QStringLiteral("album"));
 
     std::printf("\nphotos (load before %s, after %s; %d x %d points, pixel ratio %.1f)\n",
@@ -392,11 +489,17 @@ int main(int argc, char** argv) {
                 app.devicePixelRatio());
     print("feed", feed);
     print("viewer", viewer);
+    print("zoom", zoom);
+    std::printf("zoom    %zu zooms  to the sharper picture p50 %.1f ms  max %.1f ms\n",
+                zoom.sharpMs.size(), Figures::percentile(zoom.sharpMs, 0.5),
+                Figures::percentile(zoom.sharpMs, 1.0));
     print("album", album);
     std::printf(
         "goals: feed plateau %.1f MB (<= 120), frame CPU p99 %.2f ms (<= 8); viewer open %+.1f MB "
-        "(<= 80), after closing %+.1f MB (<= 10); album longest pause %.1f ms (<= 50)\n",
+        "(<= 80), after closing %+.1f MB (<= 10); zoomed %+.1f MB (<= 30), after closing %+.1f MB "
+        "(<= 10), longest pause %.1f ms (<= 100); album longest pause %.1f ms (<= 50)\n",
         feed.peakMb, feed.percentile(0.99), viewer.peakMb - viewer.beforeMb,
-        viewer.settledMb - viewer.beforeMb, album.longestPauseMs);
+        viewer.settledMb - viewer.beforeMb, zoom.peakMb - zoom.beforeMb,
+        zoom.settledMb - zoom.beforeMb, zoom.longestPauseMs, album.longestPauseMs);
     return 0;
 }
