@@ -40,6 +40,10 @@ void ZTRootViewController::setupViewControllers() {
     QList<platform::ViewController*> stacks;
     for (int i = 0; i < all.size(); ++i)
         stacks.append(new platform::NavigationController(i == kFirstTab ? all[i].make() : nullptr));
+    if (auto* home = qobject_cast<ZTHomeController*>(
+            qobject_cast<platform::NavigationController*>(stacks[kFirstTab])->topViewController()))
+        connect(home, &ZTHomeController::firstNewsFramePainted, this,
+                &ZTRootViewController::firstContentPainted);
     setViewControllers(stacks);
 
     for (int i = 0; i < all.size(); ++i) {

@@ -17,6 +17,10 @@ class ZTRootViewController : public platform::TabBarController {
 public:
     explicit ZTRootViewController(QObject* parent = nullptr);
 
+signals:
+    // Once, right after the first frame of Home with its news rows has been painted.
+    void firstContentPainted();
+
 protected:
     void viewDidLoad() override;
     void willShowTab(int index) override;

@@ -6,7 +6,7 @@
 // no sync to the disk on the main thread before the welcome screen is painted, nor waits for one.
 // The launcher's and the welcome screen's large pictures are copied from bitmaps made ahead, the
 // same pixels their shapes give. Signed in, only the tab in sight is made before the tabs' first
-// frame.
+// frame, and the registrations and the slides (with their pictures) wait for the news rows.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -20,12 +20,15 @@
 #include "app/ZTRootViewController.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "home/ZTHomeController.h"
+#include "home/ZTHomeHeaderView.h"
 #include "life/ZTLifeController.h"
 #include "me/ZTMyController.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CarouselView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "square/ZTSqaureController.h"
 #include "tests/app/AppFixture.h"
@@ -246,4 +249,28 @@ TEST_F(AppRun, SignedInOnlyTheTabInSightIsMadeBeforeTheTabsFirstFrame) {
     EXPECT_TRUE(qobject_cast<ZTMyController*>(tabScreens(fresh)[3]));
     EXPECT_EQ(driver->topViewController(), tabScreens(fresh)[3]);
     EXPECT_FALSE(tabScreens(fresh).contains(nullptr));
+}
+
+TEST_F(AppRun, SignedInTheRegistrationsAndTheSlidesWaitForTheNewsRows) {
+    const QString sid = QStringLiteral("startup-news-first");
+    standin.signIn(sid, StandIn::kSamplePhone);
+    Constant::setSessionID(sid);
+    standin.hold("GetNewsList");
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTRootViewController>());
+    ASSERT_TRUE(driver->waitFor([&] { return standin.countOf("Slide") == 1; }));
+    driver->pause(50);
+    auto* home = qobject_cast<ZTHomeController*>(driver->topViewController());
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->tableHeaderView()->carouselView()->numberOfItems(), 0);
+    EXPECT_EQ(platform::ImageCache::shared().loadingCount(), 0);
+    EXPECT_EQ(analytics.starts, 0);
+    EXPECT_TRUE(push.registeredTypes.isEmpty());
+
+    standin.release("GetNewsList");
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(home->tableView()->numberOfRows(0), 10);
+    EXPECT_EQ(home->tableHeaderView()->carouselView()->numberOfItems(), 3);
+    EXPECT_EQ(analytics.starts, 1);
+    EXPECT_EQ(push.registeredTypes.size(), 1);
 }
