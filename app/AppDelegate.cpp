@@ -85,8 +85,15 @@ void AppDelegate::setRoot(platform::ViewController* root) {
         return;
     }
     window_->setRootViewController(root);
-    // The first screen after the launcher is up once this frame is painted.
-    if (!registrationsPrepared_) window_->afterNextFrame(this, [this] { prepareRegistrations(); });
+    if (registrationsPrepared_) return;
+    // The first screen after the launcher is up once this frame is painted; the tabs once Home's
+    // first frame with its news rows is (and at the latest a second after the launcher's first
+    // frame, see didFinishLaunching).
+    if (auto* tabs = qobject_cast<ZTRootViewController*>(root))
+        connect(tabs, &ZTRootViewController::firstContentPainted, this,
+                &AppDelegate::prepareRegistrations);
+    else
+        window_->afterNextFrame(this, [this] { prepareRegistrations(); });
 }
 
 void AppDelegate::setupIndexController() {
@@ -134,8 +141,9 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
         this, [this](const QVariantMap& payload) { didReceiveRemoteNotification(payload, {}); });
 
     // The registrations (push, analytics, the network watcher) wait until the first screen after
-    // the launcher has been painted (setRoot): none of them is needed to show it, and the
-    // watcher's libraries (GLib's GIO, D-Bus) are loaded meanwhile. A start that stays on the
+    // the launcher has been painted, for the tabs until Home has painted its news rows (setRoot):
+    // none of them is needed to show it, and the watcher's libraries (GLib's GIO, D-Bus) are
+    // loaded meanwhile. A start that stays on the
     // launcher (an alert, a slow reply) has them a second after its first frame. A request that
     // fails before the watcher starts (the launcher's, offline) is judged once it has, on what
     // the platform says, and asks for the start at once.

@@ -65,6 +65,7 @@ void ZTLauncherController::viewDidLoad() {
         platform::log(QStringLiteral(" apiVersionSignalWithVersion:%1").arg(reason));
         alertAccessError(reason);
     });
+    ZTApiInitService::prepareInitConnection();
 }
 
 void ZTLauncherController::layout() {

@@ -1,5 +1,7 @@
 #include "home/ZTHomeController.h"
 
+#include <QTimer>
+
 #include "core/api/ZTApiHomeService.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTExtensionList.h"
@@ -11,11 +13,14 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 
 namespace {
 ZTSQLitManager& cache() {
     return ZTSQLitManager::sharemanager();
 }
+// The longest slides wait for the news rows' frame.
+constexpr int kSlidesWaitMs = 1000;
 }  // namespace
 
 ZTHomeController::ZTHomeController(QObject* parent) : platform::ViewController(parent) {}
@@ -109,7 +114,19 @@ void ZTHomeController::requestContent() {
 }
 
 void ZTHomeController::showSlides(const std::shared_ptr<ZTSlide>& slide) {
-    tableHeaderView_->updateSlide(slide);
+    if (newsPainted_) {
+        tableHeaderView_->updateSlide(slide);
+        return;
+    }
+    // The slides' pictures would be fetched and decoded while the rows are on their way.
+    const bool waiting = heldSlides_.has_value();
+    heldSlides_ = slide;
+    if (!waiting) QTimer::singleShot(kSlidesWaitMs, this, [this] { showHeldSlides(); });
+}
+
+void ZTHomeController::showHeldSlides() {
+    if (!heldSlides_) return;
+    tableHeaderView_->updateSlide(*std::exchange(heldSlides_, std::nullopt));
 }
 
 void ZTHomeController::showExtensions(const std::shared_ptr<ZTExtensionList>& list) {
@@ -121,6 +138,17 @@ void ZTHomeController::showExtensions(const std::shared_ptr<ZTExtensionList>& li
 void ZTHomeController::showNews(const std::shared_ptr<ZTNewsList>& list) {
     newsList_ = list;
     tableView_->reloadData();
+    if (std::exchange(newsShown_, true)) return;
+    if (auto* window = platform::Window::keyWindow())
+        window->afterNextFrame(this, [this] { onNewsPainted(); });
+    else
+        onNewsPainted();
+}
+
+void ZTHomeController::onNewsPainted() {
+    newsPainted_ = true;
+    showHeldSlides();
+    emit firstNewsFramePainted();
 }
 
 // ---- list ------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "home/ZTHomeHeaderViewDelegate.h"
 #include "platform/ui/TableView.h"
@@ -15,6 +16,9 @@ class ZTSlide;
 // campus news item. Slides, links and news are asked for once, each on its own: a reply is
 // shown and kept in the reply cache, a failure shows what the cache holds for that part. Every
 // tap opens the in-app web page and, for most, reports its analytics event.
+//
+// The news rows come first: slides that come before them wait (their pictures with them) until
+// the first frame with the rows has been painted, or a second at most.
 class ZTHomeController : public platform::ViewController,
                          public platform::TableViewDataSource,
                          public platform::TableViewDelegate,
@@ -54,6 +58,10 @@ public:
     void homeHeaderViewSlideItemClick(const std::shared_ptr<ZTSlideItem>& item,
                                       qint64 index) override;
 
+signals:
+    // Once, right after the first frame with the news rows (or what stands for them).
+    void firstNewsFramePainted();
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -66,8 +74,14 @@ private:
     void showExtensions(const std::shared_ptr<ZTExtensionList>& list);
     void showNews(const std::shared_ptr<ZTNewsList>& list);
     void installHeader();
+    void onNewsPainted();
+    // Shows the slides held for the news rows, once.
+    void showHeldSlides();
 
     platform::TableView* tableView_ = nullptr;
     ZTHomeHeaderView* tableHeaderView_ = nullptr;
     std::shared_ptr<ZTNewsList> newsList_;
+    bool newsShown_ = false;
+    bool newsPainted_ = false;
+    std::optional<std::shared_ptr<ZTSlide>> heldSlides_;
 };

@@ -44,6 +44,10 @@ QString ZTApiInitService::versionURL() {
         .arg(platform::Config::shared().string(QStringLiteral("api/host")));
 }
 
+void ZTApiInitService::prepareInitConnection() {
+    platform::DataTask::prepareConnection(QUrl(versionURL()));
+}
+
 platform::Signal<std::shared_ptr<ZTVersion>> ZTApiInitService::apiVersionSignalWithVersion(
     double version) {
     ZTOperationRequest request;

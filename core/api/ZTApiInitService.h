@@ -21,4 +21,9 @@ public:
 
     // The version request's address, from the configuration key "api/host".
     static QString versionURL();
+    // Opens the connection "Init" will take while "Version" is on its way: "Init" goes out at
+    // once after the version reply, at most once and so on a connection of its own, to the base
+    // address that reply names, as a rule on the version request's host. Where the reply names
+    // another host, "Init" opens its own connection as it would have.
+    static void prepareInitConnection();
 };

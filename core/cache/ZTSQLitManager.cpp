@@ -7,6 +7,7 @@
 
 #include "core/ZTScopes.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 
@@ -163,7 +164,7 @@ void ZTSQLitManager::open() {
         for (Later& job : later_)
             if (queue_) job(*queue_);
         later_.clear();
-        opening_ = false;
+        open_ = true;
     });
 }
 
@@ -174,13 +175,19 @@ platform::DatabaseQueue* ZTSQLitManager::queue() {
 
 void ZTSQLitManager::whenOpen(Later job) {
     {
-        std::lock_guard lock(laterMutex_);
-        if (opening_) {
+        std::unique_lock lock(laterMutex_);
+        if (!open_) {
             later_.push_back(std::move(job));
+            if (opening_) return;
+            opening_ = true;
+            lock.unlock();
+            // Nobody opens the file yet (the preparing thread has not come to it): one of the
+            // application's background threads does, never the caller's.
+            platform::dispatch::background([this] { open(); });
             return;
         }
     }
-    if (platform::DatabaseQueue* q = queue()) job(*q);
+    if (queue_) job(*queue_);
 }
 
 bool ZTSQLitManager::creatTable(const QString& resourceName) {

@@ -27,7 +27,7 @@
 // that prepares the first screens, where a first start's creation waits for the disk. A call that
 // needs the file meanwhile waits for it; a store or removal nobody waits for (storeLater,
 // forgetSignedInSessionLater) does not: it is handed to the database queue, in the order asked,
-// once the file is open.
+// once the file is open, and it never opens the file on the caller's thread.
 //
 // The cache knows its nine tables and their JSON columns (cacheTables()); table and column
 // names only ever come from that list, never from a caller's text, and values are always bound.
@@ -127,8 +127,8 @@ private:
     ZTSQLitManager();
     using Later = std::function<void(platform::DatabaseQueue&)>;
     // Runs `job` (which only hands work to the queue's background thread) once the file is open:
-    // now when it is, after the opening when another thread is opening it, else after opening it
-    // here.
+    // now when it is, else as the opening ends, on the thread that opens it (a background thread
+    // when nobody is opening it yet). Never waits for the file.
     void whenOpen(Later job);
     // Runs the schema script on the open queue (creatTable without opening the file first).
     bool runSchema(const QString& resourceName);
@@ -136,8 +136,9 @@ private:
     std::unique_ptr<platform::DatabaseQueue> queue_;
     std::once_flag opened_;
     std::mutex laterMutex_;
-    bool opening_ = false;
-    std::vector<Later> later_;  // asked while another thread was opening the file
+    bool opening_ = false;      // open() has begun, or was asked of a background thread
+    bool open_ = false;         // open() has ended: later_ went to the queue
+    std::vector<Later> later_;  // asked before the file was open
     std::atomic<quint64> sessionsForgotten_{0};
     double dbCacheTime_ = -432000.0;  // five days back, in seconds
     QString path_;

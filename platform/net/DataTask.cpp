@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -42,6 +43,35 @@ QNetworkAccessManager* makeAccessManager(QObject* parent) {
 QNetworkAccessManager* accessManager() {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) manager = makeAccessManager(QCoreApplication::instance());
+    return manager;
+}
+
+// The connection opened ahead for the next request sent at most once to its origin, and that
+// origin; none while the manager is null.
+struct PreparedConnection {
+    QPointer<QNetworkAccessManager> manager;
+    QString origin;
+};
+
+PreparedConnection& preparedConnection() {
+    static PreparedConnection prepared;
+    return prepared;
+}
+
+QString originOf(const QUrl& url) {
+    return QStringLiteral("%1://%2:%3")
+        .arg(url.scheme().toLower(), url.host().toLower())
+        .arg(url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443
+                                                                                             : 80));
+}
+
+// The manager of the connection opened for `url`'s origin, given up by the slot; null when there
+// is none.
+QNetworkAccessManager* takePreparedConnection(const QUrl& url) {
+    PreparedConnection& prepared = preparedConnection();
+    if (!prepared.manager || prepared.origin != originOf(url)) return nullptr;
+    QNetworkAccessManager* manager = prepared.manager;
+    prepared = {};
     return manager;
 }
 
@@ -136,6 +166,28 @@ bool isTransportError(QNetworkReply::NetworkError error) {
 }
 
 }  // namespace
+
+void DataTask::prepareConnection(const QUrl& url) {
+    const QUrl to = net::mappedURL(url, nullptr);
+    PreparedConnection& prepared = preparedConnection();
+    if (prepared.manager) prepared.manager->deleteLater();
+    auto* manager = makeAccessManager(QCoreApplication::instance());
+    prepared = {manager, originOf(to)};
+#if QT_CONFIG(ssl)
+    if (to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        manager->connectToHostEncrypted(to.host(), quint16(to.port(443)));
+    } else
+#endif
+    {
+        manager->connectToHost(to.host(), quint16(to.port(80)));
+    }
+    QTimer::singleShot(kPreparedConnectionMs, manager, [manager] {
+        PreparedConnection& slot = preparedConnection();
+        if (slot.manager != manager) return;  // taken, or replaced
+        slot = {};
+        manager->deleteLater();
+    });
+}
 
 void DataTask::bindToOwner(const QObject* owner, Success& success, Failure& failure) {
     const QPointer<const QObject> guard(owner);
@@ -240,8 +292,9 @@ void DataTask::send() {
     } else {
         // On a connection of its own: one kept alive from an earlier request may have been
         // closed by the server meanwhile, which Qt learns only by sending, and it could not send
-        // again.
-        ownManager_ = makeAccessManager(QCoreApplication::instance());
+        // again. One opened ahead for it has carried nothing yet.
+        ownManager_ = takePreparedConnection(sentTo_);
+        if (!ownManager_) ownManager_ = makeAccessManager(QCoreApplication::instance());
         request.setHeader(QNetworkRequest::ContentLengthHeader, request_.body.size());
         reply = ownManager_->sendCustomRequest(request, request_.method,
                                                new SendOnceBody(request_.body, ownManager_));

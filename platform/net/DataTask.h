@@ -50,6 +50,15 @@ public:
     // Makes both callbacks do nothing once `owner` is gone, so they may capture it freely.
     static void bindToOwner(const QObject* owner, Success& success, Failure& failure);
 
+    // Opens a connection to the origin (scheme, host, port) of `url` ahead of a request sent at
+    // most once that is about to go there (the session's "Init", while "Version" is on its
+    // way): the next such request to that origin, made within kPreparedConnectionMs, takes it
+    // instead of opening its own. Nothing has been sent on it then, as on a connection of the
+    // request's own; one not taken by then is closed. A newer one replaces it.
+    static void prepareConnection(const QUrl& url);
+    // Well under the time a server keeps a connection that has sent nothing.
+    static constexpr int kPreparedConnectionMs = 2000;
+
     ~DataTask();
     DataTask(const DataTask&) = delete;
     DataTask& operator=(const DataTask&) = delete;
@@ -111,9 +120,9 @@ private:
     bool timedOut_ = false;
     bool redirectRefused_ = false;
     bool tooLarge_ = false;
-    bool waiting_ = false;     // queued for a place on the network
-    bool onNetwork_ = false;   // counted in inFlightCount()
-    QUrl sentTo_;  // where the request is, after the redirects followed so far
+    bool waiting_ = false;    // queued for a place on the network
+    bool onNetwork_ = false;  // counted in inFlightCount()
+    QUrl sentTo_;             // where the request is, after the redirects followed so far
     bool outcomeReady_ = false;
     QByteArray received_;  // the body so far, while the reply is on its way
     QByteArray body_;

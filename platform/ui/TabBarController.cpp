@@ -168,6 +168,7 @@ void TabBarController::loadView() {
     connect(bar_, &TabBar::tapped, this, [this](int i) { setSelectedIndex(i); });
     setView(v);
     refreshItems();
+    if (selected_ >= 0) willShowTab(selected_);
     if (ViewController* s = selectedViewController()) {
         content_->addWidget(s->view());
         content_->setCurrentWidget(s->view());
@@ -235,6 +236,7 @@ void TabBarController::setSelectedIndex(int index) {
         if (bar_) bar_->setSelectedIndex(index);
         return;
     }
+    if (index >= 0) willShowTab(index);
     ViewController* from = selectedViewController();
     ViewController* to = index >= 0 ? controllers_[index].data() : nullptr;
     const bool live = isShowing();

@@ -75,6 +75,10 @@ signals:
 protected:
     void loadView() override;
     QList<ViewController*> visibleChildViewControllers() const override;
+    // Called just before the screen of tab `index` is shown (its view made and put in sight),
+    // when the bar is first shown and at each selection: a screen made on demand is put in place
+    // here.
+    virtual void willShowTab(int index) { Q_UNUSED(index); }
 
 private:
     void refreshItems();

@@ -88,6 +88,13 @@ TEST_F(AppRun, SignedInSessionShowsTheFourTabsOnHomeWithTheGlobalAccount) {
 
     auto* tabs = rootAs<ZTRootViewController>();
     EXPECT_EQ(tabs->selectedIndex(), 0);
+    // The tabs out of sight are made once the first frame has been painted.
+    ASSERT_TRUE(driver->waitFor([&] {
+        for (platform::ViewController* vc : tabs->viewControllers())
+            if (!qobject_cast<platform::NavigationController*>(vc)->topViewController())
+                return false;
+        return true;
+    }));
     QStringList titles, roots;
     for (platform::ViewController* vc : tabs->viewControllers()) {
         auto* nav = qobject_cast<platform::NavigationController*>(vc);

@@ -5,7 +5,8 @@
 // A launcher request that fails before then asks for the watcher at once. A first start makes
 // no sync to the disk on the main thread before the welcome screen is painted, nor waits for one.
 // The launcher's and the welcome screen's large pictures are copied from bitmaps made ahead, the
-// same pixels their shapes give.
+// same pixels their shapes give. Signed in, only the tab in sight is made before the tabs' first
+// frame, and the registrations and the slides (with their pictures) wait for the news rows.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -16,9 +17,20 @@
 
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
+#include "app/ZTRootViewController.h"
 #include "core/cache/ZTSQLitManager.h"
+#include "home/ZTHomeController.h"
+#include "home/ZTHomeHeaderView.h"
+#include "life/ZTLifeController.h"
+#include "me/ZTMyController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CarouselView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "square/ZTSqaureController.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/DiskSyncs.h"
 
@@ -29,6 +41,33 @@ namespace {
 bool libraryLoaded(const char* name) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+// Runs `seen` at the first paint of a widget of class T.
+template <class T>
+class OnFirstPaint : public QObject {
+public:
+    explicit OnFirstPaint(std::function<void(T*)> seen) : seen_(std::move(seen)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && seen_)
+            if (auto* widget = qobject_cast<T*>(watched)) std::exchange(seen_, {})(widget);
+        return false;
+    }
+
+private:
+    std::function<void(T*)> seen_;
+};
+
+// The tabs' screens made so far, in tab order (null: not made yet).
+QList<platform::ViewController*> tabScreens(platform::TabBarController* tabs) {
+    QList<platform::ViewController*> out;
+    for (platform::ViewController* stack : tabs->viewControllers())
+        out << qobject_cast<platform::NavigationController*>(stack)->topViewController();
+    return out;
 }
 
 }  // namespace
@@ -167,4 +206,71 @@ TEST_F(AppRun, ThePicturesMadeAheadShowWhatTheirShapesShow) {
             EXPECT_EQ(drawn, expected) << "at " << ratio;
         }
     }
+}
+
+TEST_F(AppRun, SignedInOnlyTheTabInSightIsMadeBeforeTheTabsFirstFrame) {
+    const QString sid = QStringLiteral("startup-tabs-session");
+    standin.signIn(sid, StandIn::kSamplePhone);
+    Constant::setSessionID(sid);
+    QList<platform::ViewController*> atFirstFrame;
+    QStringList picturesAtFirstFrame;
+    OnFirstPaint<platform::TabBar> watch([&](platform::TabBar*) {
+        auto* tabs = rootAs<ZTRootViewController>();
+        atFirstFrame = tabScreens(tabs);
+        for (platform::ViewController* stack : tabs->viewControllers())
+            picturesAtFirstFrame << stack->tabBarItem()->image().name() + "/" +
+                                        stack->tabBarItem()->selectedImage().name();
+    });
+    launch();
+    ASSERT_TRUE(driver->waitFor([&] { return !atFirstFrame.isEmpty(); }));
+    ASSERT_EQ(atFirstFrame.size(), 4);
+    EXPECT_TRUE(qobject_cast<ZTHomeController*>(atFirstFrame[0]));
+    EXPECT_EQ(atFirstFrame.mid(1), (QList<platform::ViewController*>{nullptr, nullptr, nullptr}));
+    EXPECT_EQ(picturesAtFirstFrame,
+              (QStringList{"/tab_home_pre", "tab_square/", "tab_life/", "tab_my/"}));
+
+    // The rest comes after that frame, each screen titled and each item with both pictures.
+    auto* tabs = rootAs<ZTRootViewController>();
+    ASSERT_TRUE(driver->waitFor([&] { return !tabScreens(tabs).contains(nullptr); }));
+    const QList<platform::ViewController*> screens = tabScreens(tabs);
+    EXPECT_TRUE(qobject_cast<ZTSqaureController*>(screens[1]));
+    EXPECT_TRUE(qobject_cast<ZTLifeController*>(screens[2]));
+    EXPECT_TRUE(qobject_cast<ZTMyController*>(screens[3]));
+    EXPECT_EQ(screens[3]->title(), "我的");
+    EXPECT_EQ(tabs->viewControllers()[0]->tabBarItem()->image().name(), "tab_home");
+    EXPECT_EQ(tabs->viewControllers()[2]->tabBarItem()->selectedImage().name(), "tab_life_pre");
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+
+    // A tab chosen before the rest has come is made on the spot.
+    auto* fresh = new ZTRootViewController();
+    app->window()->setRootViewController(fresh);
+    ASSERT_TRUE(tabScreens(fresh).contains(nullptr));
+    fresh->setSelectedIndex(3);
+    EXPECT_TRUE(qobject_cast<ZTMyController*>(tabScreens(fresh)[3]));
+    EXPECT_EQ(driver->topViewController(), tabScreens(fresh)[3]);
+    EXPECT_FALSE(tabScreens(fresh).contains(nullptr));
+}
+
+TEST_F(AppRun, SignedInTheRegistrationsAndTheSlidesWaitForTheNewsRows) {
+    const QString sid = QStringLiteral("startup-news-first");
+    standin.signIn(sid, StandIn::kSamplePhone);
+    Constant::setSessionID(sid);
+    standin.hold("GetNewsList");
+    launch();
+    ASSERT_TRUE(waitForRoot<ZTRootViewController>());
+    ASSERT_TRUE(driver->waitFor([&] { return standin.countOf("Slide") == 1; }));
+    driver->pause(50);
+    auto* home = qobject_cast<ZTHomeController*>(driver->topViewController());
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->tableHeaderView()->carouselView()->numberOfItems(), 0);
+    EXPECT_EQ(platform::ImageCache::shared().loadingCount(), 0);
+    EXPECT_EQ(analytics.starts, 0);
+    EXPECT_TRUE(push.registeredTypes.isEmpty());
+
+    standin.release("GetNewsList");
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(home->tableView()->numberOfRows(0), 10);
+    EXPECT_EQ(home->tableHeaderView()->carouselView()->numberOfItems(), 3);
+    EXPECT_EQ(analytics.starts, 1);
+    EXPECT_EQ(push.registeredTypes.size(), 1);
 }

@@ -419,26 +419,33 @@ TEST_F(HttpClient, TransportFailuresCarryThePlatformsURLErrorCodes) {
     }
 }
 
-// A server that reads each request whole (headers and the body its Content-Length names), then
-// closes the connection without a word: the service has the request, the client no reply.
-class ReadThenHangUp {
+// A server on a loopback port that reads each request whole (headers and the body its
+// Content-Length names) and hands it to request() with the number of the connection that
+// carried it (numbered as they came).
+class RawServer {
 public:
-    ReadThenHangUp() {
+    RawServer() {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                const int number = connections++;
                 QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                                 [this, socket] { read(socket); });
+                                 [this, socket, number] { read(socket, number); });
             }
         });
     }
+    virtual ~RawServer() = default;
     QString url(const QString& path) const {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
     }
-    int requests = 0;
+    int connections = 0;
+
+protected:
+    virtual void request(QTcpSocket* socket, int connection) = 0;
+    void forget(QTcpSocket* socket) { buffers_.remove(socket); }
 
 private:
-    void read(QTcpSocket* socket) {
+    void read(QTcpSocket* socket, int connection) {
         QByteArray& buffer = buffers_[socket];
         buffer += socket->readAll();
         const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
@@ -449,14 +456,63 @@ private:
                 length = line.mid(15).trimmed().toLongLong();
         }
         if (buffer.size() < headerEnd + 4 + length) return;
-        ++requests;
-        buffers_.remove(socket);
-        socket->close();
-        socket->deleteLater();
+        buffer.remove(0, headerEnd + 4 + length);
+        request(socket, connection);
     }
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> buffers_;
 };
+
+// Closes the connection without a word once a request is in: the service has the request, the
+// client no reply.
+class ReadThenHangUp : public RawServer {
+public:
+    int requests = 0;
+
+protected:
+    void request(QTcpSocket* socket, int) override {
+        ++requests;
+        forget(socket);
+        socket->close();
+        socket->deleteLater();
+    }
+};
+
+// Answers each request with "ok" and tells which connection carried it.
+class CountingConnections : public RawServer {
+public:
+    QList<int> carriedBy;  // per request, the connection's number
+
+protected:
+    void request(QTcpSocket* socket, int connection) override {
+        carriedBy << connection;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok");
+    }
+};
+
+// A connection opened ahead is there before the request, carries the next request sent at most
+// once to its origin and no other: the one after opens its own, as does one to another origin.
+TEST_F(HttpClient, ARequestSentOnceTakesTheConnectionOpenedAheadForItsOrigin) {
+    CountingConnections service;
+    CountingConnections elsewhere;
+    DataTask::prepareConnection(QUrl(service.url("/api/Version")));
+    ASSERT_TRUE(waitFor([&] { return service.connections == 1; }));
+    EXPECT_TRUE(service.carriedBy.isEmpty());
+
+    HTTPSessionManager manager;
+    Outcome other, first, second;
+    manager.POST(elsewhere.url("/api/Init"), {}, other.success(), other.failure());
+    ASSERT_TRUE(other.wait());
+    manager.POST(service.url("/api/Init"), {{"a", "1"}}, first.success(), first.failure());
+    ASSERT_TRUE(first.wait());
+    manager.POST(service.url("/api/Init"), {}, second.success(), second.failure());
+    ASSERT_TRUE(second.wait());
+    EXPECT_EQ(first.body, QByteArray("ok"));
+    EXPECT_EQ(second.body, QByteArray("ok"));
+    EXPECT_EQ(service.carriedBy, (QList<int>{0, 1}));
+    EXPECT_EQ(service.connections, 2);
+    EXPECT_EQ(elsewhere.carriedBy, (QList<int>{0}));
+}
 
 TEST_F(HttpClient, ARequestThatChangesSomethingReachesTheServerOnceWhenItsConnectionDrops) {
     ReadThenHangUp service;
