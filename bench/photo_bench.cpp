@@ -44,6 +44,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ZoomScrollView.h"
+#include "platform/ui/ZoomedPicture.h"
 #include "platform/ui/Window.h"
 #include "square/QVPhotoBrowserView.h"
 #include "square/ZTImageBrower.h"
@@ -312,7 +313,7 @@ Figures viewerZoom() {
     runFrames(f, [&] {
         window.render(&frame);
         QVPhotoBrowserView* page = viewer->pages().value(shown);
-        if (sinceZoom.isValid() && page && page->showsFullResolution()) {
+        if (sinceZoom.isValid() && page && !page->zoomedPicture()->shownRegion().isEmpty()) {
             f.sharpMs.push_back(double(sinceZoom.nsecsElapsed()) / 1e6);
             sinceZoom.invalidate();
         }

@@ -14,6 +14,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebImage.h"
 #include "platform/ui/ZoomScrollView.h"
+#include "platform/ui/ZoomedPicture.h"
 #include "square/ZTImageScrollViewDelegate.h"
 
 namespace {
@@ -29,6 +30,7 @@ QVPhotoBrowserView::QVPhotoBrowserView(const QRect& frame, QWidget* parent) : QW
     imageview_ = new platform::ImageView();
     imageview_->setObjectName(QStringLiteral("photoPageImage"));
     scrollview_->setZoomView(imageview_);
+    zoomedPicture_ = new platform::ZoomedPicture(scrollview_, imageview_);
     // A tap on the photo closes the viewer: a screen reader's press does the same.
     scrollview_->setAccessibleName(QStringLiteral("关闭图片"));
 
@@ -41,7 +43,6 @@ QVPhotoBrowserView::QVPhotoBrowserView(const QRect& frame, QWidget* parent) : QW
     connect(doubleTap_, &platform::TapGesture::recognized, this, &QVPhotoBrowserView::doubleTapped);
     connect(singleTap_, &platform::TapGesture::recognized, this, [this] { singleTapped(); });
     connect(longPress_, &platform::LongPressGesture::recognized, this, [this] { longPressed(); });
-    connect(scrollview_, &platform::ZoomScrollView::didZoom, this, &QVPhotoBrowserView::zoomed);
 }
 
 void QVPhotoBrowserView::setImageWithURL(const QString& url, const platform::Image& placeholder) {
@@ -53,32 +54,11 @@ void QVPhotoBrowserView::setImageWithURL(const QString& url, const platform::Ima
         [this](bool loaded) {
             if (!loaded) return;
             hasLoadedImage_ = true;
-            pagePicture_ = imageview_->image();
             // Fitted anew: the frame fitted to the placeholder would distort the photo.
             adjustFrames();
+            zoomedPicture_->setUrl(QUrl(url_));
         },
         QSizeF(width(), 0));
-}
-
-void QVPhotoBrowserView::zoomed(qreal scale) {
-    if (scale <= 1.0) {
-        if (showsFullResolution_) imageview_->setImage(pagePicture_);
-        showsFullResolution_ = false;
-        return;
-    }
-    if (!hasLoadedImage_ || showsFullResolution_ || loadingFullResolution_) return;
-    // A page-sized picture narrower than the page's pixels is the whole photo already.
-    const QPixmap& pixels = pagePicture_.pixmap();
-    if (pixels.width() < int(width() * pixels.devicePixelRatio())) return;
-    loadingFullResolution_ = true;
-    platform::ImageCache::shared().load(
-        QUrl(url_), this,
-        [this](const platform::Image& image, const std::optional<platform::Error>&) {
-            loadingFullResolution_ = false;
-            if (image.isNull() || scrollview_->zoomScale() <= 1.0) return;
-            imageview_->setImage(image);
-            showsFullResolution_ = true;
-        });
 }
 
 void QVPhotoBrowserView::resizeEvent(QResizeEvent* event) {

@@ -13,11 +13,14 @@ class ImageView;
 class LongPressGesture;
 class TapGesture;
 class ZoomScrollView;
+class ZoomedPicture;
 }  // namespace platform
 
 // One page of the photo viewer: the photo fitted to the page's width in a zoom container. A
 // pinch or a double tap zooms (the double tap once the photo has loaded), a single tap closes the
-// viewer once no second tap followed, a long press offers to save the photo to the album.
+// viewer once no second tap followed, a long press offers to save the photo to the album. Zoomed
+// past the page-sized picture's pixels, the part in sight is decoded sharp, at the screen's
+// pixels (platform::ZoomedPicture), over the page-sized picture scaled.
 class QVPhotoBrowserView : public QWidget {
     Q_OBJECT
 public:
@@ -33,11 +36,10 @@ public:
     // is already in memory for the address (the card's thumbnail), else the placeholder.
     void setImageWithURL(const QString& url, const platform::Image& placeholder);
     bool hasLoadedImage() const { return hasLoadedImage_; }
-    // True while the page shows the photo at its full resolution (zoomed past the page's).
-    bool showsFullResolution() const { return showsFullResolution_; }
 
     platform::ZoomScrollView* scrollview() const { return scrollview_; }
     platform::ImageView* imageview() const { return imageview_; }
+    platform::ZoomedPicture* zoomedPicture() const { return zoomedPicture_; }
     platform::TapGesture* doubleTap() const { return doubleTap_; }
     platform::TapGesture* singleTap() const { return singleTap_; }
     platform::LongPressGesture* longPress() const { return longPress_; }
@@ -54,19 +56,14 @@ private:
     void singleTapped();
     void longPressed();
     void save();
-    // Zoomed in past the picture's pixels: the full resolution is loaded; back at 1.0 or less the
-    // page-sized picture returns and the large one is let go.
-    void zoomed(qreal scale);
 
     platform::Weak<ZTImageScrollViewDelegate> myDelegate_;
     QString url_;
-    platform::Image pagePicture_;  // the photo at the page's size, once loaded
     platform::ZoomScrollView* scrollview_;
     platform::ImageView* imageview_;
+    platform::ZoomedPicture* zoomedPicture_;
     platform::TapGesture* doubleTap_;
     platform::TapGesture* singleTap_;
     platform::LongPressGesture* longPress_;
     bool hasLoadedImage_ = false;
-    bool loadingFullResolution_ = false;
-    bool showsFullResolution_ = false;
 };

@@ -20,6 +20,16 @@ QThreadPool* workers() {
     }();
     return pool;
 }
+
+QThreadPool* serialThread() {
+    static QThreadPool* const pool = [] {
+        qAddPostRoutine([] { serialThread()->waitForDone(); });
+        auto* one = new QThreadPool();
+        one->setMaxThreadCount(1);
+        return one;
+    }();
+    return pool;
+}
 }  // namespace
 
 void main(std::function<void()> fn) {
@@ -35,6 +45,10 @@ void main(const QObject* context, std::function<void()> fn) {
 
 void background(std::function<void()> fn) {
     workers()->start(std::move(fn));
+}
+
+void serial(std::function<void()> fn) {
+    serialThread()->start(std::move(fn));
 }
 
 bool isMainThread() {

@@ -16,6 +16,15 @@ void background(std::function<void()> fn);
 template <typename R>
 void backgroundThenMain(const QObject* context, std::function<R()> work,
                         std::function<void(R)> done);
+// Runs fn on the application's one serial thread, apart from the workers: one piece of work at a
+// time, in the order given. For work that takes large blocks of memory over and over (the parts
+// of a zoomed photo, decoded at every pan): the C library keeps what a thread freed for that
+// thread's later use, so such work spread over all the workers would leave each of them keeping
+// as much.
+void serial(std::function<void()> fn);
+// As backgroundThenMain, with the work done by serial.
+template <typename R>
+void serialThenMain(const QObject* context, std::function<R()> work, std::function<void(R)> done);
 
 bool isMainThread();
 
@@ -25,16 +34,29 @@ bool isMainThread();
 #include <memory>
 
 namespace platform::dispatch {
+namespace detail {
 template <typename R>
-void backgroundThenMain(const QObject* context, std::function<R()> work,
-                        std::function<void(R)> done) {
+void thenMain(void (*run)(std::function<void()>), const QObject* context,
+              std::function<R()> work, std::function<void(R)> done) {
     QPointer<const QObject> guard(context);
-    background([guard, work = std::move(work), done = std::move(done)]() mutable {
+    run([guard, work = std::move(work), done = std::move(done)]() mutable {
         auto result = std::make_shared<R>(work());
         main([guard, result, done = std::move(done)]() {
             if (!guard) return;
             done(std::move(*result));
         });
     });
+}
+}  // namespace detail
+
+template <typename R>
+void backgroundThenMain(const QObject* context, std::function<R()> work,
+                        std::function<void(R)> done) {
+    detail::thenMain<R>(&background, context, std::move(work), std::move(done));
+}
+
+template <typename R>
+void serialThenMain(const QObject* context, std::function<R()> work, std::function<void(R)> done) {
+    detail::thenMain<R>(&serial, context, std::move(work), std::move(done));
 }
 }  // namespace platform::dispatch

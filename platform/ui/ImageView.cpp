@@ -13,9 +13,17 @@ ImageView::ImageView(const Image& image, QWidget* parent) : QWidget(parent), ima
 void ImageView::setImage(const Image& image) {
     setProperty(kWebImageViewSlot, QVariant());
     image_ = image;
+    detail_ = Image();
+    detailPart_ = QRectF();
     updateGeometry();
     update();
     emit imageChanged();
+}
+
+void ImageView::setDetail(const Image& detail, const QRectF& part) {
+    detail_ = detail;
+    detailPart_ = detail.isNull() ? QRectF() : part;
+    update();
 }
 
 void ImageView::setContentMode(ContentMode mode) {
@@ -68,7 +76,13 @@ void ImageView::paintEvent(QPaintEvent*) {
     } else {
         p.setClipRect(rect());
     }
-    image_.draw(&p, imageRect());
+    const QRectF whole = imageRect();
+    image_.draw(&p, whole);
+    if (!detail_.isNull())
+        detail_.draw(&p, QRectF(whole.x() + detailPart_.x() * whole.width(),
+                                whole.y() + detailPart_.y() * whole.height(),
+                                detailPart_.width() * whole.width(),
+                                detailPart_.height() * whole.height()));
 }
 
 }  // namespace platform

@@ -26,6 +26,12 @@ public:
     void setContentMode(ContentMode mode);
     // Where the image is drawn, in the view's coordinates.
     QRectF imageRect() const;
+    // A sharper picture of a part of the image, drawn over it where that part is (a zoomed
+    // photo's part in sight): `part` in fractions of the image's width and height. Setting the
+    // image lets it go; a null picture takes it away.
+    void setDetail(const Image& detail, const QRectF& part);
+    Image detail() const { return detail_; }
+    QRectF detailPart() const { return detailPart_; }
     // The image is clipped to the bounds with corners of this radius (half the side: a circle).
     qreal cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(qreal radius);
@@ -40,6 +46,8 @@ protected:
 
 private:
     Image image_;
+    Image detail_;
+    QRectF detailPart_;
     ContentMode mode_ = ContentMode::ScaleToFill;
     qreal cornerRadius_ = 0;
 };

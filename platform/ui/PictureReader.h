@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QRect>
 #include <QSize>
 
 namespace platform::picture {
@@ -27,6 +28,14 @@ QSize prepare(QImageReader& reader);
 // own: a two-colour picture comes back in black and white), is decoded whole and scaled in full
 // colour.
 QImage read(QImageReader& reader, QSize shown = {});
+
+// Decodes the part `region` of a prepared reader's picture (a rectangle of the picture as shown,
+// in its pixels; cut to the picture) at `shown` pixels, or at the part's own size when `shown` is
+// empty. The reader is given the part where the picture stores it (a photo stored on its side is
+// turned only after decoding), so a JPEG decodes that part alone, scaled while it decodes. A
+// reader that cannot cut a part, or a picture with a palette, is decoded whole, and the part is
+// cut from it and scaled in full colour. A null picture when the part lies outside the picture.
+QImage readRegion(QImageReader& reader, const QRect& region, QSize shown = {});
 
 // Pictures from the network (photos, avatars, slides, link icons) are read only as the photo
 // formats the service serves, JPEG, PNG and GIF, recognised by their first bytes, whatever their
@@ -53,6 +62,9 @@ public:
     // Decodes it (the bytes are inflated here and only here) at `shown`, a size as shown, or
     // whole when `shown` is empty; a null picture when it is refused or does not decode.
     QImage read(QSize shown = {}) const;
+    // Decodes the part `region` of it (in pixels of the picture as shown) at `shown`, as
+    // picture::readRegion does; a null picture when it is refused or does not decode.
+    QImage readRegion(const QRect& region, QSize shown = {}) const;
 
 private:
     QByteArray bytes_;

@@ -13,7 +13,11 @@
 #include <QThread>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <numeric>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
@@ -202,4 +206,41 @@ TEST(Dispatch, BackgroundWorkHoldsNoFrame) {
 
     EXPECT_TRUE(paintedWhileHeld);
     EXPECT_NE(frame.pixel(187, 333), qRgb(255, 255, 255));  // the fill was made
+}
+
+// Serial work runs one piece at a time, in the order given, on one thread (what a piece frees is
+// kept for that thread alone), while the workers stay free for other work.
+TEST(Dispatch, SerialWorkRunsOneAtATimeInOrderOnOneThread) {
+    struct Record {
+        std::mutex lock;
+        std::vector<int> order;
+        std::set<std::thread::id> threads;
+        std::atomic<int> running{0};
+        std::atomic<bool> overlapped{false};
+        QSemaphore done;
+    };
+    const auto record = std::make_shared<Record>();
+    constexpr int kPieces = 12;
+    for (int i = 0; i < kPieces; ++i)
+        dispatch::serial([record, i] {
+            if (record->running.fetch_add(1) > 0) record->overlapped = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            {
+                const std::lock_guard<std::mutex> held(record->lock);
+                record->order.push_back(i);
+                record->threads.insert(std::this_thread::get_id());
+            }
+            record->running.fetch_sub(1);
+            record->done.release();
+        });
+    QSemaphore other;
+    dispatch::background([&other] { other.release(); });
+    EXPECT_TRUE(other.tryAcquire(1, 5000)) << "a worker runs meanwhile";
+    ASSERT_TRUE(record->done.tryAcquire(kPieces, 5000));
+    EXPECT_FALSE(record->overlapped);
+    std::vector<int> expected(kPieces);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(record->order, expected);
+    EXPECT_EQ(record->threads.size(), 1u);
+    EXPECT_NE(*record->threads.begin(), std::this_thread::get_id());
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PictureReader.h"
 #include "platform/ui/WebImage.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pictures.h"
@@ -534,6 +535,13 @@ QList<std::pair<const char*, QByteArray>> everyKindOfPicture() {
                  return std::array<int, 4>{ink(qRed(c)), ink(qGreen(c)), ink(qBlue(c)), 255 - most};
              })},
         {"JPEG, EXIF orientation", zt::test::jpegStoredOnItsSide(240, 160)},
+        {"JPEG, EXIF mirrored", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 2)},
+        {"JPEG, EXIF half a turn", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 3)},
+        {"JPEG, EXIF flipped", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 4)},
+        {"JPEG, EXIF transposed", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 5)},
+        {"JPEG, EXIF quarter turn", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 6)},
+        {"JPEG, EXIF transversed", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 7)},
+        {"JPEG, EXIF three quarters", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 8)},
         {"GIF", zt::test::handMadeGif(240, 160, paletteOf(16),
                                       [](int x, int y) { return paletteIndex(x, y, 16); })},
     };
@@ -589,5 +597,34 @@ TEST_F(ImageCacheTest, EveryKindOfPhotoShowsAtAShownSizeAsTheFullPictureScaledDo
                     .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             EXPECT_LT(meanDifference(picture, expected), 4.0);
         }
+    }
+}
+
+// A part of every kind of photo (a zoomed photo's part in sight), at its own pixels and scaled
+// down, is that part of the full picture as shown, wherever and however the camera stored it.
+TEST(PictureReader, APartOfEveryKindOfPhotoIsThatPartOfTheWholePictureAsShown) {
+    for (const auto& [kind, bytes] : everyKindOfPicture()) {
+        SCOPED_TRACE(kind);
+        const picture::NetworkPicture picture(bytes);
+        const QImage full = picture.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(full.isNull());
+        const QSize size = full.size();
+        for (const QRect region : {QRect(QPoint(), size / 2),
+                                   QRect(size.width() / 3, size.height() / 4, size.width() / 2,
+                                         size.height() * 2 / 3)}) {
+            for (const QSize shown : {region.size(), region.size() / 2}) {
+                SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4 at %5x%6")
+                                 .arg(region.x()).arg(region.y()).arg(region.width())
+                                 .arg(region.height()).arg(shown.width()).arg(shown.height())
+                                 .toStdString());
+                const QImage part = picture.readRegion(region, shown);
+                ASSERT_EQ(part.size(), shown);
+                const QImage expected = full.copy(region).scaled(shown, Qt::IgnoreAspectRatio,
+                                                                 Qt::SmoothTransformation);
+                EXPECT_LT(meanDifference(part, expected), 4.0);
+            }
+        }
+        EXPECT_TRUE(picture.readRegion(QRect(QPoint(size.width(), 0), size)).isNull())
+            << "a part beside the picture";
     }
 }

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QPointer>
 
 #include "core/Constant.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/ZoomScrollView.h"
+#include "platform/ui/ZoomedPicture.h"
 #include "square/QVPhotoBrowserView.h"
 #include "square/ZTImageBrower.h"
 #include "square/ZTPhotoBrowerAnimater.h"
@@ -223,7 +225,7 @@ TEST(QVPhotoBrowserView, AWidePictureZoomsToFourTimesATallOneToOneAndAHalf) {
     }
 }
 
-TEST(QVPhotoBrowserView, StartsFromThePictureInMemoryShowsThePageSizeAndTheFullOneWhenZoomed) {
+TEST(QVPhotoBrowserView, StartsFromThePictureInMemoryShowsThePageSizeAndAPartWhenZoomed) {
     zt::test::Driver d;
     zt::test::LoopbackServer server;
     const QByteArray large =
@@ -251,14 +253,175 @@ TEST(QVPhotoBrowserView, StartsFromThePictureInMemoryShowsThePageSizeAndTheFullO
     EXPECT_EQ(page->imageview()->image().pixmap().size(), QSize(375, 250)) << "the page's width";
     EXPECT_NEAR(page->scrollview()->contentSizeAtScaleOne().height(), 250, 1e-6);
 
+    // At 2.0 the page shows 375 x 500 points of the 750 x 500 zoomed photo: its left half, at the
+    // page's pixels, over the page-sized picture.
     page->scrollview()->setZoomScale(2.0);
-    ASSERT_TRUE(d.waitFor([&] { return page->showsFullResolution(); }));
-    EXPECT_EQ(page->imageview()->image().pixmap().size(), QSize(1500, 1000));
+    page->scrollview()->setContentOffset({0, 0});
+    platform::ZoomedPicture* zoomed = page->zoomedPicture();
+    ASSERT_TRUE(d.waitFor([&] { return zoomed->shownRegion() == QRect(0, 0, 750, 1000); }));
+    EXPECT_EQ(zoomed->shownPixels(), QSize(375, 500));
+    EXPECT_EQ(page->imageview()->detail().pixmap().size(), QSize(375, 500));
+    EXPECT_EQ(page->imageview()->detailPart(), QRectF(0, 0, 0.5, 1));
+    EXPECT_EQ(page->imageview()->image().pixmap().size(), QSize(375, 250));
     EXPECT_EQ(page->scrollview()->zoomScale(), 2.0) << "the zoom stays";
     page->scrollview()->setZoomScale(1.0);
-    EXPECT_FALSE(page->showsFullResolution());
+    EXPECT_TRUE(zoomed->shownRegion().isEmpty());
+    EXPECT_TRUE(page->imageview()->detail().isNull());
     EXPECT_EQ(page->imageview()->image().pixmap().size(), QSize(375, 250));
-    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requestCount(), 1u) << "the part is read from the bytes on disk";
+}
+
+namespace {
+// A photo's quadrants as shown: red and green above, blue and yellow below, each with its number
+// written small near its top left corner (sharp only where the photo is shown sharp).
+const QColor kQuadrants[] = {QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220),
+                             QColor(230, 220, 30)};
+
+QImage quadrantPhoto(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    const int w = size.width() / 2, h = size.height() / 2;
+    p.fillRect(0, 0, w, h, kQuadrants[0]);
+    p.fillRect(w, 0, size.width() - w, h, kQuadrants[1]);
+    p.fillRect(0, h, w, size.height() - h, kQuadrants[2]);
+    p.fillRect(w, h, size.width() - w, size.height() - h, kQuadrants[3]);
+    QFont font;
+    font.setPixelSize(std::max(8, size.height() / 30));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    for (int q = 0; q < 4; ++q)
+        p.drawText(QRect(q % 2 * w + w / 8, q / 2 * h + h / 8, w * 3 / 4, h / 4), Qt::AlignLeft,
+                   QStringLiteral("第%1块 quadrant %1").arg(q + 1));
+    return image;
+}
+
+bool near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+}  // namespace
+
+// Zoomed, a page decodes only the part of the photo in sight, at the pixels the screen shows it
+// at: a camera's 12-megapixel photo, one the camera stored on its side (the part is cut where the
+// picture stores it), and a small one the zoom shows past its own pixels (decoded at those, no
+// more). A drag brings the part newly in sight, and of a quick run of views only the last is
+// decoded after the one on its way; back at 1.0 the part is let go.
+TEST(QVPhotoBrowserView, ZoomedItDecodesThePartInSightAtTheScreensPixelsAndAgainWhenDragged) {
+    struct Case {
+        const char* name;
+        QSize shown;
+        bool storedOnItsSide;
+    };
+    const QList<Case> cases = {{"camera photo", {4000, 3000}, false},
+                               {"stored on its side", {3000, 4000}, true},
+                               {"small photo", {600, 450}, false}};
+    zt::test::Driver d;
+    zt::test::LoopbackServer server;
+    QList<QByteArray> photos;
+    for (const Case& c : cases) {
+        const QImage shown = quadrantPhoto(c.shown);
+        photos << (c.storedOnItsSide ? zt::test::jpegWithOrientation(
+                                           shown.transformed(QTransform().rotate(-90)), 6)
+                                     : zt::test::encoded(shown, "JPEG"));
+    }
+    server.server().Get(R"(/photo/(\d+)\.jpg)",
+                        [&](const httplib::Request& req, httplib::Response& res) {
+                            res.set_content(photos[std::stoi(req.matches[1])].toStdString(),
+                                            "image/jpeg");
+                        });
+    server.start();
+    auto* vc = new platform::ViewController();
+    d.show(vc);
+
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        auto* page = new QVPhotoBrowserView(QRect(0, 0, 375, 667), vc->view());
+        page->show();
+        page->setImageWithURL(server.url(QStringLiteral("/photo/%1.jpg").arg(i)),
+                              Constant::loadingPlacehodlerImage());
+        ASSERT_TRUE(d.waitFor([&] { return page->hasLoadedImage(); }));
+        const QSize pagePicture = page->imageview()->image().pixmap().size();
+        EXPECT_EQ(pagePicture.width(), 375);
+        platform::ZoomScrollView* zoom = page->scrollview();
+        platform::ZoomedPicture* zoomed = page->zoomedPicture();
+        int decoded = 0;
+        QObject::connect(zoomed, &platform::ZoomedPicture::regionShown, page, [&] { ++decoded; });
+
+        // What the page shows now: the part in sight, as the screen's pixels show it.
+        const auto expectThePartInSight = [&] {
+            const QRect region = zoomed->shownRegion();
+            const QSize pixels = zoomed->shownPixels();
+            const QRectF frame = zoom->zoomViewFrame();
+            const QRectF inSight = frame.intersected(QRectF(zoom->rect()));
+            // The photo's pixels per point, across and down (the picture fills the zoomed view).
+            const qreal across = c.shown.width() / frame.width();
+            const qreal down = c.shown.height() / frame.height();
+            EXPECT_NEAR(region.x(), (inSight.x() - frame.x()) * across, 1.0);
+            EXPECT_NEAR(region.y(), (inSight.y() - frame.y()) * down, 1.0);
+            EXPECT_NEAR(region.width(), inSight.width() * across, 2.0);
+            EXPECT_NEAR(region.height(), inSight.height() * down, 2.0);
+            // The page's pixels at most, never the photo's; and not past the part's own.
+            const qreal ratio = page->devicePixelRatioF();
+            EXPECT_LE(pixels.width(), 375 * ratio + 2);
+            EXPECT_LE(pixels.height(), 667 * ratio + 2);
+            EXPECT_NEAR(pixels.width(), std::min<qreal>(region.width(), inSight.width() * ratio), 2.0);
+            EXPECT_NEAR(pixels.height(), std::min<qreal>(region.height(), inSight.height() * ratio), 2.0);
+            // Drawn over the page-sized picture, where the part lies in the photo.
+            const QImage detail = page->imageview()->detail().toImage();
+            EXPECT_EQ(detail.size(), pixels);
+            EXPECT_EQ(page->imageview()->image().pixmap().size(), pagePicture);
+            const QRectF part = page->imageview()->detailPart();
+            EXPECT_NEAR(part.x() * c.shown.width(), region.x(), 1e-6);
+            EXPECT_NEAR(part.width() * c.shown.width(), region.width(), 1e-6);
+            // Each quadrant in sight in its colour.
+            int quadrantsInSight = 0;
+            for (int q = 0; q < 4; ++q) {
+                const QPoint centre((q % 2 * 2 + 1) * c.shown.width() / 4,
+                                    (q / 2 * 2 + 1) * c.shown.height() / 4);
+                if (!region.contains(centre)) continue;
+                ++quadrantsInSight;
+                const QPoint at((centre.x() - region.x()) * pixels.width() / region.width(),
+                                (centre.y() - region.y()) * pixels.height() / region.height());
+                EXPECT_TRUE(near(detail.pixelColor(at), kQuadrants[q]))
+                    << "quadrant " << q << ": " << qPrintable(detail.pixelColor(at).name());
+            }
+            EXPECT_GT(quadrantsInSight, 0);
+        };
+
+        // Zoomed to the maximum, on the top left.
+        zoom->setZoomScale(zoom->maximumZoomScale());
+        zoom->setContentOffset({0, 0});
+        ASSERT_TRUE(d.waitFor([&] {
+            return !zoomed->shownRegion().isEmpty() && zoomed->shownRegion().topLeft() == QPoint();
+        }));
+        expectThePartInSight();
+        if (i == 0) d.renderWindow("square_photo_viewer_zoomed");
+
+        // Dragged to the bottom right.
+        zoom->setContentOffset({1e6, 1e6});
+        ASSERT_TRUE(d.waitFor([&] {
+            return zoomed->shownRegion().bottomRight() == QPoint(c.shown.width() - 1,
+                                                                 c.shown.height() - 1);
+        }));
+        expectThePartInSight();
+
+        // Ten views in a row, back to the top left: the first is decoded, then only the last.
+        const QPointF end = zoom->contentOffset();
+        decoded = 0;
+        for (int step = 1; step <= 10; ++step) zoom->setContentOffset(end * (1 - step / 10.0));
+        ASSERT_TRUE(d.waitFor([&] {
+            return !zoomed->shownRegion().isEmpty() && zoomed->shownRegion().topLeft() == QPoint();
+        }));
+        d.waitFor([] { return false; }, 200);
+        EXPECT_LE(decoded, 2);
+        expectThePartInSight();
+
+        zoom->setZoomScale(1.0);
+        EXPECT_TRUE(zoomed->shownRegion().isEmpty());
+        EXPECT_TRUE(page->imageview()->detail().isNull());
+        delete page;
+    }
 }
 
 TEST_F(PhotoViewerTest, ALongPressSavesTheLoadedPhotoToTheAlbum) {

@@ -395,13 +395,18 @@ QByteArray jpegStoredOnItsSide(int width, int height) {
     image.fill(Qt::blue);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width / 2; ++x) image.setPixel(x, y, qRgb(255, 0, 0));
+    return jpegWithOrientation(image, 6);
+}
+
+QByteArray jpegWithOrientation(const QImage& stored, int orientation) {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 95);
+    stored.save(&buffer, "JPEG", 95);
     // An APP1 segment right after the start marker: "Exif", then a big-endian TIFF header and one
-    // directory entry, Orientation (0x0112), a SHORT of value 6.
+    // directory entry, Orientation (0x0112), a SHORT of the value given.
     QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
+    exif[25] = char(orientation);
     QByteArray segment("\xff\xe1", 2);
     segment += char((exif.size() + 2) >> 8);
     segment += char((exif.size() + 2) & 0xff);

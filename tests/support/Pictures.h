@@ -58,5 +58,9 @@ bool hasColourBeyondInk(const QImage& picture, QColor paper, QColor ink);
 // left half red and the right half blue, with the EXIF note to turn it a quarter clockwise
 // (orientation 6). Shown, it is `height` x `width`, red above and blue below.
 QByteArray jpegStoredOnItsSide(int width, int height);
+// A camera's JPEG of `stored` (quality 95) with the EXIF note of how to show it: `orientation`
+// 1 to 8 (6: turn it a quarter clockwise, 8: a quarter the other way, 3: half a turn, 2 and 4:
+// mirror it, flip it, 5 and 7: both and a quarter turn).
+QByteArray jpegWithOrientation(const QImage& stored, int orientation);
 
 }  // namespace zt::test
