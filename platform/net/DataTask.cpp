@@ -377,7 +377,8 @@ void DataTask::disarmTimeout() {
 
 void DataTask::disarmTimers() {
     disarmTimeout();
-    if (deadlineId_ != 0 && deadlineClock_ == &Clock::current()) deadlineClock_->cancel(deadlineId_);
+    if (deadlineId_ != 0 && deadlineClock_ == &Clock::current())
+        deadlineClock_->cancel(deadlineId_);
     deadlineId_ = 0;
     deadlineClock_ = nullptr;
 }

@@ -517,7 +517,8 @@ TEST_F(Operations, LikesOfOneTopicReachTheServiceInTheOrderTapped) {
     const std::vector<Case> cases = {
         {"like, unlike", {true, false}, {"true", "false"}},
         {"like, unlike, like: the waiting tap is replaced and asks for what the service has",
-         {true, false, true}, {"true"}},
+         {true, false, true},
+         {"true"}},
         {"like, unlike, like, unlike", {true, false, true, false}, {"true", "false"}},
         {"a waiting tap of a student who signed out", {true, false}, {"true"}, true},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QFile>
 #include <QHash>
 #include <QNetworkCookie>
@@ -10,7 +11,6 @@
 #include <atomic>
 #include <functional>
 #include <optional>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <thread>
@@ -678,16 +678,16 @@ TEST_F(HttpClient, AReplyOverTheCeilingFailsWithoutBeingReadWhole) {
         return sink.write(chunk.data(), chunk.size());
     };
     server.server().Get("/huge", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(size_t(10) << 30, "application/json",
-                                 [&](size_t offset, size_t, httplib::DataSink& sink) {
-                                     return endless(offset, sink);
-                                 });
+        res.set_content_provider(
+            size_t(10) << 30, "application/json",
+            [&](size_t offset, size_t, httplib::DataSink& sink) { return endless(offset, sink); });
     });
     server.server().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("application/json", endless);
     });
     server.start();
-    EXPECT_EQ(HTTPSessionManager().maximumReplyBytes(), HTTPSessionManager::kDefaultMaximumReplyBytes);
+    EXPECT_EQ(HTTPSessionManager().maximumReplyBytes(),
+              HTTPSessionManager::kDefaultMaximumReplyBytes);
 
     struct Case {
         const char* path;
@@ -771,7 +771,8 @@ TEST_F(HttpClient, RequestsBeyondTheLimitWaitTheirTurnAndEachEndsOnce) {
     echoServer();
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    const rlim_t open = rlim_t(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System).size());
+    const rlim_t open =
+        rlim_t(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System).size());
     rlimit low = saved;
     low.rlim_cur = std::min<rlim_t>(saved.rlim_max, open + 250);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
@@ -800,7 +801,8 @@ TEST_F(HttpClient, RequestsBeyondTheLimitWaitTheirTurnAndEachEndsOnce) {
     EXPECT_LE(most, DataTask::kMaxInFlight);
     for (int i = 0; i < kRequests - 1; ++i) {
         ASSERT_EQ(outcomes[i].calls, 1) << i;
-        ASSERT_FALSE(outcomes[i].error) << i << " " << outcomes[i].error->debugString().toStdString();
+        ASSERT_FALSE(outcomes[i].error)
+            << i << " " << outcomes[i].error->debugString().toStdString();
     }
     EXPECT_EQ(outcomes.back().code(), URLError::Cancelled);
     EXPECT_EQ(server.requestCount(), size_t(kRequests - 1));
