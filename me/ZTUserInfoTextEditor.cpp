@@ -1,11 +1,11 @@
 #include "me/ZTUserInfoTextEditor.h"
 
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/api/ZTResponseSignal.h"
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
-#include "core/ZTScopes.h"
 #include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Column.h"
@@ -74,11 +74,10 @@ void ZTUserInfoTextEditor::submitText() {
                     [take = accepted(text)](const std::shared_ptr<ZTBaseResponseModel>&) {
                         if (take) take();
                     });
-    reply.subscribe(ZTRootSwitches::owner(),
-                    [editor = QPointer<ZTUserInfoTextEditor>(this),
-                     report](const std::shared_ptr<ZTBaseResponseModel>&) {
-                        if (!editor && report) report();
-                    });
+    reply.subscribe(ZTRootSwitches::owner(), [editor = QPointer<ZTUserInfoTextEditor>(this),
+                                              report](const std::shared_ptr<ZTBaseResponseModel>&) {
+        if (!editor && report) report();
+    });
     // The editor's own part: the message and the close, or the failure.
     reply.subscribe(
         this,

@@ -36,8 +36,8 @@ bool isMainThread();
 namespace platform::dispatch {
 namespace detail {
 template <typename R>
-void thenMain(void (*run)(std::function<void()>), const QObject* context,
-              std::function<R()> work, std::function<void(R)> done) {
+void thenMain(void (*run)(std::function<void()>), const QObject* context, std::function<R()> work,
+              std::function<void(R)> done) {
     QPointer<const QObject> guard(context);
     run([guard, work = std::move(work), done = std::move(done)]() mutable {
         auto result = std::make_shared<R>(work());

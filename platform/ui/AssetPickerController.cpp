@@ -184,17 +184,18 @@ void AssetPickerController::loadView() {
     grid_->setAlwaysBounceVertical(true);
 
     // The bar: cancel on the left, done on the right, the title between, under the status bar.
-    followGeometry({root}, this, [root, bar, cancel = cancelButton, done = doneButton_,
-                                  title = titleLabel_, grid = grid_] {
-        const int w = root->width();
-        bar->setGeometry(0, 0, w, kBarHeight);
-        cancel->setGeometry(kButtonInsetPt, kStatusBarPt, kCancelWidthPt, kBarButtonHeightPt);
-        done->setGeometry(w - kButtonInsetPt - kDoneWidthPt, kStatusBarPt, kDoneWidthPt,
-                          kBarButtonHeightPt);
-        title->setGeometry(kTitleLeftPt, kStatusBarPt, w - kTitleLeftPt - kTitleRightPt,
-                           kBarButtonHeightPt);
-        grid->setGeometry(0, kBarHeight, w, std::max(0, root->height() - kBarHeight));
-    });
+    followGeometry(
+        {root}, this,
+        [root, bar, cancel = cancelButton, done = doneButton_, title = titleLabel_, grid = grid_] {
+            const int w = root->width();
+            bar->setGeometry(0, 0, w, kBarHeight);
+            cancel->setGeometry(kButtonInsetPt, kStatusBarPt, kCancelWidthPt, kBarButtonHeightPt);
+            done->setGeometry(w - kButtonInsetPt - kDoneWidthPt, kStatusBarPt, kDoneWidthPt,
+                              kBarButtonHeightPt);
+            title->setGeometry(kTitleLeftPt, kStatusBarPt, w - kTitleLeftPt - kTitleRightPt,
+                               kBarButtonHeightPt);
+            grid->setGeometry(0, kBarHeight, w, std::max(0, root->height() - kBarHeight));
+        });
     root->resize(Asset::logicalScreenSize());
     setView(root);
 }

@@ -348,7 +348,8 @@ void ImageCache::fetch(const QUrl& url) {
         };
         connect(reply, &QNetworkReply::metaDataChanged, fetcher, [reply, end, maxBytes] {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > maxBytes) end(URLError::DataLengthExceedsMaximum);
+            if (length.isValid() && length.toLongLong() > maxBytes)
+                end(URLError::DataLengthExceedsMaximum);
         });
         // The body is taken as it comes, and the reply holds little of it meanwhile.
         reply->setReadBufferSize(kReadBufferBytes);

@@ -79,10 +79,10 @@ void ImageView::paintEvent(QPaintEvent*) {
     const QRectF whole = imageRect();
     image_.draw(&p, whole);
     if (!detail_.isNull())
-        detail_.draw(&p, QRectF(whole.x() + detailPart_.x() * whole.width(),
-                                whole.y() + detailPart_.y() * whole.height(),
-                                detailPart_.width() * whole.width(),
-                                detailPart_.height() * whole.height()));
+        detail_.draw(
+            &p, QRectF(whole.x() + detailPart_.x() * whole.width(),
+                       whole.y() + detailPart_.y() * whole.height(),
+                       detailPart_.width() * whole.width(), detailPart_.height() * whole.height()));
 }
 
 }  // namespace platform

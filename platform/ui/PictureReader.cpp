@@ -82,10 +82,9 @@ QImage readAligned(QImageReader& reader, QSize stored, const QRect& part, QSize 
     const qreal sy = qreal(shown.height()) / part.height();
     const QSize scaled(std::max(shown.width(), qRound(aligned.width() * sx)),
                        std::max(shown.height(), qRound(aligned.height() * sy)));
-    const QPoint at(std::clamp(qRound((part.x() - aligned.x()) * sx), 0,
-                               scaled.width() - shown.width()),
-                    std::clamp(qRound((part.y() - aligned.y()) * sy), 0,
-                               scaled.height() - shown.height()));
+    const QPoint at(
+        std::clamp(qRound((part.x() - aligned.x()) * sx), 0, scaled.width() - shown.width()),
+        std::clamp(qRound((part.y() - aligned.y()) * sy), 0, scaled.height() - shown.height()));
     reader.setClipRect(aligned);
     reader.setScaledSize(scaled);
     reader.setScaledClipRect(QRect(at, shown));

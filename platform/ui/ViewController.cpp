@@ -239,11 +239,11 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
 }
 
 void ViewController::dismissViewController(bool animated, const QObject* owner,
-                                          std::function<void()> completion) {
-    dismissViewController(animated,
-                          [guard = QPointer<const QObject>(owner), completion = std::move(completion)] {
-                              if (guard && completion) completion();
-                          });
+                                           std::function<void()> completion) {
+    dismissViewController(
+        animated, [guard = QPointer<const QObject>(owner), completion = std::move(completion)] {
+            if (guard && completion) completion();
+        });
 }
 
 void ViewController::dismissPresented(ViewController* target, bool animated,

@@ -90,8 +90,7 @@ void ZoomedPicture::loadBytes() {
     loadingBytes_ = true;
     const int generation = generation_;
     ImageCache::shared().loadData(
-        url_, this,
-        [this, generation](const QByteArray& bytes, const std::optional<Error>& error) {
+        url_, this, [this, generation](const QByteArray& bytes, const std::optional<Error>& error) {
             if (generation != generation_) return;
             loadingBytes_ = false;
             picture::NetworkPicture picture(error ? QByteArray() : bytes);
@@ -110,8 +109,7 @@ void ZoomedPicture::decode(const Part& part) {
     const QSize whole = picture_.size();
     // One part after another on one thread: what a decoding frees is kept for that thread alone.
     dispatch::serialThenMain<QImage>(
-        this,
-        [picture = picture_, part] { return picture.readRegion(part.region, part.pixels); },
+        this, [picture = picture_, part] { return picture.readRegion(part.region, part.pixels); },
         [this, generation, part, whole](QImage image) {
             decoding_.reset();
             if (generation == generation_ && !image.isNull() && view_) {

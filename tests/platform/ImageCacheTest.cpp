@@ -535,13 +535,20 @@ QList<std::pair<const char*, QByteArray>> everyKindOfPicture() {
                  return std::array<int, 4>{ink(qRed(c)), ink(qGreen(c)), ink(qBlue(c)), 255 - most};
              })},
         {"JPEG, EXIF orientation", zt::test::jpegStoredOnItsSide(240, 160)},
-        {"JPEG, EXIF mirrored", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 2)},
-        {"JPEG, EXIF half a turn", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 3)},
-        {"JPEG, EXIF flipped", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 4)},
-        {"JPEG, EXIF transposed", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 5)},
-        {"JPEG, EXIF quarter turn", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 6)},
-        {"JPEG, EXIF transversed", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 7)},
-        {"JPEG, EXIF three quarters", zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 8)},
+        {"JPEG, EXIF mirrored",
+         zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 2)},
+        {"JPEG, EXIF half a turn",
+         zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 3)},
+        {"JPEG, EXIF flipped",
+         zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 4)},
+        {"JPEG, EXIF transposed",
+         zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 5)},
+        {"JPEG, EXIF quarter turn",
+         zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 6)},
+        {"JPEG, EXIF transversed",
+         zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 7)},
+        {"JPEG, EXIF three quarters",
+         zt::test::jpegWithOrientation(colourPicture(QImage::Format_RGB32), 8)},
         {"GIF", zt::test::handMadeGif(240, 160, paletteOf(16),
                                       [](int x, int y) { return paletteIndex(x, y, 16); })},
     };
@@ -609,13 +616,17 @@ TEST(PictureReader, APartOfEveryKindOfPhotoIsThatPartOfTheWholePictureAsShown) {
         const QImage full = picture.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_FALSE(full.isNull());
         const QSize size = full.size();
-        for (const QRect region : {QRect(QPoint(), size / 2),
-                                   QRect(size.width() / 3, size.height() / 4, size.width() / 2,
-                                         size.height() * 2 / 3)}) {
+        for (const QRect region :
+             {QRect(QPoint(), size / 2), QRect(size.width() / 3, size.height() / 4,
+                                               size.width() / 2, size.height() * 2 / 3)}) {
             for (const QSize shown : {region.size(), region.size() / 2}) {
                 SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4 at %5x%6")
-                                 .arg(region.x()).arg(region.y()).arg(region.width())
-                                 .arg(region.height()).arg(shown.width()).arg(shown.height())
+                                 .arg(region.x())
+                                 .arg(region.y())
+                                 .arg(region.width())
+                                 .arg(region.height())
+                                 .arg(shown.width())
+                                 .arg(shown.height())
                                  .toStdString());
                 const QImage part = picture.readRegion(region, shown);
                 ASSERT_EQ(part.size(), shown);

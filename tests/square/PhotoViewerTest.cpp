@@ -324,11 +324,10 @@ TEST(QVPhotoBrowserView, ZoomedItDecodesThePartInSightAtTheScreensPixelsAndAgain
                                            shown.transformed(QTransform().rotate(-90)), 6)
                                      : zt::test::encoded(shown, "JPEG"));
     }
-    server.server().Get(R"(/photo/(\d+)\.jpg)",
-                        [&](const httplib::Request& req, httplib::Response& res) {
-                            res.set_content(photos[std::stoi(req.matches[1])].toStdString(),
-                                            "image/jpeg");
-                        });
+    server.server().Get(
+        R"(/photo/(\d+)\.jpg)", [&](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(photos[std::stoi(req.matches[1])].toStdString(), "image/jpeg");
+        });
     server.start();
     auto* vc = new platform::ViewController();
     d.show(vc);
@@ -365,8 +364,10 @@ TEST(QVPhotoBrowserView, ZoomedItDecodesThePartInSightAtTheScreensPixelsAndAgain
             const qreal ratio = page->devicePixelRatioF();
             EXPECT_LE(pixels.width(), 375 * ratio + 2);
             EXPECT_LE(pixels.height(), 667 * ratio + 2);
-            EXPECT_NEAR(pixels.width(), std::min<qreal>(region.width(), inSight.width() * ratio), 2.0);
-            EXPECT_NEAR(pixels.height(), std::min<qreal>(region.height(), inSight.height() * ratio), 2.0);
+            EXPECT_NEAR(pixels.width(), std::min<qreal>(region.width(), inSight.width() * ratio),
+                        2.0);
+            EXPECT_NEAR(pixels.height(), std::min<qreal>(region.height(), inSight.height() * ratio),
+                        2.0);
             // Drawn over the page-sized picture, where the part lies in the photo.
             const QImage detail = page->imageview()->detail().toImage();
             EXPECT_EQ(detail.size(), pixels);
@@ -401,8 +402,8 @@ TEST(QVPhotoBrowserView, ZoomedItDecodesThePartInSightAtTheScreensPixelsAndAgain
         // Dragged to the bottom right.
         zoom->setContentOffset({1e6, 1e6});
         ASSERT_TRUE(d.waitFor([&] {
-            return zoomed->shownRegion().bottomRight() == QPoint(c.shown.width() - 1,
-                                                                 c.shown.height() - 1);
+            return zoomed->shownRegion().bottomRight() ==
+                   QPoint(c.shown.width() - 1, c.shown.height() - 1);
         }));
         expectThePartInSight();
 
