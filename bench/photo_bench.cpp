@@ -229,26 +229,44 @@ Figures feedScroll(int topics) {
     return f;
 }
 
-// The card of a topic with nine photos on screen (its thumbnails loaded), then the viewer
-// opened on photo i, swiped to its neighbour once that is shown, and closed.
-Figures viewerOpenClose() {
-    PictureServer pictures(jpeg(kCameraPhoto));
+// The card of a topic with nine camera photos on screen, served on loopback, and the frame it is
+// rendered into: what the viewer scenarios open their viewer over.
+QStringList ninePhotosOf(const PictureServer& pictures) {
     giveBackFixtureMemory();
     QStringList photos;
     for (int i = 0; i < kViewerPhotos; ++i)
         photos << QStringLiteral("%1/files/image?id=%2").arg(pictures.base()).arg(i + 1);
-    auto topic = std::make_shared<ZTTopicItem>();
-    topic->content = QStringLiteral("九张照片");
-    topic->imagePath = photos;
+    return photos;
+}
 
+struct NinePhotoCard {
+    PictureServer pictures{jpeg(kCameraPhoto)};
+    QStringList photos = ninePhotosOf(pictures);
     platform::Window window;
-    auto* root = new platform::ViewController();
-    window.setRootViewController(root);
-    auto* card = new ZTTopicItemView(root->view());
-    card->setGeometry(0, 0, 375, 667);
-    card->bindModelWithTopicItem(topic);
-    window.makeKeyAndVisible();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    platform::ViewController* root = new platform::ViewController();
+    QImage frame;
+
+    NinePhotoCard() {
+        auto topic = std::make_shared<ZTTopicItem>();
+        topic->content = QStringLiteral("九张照片");
+        topic->imagePath = photos;
+        window.setRootViewController(root);
+        auto* card = new ZTTopicItemView(root->view());
+        card->setGeometry(0, 0, 375, 667);
+        card->bindModelWithTopicItem(topic);
+        window.makeKeyAndVisible();
+        frame = QImage(window.size(), QImage::Format_ARGB32_Premultiplied);
+    }
+};
+
+// The card of a topic with nine photos on screen (its thumbnails loaded), then the viewer
+// opened on photo i, swiped to its neighbour once that is shown, and closed.
+Figures viewerOpenClose() {
+    NinePhotoCard fixture;
+    const QStringList& photos = fixture.photos;
+    platform::Window& window = fixture.window;
+    platform::ViewController* root = fixture.root;
+    QImage& frame = fixture.frame;
     Figures f;
     f.beforeMb = settle(500);
 
@@ -284,23 +302,11 @@ Figures viewerOpenClose() {
 // photo in turn is zoomed to its maximum (animated, as a double tap does), dragged across,
 // zoomed back and swiped to the next, kZoomRounds times over the nine; then the viewer closes.
 Figures viewerZoom() {
-    PictureServer pictures(jpeg(kCameraPhoto));
-    giveBackFixtureMemory();
-    QStringList photos;
-    for (int i = 0; i < kViewerPhotos; ++i)
-        photos << QStringLiteral("%1/files/image?id=%2").arg(pictures.base()).arg(i + 1);
-    auto topic = std::make_shared<ZTTopicItem>();
-    topic->content = QStringLiteral("九张照片");
-    topic->imagePath = photos;
-
-    platform::Window window;
-    auto* root = new platform::ViewController();
-    window.setRootViewController(root);
-    auto* card = new ZTTopicItemView(root->view());
-    card->setGeometry(0, 0, 375, 667);
-    card->bindModelWithTopicItem(topic);
-    window.makeKeyAndVisible();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    NinePhotoCard fixture;
+    const QStringList& photos = fixture.photos;
+    platform::Window& window = fixture.window;
+    platform::ViewController* root = fixture.root;
+    QImage& frame = fixture.frame;
     Figures f;
     f.beforeMb = settle(500);
 

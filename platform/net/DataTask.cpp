@@ -337,50 +337,39 @@ void DataTask::send() {
                          if (auto task = weak.lock()) task->armTimeout();
                      });
     armTimeout();
-    armDeadline();
+    arm(deadline_, limits_.deadlineMs);
     // Qt finishes replies from the event loop, but a reply that was already over would not
     // signal again.
     if (reply->isFinished()) onFinished();
 }
 
-void DataTask::armTimeout() {
-    disarmTimeout();
-    if (limits_.idleTimeoutMs <= 0 || outcomeReady_) return;
-    timerClock_ = &Clock::current();
-    timerId_ = timerClock_->schedule(limits_.idleTimeoutMs, [weak = weak_from_this()]() {
+void DataTask::arm(Timer& timer, qint64 ms) {
+    disarm(timer);
+    if (ms <= 0 || outcomeReady_) return;
+    timer.clock = &Clock::current();
+    timer.id = timer.clock->schedule(ms, [weak = weak_from_this(), which = &timer]() {
         if (auto task = weak.lock()) {
-            task->timerId_ = 0;
-            task->timerClock_ = nullptr;
+            which->id = 0;
+            which->clock = nullptr;
             task->onTimeout();
         }
     });
 }
 
-void DataTask::armDeadline() {
-    if (limits_.deadlineMs <= 0) return;
-    deadlineClock_ = &Clock::current();
-    deadlineId_ = deadlineClock_->schedule(limits_.deadlineMs, [weak = weak_from_this()]() {
-        if (auto task = weak.lock()) {
-            task->deadlineId_ = 0;
-            task->deadlineClock_ = nullptr;
-            task->onTimeout();
-        }
-    });
-}
-
-void DataTask::disarmTimeout() {
+void DataTask::disarm(Timer& timer) {
     // A test may have swapped the clock since; the callback then finds the task done or gone.
-    if (timerId_ != 0 && timerClock_ == &Clock::current()) timerClock_->cancel(timerId_);
-    timerId_ = 0;
-    timerClock_ = nullptr;
+    if (timer.id != 0 && timer.clock == &Clock::current()) timer.clock->cancel(timer.id);
+    timer.id = 0;
+    timer.clock = nullptr;
+}
+
+void DataTask::armTimeout() {
+    arm(idle_, limits_.idleTimeoutMs);
 }
 
 void DataTask::disarmTimers() {
-    disarmTimeout();
-    if (deadlineId_ != 0 && deadlineClock_ == &Clock::current())
-        deadlineClock_->cancel(deadlineId_);
-    deadlineId_ = 0;
-    deadlineClock_ = nullptr;
+    disarm(idle_);
+    disarm(deadline_);
 }
 
 void DataTask::onTimeout() {

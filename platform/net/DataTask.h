@@ -92,9 +92,14 @@ private:
     // Gives the task's place on the network to the next waiting task.
     void leaveNetwork();
     static void sendWaiting();
-    void armTimeout();
-    void armDeadline();
-    void disarmTimeout();
+    // A time-out on the platform clock that runs onTimeout (the idle one, the deadline).
+    struct Timer {
+        Clock* clock = nullptr;
+        Clock::TimerId id = 0;
+    };
+    void arm(Timer& timer, qint64 ms);
+    void disarm(Timer& timer);
+    void armTimeout();  // the idle time-out, again from now
     void disarmTimers();
     void onTimeout();
     void stop(bool& reason);
@@ -128,10 +133,8 @@ private:
     QByteArray body_;
     std::optional<Error> error_;
     bool unfinished_ = true;  // counted in unfinishedCount()
-    Clock* timerClock_ = nullptr;
-    Clock::TimerId timerId_ = 0;
-    Clock* deadlineClock_ = nullptr;
-    Clock::TimerId deadlineId_ = 0;
+    Timer idle_;
+    Timer deadline_;
 };
 
 }  // namespace platform
