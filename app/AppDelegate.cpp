@@ -121,10 +121,13 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     // the network watcher's first report must find them; on a first start making them waits for
     // the disk) and the font list (the first text). Each is made once for the process, under its
     // own lock, so a use on the main thread that comes first simply does the work itself; the
-    // launcher's stores meanwhile wait for the file without holding up the main thread.
+    // launcher's stores meanwhile wait for the file without holding up the main thread. On a
+    // first start the file is made only after the first screen has been painted (with the
+    // registrations): making it there slowed the main thread's start by a tenth.
+    const bool cacheMadeLater = ZTSQLitManager::sharemanager().holdCreation();
     preparing_.setMaxThreadCount(1);
-    preparing_.start([] {
-        ZTSQLitManager::sharemanager().open();
+    preparing_.start([cacheMadeLater] {
+        if (!cacheMadeLater) ZTSQLitManager::sharemanager().open();
         platform::preloadFontDatabase();
     });
     // The small 3.5-inch screen keeps fewer pictures around.
@@ -164,6 +167,7 @@ void AppDelegate::prepareRegistrations() {
     // The watcher's libraries load on the preparing thread; the registrations stay on the main
     // thread (the monitor and the clients are main-thread objects, and the watcher reports there).
     preparing_.start([this] {
+        ZTSQLitManager::sharemanager().open();  // made now on a first start
         platform::ReachabilityMonitor::preloadBackendLibraries();
         platform::dispatch::main(this, [this] { registerLaunchServices(); });
     });

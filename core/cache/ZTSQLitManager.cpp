@@ -168,6 +168,12 @@ void ZTSQLitManager::open() {
     });
 }
 
+bool ZTSQLitManager::holdCreation() {
+    std::lock_guard lock(laterMutex_);
+    held_ = !open_ && !opening_ && !QFile::exists(path_);
+    return held_;
+}
+
 platform::DatabaseQueue* ZTSQLitManager::queue() {
     open();
     return queue_.get();
@@ -178,7 +184,7 @@ void ZTSQLitManager::whenOpen(Later job) {
         std::unique_lock lock(laterMutex_);
         if (!open_) {
             later_.push_back(std::move(job));
-            if (opening_) return;
+            if (opening_ || held_) return;
             opening_ = true;
             lock.unlock();
             // Nobody opens the file yet (the preparing thread has not come to it): one of the

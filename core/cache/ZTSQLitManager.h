@@ -49,6 +49,11 @@ public:
     // Opens the file and makes its tables, once for the process; a call on another thread
     // meanwhile waits for it. Every call below that needs the file opens it first.
     void open();
+    // For the start: when the file does not exist yet (a first start), its making waits for the
+    // next open() (the start calls it once the first screen is painted), and a store or removal
+    // nobody waits for stays queued until then instead of opening the file elsewhere at once.
+    // When the file exists, nothing changes. Answers whether the making waits.
+    bool holdCreation();
 
     // Opens the cache database at `path`. A file that cannot be opened, or whose cache tables
     // cannot be read with the columns the schema gives them, is moved aside (kept as
@@ -138,6 +143,7 @@ private:
     std::mutex laterMutex_;
     bool opening_ = false;      // open() has begun, or was asked of a background thread
     bool open_ = false;         // open() has ended: later_ went to the queue
+    bool held_ = false;         // holdCreation(): later_ waits for open() to be called
     std::vector<Later> later_;  // asked before the file was open
     std::atomic<quint64> sessionsForgotten_{0};
     double dbCacheTime_ = -432000.0;  // five days back, in seconds

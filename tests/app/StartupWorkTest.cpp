@@ -125,27 +125,33 @@ TEST_F(AppRun, ALauncherRequestThatFailsStartsTheNetworkWatchAndEndsAtTheAlert) 
     EXPECT_EQ(analytics.starts, 1);
 }
 
-// A first start (new settings and data folders): the cache is made and the new session id
-// written while every sync of another thread waits, as on a slow disk, until the welcome screen
-// has been painted. The main thread syncs nothing and waits for none of them; what was written
-// then reaches the files.
+// A first start (new settings and data folders): the new session id is written while every sync
+// of another thread waits, as on a slow disk, until the welcome screen has been painted; the
+// cache is made only after that frame. The main thread syncs nothing and waits for none of them;
+// what was written then reaches the files.
 TEST_F(AppRun, AFirstStartPaintsTheWelcomeScreenWithoutWaitingForTheDisk) {
     namespace syncs = diskSyncs;
     Driver::Options o;
     o.makeWindow = false;
     driver = std::make_unique<Driver>(o);
     std::optional<syncs::Counts> atWelcome;
+    bool cacheMadeBeforeWelcome = true;
     syncs::watch(std::chrono::seconds(10));
     app = AppDelegate::launch();
     QObject::connect(app->window(), &platform::Window::rootViewControllerChanged, app, [&] {
         if (rootAs<ZTIndexController>())
-            app->window()->afterNextFrame(app, [&] { atWelcome = syncs::release(); });
+            app->window()->afterNextFrame(app, [&] {
+                cacheMadeBeforeWelcome = QFile::exists(ZTSQLitManager::sharemanager().path());
+                atWelcome = syncs::release();
+            });
     });
     const bool painted = driver->waitFor([&] { return atWelcome.has_value(); }, 20000);
     syncs::release();
     ASSERT_TRUE(painted);
     EXPECT_EQ(atWelcome->onMainThread, 0);
     EXPECT_EQ(atWelcome->heldTooLong, 0);
+    // The cache is made once the welcome screen is up, and the version record waits for it.
+    EXPECT_FALSE(cacheMadeBeforeWelcome);
 
     const QString sid = Constant::sessionID();
     ASSERT_FALSE(sid.isEmpty());
@@ -271,6 +277,7 @@ TEST_F(AppRun, SignedInTheRegistrationsAndTheSlidesWaitForTheNewsRows) {
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(home->tableView()->numberOfRows(0), 10);
     EXPECT_EQ(home->tableHeaderView()->carouselView()->numberOfItems(), 3);
-    EXPECT_EQ(analytics.starts, 1);
+    // Without a cache file the preparing thread makes it before the registrations.
+    EXPECT_TRUE(driver->waitFor([&] { return analytics.starts == 1; }));
     EXPECT_EQ(push.registeredTypes.size(), 1);
 }
