@@ -167,9 +167,9 @@ void AppDelegate::prepareRegistrations() {
     // The watcher's libraries load on the preparing thread; the registrations stay on the main
     // thread (the monitor and the clients are main-thread objects, and the watcher reports there).
     preparing_.start([this] {
-        ZTSQLitManager::sharemanager().open();  // made now on a first start
         platform::ReachabilityMonitor::preloadBackendLibraries();
         platform::dispatch::main(this, [this] { registerLaunchServices(); });
+        ZTSQLitManager::sharemanager().open();  // made now on a first start
     });
 }
 

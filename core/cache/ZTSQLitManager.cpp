@@ -200,21 +200,48 @@ bool ZTSQLitManager::creatTable(const QString& resourceName) {
     return queue() && runSchema(resourceName);
 }
 
-bool ZTSQLitManager::runSchema(const QString& resourceName) {
+namespace {
+
+// The schema script ":/sql/<resourceName>"; none (logged) when it cannot be read.
+std::optional<QString> schemaScript(const QString& resourceName) {
     QFile file(QStringLiteral(":/sql/") + resourceName);
     if (!file.open(QIODevice::ReadOnly)) {
         platform::log(QStringLiteral("创表失败"));
-        return false;
+        return std::nullopt;
     }
-    const QString script = QString::fromUtf8(file.readAll());
-    const bool ok = queue_->inTransaction([&](Database& db, bool& rollback) {
-        if (!db.executeStatements(script)) {
-            platform::log(db.lastErrorMessage());
-            rollback = true;
-        }
-    });
+    return QString::fromUtf8(file.readAll());
+}
+
+void runScript(Database& db, bool& rollback, const QString& script) {
+    if (!db.executeStatements(script)) {
+        platform::log(db.lastErrorMessage());
+        rollback = true;
+    }
+}
+
+void logSchemaOutcome(bool ok) {
     platform::log(ok ? QStringLiteral("创表成功") : QStringLiteral("创表失败"));
+}
+
+}  // namespace
+
+bool ZTSQLitManager::runSchema(const QString& resourceName) {
+    const std::optional<QString> script = schemaScript(resourceName);
+    if (!script) return false;
+    const bool ok = queue_->inTransaction(
+        [&](Database& db, bool& rollback) { runScript(db, rollback, *script); });
+    logSchemaOutcome(ok);
     return ok;
+}
+
+void ZTSQLitManager::creatTableLater(const QString& resourceName) {
+    std::optional<QString> script = schemaScript(resourceName);
+    if (!script) return;
+    whenOpen([script = std::move(*script)](platform::DatabaseQueue& queue) {
+        queue.inTransactionLater(
+            [script](Database& db, bool& rollback) { runScript(db, rollback, script); },
+            logSchemaOutcome);
+    });
 }
 
 namespace {
@@ -335,7 +362,6 @@ void checkpointIntoFile(Database& db) {
 }  // namespace
 
 void ZTSQLitManager::forgetSignedInSession() {
-    ++sessionsForgotten_;
     ZTScopes::sessionForgotten();
     platform::DatabaseQueue* queue = this->queue();
     if (!queue) return;
@@ -346,7 +372,6 @@ void ZTSQLitManager::forgetSignedInSession() {
 }
 
 void ZTSQLitManager::forgetSignedInSessionLater() {
-    ++sessionsForgotten_;
     ZTScopes::sessionForgotten();
     whenOpen([](platform::DatabaseQueue& queue) {
         auto gone = std::make_shared<bool>(false);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -65,6 +64,9 @@ public:
     // Runs the schema script ":/sql/<resourceName>" in one transaction. Safe to run again: it
     // only creates what is missing.
     bool creatTable(const QString& resourceName);
+    // The same on the database queue's background thread: the caller never waits for the file,
+    // also while it is still being opened (or, on a first start, not made yet) elsewhere.
+    void creatTableLater(const QString& resourceName);
 
     // Stores a reply model's written form as the table's one row (the feed: the row of page
     // `primaryKey`), replacing the row stored before. `tableSecondKey` must be the table's
@@ -102,15 +104,13 @@ public:
     bool removeRow(const QString& tableName);
     // Forgets the signed-in session an offline start would reopen: the cached context, the
     // cached profile and the feed pages it saw, written into the file at once (not left to the
-    // next checkpoint). Every end of a session (sign-out, a changed password) goes through here.
+    // next checkpoint). Every end of a session (sign-out, a changed password) goes through here,
+    // and ends the session scope (ZTScopes::session()).
     void forgetSignedInSession();
     // The same on the database queue's background thread, for a start the service answered
     // signed out: the caller goes on at once, also while the file is still being opened
     // elsewhere.
     void forgetSignedInSessionLater();
-    // How many sessions were forgotten so far in this run. A reply asked for under one session
-    // and answered after it was forgotten is not stored: it would bring that session's pages back.
-    quint64 sessionsForgotten() const { return sessionsForgotten_.load(); }
 
     // Runs one statement of the application's own on the queue and hands `finish` its rows
     // (column name -> value, in the database's order; an empty list when none), or nullopt when
@@ -141,11 +141,10 @@ private:
     std::unique_ptr<platform::DatabaseQueue> queue_;
     std::once_flag opened_;
     std::mutex laterMutex_;
-    bool opening_ = false;      // open() has begun, or was asked of a background thread
-    bool open_ = false;         // open() has ended: later_ went to the queue
-    bool held_ = false;         // holdCreation(): later_ waits for open() to be called
-    std::vector<Later> later_;  // asked before the file was open
-    std::atomic<quint64> sessionsForgotten_{0};
+    bool opening_ = false;            // open() has begun, or was asked of a background thread
+    bool open_ = false;               // open() has ended: later_ went to the queue
+    bool held_ = false;               // holdCreation(): later_ waits for open() to be called
+    std::vector<Later> later_;        // asked before the file was open
     double dbCacheTime_ = -432000.0;  // five days back, in seconds
     QString path_;
 };

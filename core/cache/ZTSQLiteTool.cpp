@@ -29,12 +29,12 @@ void ZTSQLiteTool::reachabilityStatusChanged(Status status) {
         case Status::ReachableViaWWAN:
             platform::log(QStringLiteral("----手机自带网络-----"));
             netFlag_ = true;
-            ZTSQLitManager::sharemanager().creatTable(QStringLiteral("kovari.sql"));
+            ZTSQLitManager::sharemanager().creatTableLater(QStringLiteral("kovari.sql"));
             break;
         case Status::ReachableViaWiFi:
             platform::log(QStringLiteral("----WIFI-----"));
             netFlag_ = true;
-            ZTSQLitManager::sharemanager().creatTable(QStringLiteral("kovari.sql"));
+            ZTSQLitManager::sharemanager().creatTableLater(QStringLiteral("kovari.sql"));
             break;
     }
 }

@@ -54,6 +54,12 @@ void watch(std::chrono::milliseconds hold) {
     s.counts = {};
 }
 
+Counts sofar() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.counts;
+}
+
 Counts release() {
     State& s = state();
     Counts counts;

@@ -21,6 +21,8 @@ struct Counts {
 // Starts counting, the calling thread as the main thread, holding the other threads' syncs for
 // at most `hold`.
 void watch(std::chrono::milliseconds hold);
+// What was counted so far; the held syncs stay held.
+Counts sofar();
 // Lets the held syncs through and holds no more; answers what was counted so far.
 Counts release();
 // Stops counting (and holding); answers what was counted since watch().

@@ -142,12 +142,16 @@ TEST_F(AppRun, AFirstStartPaintsTheWelcomeScreenWithoutWaitingForTheDisk) {
         if (rootAs<ZTIndexController>())
             app->window()->afterNextFrame(app, [&] {
                 cacheMadeBeforeWelcome = QFile::exists(ZTSQLitManager::sharemanager().path());
-                atWelcome = syncs::release();
+                atWelcome = syncs::sofar();
             });
     });
     const bool painted = driver->waitFor([&] { return atWelcome.has_value(); }, 20000);
+    // The registrations (the network watcher among them) come while the disk still holds the
+    // syncs back: they do not wait for the cache being made.
+    const bool registered = painted && driver->waitFor([&] { return analytics.starts == 1; }, 5000);
     syncs::release();
     ASSERT_TRUE(painted);
+    EXPECT_TRUE(registered);
     EXPECT_EQ(atWelcome->onMainThread, 0);
     EXPECT_EQ(atWelcome->heldTooLong, 0);
     // The cache is made once the welcome screen is up, and the version record waits for it.
