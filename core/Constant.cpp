@@ -66,12 +66,6 @@ void Constant::setGlobalAccount(std::shared_ptr<ZTAccount> account) {
     ZTScopes::accountSet(account ? account->accountID : QString());
     state().account = std::move(account);
 }
-std::shared_ptr<ZTAccount> Constant::globalAccountStillOf(
-    const std::shared_ptr<ZTAccount>& sentFor) {
-    const auto& now = state().account;
-    return now && sentFor && now->accountID == sentFor->accountID ? now : nullptr;
-}
-
 std::shared_ptr<ZTContext> Constant::globalContext() {
     return state().context;
 }

@@ -26,14 +26,10 @@ public:
     static std::shared_ptr<ZTVersion> globalVersion();
     static void setGlobalVersion(std::shared_ptr<ZTVersion> version);
     // One shared object: every call returns the same account until it is replaced, so a screen
-    // that keeps it sees the changes other screens make to its fields.
+    // that keeps it sees the changes other screens make to its fields. Setting another student's
+    // account (or none) ends the account scope (ZTScopes::account()).
     static std::shared_ptr<ZTAccount> globalAccount();
     static void setGlobalAccount(std::shared_ptr<ZTAccount> account);
-    // The global account when it is still the student of `sentFor` (the account of when a change
-    // was sent), else null: a reply that comes after the student signed out, and somebody else in,
-    // changes nothing of the new account.
-    static std::shared_ptr<ZTAccount> globalAccountStillOf(
-        const std::shared_ptr<ZTAccount>& sentFor);
     // Both reads give the same object. Replacing the context leaves the global account alone.
     static std::shared_ptr<ZTContext> globalContext();
     static std::shared_ptr<ZTContext> getGlobalContext();

@@ -1,6 +1,7 @@
 #include "me/ZTUserInfoAcademicFormController.h"
 
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
@@ -8,7 +9,6 @@
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
-#include "core/ui/ZTRootSwitches.h"
 #include "me/MeUi.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTMenuSectionView.h"
@@ -200,32 +200,21 @@ void ZTUserInfoAcademicFormController::addRecord() {
                                return ZTResponseSignal::responseModelSignal(reply);
                            })
                            .replay();
-    // The record the service added reaches the profile also when the student has gone back from
-    // the form, or from the stages too, before the reply (another screen's toast may take the
-    // place of the progress display): at once then, there is no message to wait for.
-    reply.subscribe(ZTRootSwitches::owner(),
-                    [form = QPointer<ZTUserInfoAcademicFormController>(this), stages = delegate_,
-                     records = recordsDelegate_](const std::shared_ptr<ZTOtherRecordItem>& saved) {
-                        if (!form) reportAdded(stages, records, saved);
-                    });
-    // The form's own part: the message, then the report; or the failure.
-    reply.subscribe(
-        this,
-        [this](const std::shared_ptr<ZTOtherRecordItem>& saved) {
-            // Heard also when the student goes back from the form or the stages while the
-            // message shows.
-            ZTHub::success(
-                QStringLiteral("操作成功!"), 1,
-                [stages = delegate_, records = recordsDelegate_, saved] {
-                    reportAdded(stages, records, saved);
-                },
-                ZTRootSwitches::owner());
-        },
-        [this](const platform::Error& error) {
-            submitted_ = false;
-            ZTHub::dismiss(this);
-            ZTHub::toast(error.localizedDescription());
+    // The record the service added reaches the profile once the message has closed, also when
+    // the student goes back from the form or the stages meanwhile, and at once when they have
+    // gone before the reply (another screen's toast may take the place of the progress display).
+    // It belongs to the student it was sent for.
+    ZTHub::afterSuccessMessage(reply, QStringLiteral("操作成功!"), 1, this)
+        .subscribe(ZTScopes::account(), [stages = delegate_, records = recordsDelegate_](
+                                            const std::shared_ptr<ZTOtherRecordItem>& saved) {
+            reportAdded(stages, records, saved);
         });
+    // The form's own failure.
+    reply.subscribe(this, nullptr, [this](const platform::Error& error) {
+        submitted_ = false;
+        ZTHub::dismiss(this);
+        ZTHub::toast(error.localizedDescription());
+    });
 }
 
 void ZTUserInfoAcademicFormController::modifyRecord() {
@@ -233,32 +222,19 @@ void ZTUserInfoAcademicFormController::modifyRecord() {
     const auto reply = ZTApiUserInfoService::apiModifyDegressRecordWithRecordItem(recordItem())
                            .flattenMap(ZTResponseSignal::afterProgressOf(this))
                            .replay();
-    // The profile takes the record the service took also when the student has left the form
-    // before the reply (another screen's toast may take the place of the progress display): at
-    // once then, there is no message to wait for.
-    reply.subscribe(ZTRootSwitches::owner(),
-                    [form = QPointer<ZTUserInfoAcademicFormController>(this), target = delegate_,
-                     record = recordItem()](const std::shared_ptr<ZTBaseResponseModel>&) {
-                        if (!form && target) target->userInfoModifyCademicWithRecordItem(record);
-                    });
-    // The form's own part: the message, then the report and the close; or the failure.
-    reply.subscribe(
-        this,
-        [this](const std::shared_ptr<ZTBaseResponseModel>&) {
-            // The profile takes the record also when the student leaves the form while the
-            // message shows.
-            ZTHub::success(
-                QStringLiteral("操作成功!"), 1,
-                [form = QPointer<ZTUserInfoAcademicFormController>(this), target = delegate_,
-                 record = recordItem()] {
-                    if (target) target->userInfoModifyCademicWithRecordItem(record);
-                    if (form) form->returnForward();
-                },
-                ZTRootSwitches::owner());
-        },
-        [this](const platform::Error& error) {
-            submitted_ = false;
-            ZTHub::dismiss(this);
-            ZTHub::toast(error.localizedDescription());
-        });
+    // The profile takes the record the service took once the message has closed, also when the
+    // student leaves the form meanwhile, and at once when they have left it before the reply
+    // (another screen's toast may take the place of the progress display); then the form closes.
+    const auto seen = ZTHub::afterSuccessMessage(reply, QStringLiteral("操作成功!"), 1, this);
+    seen.subscribe(ZTScopes::account(), [target = delegate_, record = recordItem()](
+                                            const std::shared_ptr<ZTBaseResponseModel>&) {
+        if (target) target->userInfoModifyCademicWithRecordItem(record);
+    });
+    seen.subscribe(this, [this](const std::shared_ptr<ZTBaseResponseModel>&) { returnForward(); });
+    // The form's own failure.
+    reply.subscribe(this, nullptr, [this](const platform::Error& error) {
+        submitted_ = false;
+        ZTHub::dismiss(this);
+        ZTHub::toast(error.localizedDescription());
+    });
 }

@@ -4,13 +4,13 @@
 
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
+#include "core/ZTScopes.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/UIViewExtension.h"
 #include "core/ui/ZTHub.h"
-#include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Column.h"
@@ -135,9 +135,10 @@ void ZTUserInfoBirthdayController::submitBirthday() {
             .flattenMap(ZTResponseSignal::afterProgressOf(this))
             .replay();
     // The presenter hears of the date the service took also when the student has left the editor
-    // before the reply (another screen's toast may take the place of the progress display).
-    reply.subscribe(ZTRootSwitches::owner(), [target = delegate_, constellation,
-                                              age](const std::shared_ptr<ZTBaseResponseModel>&) {
+    // before the reply (another screen's toast may take the place of the progress display), while
+    // the student it was sent for is signed in.
+    reply.subscribe(ZTScopes::account(), [target = delegate_, constellation,
+                                          age](const std::shared_ptr<ZTBaseResponseModel>&) {
         if (target) target->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
     });
     // The editor's own part: the message and the close, or the failure.

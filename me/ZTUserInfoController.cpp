@@ -1,8 +1,7 @@
 #include "me/ZTUserInfoController.h"
 
-#include <QPointer>
-
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
 #include "core/cache/ZTSQLitManager.h"
@@ -16,7 +15,6 @@
 #include "core/ui/UILabelStyle.h"
 #include "core/ui/ZTErrorViewController.h"
 #include "core/ui/ZTHub.h"
-#include "core/ui/ZTRootSwitches.h"
 #include "me/MeUi.h"
 #include "me/ZTAddAcademicSectionItem.h"
 #include "me/ZTGenderActionSheet.h"
@@ -360,9 +358,8 @@ void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
     // waits for it, and the row and the account take what the service took.
     hearSave(
         reply,
-        [code, sentFor = Constant::globalAccount()] {
-            if (const auto account = Constant::globalAccountStillOf(sentFor))
-                account->gender = qint64(code);
+        [code] {
+            if (const auto account = Constant::globalAccount()) account->gender = qint64(code);
         },
         [this, code] {
             genderSubmitted_ = false;
@@ -591,22 +588,13 @@ void ZTUserInfoController::imageCropDidFinish(platform::ImageCropController* cro
 void ZTUserInfoController::hearSave(
     const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& reply, std::function<void()> take,
     std::function<void()> shown, std::function<void(const platform::Error&)> failed) {
-    reply.subscribe(ZTRootSwitches::owner(), [profile = QPointer<ZTUserInfoController>(this),
-                                              take](const std::shared_ptr<ZTBaseResponseModel>&) {
-        if (!profile) take();
-    });
-    reply.subscribe(
-        this,
-        [this, take, shown](const std::shared_ptr<ZTBaseResponseModel>&) {
-            ZTHub::success(
-                QStringLiteral("更新成功"), 1,
-                [profile = QPointer<ZTUserInfoController>(this), take, shown] {
-                    take();
-                    if (profile) shown();
-                },
-                ZTRootSwitches::owner());
-        },
-        std::move(failed));
+    // The account's part belongs to the student the save was sent for (its scope), the rest to
+    // the profile.
+    const auto seen = ZTHub::afterSuccessMessage(reply, QStringLiteral("更新成功"), 1, this);
+    seen.subscribe(ZTScopes::account(),
+                   [take](const std::shared_ptr<ZTBaseResponseModel>&) { take(); });
+    seen.subscribe(this, [shown](const std::shared_ptr<ZTBaseResponseModel>&) { shown(); });
+    reply.subscribe(this, nullptr, std::move(failed));
 }
 
 // The same picture goes up, into the row and into the shared account (the Me tab shows it).
@@ -616,9 +604,8 @@ void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QOb
                            .replay();
     hearSave(
         reply,
-        [picture = avatar.toImage(), sentFor = Constant::globalAccount()] {
-            if (const auto account = Constant::globalAccountStillOf(sentFor))
-                account->avatarImage = picture;
+        [picture = avatar.toImage()] {
+            if (const auto account = Constant::globalAccount()) account->avatarImage = picture;
         },
         [this, avatar] {
             if (auto* row = qobject_cast<platform::ImageView*>(

@@ -4,6 +4,7 @@
 
 #include "account/ZTInputTextField.h"
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
@@ -12,7 +13,6 @@
 #include "core/ui/UITextFieldExtension.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
-#include "core/ui/ZTRootSwitches.h"
 #include "me/ZTLabelItemCell.h"
 #include "me/ZTMyLabelItemCell.h"
 #include "platform/foundation/Log.h"
@@ -254,8 +254,9 @@ void ZTUserInfoLabelController::submit() {
             })
             .replay();
     // The profile takes the labels the service keeps also when the student has left the editor
-    // before the reply (another screen's toast may take the place of the progress display).
-    reply.subscribe(ZTRootSwitches::owner(),
+    // before the reply (another screen's toast may take the place of the progress display), while
+    // the student it was sent for is signed in.
+    reply.subscribe(ZTScopes::account(),
                     [target = delegate_](const std::shared_ptr<ZTLabelResponse>& saved) {
                         if (target) target->userInfoLabelUpdateSuccess(saved->items);
                     });

@@ -6,7 +6,6 @@
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
-#include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Column.h"
 #include "platform/ui/Label.h"
@@ -64,35 +63,24 @@ void ZTUserInfoTextEditor::submitText() {
     submitted_ = true;
     ZTHub::progress(this, texts_.progress);
     const auto reply = send(text).flattenMap(ZTResponseSignal::afterProgressOf(this)).replay();
-    const std::function<void()> report = closed(text);
-    // What the service took reaches the account and the profile also when the student has left
-    // the editor before the reply (another screen's toast may take the place of the progress
-    // display): the presenter then hears of it at once, there is no message to wait for.
-    // The change belongs to the student it was sent for: it is dropped once somebody else has
-    // signed in.
+    // What the service took reaches the account as it arrives, and the presenter once the
+    // success message has closed, or at once when the student has left the editor before the
+    // reply (another screen's toast may take the place of the progress display). Both belong to
+    // the student it was sent for: they are dropped once somebody else has signed in.
     reply.subscribe(ZTScopes::account(),
                     [take = accepted(text)](const std::shared_ptr<ZTBaseResponseModel>&) {
                         if (take) take();
                     });
-    reply.subscribe(ZTRootSwitches::owner(), [editor = QPointer<ZTUserInfoTextEditor>(this),
-                                              report](const std::shared_ptr<ZTBaseResponseModel>&) {
-        if (!editor && report) report();
+    const auto seen = ZTHub::afterSuccessMessage(reply, texts_.success, 1, this);
+    seen.subscribe(this, [this](const std::shared_ptr<ZTBaseResponseModel>&) { returnForward(); });
+    seen.subscribe(ZTScopes::account(),
+                   [report = closed(text)](const std::shared_ptr<ZTBaseResponseModel>&) {
+                       if (report) report();
+                   });
+    // The editor's own failure.
+    reply.subscribe(this, nullptr, [this](const platform::Error& error) {
+        submitted_ = false;
+        if (texts_.logsFailure) platform::log(error.debugString());
+        ZTHub::toast(error.localizedDescription());
     });
-    // The editor's own part: the message and the close, or the failure.
-    reply.subscribe(
-        this,
-        [this, report](const std::shared_ptr<ZTBaseResponseModel>&) {
-            ZTHub::success(
-                texts_.success, 1,
-                [editor = QPointer<ZTUserInfoTextEditor>(this), report] {
-                    if (editor) editor->returnForward();
-                    if (report) report();
-                },
-                ZTRootSwitches::owner());
-        },
-        [this](const platform::Error& error) {
-            submitted_ = false;
-            if (texts_.logsFailure) platform::log(error.debugString());
-            ZTHub::toast(error.localizedDescription());
-        });
 }

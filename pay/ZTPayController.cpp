@@ -4,21 +4,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/api/ZTBaseApiService.h"
 #include "core/ui/Look.h"
 #include "core/ui/ZTHub.h"
-#include "core/ui/ZTRootSwitches.h"
 #include "pay/Order.h"
 #include "pay/PaySettings.h"
 #include "pay/PayUi.h"
 #include "pay/RSADataSigner.h"
 #include "pay/ZTPaySuccessController.h"
 #include "platform/foundation/Log.h"
+#include "platform/reactive/Subject.h"
 #include "platform/services/PaymentClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Column.h"
@@ -303,16 +303,17 @@ void ZTPayController::alipayAction() {
     const QString orderString = QStringLiteral("%1&sign=\"%2\"&sign_type=\"%3\"")
                                     .arg(orderSpec, *signedString, signer->algorithmName());
     // The result outlives the checkout: a student who left it while the payment client was
-    // paying has still paid, and the screen that opened it must hear so.
+    // paying has still paid, and the screen that opened it must hear so. The payment is the
+    // signed-in student's: a result after somebody else has signed in reaches nobody.
+    const platform::Subject<QVariantMap> result;
     platform::PaymentClient::shared().payOrder(
-        orderString, kPaymentScheme, ZTRootSwitches::owner(),
-        [checkout = QPointer<ZTPayController>(this),
-         opener = delegate_](const QVariantMap& result) {
-            if (checkout) {
-                checkout->paymentFinished(result);
-            } else if (isPaid(result)) {
-                if (opener) opener->payControllerOrderPaidAfterLeaving();
-            }
+        orderString, kPaymentScheme, ZTScopes::account(),
+        [result](const QVariantMap& outcome) { result.sendNext(outcome); });
+    result.signal().subscribe(this,
+                              [this](const QVariantMap& outcome) { paymentFinished(outcome); });
+    result.signal().afterEndOf(this).filter(isPaid).subscribe(
+        ZTScopes::account(), [opener = delegate_](const QVariantMap&) {
+            if (opener) opener->payControllerOrderPaidAfterLeaving();
         });
 }
 

@@ -118,6 +118,9 @@ public:
     Signal<R> flattenMap(F f) const;
     // On an error, continues with the signal that `handler` returns for it.
     Signal<T> catchError(std::function<Signal<T>(const Error&)> handler) const;
+    // Forwards the values and the error this signal sends once `owner` has been destroyed, none
+    // before (all of them when `owner` is null): what is left over for those who outlive it.
+    Signal<T> afterEndOf(const QObject* owner) const;
 
     // ---- side effects (Effects.h) ------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Operators that change what a signal sends: map, filter, flattenMap, catchError.
+// Operators that change what a signal sends: map, filter, flattenMap, catchError, afterEndOf.
 
 #include <memory>
 #include <mutex>
@@ -79,6 +79,22 @@ Signal<T> Signal<T>::catchError(std::function<Signal<T>(const Error&)> handler) 
             [sub, handler, serial](const Error& e) { serial.set(handler(e).subscribeWith(sub)); },
             [sub]() { sub.sendCompleted(); }));
         return serial.asDisposable();
+    });
+}
+
+template <typename T>
+Signal<T> Signal<T>::afterEndOf(const QObject* owner) const {
+    auto src = *this;
+    const QPointer<const QObject> alive(owner);
+    return create([src, alive](Subscriber<T> sub) {
+        return src.subscribe(
+            [sub, alive](const T& v) {
+                if (!alive) sub.sendNext(v);
+            },
+            [sub, alive](const Error& e) {
+                if (!alive) sub.sendError(e);
+            },
+            [sub]() { sub.sendCompleted(); });
     });
 }
 

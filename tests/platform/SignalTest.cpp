@@ -120,6 +120,26 @@ TEST(Signal, OwnerBoundSubscriptionStopsWithItsOwner) {
     EXPECT_EQ(seen, 1);
 }
 
+// What comes while the owner lives is its own; what comes after is forwarded, errors too.
+TEST(Signal, AfterEndOfForwardsOnlyWhatComesOnceTheOwnerIsGone) {
+    Subject<int> subject;
+    auto* owner = new QObject();
+    Recorder r;
+    r.listen(subject.signal().afterEndOf(owner));
+    subject.sendNext(1);
+    delete owner;
+    subject.sendNext(2);
+    subject.sendError(Error("late", 3));
+    EXPECT_EQ(r.values, std::vector<int>{2});
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->domain, "late");
+
+    Recorder none;
+    none.listen(Signal<int>::value(5).afterEndOf(nullptr));
+    EXPECT_EQ(none.values, std::vector<int>{5});
+    EXPECT_TRUE(none.completed);
+}
+
 TEST(Signal, MapFilterFlattenMapAndCatch) {
     Recorder r;
     r.listen(Signal<int>::value(4)
