@@ -41,6 +41,9 @@ namespace {
 constexpr int kAvatarRowHeightPt = 60;
 constexpr int kRecordRowHeightPt = 60;
 constexpr int kSignatureWidthPt = 200;
+// The region values leave the room of their row's title at the left: "故乡" and "所在地".
+constexpr int kHometownTitleRoomPt = 80;
+constexpr int kLocationTitleRoomPt = 90;
 
 // A right-hand label in the profile's style.
 platform::Label* infoLabel(const QString& text) {
@@ -132,8 +135,8 @@ void ZTUserInfoController::setupBaseInfoItems() {
         ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("基本信息"), me::kSectionHeightPt));
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
                                 QStringLiteral("头像"), kAvatarRowHeightPt,
-                                [avatarUrl] {
-                                    auto* avatar = new platform::ImageView();
+                                [this, avatarUrl] {
+                                    auto* avatar = avatar_ = new platform::ImageView();
                                     const int side = int(Constant::avatarImageViewHeight());
                                     avatar->resize(side, side);
                                     avatar->setCornerRadius(side / 2.0);
@@ -146,11 +149,9 @@ void ZTUserInfoController::setupBaseInfoItems() {
                                 [this](ZTBaseMenuItem*) { openPicturePicker(); })
                                 ->mark(QStringLiteral("AVATOR_ITEM")));
     const QString nickname = userInfo_->nickname;
-    rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("昵称"), look::kRowHeightPt,
-                                [nickname] { return infoLabel(nickname); },
-                                [this](ZTBaseMenuItem*) { openNickname(); })
-                                ->mark(QStringLiteral("NICKNAME_ITEM")));
+    addTextRow(
+        nickname_, QStringLiteral("NICKNAME_ITEM"), QStringLiteral("昵称"), look::kRowHeightPt,
+        [nickname] { return infoLabel(nickname); }, [this] { openNickname(); });
     rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
         QStringLiteral("我的二维码"), look::kRowHeightPt,
         [] { return new platform::ImageView(platform::Image::named(QStringLiteral("zcode"))); },
@@ -163,49 +164,41 @@ void ZTUserInfoController::setupPersonInfoItems() {
     rootView_->addStackView(
         ZTMenuSectionView::menuSectionWithTitle(QStringLiteral("个人信息"), me::kSectionHeightPt));
     const QString gender = ZTGender::genderStr(info.gender);
-    rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("性别"), look::kRowHeightPt,
-                                [gender] { return infoLabel(gender); },
-                                [this](ZTBaseMenuItem*) { alertGenderActionSheet(); })
-                                ->mark(QStringLiteral("GENDER_ITEM")));
+    addTextRow(
+        gender_, QStringLiteral("GENDER_ITEM"), QStringLiteral("性别"), look::kRowHeightPt,
+        [gender] { return infoLabel(gender); }, [this] { alertGenderActionSheet(); });
     const QString hometown =
         regionText(info.hometownProvinceName, info.hometownCityName, info.hometownAreaName);
-    rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("故乡"), look::kRowHeightPt,
-                                [hometown, width] { return wideLabel(hometown, width - 80); },
-                                [this](ZTBaseMenuItem*) { openHometown(); })
-                                ->mark(QStringLiteral("HOMETOWN_ITEM")));
+    addTextRow(
+        hometown_, QStringLiteral("HOMETOWN_ITEM"), QStringLiteral("故乡"), look::kRowHeightPt,
+        [hometown, width] { return wideLabel(hometown, width - kHometownTitleRoomPt); },
+        [this] { openHometown(); });
     const QString location =
         regionText(info.locationProvinceName, info.locationCityName, info.locationAreaName);
-    rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("所在地"), look::kRowHeightPt,
-                                [location, width] { return wideLabel(location, width - 90); },
-                                [this](ZTBaseMenuItem*) { openLocation(); })
-                                ->mark(QStringLiteral("ADDRESS_ITEM")));
+    addTextRow(
+        location_, QStringLiteral("ADDRESS_ITEM"), QStringLiteral("所在地"), look::kRowHeightPt,
+        [location, width] { return wideLabel(location, width - kLocationTitleRoomPt); },
+        [this] { openLocation(); });
     const QString age = ageText(QString::number(info.age), info.constellation);
-    rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("年龄与星座"), look::kRowHeightPt,
-                                [age] { return infoLabel(age); },
-                                [this](ZTBaseMenuItem*) { openBirthday(); })
-                                ->mark(QStringLiteral("BIRTHDAY_ITEM")));
+    addTextRow(
+        birthday_, QStringLiteral("BIRTHDAY_ITEM"), QStringLiteral("年龄与星座"),
+        look::kRowHeightPt, [age] { return infoLabel(age); }, [this] { openBirthday(); });
     const QString signature = info.signature;
-    rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("个性签名"), info.signatureHeight(),
-                                [signature] {
-                                    platform::Label* label = infoLabel(signature);
-                                    label->setNumberOfLines(0);
-                                    // The row is as tall as the text at this width.
-                                    label->setMaximumWidth(kSignatureWidthPt);
-                                    return label;
-                                },
-                                [this](ZTBaseMenuItem*) { openSign(); })
-                                ->mark(QStringLiteral("SIGN_ITEM")));
-    auto* labels =
-        new ZTLabelMenuItem(info.lableItems.value_or(platform::ModelList<ZTLableItem>()));
-    labels->setDelegate(this);
-    labels->mark(QStringLiteral("LABEL_ITEM"));
-    labels->registerClickBlock([this](ZTBaseMenuItem*) { openLabels(); });
-    rootView_->addStackView(labels);
+    addTextRow(
+        signature_, QStringLiteral("SIGN_ITEM"), QStringLiteral("个性签名"), info.signatureHeight(),
+        [signature] {
+            platform::Label* label = infoLabel(signature);
+            label->setNumberOfLines(0);
+            // The row is as tall as the text at this width.
+            label->setMaximumWidth(kSignatureWidthPt);
+            return label;
+        },
+        [this] { openSign(); });
+    labels_ = new ZTLabelMenuItem(info.lableItems.value_or(platform::ModelList<ZTLableItem>()));
+    labels_->setDelegate(this);
+    labels_->mark(QStringLiteral("LABEL_ITEM"));
+    labels_->registerClickBlock([this](ZTBaseMenuItem*) { openLabels(); });
+    rootView_->addStackView(labels_);
 }
 
 void ZTUserInfoController::setupCollegeInfoItems() {
@@ -228,7 +221,19 @@ void ZTUserInfoController::addDegressReacordItemWithRecordItem(
         [this, record](ZTBaseMenuItem*) { openRecordForm(record); });
     row->setSubLabelText(recordText(*record));
     row->mark(record->iD);
+    recordRows_.insert(record->iD, row);
     rootView_->addStackView(row);
+}
+
+void ZTUserInfoController::addTextRow(TextRow& row, const QString& mark, const QString& title,
+                                      double height, std::function<platform::Label*()> makeValue,
+                                      std::function<void()> tapped) {
+    row.row = ZTMenuItemView::menuItemViewWithTitle(
+        title, height,
+        [value = &row.value, makeValue = std::move(makeValue)] { return *value = makeValue(); },
+        [tapped = std::move(tapped)](ZTBaseMenuItem*) { tapped(); });
+    row.row->mark(mark);
+    rootView_->addStackView(row.row);
 }
 
 // The editor's save replaces the whole list on the service: it must start from the saved one.
@@ -303,32 +308,30 @@ void ZTUserInfoController::openSign() {
     });
 }
 
-void ZTUserInfoController::setRowText(const QString& mark, const QString& text) {
-    auto* label = qobject_cast<platform::Label*>(rootView_->findMenuItemRightViewByMark(mark));
-    if (!label) return;
-    label->setText(text);
+void ZTUserInfoController::setRowText(const TextRow& row, const QString& text) {
+    if (!row.value) return;
+    row.value->setText(text);
     // The row fits the value to the new text.
-    rootView_->findMenuItemByMark(mark)->layoutSubviews();
+    row.row->layoutSubviews();
 }
 
 void ZTUserInfoController::userInfoNicknameCompelete(const QString& nickname) {
-    setRowText(QStringLiteral("NICKNAME_ITEM"), nickname);
+    setRowText(nickname_, nickname);
 }
 
 void ZTUserInfoController::userInfoBirthdayDidSelectedWithConstellation(
     const QString& constellation, const QString& age) {
-    setRowText(QStringLiteral("BIRTHDAY_ITEM"), ageText(age, constellation));
+    setRowText(birthday_, ageText(age, constellation));
 }
 
 void ZTUserInfoController::userInfoSignControllerUpdateWithSignature(const QString& signature) {
-    const QString mark = QStringLiteral("SIGN_ITEM");
     userInfo_->signature = signature;
-    ZTBaseMenuItem* row = rootView_->findMenuItemByMark(mark);
-    if (auto* label = qobject_cast<platform::Label*>(rootView_->findMenuItemRightViewByMark(mark)))
-        label->setText(signature);
+    ZTMenuItemView* row = signature_.row;
+    if (!row) return;
+    if (signature_.value) signature_.value->setText(signature);
     row->setHeight(userInfo_->signatureHeight());
     platform::log(QStringLiteral("～～～～～～～～～%1").arg(row->height(), 0, 'f', 6));
-    rootView_->updateLayoutWithMark(mark);
+    rootView_->updateLayoutFrom(row);
     row->layoutSubviews();
 }
 
@@ -363,7 +366,7 @@ void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
         },
         [this, code] {
             genderSubmitted_ = false;
-            setRowText(QStringLiteral("GENDER_ITEM"), ZTGender::genderStr(code));
+            setRowText(gender_, ZTGender::genderStr(code));
         },
         [this](const platform::Error& error) {
             genderSubmitted_ = false;
@@ -425,8 +428,7 @@ void ZTUserInfoController::alertRegionActionSheetWithHandler(RegionHandler handl
 void ZTUserInfoController::hometownSelect(const std::shared_ptr<ZTProvince>& province,
                                           const std::shared_ptr<ZTCity>& city,
                                           const std::shared_ptr<ZTArea>& area) {
-    saveArea(QStringLiteral("HOMETOWN_ITEM"), ZTApiUserInfoService::apiUpdateHometown, province,
-             city, area);
+    saveArea(hometown_, ZTApiUserInfoService::apiUpdateHometown, province, city, area);
 }
 
 // The location is saved only while the network is on; otherwise nothing happens at all.
@@ -434,33 +436,32 @@ void ZTUserInfoController::addressSelect(const std::shared_ptr<ZTProvince>& prov
                                          const std::shared_ptr<ZTCity>& city,
                                          const std::shared_ptr<ZTArea>& area) {
     if (!ZTSQLiteTool::shareTool().netFlag()) return;
-    saveArea(QStringLiteral("ADDRESS_ITEM"), ZTApiUserInfoService::apiUpdateLocation, province,
-             city, area);
+    saveArea(location_, ZTApiUserInfoService::apiUpdateLocation, province, city, area);
 }
 
 void ZTUserInfoController::saveArea(
-    const QString& mark,
+    const TextRow& row,
     ZTApiUserInfoService::Reply<ZTBaseResponseModel> (*update)(const QString& areaID),
     const std::shared_ptr<ZTProvince>& province, const std::shared_ptr<ZTCity>& city,
     const std::shared_ptr<ZTArea>& area) {
     // A city without areas gives no area: there is nothing to save.
     if (!province || !city || !area) return;
-    if (areasSaving_.contains(mark)) return;
-    areasSaving_.insert(mark);
+    if (areasSaving_.contains(&row)) return;
+    areasSaving_.insert(&row);
     const QString text = regionText(province->name, city->name, area->name);
     ZTHub::progress(this, QStringLiteral("保存中..."));
     update(area->iD)
         .flattenMap(ZTResponseSignal::afterProgressOf(this))
         .subscribe(
             this,
-            [this, mark, text](const std::shared_ptr<ZTBaseResponseModel>&) {
+            [this, target = &row, text](const std::shared_ptr<ZTBaseResponseModel>&) {
                 ZTHub::success(
-                    QStringLiteral("保存成功"), 1, [this, mark] { areasSaving_.remove(mark); },
+                    QStringLiteral("保存成功"), 1, [this, target] { areasSaving_.remove(target); },
                     this);
-                setRowText(mark, text);
+                setRowText(*target, text);
             },
-            [this, mark](const platform::Error& error) {
-                areasSaving_.remove(mark);
+            [this, target = &row](const platform::Error& error) {
+                areasSaving_.remove(target);
                 ZTHub::toast(error.localizedDescription());
             });
 }
@@ -492,7 +493,7 @@ void ZTUserInfoController::userInfoAddCademicWithRecordItem(
 
 void ZTUserInfoController::userInfoModifyCademicWithRecordItem(
     const std::shared_ptr<ZTOtherRecordItem>& record) {
-    auto* row = qobject_cast<ZTMenuItemView*>(rootView_->findMenuItemByMark(record->iD));
+    ZTMenuItemView* row = recordRows_.value(record->iD);
     if (!row) return;
     row->setMenuItemTitle(record->schoolName);
     row->setSubLabelText(recordText(*record));
@@ -500,15 +501,13 @@ void ZTUserInfoController::userInfoModifyCademicWithRecordItem(
 
 void ZTUserInfoController::labelMenuItemContentChange(double height) {
     Q_UNUSED(height);  // the stack reads the row's own height
-    rootView_->updateLayoutWithMark(QStringLiteral("LABEL_ITEM"));
+    rootView_->updateLayoutFrom(labels_);
 }
 
 void ZTUserInfoController::userInfoLabelUpdateSuccess(
     const platform::ModelList<ZTLableItem>& items) {
     userInfo_->lableItems = items;
-    if (auto* row = qobject_cast<ZTLabelMenuItem*>(
-            rootView_->findMenuItemByMark(QStringLiteral("LABEL_ITEM"))))
-        row->bindModel(items);
+    if (labels_) labels_->bindModel(items);
 }
 
 // ---- the avatar ----------------------------------------------------------------------------
@@ -608,9 +607,7 @@ void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QOb
             if (const auto account = Constant::globalAccount()) account->avatarImage = picture;
         },
         [this, avatar] {
-            if (auto* row = qobject_cast<platform::ImageView*>(
-                    rootView_->findMenuItemRightViewByMark(QStringLiteral("AVATOR_ITEM"))))
-                row->setImage(avatar);
+            if (avatar_) avatar_->setImage(avatar);
             avatarSubmitted_ = false;
             navigationController()->popToViewController(this, true);
         },

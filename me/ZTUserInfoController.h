@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -19,15 +20,20 @@
 class ZTArea;
 class ZTCity;
 class ZTGenderActionSheet;
+class ZTMenuItemView;
 class ZTOtherRecordItem;
 class ZTProvince;
 class ZTUserInfo;
 class ZTUserInfoStackView;
+namespace platform {
+class ImageView;
+class Label;
+}  // namespace platform
 
 // The student's profile "我的": basic information (avatar, nickname, QR code), personal
 // information (gender, hometown, location, age and sign, signature) and the education records,
 // as rows of a menu stack, loaded from "Personal" every time the screen is opened. A failed load
-// shows the rows of an empty profile. Rows are found again by their marks to change in place.
+// shows the rows of an empty profile. The rows that change in place are kept as members.
 // The avatar row replaces the avatar: a photo from the camera or the Pictures folder, cropped
 // square and uploaded; the row and the shared account show it once the upload succeeded.
 class ZTUserInfoController : public platform::ViewController,
@@ -125,14 +131,26 @@ private:
                         const std::shared_ptr<ZTCity>& city, const std::shared_ptr<ZTArea>& area);
     void addressSelect(const std::shared_ptr<ZTProvince>& province,
                        const std::shared_ptr<ZTCity>& city, const std::shared_ptr<ZTArea>& area);
-    void saveArea(const QString& mark,
+    // The rows whose value is a text that changes in place: the row, and its value once the row
+    // has made it. The marks stay on the rows for whoever reads the stack.
+    struct TextRow {
+        ZTMenuItemView* row = nullptr;
+        platform::Label* value = nullptr;
+    };
+    void addTextRow(TextRow& row, const QString& mark, const QString& title, double height,
+                    std::function<platform::Label*()> makeValue, std::function<void()> tapped);
+    void saveArea(const TextRow& row,
                   platform::Signal<std::shared_ptr<ZTBaseResponseModel>> (*update)(const QString&),
                   const std::shared_ptr<ZTProvince>& province, const std::shared_ptr<ZTCity>& city,
                   const std::shared_ptr<ZTArea>& area);
-    // The text of a row's right-hand label, the label re-sized to it.
-    void setRowText(const QString& mark, const QString& text);
+    // The text of a row's value, the value re-sized to it.
+    void setRowText(const TextRow& row, const QString& text);
 
     ZTUserInfoStackView* rootView_ = nullptr;
+    platform::ImageView* avatar_ = nullptr;  // once the avatar row has made it
+    TextRow nickname_, gender_, hometown_, location_, birthday_, signature_;
+    ZTLabelMenuItem* labels_ = nullptr;
+    QHash<QString, ZTMenuItemView*> recordRows_;  // the education records' rows, by record id
     std::shared_ptr<ZTUserInfo> userInfo_;
     // A gender choice, or the crop screen's photo, is on its way or the service took it: "确定"
     // sends nothing more (another screen's toast may take the place of the progress display, the
@@ -145,9 +163,9 @@ private:
     // The saved labels are being read for the editor: the row's tap reads nothing more.
     bool readingLabels_ = false;
     bool avatarSubmitted_ = false;
-    // The rows (by mark) whose region is on its way or was taken while the success message
+    // The region rows whose region is on its way or was taken while the success message
     // shows: a choice confirmed meanwhile in a picker the row opened again sends nothing (another
     // screen's toast may take the place of the progress display). A failure or the end of the
     // message clears the row.
-    QSet<QString> areasSaving_;
+    QSet<const TextRow*> areasSaving_;
 };

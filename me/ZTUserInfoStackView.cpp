@@ -1,5 +1,7 @@
 #include "me/ZTUserInfoStackView.h"
 
+#include <algorithm>
+
 #include "core/Constant.h"
 #include "me/ZTBaseMenuItem.h"
 #include "me/ZTMenuItemView.h"
@@ -30,7 +32,13 @@ double ZTUserInfoStackView::contentHeight() const {
 }
 
 void ZTUserInfoStackView::updateLayoutWithMark(const QString& mark) {
-    for (qsizetype i = findMenuItemIndexByIdentity(mark); i < subMenuItem_.size(); ++i) {
+    updateLayoutFrom(findMenuItemByMark(mark));
+}
+
+void ZTUserInfoStackView::updateLayoutFrom(const ZTBaseMenuItem* from) {
+    const qsizetype first =
+        std::max<qsizetype>(0, subMenuItem_.indexOf(const_cast<ZTBaseMenuItem*>(from)));
+    for (qsizetype i = first; i < subMenuItem_.size(); ++i) {
         ZTBaseMenuItem* row = subMenuItem_.at(i);
         const int y = i == 0 ? 0 : subMenuItem_.at(i - 1)->geometry().bottom() + 1;
         row->setGeometry(0, y, screenWidth(), qRound(row->height()));

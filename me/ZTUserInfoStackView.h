@@ -9,7 +9,7 @@ class ZTMenuItemView;
 
 // The scrollable stack of menu rows: each row full screen width and its own height, one under
 // the other in the order added; the content as tall as the rows. A row whose height changed is
-// re-stacked with the rows below it by its mark.
+// re-stacked with the rows below it.
 class ZTUserInfoStackView : public platform::ScrollView {
     Q_OBJECT
 public:
@@ -22,6 +22,8 @@ public:
     double contentHeight() const;
     // Re-places the marked row and every row below it (all rows for a mark no row carries).
     void updateLayoutWithMark(const QString& mark);
+    // The same from `row` down (all rows for a row not in the stack).
+    void updateLayoutFrom(const ZTBaseMenuItem* row);
     // The position of the first row with the mark; 0 when none has it.
     qsizetype findMenuItemIndexByIdentity(const QString& mark) const;
     ZTBaseMenuItem* findMenuItemByMark(const QString& mark) const;
