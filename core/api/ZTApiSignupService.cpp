@@ -1,10 +1,9 @@
 #include "core/api/ZTApiSignupService.h"
 
-#include <QPointer>
-
 #include "core/Constant.h"
 #include "core/model/ZTAccount.h"
 #include "core/ui/ZTHub.h"
+#include "platform/foundation/Dispatch.h"
 
 namespace {
 
@@ -42,9 +41,8 @@ platform::Signal<std::shared_ptr<ZTSignupResponse>> ZTApiSignupService::apiRegis
 
     using Ptr = std::shared_ptr<ZTSignupResponse>;
     Hooks<ZTSignupResponse> hooks;
-    hooks.onBody = [refusedOwner = QPointer<const QObject>(owner),
-                    onRefused = std::move(onRefused)](const QByteArray& body, const Ptr&,
-                                                      const platform::Subscriber<Ptr>& sub) {
+    hooks.onBody = [owner, onRefused = std::move(onRefused)](const QByteArray& body, const Ptr&,
+                                                             const platform::Subscriber<Ptr>& sub) {
         // The account of the reply's top-level keys decides: its status, and on success it is
         // the account of this run.
         platform::Error parseError;
@@ -60,7 +58,7 @@ platform::Signal<std::shared_ptr<ZTSignupResponse>> ZTApiSignupService::apiRegis
         }
         if (account->status != 0) {
             ZTHub::toast(account->msg);
-            if (onRefused && refusedOwner) onRefused();
+            if (onRefused) platform::dispatch::main(owner, onRefused);
             return false;
         }
         Constant::setGlobalAccount(account);

@@ -22,10 +22,11 @@ public:
         const QString& phone);
     // POST Register with every entry of `submit` as a form field ("StudentNo", "IDCard",
     // "PhoneNumber", "Code", "PasswordX"). A reply with a non-zero status only shows its message
-    // as a toast: the signal then stays silent, and `onRefused` runs after the message while
-    // `owner` is there (the screen that waits learns that the request has ended). On success the
-    // account of the reply's top-level keys becomes the global account and the parsed reply is
-    // the value. A reply that is not an account at all fails with unreadableRegisterReplyText().
+    // as a toast: the signal then stays silent, and `onRefused` runs just after the message
+    // unless `owner` is gone by then (the screen that waits learns that the request has ended). On
+    // success the account of the reply's top-level keys becomes the global account and the parsed
+    // reply is the value. A reply that is not an account at all fails with
+    // unreadableRegisterReplyText().
     static platform::Signal<std::shared_ptr<ZTSignupResponse>> apiRegisterWithSubmitModel(
         const QVariantMap& submit, const QObject* owner = nullptr,
         std::function<void()> onRefused = {});
