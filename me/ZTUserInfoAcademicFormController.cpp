@@ -91,7 +91,7 @@ void ZTUserInfoAcademicFormController::setupViews() {
     auto* school = ZTMenuItemView::menuItemViewWithTitle(
         QStringLiteral("学校"), look::kRowHeightPt,
         [this, record, drafting]() -> QWidget* {
-            auto* field = new platform::TextField();
+            auto* field = schoolField_ = new platform::TextField();
             field->setFrame(false);
             field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             field->setPlaceholderText(QStringLiteral("学校"));
@@ -114,15 +114,16 @@ void ZTUserInfoAcademicFormController::setupViews() {
 
     const bool hasPeriod = !record->startTime.isEmpty() || !record->endTime.isEmpty();
     const QString shown = hasPeriod ? period(record->startTime, record->endTime) : QString();
-    rootView_->addStackView(ZTMenuItemView::menuItemViewWithTitle(
-                                QStringLiteral("在校时间"), look::kRowHeightPt,
-                                [shown]() -> QWidget* {
-                                    auto* label = new platform::Label(shown);
-                                    label->setMinimumWidth(0);
-                                    return label;
-                                },
-                                [this](ZTBaseMenuItem*) { choosePeriod(); })
-                                ->mark(kPeriodMark));
+    periodRow_ = ZTMenuItemView::menuItemViewWithTitle(
+        QStringLiteral("在校时间"), look::kRowHeightPt,
+        [this, shown]() -> QWidget* {
+            auto* label = periodLabel_ = new platform::Label(shown);
+            label->setMinimumWidth(0);
+            return label;
+        },
+        [this](ZTBaseMenuItem*) { choosePeriod(); });
+    periodRow_->mark(kPeriodMark);
+    rootView_->addStackView(periodRow_);
 }
 
 void ZTUserInfoAcademicFormController::gesAction() {
@@ -140,10 +141,9 @@ void ZTUserInfoAcademicFormController::choosePeriod() {
     const bool drafting = formType_ == Add;
     picker->registerViewWillDissmissWithBlock(
         [this, record, drafting](const QString& start, const QString& end) {
-            if (auto* label = qobject_cast<platform::Label*>(
-                    rootView_->findMenuItemRightViewByMark(kPeriodMark))) {
-                label->setText(period(start, end));
-                rootView_->findMenuItemByMark(kPeriodMark)->layoutSubviews();
+            if (periodLabel_) {
+                periodLabel_->setText(period(start, end));
+                periodRow_->layoutSubviews();
             }
             if (drafting) {
                 record->startTime = start;
@@ -155,15 +155,11 @@ void ZTUserInfoAcademicFormController::choosePeriod() {
 }
 
 QString ZTUserInfoAcademicFormController::schoolText() const {
-    auto* field =
-        qobject_cast<platform::TextField*>(rootView_->findMenuItemRightViewByMark(kSchoolMark));
-    return field ? field->text() : QString();
+    return schoolField_ ? schoolField_->text() : QString();
 }
 
 QString ZTUserInfoAcademicFormController::periodText() const {
-    auto* label =
-        qobject_cast<platform::Label*>(rootView_->findMenuItemRightViewByMark(kPeriodMark));
-    return label ? label->text() : QString();
+    return periodLabel_ ? periodLabel_->text() : QString();
 }
 
 void ZTUserInfoAcademicFormController::submit() {

@@ -8,7 +8,12 @@
 #include "platform/ui/ViewController.h"
 
 class ZTOtherRecordItem;
+class ZTMenuItemView;
 class ZTUserInfoStackView;
+namespace platform {
+class Label;
+class TextField;
+}  // namespace platform
 
 // Told of a saved education record; both optional.
 class ZTUserInfoAcademicFormControllerDelegate : public platform::Trackable {
@@ -78,6 +83,10 @@ private:
     platform::Weak<ZTUserInfoAcademicFormControllerDelegate> delegate_;
     platform::Weak<ZTUserInfoAcademicFormControllerDelegate> recordsDelegate_;
     ZTUserInfoStackView* rootView_ = nullptr;
+    // The school's field and the period's row and value, once the rows have made them.
+    platform::TextField* schoolField_ = nullptr;
+    ZTMenuItemView* periodRow_ = nullptr;
+    platform::Label* periodLabel_ = nullptr;
     // The record is on its way or the service took it: "保存" sends nothing more (another
     // screen's toast may replace the progress display, the success message lets touches
     // through). A failure clears it.
