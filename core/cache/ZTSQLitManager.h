@@ -23,7 +23,8 @@
 // may cost the last stores but never leaves the file broken.
 //
 // The file is opened, and its tables made, once per process by open(): at launch on the thread
-// that prepares the first screens, where a first start's creation waits for the disk. A call that
+// that prepares the first screens, and on a first start (no file yet: holdCreation()) there only
+// once the first screen has been painted, since making it waits for the disk. A call that
 // needs the file meanwhile waits for it; a store or removal nobody waits for (storeLater,
 // forgetSignedInSessionLater) does not: it is handed to the database queue, in the order asked,
 // once the file is open, and it never opens the file on the caller's thread.
