@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QWidget>
 
 #include "core/ZTScopes.h"
@@ -38,16 +37,52 @@ QColor rgb(int r, int g, int b) {
     return QColor(r, g, b);
 }
 
-QSizeF logicalScreenSize() {
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*(\\d+(?:\\.\\d+)?)\\s*[xX]\\s*(\\d+(?:\\.\\d+)?)\\s*$"));
-    const auto match = form.match(platform::Config::shared().string(QStringLiteral("screen/size")));
-    if (match.hasMatch()) {
-        const double w = match.captured(1).toDouble();
-        const double h = match.captured(2).toDouble();
-        if (w > 0 && h > 0) return QSizeF(w, h);
+// The C locale's blanks, as a text scanner skips them.
+bool isBlank(QChar c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(const QString& text, qsizetype at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+qsizetype skipDigits(const QString& text, qsizetype at) {
+    while (isDigit(text, at)) ++at;
+    return at;
+}
+
+// A number "12" or "12.5" at `at`: its end, or -1.
+qsizetype endOfPlainNumber(const QString& text, qsizetype at) {
+    if (!isDigit(text, at)) return -1;
+    at = skipDigits(text, at);
+    if (at < text.size() && text[at] == '.') {
+        if (!isDigit(text, at + 1)) return -1;
+        at = skipDigits(text, at + 1);
     }
-    return QSizeF(375, 667);
+    return at;
+}
+
+// "<width>x<height>" in points, blanks allowed around the parts ("390 X 844.5"). Scanned by
+// hand: it is read before the first screen, where compiling a pattern costs a start more.
+QSizeF logicalScreenSize() {
+    const QString text = platform::Config::shared().string(QStringLiteral("screen/size"));
+    qsizetype at = 0;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    const qsizetype widthEnd = endOfPlainNumber(text, at);
+    if (widthEnd < 0) return QSizeF(375, 667);
+    const double w = text.mid(at, widthEnd - at).toDouble();
+    at = widthEnd;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    if (at >= text.size() || (text[at] != 'x' && text[at] != 'X')) return QSizeF(375, 667);
+    ++at;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    const qsizetype heightEnd = endOfPlainNumber(text, at);
+    if (heightEnd < 0) return QSizeF(375, 667);
+    const double h = text.mid(at, heightEnd - at).toDouble();
+    at = heightEnd;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    if (at != text.size() || w <= 0 || h <= 0) return QSizeF(375, 667);
+    return QSizeF(w, h);
 }
 
 }  // namespace
@@ -130,10 +165,27 @@ void Constant::setLastValidPhoneNumber(const QString& phoneNumber) {
 double Constant::appVersion() {
     // Read the way a decimal scanner reads text: skip leading blanks, take the longest leading
     // number, ignore the rest ("2.1.3" -> 2.1).
-    static const QRegularExpression leading(
-        QStringLiteral("^\\s*[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?"));
-    const auto match = leading.match(QCoreApplication::applicationVersion());
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+    const QString text = QCoreApplication::applicationVersion();
+    qsizetype at = 0;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    const qsizetype start = at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const qsizetype integral = at;
+    at = skipDigits(text, at);
+    const bool hasIntegral = at > integral;
+    if (at < text.size() && text[at] == '.') {
+        const qsizetype fraction = skipDigits(text, at + 1);
+        if (!hasIntegral && fraction == at + 1) return 0.0;  // "." or "-." is no number
+        at = fraction;
+    } else if (!hasIntegral) {
+        return 0.0;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        qsizetype exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (isDigit(text, exponent)) at = skipDigits(text, exponent);
+    }
+    return text.mid(start, at - start).toDouble();
 }
 
 QWidget* Constant::keyWindow() {

@@ -1,7 +1,6 @@
 #include "platform/ui/WebEngineSetup.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace platform::web {
 
@@ -21,19 +20,37 @@ void prepareBeforeApplication() {
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
 }
 
+namespace {
+
+// Letters, digits, dots and hyphens only: nothing that could end the rule or add another.
+bool isPlainHostName(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                           (u >= '0' && u <= '9') || u == '.' || u == '-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void mapDomainToAddress(const QString& domainIn, const QString& address) {
     QString domain = domainIn.trimmed();
     while (domain.startsWith('.')) domain.remove(0, 1);
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9.-]+$"));
-    if (domain.isEmpty() || !safe.match(domain).hasMatch() || !safe.match(address).hasMatch())
-        return;
+    if (!isPlainHostName(domain) || !isPlainHostName(address)) return;
     const QString rules = QStringLiteral("MAP *.%1 %2, MAP %1 %2").arg(domain, address);
     QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
-    static const QRegularExpression existing(QStringLiteral("--host-resolver-rules=\"([^\"]*)\""));
-    const auto m = existing.match(flags);
-    if (m.hasMatch()) {
-        if (m.captured(1).contains(rules)) return;
-        flags.replace(m.capturedStart(1), m.capturedLength(1), m.captured(1) + ", " + rules);
+    // The rules already given, between the quotes of the first --host-resolver-rules="...".
+    static const QLatin1String kRulesFlag("--host-resolver-rules=\"");
+    const qsizetype flag = flags.indexOf(kRulesFlag);
+    const qsizetype open = flag < 0 ? -1 : flag + kRulesFlag.size();
+    const qsizetype close = open < 0 ? -1 : flags.indexOf('"', open);
+    if (close >= 0) {
+        const QString given = flags.mid(open, close - open);
+        if (given.contains(rules)) return;
+        flags.insert(close, ", " + rules);
     } else {
         flags = (flags.isEmpty() ? QString() : flags + ' ') +
                 QStringLiteral("--host-resolver-rules=\"%1\"").arg(rules);

@@ -173,7 +173,9 @@ TEST_F(GlobalState, AppVersionIsTheLeadingDecimalNumber) {
         double expected;
     };
     const Case cases[] = {
-        {"2.1", 2.1}, {"2.1.3", 2.1}, {"3", 3.0}, {" 10.25beta", 10.25}, {"v2.1", 0.0}, {"", 0.0},
+        {"2.1", 2.1},  {"2.1.3", 2.1},  {"3", 3.0},    {" 10.25beta", 10.25},
+        {"v2.1", 0.0}, {"", 0.0},       {".5", 0.5},   {"-.", 0.0},
+        {"+2.", 2.0},  {"1e2x", 100.0}, {"1e+x", 1.0}, {"2.5E-1", 0.25},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -193,8 +195,26 @@ TEST_F(GlobalState, SizesComeFromTheLogicalScreen) {
     EXPECT_NEAR(photo.width(), 92.4, 1e-9);
     EXPECT_NEAR(photo.height(), 92.4, 1e-9);
 
-    platform::Config::shared().set("screen/size", "wide");  // unreadable: the default phone
-    EXPECT_EQ(Constant::screenWidth(), 375);
+    struct Case {
+        const char* text;
+        double width, height;
+    };
+    const Case cases[] = {
+        {" 390 X 844.5\t", 390, 844.5},  // blanks around the parts, either x, decimals
+        {"wide", 375, 667},              // unreadable: the default phone
+        {"320x", 375, 667},
+        {"320.x480", 375, 667},
+        {"-320x480", 375, 667},
+        {"0x480", 375, 667},
+        {"320x480px", 375, 667},
+        {"320 480", 375, 667},
+    };
+    for (const auto& [text, width, height] : cases) {
+        SCOPED_TRACE(text);
+        platform::Config::shared().set("screen/size", text);
+        EXPECT_DOUBLE_EQ(Constant::screenWidth(), width);
+        EXPECT_DOUBLE_EQ(Constant::screenHeight(), height);
+    }
 }
 
 TEST_F(GlobalState, ImagesComeFromTheResourcesAndBuiltInEntriesAreNewEachTime) {

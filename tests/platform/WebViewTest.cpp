@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QNetworkCookie>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "platform/net/HTTPCookieStorage.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebEngineSetup.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/Driver.h"
 #include "tests/support/LoopbackServer.h"
@@ -274,4 +276,29 @@ TEST_F(WebViewTest, APageTakesTheFocusAfterTheTabBarAPickerAndTheDisplayWereMade
     QTest::mouseClick(web->pageSurface(), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(zt::test::waitFor([&] { return web->pageSurface()->hasFocus(); }, 5000));
     zt::test::spin(200);
+}
+
+TEST(WebEngineHostMapping, AddsEachDomainOnceToTheGivenRulesAndRefusesOddNames) {
+    const QByteArray before = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto restore = qScopeGuard([&] { qputenv("QTWEBENGINE_CHROMIUM_FLAGS", before); });
+    const auto flags = [] { return qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS"); };
+
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--lang=zh --host-resolver-rules=\"MAP a.test 1.2.3.4\"");
+    web::mapDomainToAddress(QStringLiteral(".b.test"));
+    web::mapDomainToAddress(QStringLiteral("b.test"));  // given already: no second copy
+    EXPECT_EQ(flags(),
+              "--lang=zh --host-resolver-rules=\"MAP a.test 1.2.3.4, MAP *.b.test "
+              "127.0.0.1, MAP b.test 127.0.0.1\"");
+
+    // A name that could end the rule or the flag changes nothing.
+    for (const char* odd : {"c.test\"", "c.test, MAP x", "c.test/x", "", "测试.test"})
+        web::mapDomainToAddress(QString::fromUtf8(odd));
+    web::mapDomainToAddress(QStringLiteral("c.test"), QStringLiteral("1.1.1.1 2"));
+    EXPECT_EQ(flags().count("MAP"), 3);
+
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--host-resolver-rules=\"unclosed");
+    web::mapDomainToAddress(QStringLiteral("d.test"), QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(flags(),
+              "--host-resolver-rules=\"unclosed --host-resolver-rules=\"MAP *.d.test "
+              "10.0.0.1, MAP d.test 10.0.0.1\"");
 }
