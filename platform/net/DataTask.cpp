@@ -307,7 +307,8 @@ void DataTask::send() {
     response_.url = request_.url;
 
     auto self = shared_from_this();
-    QObject::connect(reply, &QNetworkReply::finished, reply, [self]() { self->onFinished(); });
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [self]() { self->onFinished(Turn::OwnTurn); });
     QObject::connect(reply, &QNetworkReply::redirected, reply, [self, sendOnce](const QUrl& to) {
         QNetworkReply* r = self->reply_;
         if (!r) return;
@@ -340,7 +341,7 @@ void DataTask::send() {
     arm(deadline_, limits_.deadlineMs);
     // Qt finishes replies from the event loop, but a reply that was already over would not
     // signal again.
-    if (reply->isFinished()) onFinished();
+    if (reply->isFinished()) onFinished(Turn::InsideACall);
 }
 
 void DataTask::arm(Timer& timer, qint64 ms) {
@@ -426,7 +427,7 @@ void DataTask::cancel() {
     if (reply_) reply_->abort();  // finishes the reply at once, see onFinished
 }
 
-void DataTask::onFinished() {
+void DataTask::onFinished(Turn turn) {
     QNetworkReply* reply = reply_;
     if (!reply || outcomeReady_) return;
     reply_ = nullptr;
@@ -475,14 +476,27 @@ void DataTask::onFinished() {
         std::optional<Error> error;
         QByteArray object =
             serializer_ ? serializer_->responseObject(response_, body, error) : std::move(body);
-        complete(std::move(object), std::move(error));
+        if (turn == Turn::InsideACall) {
+            complete(std::move(object), std::move(error));
+            return;
+        }
+        // A reply that ends in a turn of the event loop of its own has its outcome told at once.
+        // Queued again it would wait behind what that turn handles next: on a start, the
+        // launcher's first frame came between "Version"'s reply and "Init"'s request, and
+        // Home's first frame before its news rows.
+        settle(std::move(object), std::move(error));
+        deliver();
     }
 }
 
-void DataTask::complete(QByteArray body, std::optional<Error> error) {
+void DataTask::settle(QByteArray body, std::optional<Error> error) {
     outcomeReady_ = true;
     body_ = std::move(body);
     error_ = std::move(error);
+}
+
+void DataTask::complete(QByteArray body, std::optional<Error> error) {
+    settle(std::move(body), std::move(error));
     // Callbacks always run later on the main thread, never inside the call that ended the task.
     dispatch::main([self = shared_from_this()]() { self->deliver(); });
 }

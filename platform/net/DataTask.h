@@ -105,8 +105,12 @@ private:
     void stop(bool& reason);
     void onMetaData();
     void onBodyArrived();
-    void onFinished();
-    void complete(QByteArray body, std::optional<Error> error);
+    // Whether the reply ended in a turn of the event loop of its own (its finished signal) or
+    // inside a call of ours (it was over already as it was sent).
+    enum class Turn { OwnTurn, InsideACall };
+    void onFinished(Turn turn);
+    void settle(QByteArray body, std::optional<Error> error);    // the outcome, not yet told
+    void complete(QByteArray body, std::optional<Error> error);  // settled, told in a later turn
     void deliver();
 
     quint64 identifier_;

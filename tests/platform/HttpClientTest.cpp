@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -422,6 +424,37 @@ TEST_F(HttpClient, TransportFailuresCarryThePlatformsURLErrorCodes) {
 // A server on a loopback port that reads each request whole (headers and the body its
 // Content-Length names) and hands it to request() with the number of the connection that
 // carried it (numbered as they came).
+// A reply's end comes in a turn of the event loop of its own; what that turn handles after it (a
+// frame already asked for) must not come between the reply and its callback.
+TEST_F(HttpClient, AReplyIsToldInTheTurnItEndsAheadOfAFrameAlreadyAskedFor) {
+    echoServer();
+    struct Frame : QWidget {
+        QStringList* order = nullptr;
+        void paintEvent(QPaintEvent*) override { *order << "frame"; }
+    };
+    QStringList order;
+    Frame frame;
+    frame.order = &order;
+    frame.resize(40, 40);
+    frame.show();
+    ASSERT_TRUE(waitFor([&] { return !order.isEmpty(); }, 5000));
+    order.clear();
+
+    HTTPSessionManager manager;
+    auto task = manager.GET(
+        server.url("/echo"), {},
+        [&](const std::shared_ptr<DataTask>&, const QByteArray&) { order << "reply"; },
+        [&](const std::shared_ptr<DataTask>&, const Error&) { order << "failure"; });
+    // The main thread is busy while the reply comes in; then a frame is asked for, and both wait
+    // for the same turn.
+    dispatch::main([&] {
+        QThread::msleep(300);
+        frame.update();
+    });
+    ASSERT_TRUE(waitFor([&] { return order.size() == 2; }, 5000));
+    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), "reply frame");
+}
+
 class RawServer {
 public:
     RawServer() {
