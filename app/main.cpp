@@ -178,7 +178,10 @@ extern "C" double pow(double x, double y) noexcept {
         if (!found) found = dlsym(RTLD_NEXT, "pow");
         return reinterpret_cast<Pow>(found);
     }();
-    static const bool avx = __builtin_cpu_supports("avx");
+    static const bool avx = [] {
+        __builtin_cpu_init();  // a library's start may call this before the program's own
+        return __builtin_cpu_supports("avx") != 0;
+    }();
     if (avx) asm volatile("vzeroupper");
     return cLibraryPow(x, y);
 }
