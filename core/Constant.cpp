@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "core/ZTScopes.h"
 #include "core/model/ZTAccount.h"
@@ -42,6 +43,11 @@ bool isBlank(QChar c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+qsizetype skipBlanks(const QString& text, qsizetype at) {
+    while (at < text.size() && isBlank(text[at])) ++at;
+    return at;
+}
+
 bool isDigit(const QString& text, qsizetype at) {
     return at < text.size() && text[at] >= '0' && text[at] <= '9';
 }
@@ -51,38 +57,33 @@ qsizetype skipDigits(const QString& text, qsizetype at) {
     return at;
 }
 
-// A number "12" or "12.5" at `at`: its end, or -1.
-qsizetype endOfPlainNumber(const QString& text, qsizetype at) {
-    if (!isDigit(text, at)) return -1;
-    at = skipDigits(text, at);
-    if (at < text.size() && text[at] == '.') {
-        if (!isDigit(text, at + 1)) return -1;
-        at = skipDigits(text, at + 1);
+// A number "12" or "12.5" at `at`, blanks allowed around it: its value, with `at` moved past it
+// and the blanks after; none when there is no such number.
+std::optional<double> takePlainNumber(const QString& text, qsizetype& at) {
+    const qsizetype start = skipBlanks(text, at);
+    if (!isDigit(text, start)) return std::nullopt;
+    qsizetype end = skipDigits(text, start);
+    if (end < text.size() && text[end] == '.') {
+        if (!isDigit(text, end + 1)) return std::nullopt;
+        end = skipDigits(text, end + 1);
     }
-    return at;
+    at = skipBlanks(text, end);
+    return text.mid(start, end - start).toDouble();
 }
 
-// "<width>x<height>" in points, blanks allowed around the parts ("390 X 844.5"). Scanned by
-// hand: it is read before the first screen, where compiling a pattern costs a start more.
+// "<width>x<height>" in points, blanks allowed around the parts ("390 X 844.5"); the default
+// phone otherwise. Scanned by hand: it is read before the first screen, where compiling a pattern
+// costs a start more.
 QSizeF logicalScreenSize() {
+    constexpr QSizeF kDefaultPhone(375, 667);
     const QString text = platform::Config::shared().string(QStringLiteral("screen/size"));
     qsizetype at = 0;
-    while (at < text.size() && isBlank(text[at])) ++at;
-    const qsizetype widthEnd = endOfPlainNumber(text, at);
-    if (widthEnd < 0) return QSizeF(375, 667);
-    const double w = text.mid(at, widthEnd - at).toDouble();
-    at = widthEnd;
-    while (at < text.size() && isBlank(text[at])) ++at;
-    if (at >= text.size() || (text[at] != 'x' && text[at] != 'X')) return QSizeF(375, 667);
+    const std::optional<double> w = takePlainNumber(text, at);
+    if (!w || at >= text.size() || (text[at] != 'x' && text[at] != 'X')) return kDefaultPhone;
     ++at;
-    while (at < text.size() && isBlank(text[at])) ++at;
-    const qsizetype heightEnd = endOfPlainNumber(text, at);
-    if (heightEnd < 0) return QSizeF(375, 667);
-    const double h = text.mid(at, heightEnd - at).toDouble();
-    at = heightEnd;
-    while (at < text.size() && isBlank(text[at])) ++at;
-    if (at != text.size() || w <= 0 || h <= 0) return QSizeF(375, 667);
-    return QSizeF(w, h);
+    const std::optional<double> h = takePlainNumber(text, at);
+    if (!h || at != text.size() || *w <= 0 || *h <= 0) return kDefaultPhone;
+    return QSizeF(*w, *h);
 }
 
 }  // namespace
@@ -166,9 +167,8 @@ double Constant::appVersion() {
     // Read the way a decimal scanner reads text: skip leading blanks, take the longest leading
     // number, ignore the rest ("2.1.3" -> 2.1).
     const QString text = QCoreApplication::applicationVersion();
-    qsizetype at = 0;
-    while (at < text.size() && isBlank(text[at])) ++at;
-    const qsizetype start = at;
+    const qsizetype start = skipBlanks(text, 0);
+    qsizetype at = start;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
     const qsizetype integral = at;
     at = skipDigits(text, at);
