@@ -1,7 +1,6 @@
 // The program's entry: reads the configuration, makes the Qt application and hands over to
 // AppDelegate. Command line: --config FILE (or --config=FILE) names the configuration file;
 // every other argument goes to Qt (-platform, -style...).
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -162,27 +161,3 @@ int main(int argc, char** argv) {
     delete delegate;
     return result;
 }
-
-#if defined(__x86_64__) && defined(__GLIBC__)
-// Qt 6.4's AVX2 fills (a backing store's, solid rectangles, a colour font's glyph cache) return
-// with the upper halves of the vector registers still in use, and on a processor where the C
-// library picks its AVX-512 string functions nothing clears them again, so every SSE instruction
-// after such a fill pays for a merge with them. The first text a start draws builds Qt's gamma
-// table, about 8,000 `pow` calls, which then take 1.2-1.9 ms instead of about 0.2 ms
-// (docs/start-up.md). This `pow` takes the C library's place in the whole process (for Qt's calls
-// too): it clears the upper halves and hands over to the C library's, so the results are the same.
-extern "C" double pow(double x, double y) noexcept {
-    using Pow = double (*)(double, double);
-    static const Pow cLibraryPow = [] {
-        void* found = dlvsym(RTLD_NEXT, "pow", "GLIBC_2.29");
-        if (!found) found = dlsym(RTLD_NEXT, "pow");
-        return reinterpret_cast<Pow>(found);
-    }();
-    static const bool avx = [] {
-        __builtin_cpu_init();  // a library's start may call this before the program's own
-        return __builtin_cpu_supports("avx") != 0;
-    }();
-    if (avx) asm volatile("vzeroupper");
-    return cLibraryPow(x, y);
-}
-#endif
