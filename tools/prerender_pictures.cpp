@@ -3,12 +3,13 @@
 //
 //   prerender_pictures OUT_DIR OUT_CPP SCALE NAME=SVG_FILE...
 //
-// For each picture, at its own size in points times SCALE, drawn as platform::Image draws its
-// shapes: OUT_DIR/NAME.rgb32 holds the pixels (QImage::Format_RGB32, row after row). OUT_CPP
-// embeds those files in the program's read-only data, where their pages come from the program's
-// file rather than from fresh memory, and defines registerPrerenderedPictures(), which hands
-// them to platform::Image. Only an opaque picture can be made ahead: its pixels then do not
-// depend on what lies under it.
+// For each picture, at its own size in points times SCALE, drawn with platform::Image's own
+// recipe (platform/ui/ShapesDrawing.h): OUT_DIR/NAME.rgb32 holds the pixels
+// (QImage::Format_RGB32, row after row). OUT_CPP embeds those files in the program's read-only
+// data, where their pages come from the program's file rather than from fresh memory, and defines
+// prerenderedPictures() (the bitmaps by name) and registerPrerenderedPictures(), which hands them
+// to platform::Image. Only an opaque picture can be made ahead: its pixels then do not depend on
+// what lies under it.
 
 #include <QByteArray>
 #include <QFile>
@@ -19,20 +20,9 @@
 #include <QTextStream>
 #include <cstdio>
 
-namespace {
+#include "platform/ui/ShapesDrawing.h"
 
-// The drawing as the screen gets it: `format`, first filled with `fill`.
-QImage draw(QSvgRenderer& svg, qreal scale, QImage::Format format, Qt::GlobalColor fill) {
-    const QSizeF points = svg.defaultSize();
-    QImage image((points * scale).toSize(), format);
-    image.setDevicePixelRatio(scale);
-    image.fill(fill);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    svg.render(&painter, QRectF(QPointF(0, 0), points));
-    return image;
-}
+namespace {
 
 bool isOpaque(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
@@ -66,9 +56,11 @@ int main(int argc, char** argv) {
         const QString svgPath = args[i].section('=', 1);
         QSvgRenderer svg(svgPath);
         if (!svg.isValid()) return fail(QStringLiteral("cannot read %1").arg(svgPath));
-        if (!isOpaque(draw(svg, scale, QImage::Format_ARGB32_Premultiplied, Qt::transparent)))
+        if (!isOpaque(platform::drawingOnBackdrop(svg, scale, QImage::Format_ARGB32_Premultiplied,
+                                                  Qt::transparent)))
             return fail(QStringLiteral("%1 is not opaque").arg(svgPath));
-        const QImage pixels = draw(svg, scale, QImage::Format_RGB32, Qt::black);
+        const QImage pixels =
+            platform::drawingOnBackdrop(svg, scale, QImage::Format_RGB32, Qt::black);
 
         const QString rawPath = QStringLiteral("%1/%2.rgb32").arg(outDir, name);
         QFile raw(rawPath);
@@ -93,8 +85,7 @@ int main(int argc, char** argv) {
                         .arg(symbol, rawPath);
         table +=
             QStringLiteral(
-                "    platform::Image::addPrerendered(\n"
-                "        QStringLiteral(\"%1\"), QImage(%2, %3, %4, %5, QImage::Format_RGB32));\n")
+                "        {QStringLiteral(\"%1\"), QImage(%2, %3, %4, %5, QImage::Format_RGB32)},\n")
                 .arg(name, symbol)
                 .arg(pixels.width())
                 .arg(pixels.height())
@@ -106,10 +97,20 @@ int main(int argc, char** argv) {
         return fail(QStringLiteral("cannot write %1").arg(args[2]));
     QTextStream out(&cpp);
     out << "// Made at build time by tools/prerender_pictures.cpp.\n"
-           "#include <QImage>\n\n"
+           "#include <QImage>\n"
+           "#include <QList>\n"
+           "#include <QString>\n"
+           "#include <utility>\n\n"
            "#include \"app/PrerenderedPictures.h\"\n"
            "#include \"platform/ui/Image.h\"\n\n"
-        << embedded << "\nvoid registerPrerenderedPictures() {\n"
-        << table << "}\n";
+        << embedded
+        << "\nQList<std::pair<QString, QImage>> prerenderedPictures() {\n"
+           "    return {\n"
+        << table
+        << "    };\n}\n\n"
+           "void registerPrerenderedPictures() {\n"
+           "    for (auto& [name, bitmap] : prerenderedPictures())\n"
+           "        platform::Image::addPrerendered(name, std::move(bitmap));\n"
+           "}\n";
     return 0;
 }

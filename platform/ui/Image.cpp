@@ -9,6 +9,8 @@
 #include <QSvgRenderer>
 #include <atomic>
 
+#include "platform/ui/ShapesDrawing.h"
+
 namespace platform {
 namespace {
 // Drawn pictures are made once, at the pixel ratio of the screen they are shown on: twice that
@@ -192,8 +194,7 @@ void Image::draw(QPainter* painter, const QRectF& target) const {
             painter->drawImage(target.topLeft(), ahead);
         } else {
             ++g_shapesDrawn;
-            painter->setRenderHint(QPainter::Antialiasing);
-            shapes_->svg.render(painter, target);
+            drawShapes(*painter, shapes_->svg, target);
         }
     } else if (!stretchable_) {
         painter->drawPixmap(target, pixels(), QRectF(QPointF(0, 0), QSizeF(pixels().size())));

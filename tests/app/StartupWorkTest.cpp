@@ -13,8 +13,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cstring>
 #include <optional>
 
+#include "app/PrerenderedPictures.h"
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
 #include "app/ZTRootViewController.h"
@@ -25,8 +27,10 @@
 #include "me/ZTMyController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CarouselView.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ShapesDrawing.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -209,12 +213,37 @@ TEST_F(AppRun, ThePicturesMadeAheadShowWhatTheirShapesShow) {
             const QImage drawn =
                 draw([&](QPainter& p, const QRectF& target) { picture.draw(&p, target); });
             EXPECT_EQ(platform::Image::shapesDrawn() - shapes, ratio == 1.0 ? 0u : 1u);
-            const QImage expected = draw([&](QPainter& p, const QRectF& target) {
-                p.setRenderHint(QPainter::Antialiasing);
-                svg.render(&p, target);
-            });
+            const QImage expected = draw(
+                [&](QPainter& p, const QRectF& target) { platform::drawShapes(p, svg, target); });
             EXPECT_EQ(drawn, expected) << "at " << ratio;
         }
+    }
+}
+
+// The bitmaps embedded at build time are, byte for byte, what platform::Image draws from the
+// pictures' shapes onto the default window (a pixel ratio of 1): the build's tool and the screens
+// paint with one recipe. Nothing is registered in this process, so Image draws the shapes.
+TEST(PrerenderedPictures, AreWhatImageDrawsFromTheShapes) {
+    const auto pictures = prerenderedPictures();
+    ASSERT_EQ(pictures.size(), 2);
+    for (const auto& [name, embedded] : pictures) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(embedded.format(), QImage::Format_RGB32);
+        const platform::Image picture = platform::Image::named(name);
+        ASSERT_FALSE(picture.isNull());
+        QImage drawn(embedded.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::black);  // the backdrop the tool draws on; the pictures are opaque
+        const quint64 shapes = platform::Image::shapesDrawn();
+        {
+            QPainter painter(&drawn);
+            picture.draw(&painter, QRectF(QPointF(0, 0), QSizeF(embedded.size())));
+        }
+        EXPECT_EQ(platform::Image::shapesDrawn() - shapes, 1u);
+        bool same = true;
+        for (int y = 0; y < drawn.height() && same; ++y)
+            same = std::memcmp(drawn.constScanLine(y), embedded.constScanLine(y),
+                               size_t(drawn.width()) * 4) == 0;
+        EXPECT_TRUE(same) << "the embedded bitmap differs from the drawing";
     }
 }
 
