@@ -1,10 +1,9 @@
 #include "me/ZTUserInfoAcademicFormController.h"
 
 #include "core/Constant.h"
-#include "core/ZTScopes.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiUserInfoService.h"
-#include "core/api/ZTResponseSignal.h"
+#include "core/api/ZTSave.h"
 #include "core/model/ZTOtherRecordItem.h"
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
@@ -191,46 +190,36 @@ void ZTUserInfoAcademicFormController::submit() {
 
 void ZTUserInfoAcademicFormController::addRecord() {
     ZTHub::progress(this, QStringLiteral("添加中"));
-    const auto reply = ZTApiUserInfoService::apiAddDegressRecordWithRecordItem(recordItem())
-                           .flattenMap([](const std::shared_ptr<ZTOtherRecordItem>& reply) {
-                               return ZTResponseSignal::responseModelSignal(reply);
-                           })
-                           .replay();
     // The record the service added reaches the profile once the message has closed, also when
-    // the student goes back from the form or the stages meanwhile, and at once when they have
-    // gone before the reply (another screen's toast may take the place of the progress display).
-    // It belongs to the student it was sent for.
-    ZTHub::afterSuccessMessage(reply, QStringLiteral("操作成功!"), 1, this)
-        .subscribe(ZTScopes::account(), [stages = delegate_, records = recordsDelegate_](
-                                            const std::shared_ptr<ZTOtherRecordItem>& saved) {
+    // the student goes back from the form or the stages meanwhile.
+    ZTSave<ZTOtherRecordItem>::send(
+        ZTApiUserInfoService::apiAddDegressRecordWithRecordItem(recordItem()), this,
+        QStringLiteral("操作成功!"))
+        .forStudent([stages = delegate_,
+                     records = recordsDelegate_](const std::shared_ptr<ZTOtherRecordItem>& saved) {
             reportAdded(stages, records, saved);
+        })
+        .onFailure([this](const platform::Error& error) {
+            submitted_ = false;
+            ZTHub::dismiss(this);
+            ZTHub::toast(error.localizedDescription());
         });
-    // The form's own failure.
-    reply.subscribe(this, nullptr, [this](const platform::Error& error) {
-        submitted_ = false;
-        ZTHub::dismiss(this);
-        ZTHub::toast(error.localizedDescription());
-    });
 }
 
 void ZTUserInfoAcademicFormController::modifyRecord() {
     ZTHub::progress(this, QStringLiteral("修改中"));
-    const auto reply = ZTApiUserInfoService::apiModifyDegressRecordWithRecordItem(recordItem())
-                           .flattenMap(ZTResponseSignal::afterProgressOf(this))
-                           .replay();
     // The profile takes the record the service took once the message has closed, also when the
-    // student leaves the form meanwhile, and at once when they have left it before the reply
-    // (another screen's toast may take the place of the progress display); then the form closes.
-    const auto seen = ZTHub::afterSuccessMessage(reply, QStringLiteral("操作成功!"), 1, this);
-    seen.subscribe(ZTScopes::account(), [target = delegate_, record = recordItem()](
-                                            const std::shared_ptr<ZTBaseResponseModel>&) {
-        if (target) target->userInfoModifyCademicWithRecordItem(record);
-    });
-    seen.subscribe(this, [this](const std::shared_ptr<ZTBaseResponseModel>&) { returnForward(); });
-    // The form's own failure.
-    reply.subscribe(this, nullptr, [this](const platform::Error& error) {
-        submitted_ = false;
-        ZTHub::dismiss(this);
-        ZTHub::toast(error.localizedDescription());
-    });
+    // student leaves the form meanwhile; then the form closes.
+    ZTSave<ZTBaseResponseModel>::send(
+        ZTApiUserInfoService::apiModifyDegressRecordWithRecordItem(recordItem()), this,
+        QStringLiteral("操作成功!"))
+        .forStudent([target = delegate_, record = recordItem()](const auto&) {
+            if (target) target->userInfoModifyCademicWithRecordItem(record);
+        })
+        .forScreen([this](const auto&) { returnForward(); })
+        .onFailure([this](const platform::Error& error) {
+            submitted_ = false;
+            ZTHub::dismiss(this);
+            ZTHub::toast(error.localizedDescription());
+        });
 }

@@ -4,9 +4,8 @@
 
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
-#include "core/ZTScopes.h"
 #include "core/api/ZTApiUserInfoService.h"
-#include "core/api/ZTResponseSignal.h"
+#include "core/api/ZTSave.h"
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/UIViewExtension.h"
@@ -130,25 +129,16 @@ void ZTUserInfoBirthdayController::submitBirthday() {
     const QString constellation = signOf(date);
     submitted_ = true;
     ZTHub::progress(this, QStringLiteral("更新中"));
-    const auto reply =
-        ZTApiUserInfoService::apiUpdateBirthdayWithConstellation(constellation, age, birthday)
-            .flattenMap(ZTResponseSignal::afterProgressOf(this))
-            .replay();
-    // The presenter hears of the date the service took also when the student has left the editor
-    // before the reply (another screen's toast may take the place of the progress display), while
-    // the student it was sent for is signed in.
-    reply.subscribe(ZTScopes::account(), [target = delegate_, constellation,
-                                          age](const std::shared_ptr<ZTBaseResponseModel>&) {
-        if (target) target->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
-    });
-    // The editor's own part: the message and the close, or the failure.
-    reply.subscribe(
-        this,
-        [this](const std::shared_ptr<ZTBaseResponseModel>&) {
-            ZTHub::success(
-                QStringLiteral("更新成功"), 1, [this] { returnForward(); }, this);
-        },
-        [this](const platform::Error& error) {
+    // The presenter hears of the date the service took as it arrives, also when the student has
+    // left the editor before the reply; the editor closes after the message.
+    ZTSave<ZTBaseResponseModel>::send(
+        ZTApiUserInfoService::apiUpdateBirthdayWithConstellation(constellation, age, birthday),
+        this, QStringLiteral("更新成功"))
+        .asTaken([target = delegate_, constellation, age](const auto&) {
+            if (target) target->userInfoBirthdayDidSelectedWithConstellation(constellation, age);
+        })
+        .forScreen([this](const auto&) { returnForward(); })
+        .onFailure([this](const platform::Error& error) {
             submitted_ = false;
             platform::log(error.debugString());
             ZTHub::toast(error.localizedDescription());

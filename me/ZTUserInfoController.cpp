@@ -1,9 +1,9 @@
 #include "me/ZTUserInfoController.h"
 
 #include "core/Constant.h"
-#include "core/ZTScopes.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
+#include "core/api/ZTSave.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/model/ZTAccount.h"
@@ -354,26 +354,24 @@ void ZTUserInfoController::updateGender(ZTGenderActionSheet* sheet) {
     const quint64 code = sheet->genderType();
     genderSubmitted_ = true;
     ZTHub::progress(this, QStringLiteral("更新中..."));
-    const auto reply = ZTApiUserInfoService::apiUpdateGenderWithGenderType(code)
-                           .flattenMap(ZTResponseSignal::afterProgressOf(this))
-                           .replay();
     // The reply is the profile's, also when a tap outside has closed the sheet meanwhile: the flag
     // waits for it, and the row and the account take what the service took.
-    hearSave(
-        reply,
-        [code] {
-            if (const auto account = Constant::globalAccount()) account->gender = qint64(code);
-        },
-        [this, code] {
-            genderSubmitted_ = false;
-            setRowText(gender_, ZTGender::genderStr(code));
-        },
-        [this](const platform::Error& error) {
-            genderSubmitted_ = false;
-            ZTHub::toast(error.localizedDescription());
-        });
+    const auto save =
+        ZTSave<ZTBaseResponseModel>::send(ZTApiUserInfoService::apiUpdateGenderWithGenderType(code),
+                                          this, QStringLiteral("更新成功"))
+            .forStudent([code](const auto&) {
+                if (const auto account = Constant::globalAccount()) account->gender = qint64(code);
+            })
+            .forScreen([this, code](const auto&) {
+                genderSubmitted_ = false;
+                setRowText(gender_, ZTGender::genderStr(code));
+            })
+            .onFailure([this](const platform::Error& error) {
+                genderSubmitted_ = false;
+                ZTHub::toast(error.localizedDescription());
+            });
     // The sheet goes when the message closes, after the row has changed.
-    reply.subscribe(sheet, [sheet](const std::shared_ptr<ZTBaseResponseModel>&) {
+    save.reply().subscribe(sheet, [sheet](const std::shared_ptr<ZTBaseResponseModel>&) {
         platform::after(1000, sheet, [sheet] { sheet->dismiss(); });
     });
 }
@@ -584,34 +582,19 @@ void ZTUserInfoController::imageCropDidFinish(platform::ImageCropController* cro
     updateAvatar(UIImageCommon::imageScaleEqualOrLessScreenWidth(cropped), crop);
 }
 
-void ZTUserInfoController::hearSave(
-    const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& reply, std::function<void()> take,
-    std::function<void()> shown, std::function<void(const platform::Error&)> failed) {
-    // The account's part belongs to the student the save was sent for (its scope), the rest to
-    // the profile.
-    const auto seen = ZTHub::afterSuccessMessage(reply, QStringLiteral("更新成功"), 1, this);
-    seen.subscribe(ZTScopes::account(),
-                   [take](const std::shared_ptr<ZTBaseResponseModel>&) { take(); });
-    seen.subscribe(this, [shown](const std::shared_ptr<ZTBaseResponseModel>&) { shown(); });
-    reply.subscribe(this, nullptr, std::move(failed));
-}
-
 // The same picture goes up, into the row and into the shared account (the Me tab shows it).
 void ZTUserInfoController::updateAvatar(const platform::Image& avatar, const QObject* waiting) {
-    const auto reply = ZTApiUserInfoService::apiUpdateAvatar(avatar.toImage())
-                           .flattenMap(ZTResponseSignal::afterProgressOf(waiting))
-                           .replay();
-    hearSave(
-        reply,
-        [picture = avatar.toImage()] {
+    ZTSave<ZTBaseResponseModel>::send(ZTApiUserInfoService::apiUpdateAvatar(avatar.toImage()), this,
+                                      QStringLiteral("更新成功"), waiting)
+        .forStudent([picture = avatar.toImage()](const auto&) {
             if (const auto account = Constant::globalAccount()) account->avatarImage = picture;
-        },
-        [this, avatar] {
+        })
+        .forScreen([this, avatar](const auto&) {
             if (avatar_) avatar_->setImage(avatar);
             avatarSubmitted_ = false;
             navigationController()->popToViewController(this, true);
-        },
-        [this, waiting](const platform::Error& error) {
+        })
+        .onFailure([this, waiting](const platform::Error& error) {
             avatarSubmitted_ = false;
             ZTHub::dismiss(waiting);
             navigationController()->popToViewController(this, true);

@@ -116,15 +116,6 @@ private:
                            const std::shared_ptr<ZTArea>&)>;
     void alertGenderActionSheet();
     void updateGender(ZTGenderActionSheet* sheet);
-    // A save of the profile's own (gender, avatar). `take` puts what the service took into the
-    // account once "更新成功" has closed, also when the student has left the profile meanwhile, or
-    // at once when they left before the reply (another screen's toast may take the place of the
-    // progress display), and never once another student has signed in;
-    // `shown` is the profile's part after that message (row, flag), run while it is still there;
-    // a failure is the profile's.
-    void hearSave(const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& reply,
-                  std::function<void()> take, std::function<void()> shown,
-                  std::function<void(const platform::Error&)> failed);
     void openHometown();
     void openLocation();
     void alertRegionActionSheetWithHandler(RegionHandler handler);

@@ -11,16 +11,14 @@
 ZTUserInfoNicknameController::ZTUserInfoNicknameController(QObject* parent)
     : ZTUserInfoTextEditor(
           Texts{
-              QString(),
-              Constant::darkGrayColor(),
-              QStringLiteral("请输入新昵称"),
-              QStringLiteral("使用真实姓名作为昵称,可以让别人更快的找到和联系你噢"),
-              look::kRowHeightPt,
-              &ZTValidationService::validNicknameWithName,
-              QStringLiteral("昵称只能是1-5位"),
-              QStringLiteral("处理中"),
-              QStringLiteral("修改成功"),
-              false,
+              .background = Constant::darkGrayColor(),
+              .prompt = QStringLiteral("请输入新昵称"),
+              .hint = QStringLiteral("使用真实姓名作为昵称,可以让别人更快的找到和联系你噢"),
+              .inputHeight = look::kRowHeightPt,
+              .lengthRule = &ZTValidationService::validNicknameWithName,
+              .rejected = QStringLiteral("昵称只能是1-5位"),
+              .progress = QStringLiteral("处理中"),
+              .success = QStringLiteral("修改成功"),
           },
           parent) {}
 

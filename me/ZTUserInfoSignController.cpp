@@ -12,16 +12,16 @@ constexpr int kTextViewHeightPt = 100;
 ZTUserInfoSignController::ZTUserInfoSignController(const QString& sign, QObject* parent)
     : ZTUserInfoTextEditor(
           Texts{
-              QStringLiteral("个性签名"),
-              Constant::grayColor(),
-              QStringLiteral("请输入个性签名"),
-              QStringLiteral("一句优雅有趣的个性签名,更容易引起别人的注意。"),
-              kTextViewHeightPt,
-              &ZTValidationService::validSigntureWithSignture,
-              QStringLiteral("签名长度必须1-100字符"),
-              QStringLiteral("更新中..."),
-              QStringLiteral("更新成功"),
-              true,
+              .title = QStringLiteral("个性签名"),
+              .background = Constant::grayColor(),
+              .prompt = QStringLiteral("请输入个性签名"),
+              .hint = QStringLiteral("一句优雅有趣的个性签名,更容易引起别人的注意。"),
+              .inputHeight = kTextViewHeightPt,
+              .lengthRule = &ZTValidationService::validSigntureWithSignture,
+              .rejected = QStringLiteral("签名长度必须1-100字符"),
+              .progress = QStringLiteral("更新中..."),
+              .success = QStringLiteral("更新成功"),
+              .logsFailure = true,
           },
           parent),
       sign_(sign) {}

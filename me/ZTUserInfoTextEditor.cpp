@@ -1,8 +1,7 @@
 #include "me/ZTUserInfoTextEditor.h"
 
 #include "core/Constant.h"
-#include "core/ZTScopes.h"
-#include "core/api/ZTResponseSignal.h"
+#include "core/api/ZTSave.h"
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
@@ -62,25 +61,19 @@ void ZTUserInfoTextEditor::submitText() {
     }
     submitted_ = true;
     ZTHub::progress(this, texts_.progress);
-    const auto reply = send(text).flattenMap(ZTResponseSignal::afterProgressOf(this)).replay();
-    // What the service took reaches the account as it arrives, and the presenter once the
-    // success message has closed, or at once when the student has left the editor before the
-    // reply (another screen's toast may take the place of the progress display). Both belong to
-    // the student it was sent for: they are dropped once somebody else has signed in.
-    reply.subscribe(ZTScopes::account(),
-                    [take = accepted(text)](const std::shared_ptr<ZTBaseResponseModel>&) {
-                        if (take) take();
-                    });
-    const auto seen = ZTHub::afterSuccessMessage(reply, texts_.success, 1, this);
-    seen.subscribe(this, [this](const std::shared_ptr<ZTBaseResponseModel>&) { returnForward(); });
-    seen.subscribe(ZTScopes::account(),
-                   [report = closed(text)](const std::shared_ptr<ZTBaseResponseModel>&) {
-                       if (report) report();
-                   });
-    // The editor's own failure.
-    reply.subscribe(this, nullptr, [this](const platform::Error& error) {
-        submitted_ = false;
-        if (texts_.logsFailure) platform::log(error.debugString());
-        ZTHub::toast(error.localizedDescription());
-    });
+    // The account takes what the service took as it arrives; the presenter hears of it once the
+    // message has closed.
+    ZTSave<ZTBaseResponseModel>::send(send(text), this, texts_.success)
+        .asTaken([take = accepted(text)](const auto&) {
+            if (take) take();
+        })
+        .forStudent([report = closed(text)](const auto&) {
+            if (report) report();
+        })
+        .forScreen([this](const auto&) { returnForward(); })
+        .onFailure([this](const platform::Error& error) {
+            submitted_ = false;
+            if (texts_.logsFailure) platform::log(error.debugString());
+            ZTHub::toast(error.localizedDescription());
+        });
 }

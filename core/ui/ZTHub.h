@@ -4,9 +4,6 @@
 #include <QString>
 #include <functional>
 
-#include "platform/reactive/Signal.h"
-#include "platform/reactive/Subject.h"
-
 // The application's heads-up display: every screen shows its short messages, its busy state
 // during a request and its success messages here; the busy state belongs to its screen. It keeps no
 // state of its own; each operation sets some look settings of the one shared display, and those
@@ -33,30 +30,4 @@ public:
     // completion is dropped when the context is gone by then (the hiding still happens).
     static void success(const QString& text, qint64 delayClose, std::function<void()> completion,
                         const QObject* context = nullptr);
-
-    // A save whose outcome outlives the screen that sent it: as `reply` succeeds while `screen`
-    // is there, the success message shows; the returned signal sends the reply's value once that
-    // message has closed (also when `screen` has gone meanwhile), or at once when `screen` was
-    // gone by the reply, and forwards the reply's error. The screen's part subscribes to it with
-    // the screen as owner, what must outlive the screen with its scope (ZTScopes) as owner;
-    // `screen` handles its own failure on `reply`.
-    template <typename T>
-    static platform::Signal<T> afterSuccessMessage(const platform::Signal<T>& reply,
-                                                   const QString& text, qint64 delayClose,
-                                                   const QObject* screen) {
-        const platform::ReplaySubject<T> seen;
-        const auto deliver = [seen](const T& value) {
-            seen.sendNext(value);
-            seen.sendCompleted();
-        };
-        const auto fail = [seen](const platform::Error& error) { seen.sendError(error); };
-        reply.subscribe(
-            screen,
-            [=](const T& value) {
-                success(text, delayClose, [deliver, value] { deliver(value); });
-            },
-            fail);
-        reply.afterEndOf(screen).subscribe(deliver, fail);
-        return seen.signal();
-    }
 };
