@@ -152,9 +152,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options) {
     // the platform says, and asks for the start at once.
     launchOptions_ = options;
     platform::ReachabilityMonitor::shared().holdJudgementsUntilStarted(
-        [guard = QPointer<AppDelegate>(this)] {
-            if (guard) guard->prepareRegistrations();
-        });
+        this, [this] { prepareRegistrations(); });
     window_->afterFirstPaint(this, [this] {
         QTimer::singleShot(kRegistrationsAfterLauncherMs, this, [this] { prepareRegistrations(); });
     });

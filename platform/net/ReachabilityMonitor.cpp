@@ -113,26 +113,27 @@ void ReachabilityMonitor::setForcedNotReachable(bool forced) {
     statusMayHaveChanged();
 }
 
-void ReachabilityMonitor::whenKnown(std::function<void()> judge) {
+void ReachabilityMonitor::whenKnown(const QObject* owner, std::function<void()> judge) {
     if (holding_ && !backendTried_) {
-        heldJudgements_.push_back(std::move(judge));
-        if (auto wanted = std::exchange(startWanted_, {})) wanted();
+        heldJudgements_.push_back({owner, std::move(judge)});
+        std::exchange(startWanted_, {})();
         return;
     }
     loadBackend();
-    judge();
+    if (owner) judge();
 }
 
-void ReachabilityMonitor::holdJudgementsUntilStarted(std::function<void()> wanted) {
+void ReachabilityMonitor::holdJudgementsUntilStarted(const QObject* owner,
+                                                     std::function<void()> wanted) {
     holding_ = !monitoring_;
-    startWanted_ = holding_ ? std::move(wanted) : std::function<void()>();
+    startWanted_ = holding_ ? Owned{owner, std::move(wanted)} : Owned{};
 }
 
 void ReachabilityMonitor::releaseJudgements() {
     holding_ = false;
     startWanted_ = {};
     // A judgement may fail a request whose handler sends the next one: take the list first.
-    std::vector<std::function<void()>> held;
+    std::vector<Owned> held;
     held.swap(heldJudgements_);
     for (auto& judge : held) judge();
 }

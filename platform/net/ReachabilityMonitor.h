@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -54,13 +55,15 @@ public:
     bool isKnownNetworkDown() const { return knownStatus() == Status::NotReachable; }
 
     // Runs `judge` once the monitor can tell what the platform says: at once (reading the report
-    // if need be), or, while judgements are held, when monitoring starts. Main thread only.
-    void whenKnown(std::function<void()> judge);
+    // if need be), or, while judgements are held, when monitoring starts; not once `owner` is
+    // gone by then. Main thread only.
+    void whenKnown(const QObject* owner, std::function<void()> judge);
     // For an application that starts monitoring once its first screen has painted: until then a
     // failure waits for the monitor (whenKnown) rather than reading the platform's report at
     // once, which would cost the first paint its time. `wanted` runs (on the main thread, once)
-    // when the first judgement has to wait, so the application can start monitoring sooner.
-    void holdJudgementsUntilStarted(std::function<void()> wanted = {});
+    // when the first judgement has to wait, so the application can start monitoring sooner,
+    // unless `owner` is gone by then.
+    void holdJudgementsUntilStarted(const QObject* owner, std::function<void()> wanted = {});
 
     // Tests: the platform reports NotReachable while set, in place of the backend's report; the
     // monitor hears the change at once and reports it like any other.
@@ -85,8 +88,16 @@ private:
     void releaseJudgements();
 
     Handler handler_;
-    std::vector<std::function<void()>> heldJudgements_;
-    std::function<void()> startWanted_;  // see holdJudgementsUntilStarted
+    // Work for later with the object it belongs to.
+    struct Owned {
+        QPointer<const QObject> owner;
+        std::function<void()> run;
+        void operator()() const {
+            if (owner && run) run();
+        }
+    };
+    std::vector<Owned> heldJudgements_;
+    Owned startWanted_;  // see holdJudgementsUntilStarted
     bool holding_ = false;
     bool monitoring_ = false;
     bool forced_ = false;

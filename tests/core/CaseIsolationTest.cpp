@@ -1,17 +1,19 @@
 // A test binary run as one process: each case still starts as in a process of its own
 // (tests/support/CaseIsolation.h). Two probes run in a child process of this binary, the first
-// leaving behind what cases leave (cache rows, user defaults, a verification-code count still
-// running, the configuration, cookies, the network watch, handlers and limits), the second
-// looking for it.
+// leaving behind what cases leave (cache rows, user defaults, the scopes replies bind to, a
+// verification-code count still running, the configuration, cookies, the network watch, handlers
+// and limits), the second looking for it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkCookie>
+#include <QPointer>
 #include <QProcess>
 
 #include "account/ZTValiCodeButton.h"
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/model/ZTAccount.h"
@@ -29,6 +31,10 @@ namespace {
 
 const char* const kProbe = "ZT_CASE_ISOLATION_PROBE";
 
+// The scopes the first probe bound work to; a reply bound to them must not act in the next case.
+QPointer<const QObject> g_accountScopeLeft;
+QPointer<const QObject> g_sessionScopeLeft;
+
 void leaveStateBehind() {
     ZTVersion version;
     version.baseAddress = QStringLiteral("http://left/api");
@@ -36,6 +42,8 @@ void leaveStateBehind() {
         ZTSQLitManager::sharemanager().saveDateWithObject(version, "T_Verson", 0, "verson"));
     Constant::setSessionID(QStringLiteral("sid-left"));
     Constant::setGlobalAccount(std::make_shared<ZTAccount>());
+    g_accountScopeLeft = ZTScopes::account();
+    g_sessionScopeLeft = ZTScopes::session();
     Constant::setGlobalIsSchoolWIFIOnline(true);
     // A count on the real clock outlives its button and records every second.
     auto* button = new ZTValiCodeButton();
@@ -61,6 +69,8 @@ void findNothingLeft() {
     EXPECT_FALSE(ZTSQLitManager::sharemanager().readJson("T_Verson", 0, "verson"));
     EXPECT_TRUE(Constant::sessionID().isNull());
     EXPECT_EQ(Constant::globalAccount(), nullptr);
+    EXPECT_TRUE(g_accountScopeLeft.isNull()) << "the account scope outlived its case";
+    EXPECT_TRUE(g_sessionScopeLeft.isNull()) << "the session scope outlived its case";
     EXPECT_FALSE(Constant::isGlobalSchoolWIFIOnline());
     zt::test::spin(1200);  // a count left running would have ticked
     EXPECT_FALSE(platform::UserDefaults::standard().contains(ZTValiCodeButton::kDefaultsKey));

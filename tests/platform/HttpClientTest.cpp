@@ -1096,31 +1096,46 @@ TEST(ReachabilityMonitor, ReportsOnEveryStartAndEveryChangeOnTheMainThread) {
     monitor.setReachabilityStatusChangeHandler({});
 }
 
-TEST(ReachabilityMonitor, AHeldJudgementAsksOnceForTheStartAndRunsWhenItComes) {
+TEST(ReachabilityMonitor, AHeldJudgementAsksOnceForTheStartAndRunsWhenItComesWhileItsOwnerIsThere) {
     ReachabilityMonitor& monitor = ReachabilityMonitor::shared();
     monitor.reset();
+    QObject owner;
     int wanted = 0;
     QStringList judged;
-    monitor.holdJudgementsUntilStarted([&] { ++wanted; });
+    monitor.holdJudgementsUntilStarted(&owner, [&] { ++wanted; });
     EXPECT_EQ(wanted, 0) << "nothing asked for yet";
 
-    monitor.whenKnown([&] { judged << "first"; });
-    monitor.whenKnown([&] { judged << "second"; });
+    monitor.whenKnown(&owner, [&] { judged << "first"; });
+    monitor.whenKnown(&owner, [&] { judged << "second"; });
+    {
+        QObject gone;
+        monitor.whenKnown(&gone, [&] { judged << "of an owner gone"; });
+    }
     EXPECT_EQ(wanted, 1);
     EXPECT_TRUE(judged.isEmpty());
 
     monitor.startMonitoring();
     EXPECT_EQ(judged, (QStringList{"first", "second"}));
-    monitor.whenKnown([&] { judged << "after"; });
+    monitor.whenKnown(&owner, [&] { judged << "after"; });
     EXPECT_EQ(judged.last(), "after");
     EXPECT_EQ(wanted, 1);
 
     // A start that comes first leaves nothing to ask for.
     monitor.reset();
-    monitor.holdJudgementsUntilStarted([&] { ++wanted; });
+    monitor.holdJudgementsUntilStarted(&owner, [&] { ++wanted; });
     monitor.startMonitoring();
-    monitor.whenKnown([&] { judged << "started"; });
+    monitor.whenKnown(&owner, [&] { judged << "started"; });
     EXPECT_EQ(wanted, 1);
     EXPECT_EQ(judged.last(), "started");
+
+    // An application gone before its first judgement is not asked to start the monitor.
     monitor.reset();
+    {
+        QObject application;
+        monitor.holdJudgementsUntilStarted(&application, [&] { ++wanted; });
+    }
+    monitor.whenKnown(&owner, [&] { judged << "held"; });
+    EXPECT_EQ(wanted, 1);
+    monitor.reset();
+    EXPECT_EQ(judged.last(), "held") << "the reset makes the judgements still waiting";
 }

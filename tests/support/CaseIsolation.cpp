@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/ui/ZTAlbumPicker.h"
@@ -104,7 +105,10 @@ void CaseIsolation::OnTestEnd(const ::testing::TestInfo&) {
 
     platform::UserDefaults::resetStandard();
     platform::Config::shared().clear();
-    Constant::setGlobalAccount(nullptr);
+    Constant::setGlobalAccount(nullptr);  // ends the account scope
+    // A sign-out would end the session scope; a case that signed in ends it here, so what it
+    // bound to the session (a queued like, a profile save) does nothing in the next case.
+    ZTScopes::sessionForgotten();
     Constant::setGlobalContext(nullptr);
     Constant::setGlobalVersion(nullptr);
     Constant::setGlobalIsSchoolWIFIOnline(false);
