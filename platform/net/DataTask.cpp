@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -15,6 +14,7 @@
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/HostMapping.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/net/SendOnce.h"
 #include "platform/net/URLErrors.h"
 
 namespace platform {
@@ -31,101 +31,32 @@ std::deque<std::shared_ptr<DataTask>>& waitingTasks() {
     return waiting;
 }
 
-QNetworkAccessManager* makeAccessManager(QObject* parent) {
-    auto* manager = new QNetworkAccessManager(parent);
-    manager->setCookieJar(HTTPCookieStorage::shared().makeNetworkCookieJar());
-    return manager;
-}
-
 // One access manager for the requests that may be sent again (GET, HEAD): it pools
 // connections, and its cookie jar is the shared cookie store. It lives on the main thread and
 // goes with the application object.
 QNetworkAccessManager* accessManager() {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager) manager = makeAccessManager(QCoreApplication::instance());
+    if (!manager) manager = net::makeAccessManager(QCoreApplication::instance());
     return manager;
 }
-
-// The connection opened ahead for the next request sent at most once to its origin, and that
-// origin; none while the manager is null.
-struct PreparedConnection {
-    QPointer<QNetworkAccessManager> manager;
-    QString origin;
-};
-
-PreparedConnection& preparedConnection() {
-    static PreparedConnection prepared;
-    return prepared;
-}
-
-QString originOf(const QUrl& url) {
-    return QStringLiteral("%1://%2:%3")
-        .arg(url.scheme().toLower(), url.host().toLower())
-        .arg(url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443
-                                                                                             : 80));
-}
-
-// The manager of the connection opened for `url`'s origin, given up by the slot; null when there
-// is none.
-QNetworkAccessManager* takePreparedConnection(const QUrl& url) {
-    PreparedConnection& prepared = preparedConnection();
-    if (!prepared.manager || prepared.origin != originOf(url)) return nullptr;
-    QNetworkAccessManager* manager = prepared.manager;
-    prepared = {};
-    return manager;
-}
-
-// Whether a request may reach the server twice. Qt's HTTP layer sends a request again when its
-// connection closes before the first reply byte, even after the server has read it whole; for a
-// request that changes something (a comment, a topic, a payment order) that is a second comment
-// or a second payment, so every other method is sent at most once.
-bool mayBeSentAgain(const QByteArray& method) {
-    return method == "GET" || method == "HEAD";
-}
-
-// The body of a request sent at most once. To send a request again Qt must first rewind its
-// body, which this device refuses once any of it was read: Qt then fails the request with
-// ContentReSendError instead of sending it a second time. Qt reads nothing of an empty body, so
-// that one refuses from the start.
-class SendOnceBody final : public QIODevice {
-public:
-    SendOnceBody(QByteArray data, QObject* parent) : QIODevice(parent), data_(std::move(data)) {
-        open(QIODevice::ReadOnly);
-    }
-    qint64 size() const override { return data_.size(); }
-    bool seek(qint64 pos) override { return !read_ && !data_.isEmpty() && QIODevice::seek(pos); }
-    bool reset() override { return seek(0); }
-
-protected:
-    qint64 readData(char* out, qint64 max) override {
-        const qint64 n = qMin(max, qint64(data_.size()) - pos());
-        if (n <= 0) return n < 0 ? -1 : 0;
-        std::memcpy(out, data_.constData() + pos(), size_t(n));
-        read_ = true;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const QByteArray data_;
-    bool read_ = false;
-};
 
 // Whether a reply may be followed to `target`: only on the origin (scheme, host, port) the
 // request went to, so the request's headers (a session id) and parameters never reach a host the
 // caller did not address. A request sent at most once follows only the redirects that turn it
 // into a GET without body (301, 302, 303); 307 and 308 would send it again.
-bool asksToSendAgain(int status) {
-    return status == 307 || status == 308;
-}
-
-bool mayFollowRedirect(const QUrl& from, const QUrl& target, bool sendOnce, int status) {
+bool isSameOrigin(const QUrl& from, const QUrl& target) {
     const int defaultPort =
         from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
-    const bool sameOrigin = target.scheme().compare(from.scheme(), Qt::CaseInsensitive) == 0 &&
-                            target.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
-                            target.port(defaultPort) == from.port(defaultPort);
-    return sameOrigin && !(sendOnce && asksToSendAgain(status));
+    return target.scheme().compare(from.scheme(), Qt::CaseInsensitive) == 0 &&
+           target.host().compare(from.host(), Qt::CaseInsensitive) == 0 &&
+           target.port(defaultPort) == from.port(defaultPort);
+}
+
+// A redirect to any http or https host, never from https to http.
+bool isNoLessSafe(const QUrl& from, const QUrl& target) {
+    const QString to = target.scheme().toLower();
+    if (to == QLatin1String("https")) return true;
+    return to == QLatin1String("http") && from.scheme().toLower() == QLatin1String("http");
 }
 
 // The phone platform's code for a transport failure that Qt reports.
@@ -143,7 +74,7 @@ qint64 urlErrorCode(QNetworkReply::NetworkError error) {
         case QNetworkReply::OperationCanceledError:
             return URLError::Cancelled;
         case QNetworkReply::RemoteHostClosedError:
-        case QNetworkReply::ContentReSendError:  // closed before a reply, see SendOnceBody
+        case QNetworkReply::ContentReSendError:  // closed before a reply, see net::sendOnce
         case QNetworkReply::ProxyConnectionClosedError:
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
@@ -157,6 +88,21 @@ qint64 urlErrorCode(QNetworkReply::NetworkError error) {
     }
 }
 
+qint64 errorCodeFor(DataTask::Ending ending) {
+    switch (ending) {
+        case DataTask::Ending::Cancelled:
+            return URLError::Cancelled;
+        case DataTask::Ending::TimedOut:
+            return URLError::TimedOut;
+        case DataTask::Ending::TooLarge:
+            return URLError::DataLengthExceedsMaximum;
+        case DataTask::Ending::RedirectRefused:
+        case DataTask::Ending::None:
+            break;
+    }
+    return URLError::BadServerResponse;
+}
+
 // Errors that mean no usable reply arrived, even when a status line did. (Qt reports HTTP
 // statuses as errors too; those replies go to the serializer.)
 bool isTransportError(QNetworkReply::NetworkError error) {
@@ -168,25 +114,7 @@ bool isTransportError(QNetworkReply::NetworkError error) {
 }  // namespace
 
 void DataTask::prepareConnection(const QUrl& url) {
-    const QUrl to = net::mappedURL(url, nullptr);
-    PreparedConnection& prepared = preparedConnection();
-    if (prepared.manager) prepared.manager->deleteLater();
-    auto* manager = makeAccessManager(QCoreApplication::instance());
-    prepared = {manager, originOf(to)};
-#if QT_CONFIG(ssl)
-    if (to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
-        manager->connectToHostEncrypted(to.host(), quint16(to.port(443)));
-    } else
-#endif
-    {
-        manager->connectToHost(to.host(), quint16(to.port(80)));
-    }
-    QTimer::singleShot(kPreparedConnectionMs, manager, [manager] {
-        PreparedConnection& slot = preparedConnection();
-        if (slot.manager != manager) return;  // taken, or replaced
-        slot = {};
-        manager->deleteLater();
-    });
+    net::prepareConnection(net::mappedURL(url, nullptr), kPreparedConnectionMs);
 }
 
 void DataTask::bindToOwner(const QObject* owner, Success& success, Failure& failure) {
@@ -237,7 +165,7 @@ DataTask::~DataTask() {
 }
 
 void DataTask::start(std::optional<Error> failure) {
-    if (cancelled_) failure = makeURLError(URLError::Cancelled, request_.url);
+    if (ending_ == Ending::Cancelled) failure = makeURLError(URLError::Cancelled, request_.url);
     if (failure) {
         complete({}, std::move(failure));
         return;
@@ -284,20 +212,13 @@ void DataTask::send() {
                          QNetworkRequest::UserVerifiedRedirectPolicy);
 
     QNetworkReply* reply = nullptr;
-    const bool sendOnce = !mayBeSentAgain(request_.method);
+    const bool sendOnce = !net::mayBeSentAgain(request_.method);
     if (!sendOnce) {
         reply = request_.method == "GET"
                     ? accessManager()->get(request)
                     : accessManager()->sendCustomRequest(request, request_.method, request_.body);
     } else {
-        // On a connection of its own: one kept alive from an earlier request may have been
-        // closed by the server meanwhile, which Qt learns only by sending, and it could not send
-        // again. One opened ahead for it has carried nothing yet.
-        ownManager_ = takePreparedConnection(sentTo_);
-        if (!ownManager_) ownManager_ = makeAccessManager(QCoreApplication::instance());
-        request.setHeader(QNetworkRequest::ContentLengthHeader, request_.body.size());
-        reply = ownManager_->sendCustomRequest(request, request_.method,
-                                               new SendOnceBody(request_.body, ownManager_));
+        reply = net::sendOnce(request, request_.method, request_.body, ownManager_);
     }
     // Qt's HTTP thread hands a reply's bytes over as fast as they come, and while the main
     // thread is behind it neither signals nor stops: a flood would grow without a word. With a
@@ -313,7 +234,7 @@ void DataTask::send() {
         QNetworkReply* r = self->reply_;
         if (!r) return;
         const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (mayFollowRedirect(self->sentTo_, to, sendOnce, status)) {
+        if (self->mayFollowRedirect(to, sendOnce, status)) {
             self->sentTo_ = to;
             self->received_.clear();  // the redirect's own body, if any
             emit r->redirectAllowed();
@@ -322,7 +243,7 @@ void DataTask::send() {
         log(QStringLiteral("HTTP redirect refused: %1 to %2")
                 .arg(status)
                 .arg(to.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)));
-        self->stop(self->redirectRefused_);
+        self->stop(Ending::RedirectRefused);
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [weak = weak_from_this()] {
         if (auto task = weak.lock()) task->onMetaData();
@@ -374,14 +295,19 @@ void DataTask::disarmTimers() {
 }
 
 void DataTask::onTimeout() {
-    stop(timedOut_);
+    stop(Ending::TimedOut);
 }
 
-// Ends the transfer for `reason` (a flag of this task that onFinished reads).
-void DataTask::stop(bool& reason) {
+void DataTask::stop(Ending why) {
     if (outcomeReady_ || !reply_) return;
-    reason = true;
+    ending_ = why;
     reply_->abort();
+}
+
+bool DataTask::mayFollowRedirect(const QUrl& target, bool sendOnce, int status) const {
+    if (sendOnce && net::asksToSendAgain(status)) return false;
+    return limits_.redirects == Redirects::SameOrigin ? isSameOrigin(sentTo_, target)
+                                                      : isNoLessSafe(sentTo_, target);
 }
 
 void DataTask::onMetaData() {
@@ -390,7 +316,7 @@ void DataTask::onMetaData() {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (limits_.maximumReplyBytes > 0 && length.isValid() &&
         length.toLongLong() > limits_.maximumReplyBytes) {
-        stop(tooLarge_);
+        stop(Ending::TooLarge);
     }
 }
 
@@ -400,7 +326,7 @@ void DataTask::onBodyArrived() {
     received_ += reply->readAll();
     if (limits_.maximumReplyBytes > 0 && received_.size() > limits_.maximumReplyBytes) {
         received_.clear();
-        stop(tooLarge_);
+        stop(Ending::TooLarge);
         return;
     }
     armTimeout();
@@ -409,7 +335,7 @@ void DataTask::onBodyArrived() {
 void DataTask::cancel() {
     if (state_ != State::Running) return;
     state_ = State::Canceling;
-    cancelled_ = true;
+    ending_ = Ending::Cancelled;
     if (waiting_) {
         // Never sent: it leaves the queue and ends now, as a cancelled request does.
         waiting_ = false;
@@ -445,32 +371,29 @@ void DataTask::onFinished(Turn turn) {
     }
     // Qt refuses by itself to send a request of a body it cannot rewind again for a 307 or 308,
     // and reports it as a dropped connection; the reply was there, and is no usable answer.
-    if (!mayBeSentAgain(request_.method) && status.isValid() && asksToSendAgain(status.toInt()))
-        redirectRefused_ = true;
+    if (ending_ == Ending::None && !net::mayBeSentAgain(request_.method) && status.isValid() &&
+        net::asksToSendAgain(status.toInt()))
+        ending_ = Ending::RedirectRefused;
 
-    if (cancelled_) {
-        complete({}, makeURLError(URLError::Cancelled, request_.url));
-    } else if (timedOut_) {
-        complete({}, makeURLError(URLError::TimedOut, request_.url));
-    } else if (tooLarge_) {
-        complete({}, makeURLError(URLError::DataLengthExceedsMaximum, request_.url));
-    } else if (redirectRefused_) {
-        complete({}, makeURLError(URLError::BadServerResponse, request_.url));
+    if (ending_ != Ending::None) {
+        complete({}, makeURLError(errorCodeFor(ending_), request_.url));
     } else if (netError != QNetworkReply::NoError &&
                (isTransportError(netError) || !status.isValid())) {
         // Only the reachability monitor decides that the network is down; early in a run it may
         // have to wait for the platform's report.
         outcomeReady_ = true;
-        ReachabilityMonitor::shared().whenKnown([self = shared_from_this(), netError] {
-            if (self->cancelled_) {
-                self->complete({}, makeURLError(URLError::Cancelled, self->request_.url));
-                return;
-            }
-            const qint64 code = ReachabilityMonitor::shared().isNetworkDown()
-                                    ? URLError::NotConnectedToInternet
-                                    : urlErrorCode(netError);
-            self->complete({}, makeURLError(code, self->request_.url));
-        });
+        // The task keeps itself alive meanwhile; the judgement goes with the application.
+        ReachabilityMonitor::shared().whenKnown(
+            QCoreApplication::instance(), [self = shared_from_this(), netError] {
+                if (self->ending_ == Ending::Cancelled) {
+                    self->complete({}, makeURLError(URLError::Cancelled, self->request_.url));
+                    return;
+                }
+                const qint64 code = ReachabilityMonitor::shared().isNetworkDown()
+                                        ? URLError::NotConnectedToInternet
+                                        : urlErrorCode(netError);
+                self->complete({}, makeURLError(code, self->request_.url));
+            });
     } else {
         QByteArray body = std::exchange(received_, {}) + reply->readAll();
         std::optional<Error> error;

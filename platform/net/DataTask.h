@@ -23,7 +23,8 @@ namespace platform {
 // any other method (POST, PUT, DELETE, multipart) reaches the network at most once: a connection
 // that drops after sending it fails the task with -1005 (connection lost). A redirect is
 // followed only on the origin the request went to; one to another host fails the task with
-// -1011 and sends nothing there, as does a 307 or 308 answering a request sent at most once.
+// -1011 and sends nothing there (unless its Limits let it), as does a 307 or 308 answering a
+// request sent at most once.
 //
 // A reply's body has a ceiling and its transfer a deadline (Limits); at most kMaxInFlight tasks
 // are on the network at once, and the others wait their turn in the order they were made.
@@ -32,12 +33,22 @@ public:
     // Numbered as the phone platform numbers its task states.
     enum class State { Running = 0, Suspended = 1, Canceling = 2, Completed = 3 };
 
-    // What a task may take of the network; 0 or less in any of them means no limit.
+    // Where a redirect may lead. The service's requests carry the session (a header, its
+    // parameters): they stay on the origin they were sent to. A picture carries nothing of the
+    // student's and may be served from another host, never from https to http.
+    enum class Redirects { SameOrigin, NoLessSafe };
+
+    // What a task may take of the network; 0 or less in any of the numbers means no limit.
     struct Limits {
         qint64 idleTimeoutMs = 0;      // -1001 when no byte has moved for this long
         qint64 maximumReplyBytes = 0;  // -1103 when the body announces or brings more
         qint64 deadlineMs = 0;         // -1001 when the transfer takes longer, bytes or not
+        Redirects redirects = Redirects::SameOrigin;  // -1011 for one it may not follow
     };
+
+    // Why a task ended before its reply could be read: a cancel (-999), a time-out (-1001), a
+    // body past its ceiling (-1103), a redirect it may not follow (-1011).
+    enum class Ending { None, Cancelled, TimedOut, TooLarge, RedirectRefused };
 
     // Each request sent at most once holds a connection and a thread of its own while on the
     // network: a few dozen at once are far more than a screen sends, and far fewer than the
@@ -102,7 +113,9 @@ private:
     void armTimeout();  // the idle time-out, again from now
     void disarmTimers();
     void onTimeout();
-    void stop(bool& reason);
+    // Ends the transfer for `why`; onFinished tells the failure it makes.
+    void stop(Ending why);
+    bool mayFollowRedirect(const QUrl& target, bool sendOnce, int status) const;
     void onMetaData();
     void onBodyArrived();
     // Whether the reply ended in a turn of the event loop of its own (its finished signal) or
@@ -125,10 +138,7 @@ private:
     QPointer<QNetworkReply> reply_;
     // The access manager of a request sent at most once (a connection of its own).
     QPointer<QNetworkAccessManager> ownManager_;
-    bool cancelled_ = false;
-    bool timedOut_ = false;
-    bool redirectRefused_ = false;
-    bool tooLarge_ = false;
+    Ending ending_ = Ending::None;
     bool waiting_ = false;    // queued for a place on the network
     bool onNetwork_ = false;  // counted in inFlightCount()
     QUrl sentTo_;             // where the request is, after the redirects followed so far

@@ -53,6 +53,9 @@ public:
     void setTransferDeadline(qint64 ms) { limits_.deadlineMs = ms; }
     qint64 transferDeadline() const { return limits_.deadlineMs; }
 
+    // Where a redirect may lead (DataTask::Redirects): the origin the request went to unless set.
+    void setRedirects(DataTask::Redirects redirects) { limits_.redirects = redirects; }
+
     // The plain HTTPResponseSerializer unless replaced.
     void setResponseSerializer(std::shared_ptr<ResponseSerializer> serializer);
     const std::shared_ptr<ResponseSerializer>& responseSerializer() const { return serializer_; }

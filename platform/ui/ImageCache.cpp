@@ -7,11 +7,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -19,6 +14,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/PictureReader.h"
 
 namespace platform {
@@ -26,10 +22,6 @@ namespace {
 constexpr int kTimeoutMs = 15'000;
 // The phone platform's code for content that could not be decoded.
 constexpr qint64 kCannotDecodeContentData = -1016;
-// What a reply holds of a body before the cache takes it.
-constexpr qint64 kReadBufferBytes = 256 * 1024;
-// Why the cache ended a transfer itself (a property of the reply).
-constexpr char kEndedBecause[] = "_imageCacheEndedBecause";
 
 Error urlError(qint64 code, const QString& what) {
     return Error(kURLErrorDomain, code, {{QStringLiteral("NSLocalizedDescription"), what}});
@@ -291,96 +283,32 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
         });
 }
 
-// The network's own thread, with the access manager the requests go out on (made there, used
-// only there): the requests, their replies and the bytes that come in never take the main
-// thread's time (a screenful of new rows sends a dozen requests at once). The main thread hears
-// once per address, with all its bytes.
-QObject* ImageCache::networkThread() {
-    if (fetcher_) return fetcher_;
-    fetcherThread_ = new QThread(this);
-    fetcherThread_->setObjectName(QStringLiteral("ImageCache network"));
-    QObject* fetcher = fetcher_ = new QObject();
-    fetcher->moveToThread(fetcherThread_);
-    // The fetcher and its access manager end with the thread, on the thread.
-    connect(
-        fetcherThread_, &QThread::finished, fetcher, [fetcher] { delete fetcher; },
-        Qt::DirectConnection);
-    fetcherThread_->start();
-    QMetaObject::invokeMethod(fetcher, [this, fetcher] {
-        network_ = new QNetworkAccessManager(fetcher);
-        network_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    });
-    // Requests still on their way end with the application object, while it is still there.
-    qAddPostRoutine([] {
-        ImageCache& cache = shared();
-        cache.fetcherThread_->quit();
-        cache.fetcherThread_->wait();
-        delete cache.fetcherThread_;
-        cache.fetcherThread_ = nullptr;
-        cache.fetcher_ = nullptr;
-    });
-    return fetcher;
-}
-
 void ImageCache::setDownloadLimits(qint64 maxBytes, int deadlineMs) {
     maxDownloadBytes_ = maxBytes > 0 ? maxBytes : kMaxDownloadBytes;
     downloadDeadlineMs_ = deadlineMs > 0 ? deadlineMs : kDownloadDeadlineMs;
 }
 
-// Besides the idle time-out, a transfer ends at its size ceiling (a Content-Length past it before
-// the body is read, a body that grows past it as it comes) and at its deadline: a reply that
-// never ends holds neither memory nor the connection for long.
+// Pictures come through the application's one HTTP client, with limits of their own: besides
+// the idle time-out, a transfer ends at its size ceiling (a Content-Length past it before the
+// body is read, a body that grows past it as it comes) and at its deadline, so a reply that never
+// ends holds neither memory nor the connection for long. A picture may be served from another
+// host than the one named (never from https to http): it carries nothing of the student's. The
+// requests count against the client's ceiling of transfers at once. The main thread takes the
+// bytes as they come; the disk and the decoding stay off it.
 void ImageCache::fetch(const QUrl& url) {
     ++networkRequests_;
-    QObject* fetcher = networkThread();
-    const qint64 maxBytes = maxDownloadBytes_;
-    const int deadlineMs = downloadDeadlineMs_;
-    QMetaObject::invokeMethod(fetcher, [this, fetcher, url, maxBytes, deadlineMs] {
-        QNetworkRequest request(url);
-        request.setTransferTimeout(kTimeoutMs);
-        // The bytes as sent: Qt would inflate a compressed reply on its own, past the ceiling.
-        request.setRawHeader("Accept-Encoding", "identity");
-        QNetworkReply* reply = network_->get(request);
-        const auto end = [reply](qint64 code) {
-            if (reply->isFinished() || reply->property(kEndedBecause).isValid()) return;
-            reply->setProperty(kEndedBecause, code);
-            reply->abort();
-        };
-        connect(reply, &QNetworkReply::metaDataChanged, fetcher, [reply, end, maxBytes] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > maxBytes)
-                end(URLError::DataLengthExceedsMaximum);
-        });
-        // The body is taken as it comes, and the reply holds little of it meanwhile.
-        reply->setReadBufferSize(kReadBufferBytes);
-        auto body = std::make_shared<QByteArray>();
-        connect(reply, &QNetworkReply::readyRead, fetcher, [reply, body, end, maxBytes] {
-            body->append(reply->readAll());
-            if (body->size() <= maxBytes) return;
-            *body = QByteArray();
-            end(URLError::DataLengthExceedsMaximum);
-        });
-        QTimer::singleShot(deadlineMs, reply, [end] { end(URLError::TimedOut); });
-        const QString key = keyFor(url);
-        connect(reply, &QNetworkReply::finished, fetcher, [this, reply, body, key]() {
-            reply->deleteLater();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QVariant endedBecause = reply->property(kEndedBecause);
-            if (endedBecause.isValid() || reply->error() != QNetworkReply::NoError ||
-                status < 200 || status > 299) {
-                const qint64 code = endedBecause.isValid() ? endedBecause.toLongLong()
-                                    : reply->error() == QNetworkReply::OperationCanceledError ||
-                                            reply->error() == QNetworkReply::TimeoutError
-                                        ? URLError::TimedOut
-                                        : URLError::BadServerResponse;
-                const Error error = urlError(code, reply->errorString());
-                dispatch::main(this, [this, key, error] { failed(key, error); });
-                return;
-            }
-            const QByteArray bytes = *body + reply->readAll();
-            dispatch::main(this, [this, key, bytes] { arrived(key, bytes); });
-        });
-    });
+    HTTPSessionManager client;
+    client.setTimeoutInterval(kTimeoutMs);
+    client.setMaximumReplyBytes(maxDownloadBytes_);
+    client.setTransferDeadline(downloadDeadlineMs_);
+    client.setRedirects(DataTask::Redirects::NoLessSafe);
+    const QString key = keyFor(url);
+    client.GET(
+        url.toString(QUrl::FullyEncoded), {}, this,
+        [this, key](const std::shared_ptr<DataTask>&, const QByteArray& bytes) {
+            arrived(key, bytes);
+        },
+        [this, key](const std::shared_ptr<DataTask>&, const Error& error) { failed(key, error); });
 }
 
 // The bytes are kept on disk as they came (when they are an accepted picture: anything else is a

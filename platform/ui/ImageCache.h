@@ -13,16 +13,13 @@
 #include "platform/foundation/Error.h"
 #include "platform/ui/Image.h"
 
-class QNetworkAccessManager;
-class QThread;
-
 namespace platform {
 
 // The image loading cache: pictures by URL, from memory, then from the disk cache, then from the
 // network. Only http and https addresses are loaded; any other address (file:, data:, a bare
-// path...) fails at once without being read. Main thread only; the requests go out on the
-// cache's own network thread and the disk and decoding work runs on dispatch::background, so
-// the main thread only hands the work out and takes the pictures in.
+// path...) fails at once without being read. Main thread only; the requests go out through the
+// application's HTTP client (platform/net), and the disk and decoding work runs on
+// dispatch::background, so the main thread only hands the work out and takes the pictures in.
 //
 // A picture is decoded for the size it is shown at: `shownSize` in points, times the screen's
 // pixel ratio, aspect kept, just large enough to cover it (a zero width or height leaves that
@@ -114,7 +111,6 @@ private:
     static QString pathFor(const QString& key);
     void readFromDisk(const QString& memKey);
     void needNetwork(const QUrl& url, const QString& memKey);
-    QObject* networkThread();
     void fetch(const QUrl& url);
     void arrived(const QString& key, const QByteArray& bytes);
     void failed(const QString& key, const Error& error);
@@ -124,10 +120,6 @@ private:
     void sweepIndex();
     void trimDisk();
 
-    // Lives on fetcherThread_, with the access manager the requests go out on (used there only).
-    QObject* fetcher_ = nullptr;
-    QThread* fetcherThread_ = nullptr;
-    QNetworkAccessManager* network_ = nullptr;
     QCache<QString, Image> memory_;
     // The memory keys of each address's decodings (some may have left memory since: the memory
     // drops pictures without a word, so the index is swept once it names twice as many).

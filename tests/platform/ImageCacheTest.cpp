@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
+#include "platform/net/DataTask.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
@@ -84,6 +87,41 @@ TEST_F(ImageCacheTest, PlaceholderThenThePictureAndASecondViewFromMemory) {
     ASSERT_TRUE(zt::test::waitFor([&] { return fromDisk; }));
     EXPECT_EQ(third.image().size(), QSizeF(12, 8));
     EXPECT_EQ(server.requestCount(), 1u);
+}
+
+// Pictures take the application's one HTTP client, with their own rules: a picture may be
+// served from another host, and a download on its way counts among the client's transfers.
+TEST_F(ImageCacheTest, PicturesComeThroughTheHttpClientAndMayBeServedFromAnotherHost) {
+    zt::test::LoopbackServer other;
+    std::atomic<bool> asked{false};
+    std::atomic<bool> release{false};
+    other.server().Get("/moved.png", [&](const httplib::Request&, httplib::Response& res) {
+        asked = true;
+        for (int i = 0; i < 10000 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        res.set_content(png(5, 3, Qt::yellow), "image/png");
+    });
+    other.start();
+    const std::string away = other.url("/moved.png").toStdString();
+    server.server().Get("/away.png", [away](const httplib::Request&, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", away);
+    });
+
+    const int before = DataTask::inFlightCount();
+    std::optional<Image> loaded;
+    ImageCache::shared().load(url("/away.png"), nullptr,
+                              [&](const Image& image, const std::optional<Error>& error) {
+                                  EXPECT_FALSE(error.has_value());
+                                  loaded = image;
+                              });
+    ASSERT_TRUE(zt::test::waitFor([&] { return asked.load(); }));
+    EXPECT_EQ(DataTask::inFlightCount(), before + 1) << "the download is one of the transfers";
+    release = true;
+    ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+    EXPECT_EQ(loaded->size(), QSizeF(5, 3));
+    EXPECT_EQ(other.requestCount(), 1u);
+    EXPECT_EQ(DataTask::inFlightCount(), before);
 }
 
 TEST_F(ImageCacheTest, OnlyHttpAddressesAreLoaded) {
