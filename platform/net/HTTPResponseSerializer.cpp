@@ -13,7 +13,7 @@ QByteArray HTTPResponseSerializer::responseObject(const HTTPResponse& response,
         info.insert(kFailingResponseStatusKey, response.statusCode);
         info.insert(kFailingURLStringKey, response.url.toString());
         info.insert(kLocalizedDescriptionKey,
-                    QStringLiteral("请求失败 (%1)").arg(response.statusCode));
+                    QStringLiteral("请求失败（%1）").arg(response.statusCode));
         error = Error(kHTTPResponseSerializerErrorDomain, kUnacceptableStatusCode, info);
     }
     return body;

@@ -243,8 +243,8 @@ TEST_F(AppRun, AFailedStartShowsTheErrorAlertWithoutButtons) {
         QString logged = QString();  // what the log shows besides
     };
     const QList<Case> cases = {
-        {"Version HTTP 500", [](StandIn& s) { s.script("Version", 500, "oops"); }, "请求失败 (500)",
-         0},
+        {"Version HTTP 500", [](StandIn& s) { s.script("Version", 500, "oops"); },
+         "请求失败（500）", 0},
         // A reply that cannot be read says so in Chinese; the parser's English stays in the log.
         {"Version without MinVersion",
          [](StandIn& s) { s.script("Version", 200, R"({"BaseAddress":"x","LastVersion":2})"); },

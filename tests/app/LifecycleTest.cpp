@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         },
                                         0, "当前APP版本太低，请升级到最新版本。", false},
                       LauncherAlertCase{"TheErrorAlert", [](StandIn&) {}, 500,
-                                        "无法连接到网络，请检查网络配置   原因:请求失败 (500)",
+                                        "无法连接到网络，请检查网络配置   原因:请求失败（500）",
                                         false}),
     [](const auto& info) { return std::string(info.param.name); });
 

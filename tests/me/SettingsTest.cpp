@@ -190,7 +190,7 @@ TEST_F(Settings, AFailedVersionCheckToastsTheClientsTextNeverTheReplysMessage) {
     tap("版本更新");
     ASSERT_TRUE(waitForReply());
     EXPECT_EQ(d->hudKind(), platform::ProgressHUD::Kind::Error);
-    EXPECT_EQ(d->hudText(), "请求失败 (500)");
+    EXPECT_EQ(d->hudText(), "请求失败（500）");
     EXPECT_EQ(d->alert(), nullptr);
 
     // A dropped connection reads as the platform's sentence for it.
