@@ -25,6 +25,9 @@ namespace {
 const QString kMyCellIdentifier = QStringLiteral("REUSE_LABEL_ITEM");
 const QString kHotCellIdentifier = QStringLiteral("REUSE_HOT_LABEL_ITEM");
 constexpr int kMaxLabels = 9;
+// "LableNameList" puts this before every name, and the service splits the list at each one: a
+// name holding it would come back as two labels.
+constexpr QChar kListSeparator = u',';
 constexpr int kAddButtonWidthPt = 80;
 constexpr int kBandHeightPt = 35;
 constexpr int kBandTitleGapPt = look::kNarrowInsetPt;
@@ -145,6 +148,10 @@ bool ZTUserInfoLabelController::validAddMyLabel(const QString& name) {
         ZTHub::toast(QStringLiteral("最多只能添加9个"));
         return false;
     }
+    if (name.contains(kListSeparator)) {
+        ZTHub::toast(QStringLiteral("标签不能包含逗号"));
+        return false;
+    }
     if (hasSameLabelItem(myLabeItems_, name)) {
         ZTHub::toast(QStringLiteral("不能添加相同的便签"));
         return false;
@@ -226,7 +233,10 @@ void ZTUserInfoLabelController::didSelectItem(platform::CollectionView* collecti
 
 QString ZTUserInfoLabelController::labelNameList(const platform::ModelList<ZTLableItem>& items) {
     QString list = QStringLiteral("");
-    for (const auto& item : items) list += QStringLiteral(",%1").arg(item->name);
+    for (const auto& item : items) {
+        list += kListSeparator;
+        list += item->name;
+    }
     return list;
 }
 

@@ -120,6 +120,26 @@ TEST_F(Labels, NineAtMostAndTheAreaFollowsTheChips) {
     EXPECT_EQ(editor->myLabelView()->height(), 0) << "no labels: the area is closed";
 }
 
+// The list's separator inside a name would reach the service as two labels (one more than the
+// nine the editor allows): such a name is refused; a full-width comma is an ordinary character.
+TEST_F(Labels, ANameHoldingTheListSeparatorIsRefusedAndTheServiceKeepsNine) {
+    for (const char* name : {"吃货", "运动达人", "摄影", "音乐", "旅行", "游戏"})
+        tapChip(editor->hotLabelView(), QString::fromUtf8(name));
+    ASSERT_EQ(mine().size(), 8);
+    typeLabel("a,b");
+    expectToast("标签不能包含逗号");
+    EXPECT_EQ(mine().size(), 8);
+    EXPECT_EQ(editor->labeInputView()->text(), "a,b") << "kept for mending";
+    editor->labeInputView()->clear();
+    typeLabel(QStringLiteral("a，b"));
+    ASSERT_EQ(mine().size(), 9);
+
+    tap("提交");
+    ASSERT_TRUE(waitForHud("更新成功"));
+    ASSERT_EQ(profile->userInfo()->lableItems->size(), 9);
+    EXPECT_EQ(profile->userInfo()->lableItems->last()->name, QStringLiteral("a，b"));
+}
+
 struct SaveCase {
     const char* name;
     int keep;  // how many of 学霸, 篮球 stay
