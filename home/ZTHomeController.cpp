@@ -7,11 +7,14 @@
 #include "core/model/ZTExtensionList.h"
 #include "core/model/ZTNewsList.h"
 #include "core/model/ZTSlide.h"
+#include "core/ui/Look.h"
 #include "home/ZTContentTaps.h"
 #include "home/ZTHomeHeaderView.h"
 #include "home/ZTHomeNewsCell.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/FollowGeometry.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
@@ -21,6 +24,8 @@ ZTSQLitManager& cache() {
 }
 // The longest slides wait for the news rows' frame.
 constexpr int kSlidesWaitMs = 1000;
+// The loading wheel's distance below the header.
+constexpr int kNewsIndicatorGapPt = look::kWideInsetPt;
 }  // namespace
 
 ZTHomeController::ZTHomeController(QObject* parent) : platform::ViewController(parent) {}
@@ -45,6 +50,13 @@ void ZTHomeController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
     setupTableView();
     requestContent();
+}
+
+void ZTHomeController::viewWillAppear(bool animated) {
+    platform::ViewController::viewWillAppear(animated);
+    // Back from a news page: its row shows as tapped no longer, as a list screen's rows do.
+    if (const auto selected = tableView_->indexPathForSelectedRow())
+        tableView_->deselectRow(*selected);
 }
 
 void ZTHomeController::viewDidAppear(bool animated) {
@@ -77,6 +89,7 @@ void ZTHomeController::installHeader() {
 // when none is stored.
 
 void ZTHomeController::requestContent() {
+    showNewsLoading();
     ZTApiHomeService::apiSlideSignal().subscribe(
         this,
         [this](const std::shared_ptr<ZTSlide>& slide) {
@@ -135,9 +148,28 @@ void ZTHomeController::showExtensions(const std::shared_ptr<ZTExtensionList>& li
     installHeader();
 }
 
+// A first start with nothing stored on a slow service may wait minutes for the news: the list
+// says that they are coming rather than showing a heading over nothing.
+void ZTHomeController::showNewsLoading() {
+    newsIndicator_ = new platform::ActivityIndicatorView(tableView_);
+    newsIndicator_->setObjectName(QStringLiteral("newsIndicator"));
+    newsIndicator_->setColor(look::hintTextColor());
+    newsIndicator_->setAccessibleName(QStringLiteral("正在加载"));
+    newsIndicator_->resize(newsIndicator_->sizeHint());
+    platform::followGeometry(
+        {tableView_, tableView_->contentView(), tableHeaderView_}, newsIndicator_, [this] {
+            const QPoint below =
+                tableHeaderView_->mapTo(tableView_, QPoint(0, tableHeaderView_->height()));
+            newsIndicator_->move((tableView_->width() - newsIndicator_->width()) / 2,
+                                 below.y() + kNewsIndicatorGapPt);
+        });
+    newsIndicator_->startAnimating();
+}
+
 void ZTHomeController::showNews(const std::shared_ptr<ZTNewsList>& list) {
     newsList_ = list;
     tableView_->reloadData();
+    delete std::exchange(newsIndicator_, nullptr);
     if (std::exchange(newsShown_, true)) return;
     if (auto* window = platform::Window::keyWindow())
         window->afterNextFrame(this, [this] { onNewsPainted(); });

@@ -7,6 +7,10 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
+namespace platform {
+class ActivityIndicatorView;
+}
+
 class ZTExtensionList;
 class ZTHomeHeaderView;
 class ZTNewsList;
@@ -18,7 +22,8 @@ class ZTSlide;
 // tap opens the in-app web page and, for most, reports its analytics event.
 //
 // The news rows come first: slides that come before them wait (their pictures with them) until
-// the first frame with the rows has been painted, or a second at most.
+// the first frame with the rows has been painted, or a second at most. Until the rows are in, a
+// wheel under the header says they are on their way.
 class ZTHomeController : public platform::ViewController,
                          public platform::TableViewDataSource,
                          public platform::TableViewDelegate,
@@ -65,6 +70,7 @@ signals:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
 private:
@@ -72,6 +78,7 @@ private:
     void requestContent();
     void showSlides(const std::shared_ptr<ZTSlide>& slide);
     void showExtensions(const std::shared_ptr<ZTExtensionList>& list);
+    void showNewsLoading();
     void showNews(const std::shared_ptr<ZTNewsList>& list);
     void installHeader();
     void onNewsPainted();
@@ -80,6 +87,8 @@ private:
 
     platform::TableView* tableView_ = nullptr;
     ZTHomeHeaderView* tableHeaderView_ = nullptr;
+    // Under the header until the news list (or what stands for it) is in; deleted then.
+    platform::ActivityIndicatorView* newsIndicator_ = nullptr;
     std::shared_ptr<ZTNewsList> newsList_;
     bool newsShown_ = false;
     bool newsPainted_ = false;

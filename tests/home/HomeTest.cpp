@@ -16,6 +16,7 @@
 #include "home/ZTHomeNewsCell.h"
 #include "home/ZTWebViewController.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -128,6 +129,45 @@ TEST_F(HomeTab, TheNewsRowsShowBeforeTheirReplyIsStored) {
     lock.release();
     EXPECT_EQ(cached("T_NewList", "newList").value("Items").toArray().size(), 10);
 }
+
+// A slow news list (a first start with nothing stored): a turning wheel under the header says
+// the rows are coming, until the list or its failure is in.
+struct SlowNewsCase {
+    const char* name;
+    int status;  // 0: the sample list
+    int rows;
+};
+
+class SlowNews : public HomeTab, public ::testing::WithParamInterface<SlowNewsCase> {};
+
+TEST_P(SlowNews, AWheelUnderTheHeaderSaysTheRowsAreComingUntilTheyOrTheFailureAreIn) {
+    const SlowNewsCase& c = GetParam();
+    standin->hold(kNewsOp, c.status, c.status ? QStringLiteral("oops") : QString());
+    open();
+    ASSERT_TRUE(waitForRequests(kNewsOp, 1));
+    d->settle();
+    const auto wheel = [&] {
+        return home->tableView()->findChild<platform::ActivityIndicatorView*>(
+            QStringLiteral("newsIndicator"));
+    };
+    ASSERT_NE(wheel(), nullptr);
+    EXPECT_TRUE(wheel()->isVisible());
+    EXPECT_TRUE(wheel()->isAnimating());
+    EXPECT_EQ(wheel()->accessibleName(), QStringLiteral("正在加载"));
+    const int headerBottom = header()->mapTo(home->tableView(), QPoint(0, header()->height())).y();
+    EXPECT_GT(wheel()->geometry().top(), headerBottom);
+    EXPECT_TRUE(home->tableView()->rect().contains(wheel()->geometry()));
+    if (c.status == 0) d->renderWindow("home_news_loading");
+
+    standin->release(kNewsOp);
+    ASSERT_TRUE(d->waitFor([&] { return wheel() == nullptr; }));
+    EXPECT_EQ(home->tableView()->numberOfRows(0), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, SlowNews,
+                         ::testing::Values(SlowNewsCase{"List", 0, 10},
+                                           SlowNewsCase{"FailureWithNothingStored", 500, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeTab, HeaderHeightFollowsTheNumberOfLinks) {
     struct Case {
@@ -279,6 +319,10 @@ TEST_F(HomeTab, TapsOpenTheirPagesAndReportTheirEvents) {
         d->tap(row(r));
         expectOpened({"http://127.0.0.1:9/news", -1, QStringLiteral("新闻%1").arg(r),
                       QStringLiteral("新闻%1").arg(r), newsEvents[r]});
+        // Back from its page the row is no longer shown as tapped.
+        EXPECT_FALSE(home->tableView()->indexPathForSelectedRow().has_value());
+        ASSERT_NE(row(r), nullptr);
+        EXPECT_FALSE(row(r)->isSelected());
     }
     home->tableView()->setContentOffset({0, 0});
     d->settle();
