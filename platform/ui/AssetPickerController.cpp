@@ -207,6 +207,8 @@ void AssetPickerController::viewDidLoad() {
     layout.minimumInteritemSpacing = kSpacing;
     layout.minimumLineSpacing = kSpacing;
     layout.sectionInset = {kSpacing, kSpacing, kSpacing, kSpacing};
+    // Columns: a last line that is not full keeps them, from the left, as photo pickers do.
+    layout.leftAligned = true;
     grid_->setDataSource(gridSource_);
     grid_->setDelegate(gridSource_);
     grid_->setEmptyDataSetSource(gridSource_);

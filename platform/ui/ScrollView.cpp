@@ -168,7 +168,8 @@ void ScrollView::placeControls() {
         const int h = footer_->height();
         footer_->setGeometry(0, int(std::round(contentSize_.height() - offset_.y())), width(), h);
     }
-    if (emptyView_ && emptyView_->isVisible()) {
+    // Shown, though perhaps not yet on screen (a list filled before its screen is in sight).
+    if (emptyView_ && !emptyView_->isHidden()) {
         emptyView_->setGeometry(0, 0, width(), height());
     }
 }

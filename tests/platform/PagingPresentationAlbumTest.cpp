@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -390,6 +391,55 @@ TEST(AssetPickerController, TheGridShowsPlaceholdersFirstThenEachPhotosThumbnail
     // Made once: a reload shows them at once.
     grid->reloadData();
     for (int i = 0; i < count; ++i) EXPECT_FALSE(thumbnailOf(i).isNull()) << i;
+}
+
+// Four columns at the same places on every line, as photo pickers show them: a last line that
+// is not full stands at the left. An empty album says so in the middle of the grid, also when
+// the grid was filled before the picker came into sight.
+TEST(AssetPickerController, ALastLineKeepsTheColumnsAndAnEmptyAlbumSaysSoInTheMiddle) {
+    for (const int photos : {14, 13, 5, 1, 0}) {
+        SCOPED_TRACE(photos);
+        zt::test::Driver d;
+        QTemporaryDir dir;
+        for (int i = 0; i < photos; ++i) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(QString("%1/p%2.png").arg(dir.path()).arg(i)));
+        }
+        auto* picker = new platform::AssetPickerController();
+        picker->setFolder(dir.path());
+        d.show(picker);
+        d.settle();
+        platform::CollectionView* grid = picker->gridView();
+        ASSERT_EQ(grid->numberOfItems(0), photos);
+        for (int i = 0; i < photos; ++i) {
+            const QRectF frame = grid->frameForItem({0, i});
+            EXPECT_EQ(frame.left(), grid->frameForItem({0, i % 4}).left()) << i;
+            EXPECT_EQ(frame.top(), grid->frameForItem({0, i - i % 4}).top()) << i;
+            EXPECT_LE(frame.right(), grid->width()) << i;
+        }
+        if (photos >= 4) {
+            const qreal left = grid->frameForItem({0, 0}).left();
+            const qreal right = grid->width() - grid->frameForItem({0, 3}).right();
+            EXPECT_LE(std::abs(left - right), 3) << "the full lines stand in the middle";
+        }
+        if (photos == 14) d.renderWindow("album-picker-last-line");
+
+        QLabel* empty = nullptr;
+        for (auto* label : grid->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == QStringLiteral("没有照片")) empty = label;
+        if (photos > 0) {
+            EXPECT_EQ(empty, nullptr);
+            continue;
+        }
+        ASSERT_NE(empty, nullptr);
+        const QRect shown(empty->mapTo(grid, QPoint(0, 0)), empty->size());
+        EXPECT_TRUE(grid->rect().contains(shown)) << "inside the grid, clear of the bar";
+        EXPECT_LE(std::abs(shown.center().x() - grid->width() / 2), 1);
+        EXPECT_LE(std::abs(shown.center().y() - grid->height() / 2), 1);
+        EXPECT_GE(shown.width(), grid->width() / 2) << "the text on one wide line";
+        d.renderWindow("album-picker-empty");
+    }
 }
 
 TEST(PanGesture, ADragOverTheViewOrWhatItLeavesToItIsRecognisedATapIsNot) {
