@@ -63,7 +63,7 @@ bool ZTValidationService::validTopicCommentWithComment(const QString& comment) {
 }
 
 bool ZTValidationService::validSigntureWithSignture(const QString& signature) {
-    return lengthWithin(signature, 1, 100);
+    return lengthWithin(signature, 1, kMaxSignatureLength);
 }
 
 bool ZTValidationService::validSSIDWithSSID(const QString& ssid) {

@@ -23,6 +23,7 @@ public:
     static bool validLabelNameWithName(const QString& name);           // 1 to 5
     static bool validTopicCommentWithComment(const QString& comment);  // 1 to 50
     static bool validSigntureWithSignture(const QString& signature);   // 1 to 100
+    static constexpr int kMaxSignatureLength = 100;
     // The phone is joined to exactly this network (case-sensitive); asked anew every time.
     static bool validSSIDWithSSID(const QString& ssid);
     static bool validICCID(const QString& iccid);  // exactly 20

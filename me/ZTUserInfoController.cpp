@@ -1,6 +1,9 @@
 #include "me/ZTUserInfoController.h"
 
+#include <algorithm>
+
 #include "core/Constant.h"
+#include "core/ZTValidationService.h"
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/api/ZTResponseSignal.h"
 #include "core/api/ZTSave.h"
@@ -44,6 +47,18 @@ constexpr int kSignatureWidthPt = 200;
 // The region values leave the room of their row's title at the left: "故乡" and "所在地".
 constexpr int kHometownTitleRoomPt = 80;
 constexpr int kLocationTitleRoomPt = 90;
+
+// The signature row is as tall as its text, up to what the longest signature the editor lets
+// through needs (in Chinese characters, the widest for their length): a longer one from the
+// service ends in "…" there instead of pushing every row below off the screen.
+float signatureRowHeight(const ZTUserInfo& info) {
+    static const float tallest = [] {
+        ZTUserInfo longest;
+        longest.signature = QString(ZTValidationService::kMaxSignatureLength, QChar(0x5B57));
+        return longest.signatureHeight();
+    }();
+    return std::min(info.signatureHeight(), tallest);
+}
 
 // A right-hand label in the profile's style.
 platform::Label* infoLabel(const QString& text) {
@@ -185,7 +200,8 @@ void ZTUserInfoController::setupPersonInfoItems() {
         look::kRowHeightPt, [age] { return infoLabel(age); }, [this] { openBirthday(); });
     const QString signature = info.signature;
     addTextRow(
-        signature_, QStringLiteral("SIGN_ITEM"), QStringLiteral("个性签名"), info.signatureHeight(),
+        signature_, QStringLiteral("SIGN_ITEM"), QStringLiteral("个性签名"),
+        signatureRowHeight(info),
         [signature] {
             platform::Label* label = infoLabel(signature);
             label->setNumberOfLines(0);
@@ -329,7 +345,7 @@ void ZTUserInfoController::userInfoSignControllerUpdateWithSignature(const QStri
     ZTMenuItemView* row = signature_.row;
     if (!row) return;
     if (signature_.value) signature_.value->setText(signature);
-    row->setHeight(userInfo_->signatureHeight());
+    row->setHeight(signatureRowHeight(*userInfo_));
     platform::log(QStringLiteral("～～～～～～～～～%1").arg(row->height(), 0, 'f', 6));
     rootView_->updateLayoutFrom(row);
     row->layoutSubviews();

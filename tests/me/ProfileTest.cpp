@@ -2,8 +2,11 @@
 // the cached record, the empty profile of a failed load, and the error page without network.
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "account/ZTInputTextField.h"
+#include "core/Constant.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTUserInfo.h"
 #include "core/ui/ZTBlueButton.h"
@@ -74,6 +77,41 @@ TEST_F(Profile, XiaomingsRowsInOrderWithMarksHeightsAndTexts) {
         "T_UserInfo", 0, "userInfo");
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->nickname, "小明");
+}
+
+// A signature from the service far longer than the editor allows: its row grows no further than
+// the longest one the editor takes needs, its text ends in "…" inside the row, and the rows
+// below stay in reach.
+TEST_F(Profile, AnOverlongSignatureKeepsItsRowAtTheLongestTheEditorTakes) {
+    launch();
+    const QString signature = QString(100000, QChar(0x5B57));
+    standin->script(
+        "Personal", 200,
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"Status", 0},
+                                                    {"Msg", ""},
+                                                    {"ID", "1"},
+                                                    {"AvatarUrl", ""},
+                                                    {"Nickname", QStringLiteral("小明")},
+                                                    {"Gender", 1},
+                                                    {"Age", 20},
+                                                    {"Signature", signature}})
+                              .toJson()));
+    ZTUserInfoController* p = openProfile();
+    ASSERT_NE(p, nullptr);
+    ZTUserInfo longest;
+    longest.signature = QString(100, QChar(0x5B57));
+    auto* row = qobject_cast<ZTMenuItemView*>(p->rootView()->findMenuItemByMark("SIGN_ITEM"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->height(), longest.signatureHeight());
+    auto* value = qobject_cast<platform::Label*>(row->rightView());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), signature);
+    EXPECT_GT(value->numberOfLines(), 1);
+    EXPECT_TRUE(row->rect().contains(value->geometry())) << "the text stays inside its row";
+    ZTBaseMenuItem* labels = p->rootView()->findMenuItemByMark("LABEL_ITEM");
+    EXPECT_EQ(labels->geometry().top(), row->geometry().bottom() + 1);
+    EXPECT_LT(labels->geometry().top(), int(Constant::screenHeight()));
+    d->renderWindow("me_profile_long_signature");
 }
 
 TEST_F(Profile, AFailedLoadShowsTheEmptyProfileWithoutAMessage) {
