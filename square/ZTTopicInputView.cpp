@@ -222,7 +222,13 @@ void ZTTopicInputView::keyboardSendButtonClick() {
 // ---- text view ------------------------------------------------------------------------------
 
 bool ZTTopicInputView::textViewShouldBeginEditing() {
-    if (emojiKeyboardView_) removeEmojiKeyboardAtOnce();
+    if (emojiKeyboardView_) {
+        removeEmojiKeyboardAtOnce();
+        // The bar leaves the emoji keyboard's place for the keyboard in sight: none on a desktop,
+        // where it goes back down; a phone's own keyboard announces its frame and lifts it.
+        moveBar(platform::KeyboardFrame::shared().endFrame().top() - Constant::screenHeight(),
+                kAnimationMs);
+    }
     if (delegate_) delegate_->creatBgView();
     return true;
 }

@@ -117,10 +117,23 @@ TEST_F(TopicInputViewTest, TheEmojiKeyboardOpensClosesAndHandsOverToTyping) {
     openEmoji();
     EXPECT_NE(bar->emojiKeyboardView(), nullptr);
 
-    // A tap on the text takes the emoji keyboard away at once.
+    // A tap on the text takes the emoji keyboard away at once, and the bar down with it: no
+    // keyboard is up on a desktop. One that comes up then lifts it.
     d.tap(bar->textField());
     EXPECT_EQ(bar->emojiKeyboardView(), nullptr);
     EXPECT_TRUE(bar->textField()->isFirstResponder());
+    d.advance(ZTTopicInputView::kAnimationMs);
+    EXPECT_EQ(barBottom(), screen);
+    d.showKeyboard(252);
+    d.advance(ZTTopicInputView::kAnimationMs);
+    EXPECT_EQ(barBottom(), screen - 252);
+
+    // With a keyboard up, the bar goes from the emoji keyboard's place onto that one.
+    openEmoji();
+    ASSERT_EQ(barBottom(), screen - 216);
+    d.tap(bar->textField());
+    d.advance(ZTTopicInputView::kAnimationMs);
+    EXPECT_EQ(barBottom(), screen - 252);
 }
 
 TEST_F(TopicInputViewTest, OnlyALoneLineBreakSends) {
