@@ -139,6 +139,7 @@ void ZTSqaureController::refreshReplied(const std::shared_ptr<ZTTopicList>& page
         topicItems_ = page->topicItems.value_or(platform::ModelList<ZTTopicItem>());
     else
         topicItems_.clear();
+    showLikesOnTheirWay(topicItems_);
     tableView_->reloadData();
     currentPageIndex_ = 1;
     if (online && page) {
@@ -176,6 +177,7 @@ void ZTSqaureController::loadMoreReplied(qint64 asked, const std::shared_ptr<ZTT
         loadMoreFooter_->endRefreshingWithNoMoreData();
         return;
     }
+    showLikesOnTheirWay(*page->topicItems);
     topicItems_.append(*page->topicItems);
     currentPageIndex_ = asked;
     tableView_->reloadData();
@@ -215,10 +217,8 @@ platform::TableViewCell* ZTSqaureController::cellForRow(platform::TableView* tab
         tableView->dequeueReusableCell(kTopicCellIdentifier, indexPath));
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
     ZTTopicItemView* card = cell->topicItemView();
-    // The card owns its handlers and the cell owns the card, so the cell outlives them.
-    card->setLikeClickBlock([this, cell](ZTTopicItemView* view,
-                                         const std::shared_ptr<ZTTopicItem>& topic,
-                                         platform::Button*) { likeTopic(cell, view, topic); });
+    card->setLikeClickBlock([this](ZTTopicItemView* view, const std::shared_ptr<ZTTopicItem>& topic,
+                                   platform::Button*) { likeTopic(view, topic); });
     // The comment button opens the detail of the row's topic, without testing the network.
     const int row = indexPath.row;
     card->setCommentClickBlock([this, row](ZTTopicItemView*, const std::shared_ptr<ZTTopicItem>&,
@@ -270,17 +270,19 @@ void ZTSqaureController::squareDetailDissmiss(const std::shared_ptr<ZTTopicItem>
     tableView_->reloadRowsFrom(platform::IndexPath::forRow(int(row)));
 }
 
-void ZTSqaureController::likeTopic(ZTTopicItemCell* cell, ZTTopicItemView* view,
+void ZTSqaureController::likeTopic(ZTTopicItemView* view,
                                    const std::shared_ptr<ZTTopicItem>& topic) {
     if (!topic) return;
+    const bool liked = !topic->isLike;
     // Sent and forgotten: the local change stays whatever the server answers.
     ZTApiSquareService::apiTopicLikeWithTopicId(
-        topic->iD, topic->topicAccountItem ? topic->topicAccountItem->iD : QString(),
-        !topic->isLike);
-    topic->isLike = !topic->isLike;
-    view->isLike(topic->isLike);
-    if (topic->isLike)
-        cell->plusNumberOfLike();
-    else
-        cell->subtractNumberOfLike();
+        topic->iD, topic->topicAccountItem ? topic->topicAccountItem->iD : QString(), liked);
+    view->setLiked(liked);
+}
+
+void ZTSqaureController::showLikesOnTheirWay(const platform::ModelList<ZTTopicItem>& topics) {
+    for (const auto& topic : topics) {
+        if (!topic) continue;
+        if (const auto asked = ZTApiSquareService::likeOnItsWay(topic->iD)) topic->setLiked(*asked);
+    }
 }

@@ -110,8 +110,9 @@ private:
     void refreshFailed(const platform::Error& error);
     void loadMoreReplied(qint64 asked, const std::shared_ptr<ZTTopicList>& page);
     void openDetail(int row);
-    void likeTopic(class ZTTopicItemCell* cell, class ZTTopicItemView* view,
-                   const std::shared_ptr<ZTTopicItem>& topic);
+    void likeTopic(class ZTTopicItemView* view, const std::shared_ptr<ZTTopicItem>& topic);
+    // A page read while a like of its topics was on its way may predate it.
+    static void showLikesOnTheirWay(const platform::ModelList<ZTTopicItem>& topics);
 
     platform::TableView* tableView_ = nullptr;
     ZTSquareRefreshHeader* refreshHeader_ = nullptr;

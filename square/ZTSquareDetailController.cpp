@@ -74,6 +74,11 @@ void ZTSquareDetailController::viewDidLoad() {
     setupViews();
     setupLikeView();
     setupCommentView();
+    // A like of this topic asked elsewhere (the feed's card delivers its tap half a second
+    // late, maybe once this screen is open) shows here too.
+    ZTApiSquareService::likesAsked().subscribe(this, [this](const ZTTopicLikeAsked& asked) {
+        if (asked.topicId == topicItemId_) showLike(asked.isLike);
+    });
     load();
     // Review mode lets the topic be reported.
     if (platform::UserDefaults::standard().contains(ZTLoginAction::kReviewKey)) {
@@ -174,6 +179,9 @@ void ZTSquareDetailController::showTopic(const std::shared_ptr<ZTTopicDetailResp
     cardHeight_ = ZTTopicItemView::headerHeight() + double(detail->contentHeight()) +
                   double(detail->imageHeight().value_or(0)) + ZTTopicItemView::flooterHeight();
     showLists();
+    // The reply may have been read before a like on its way: the like shows as asked until
+    // the service has answered it.
+    if (const auto asked = ZTApiSquareService::likeOnItsWay(topicItemId_)) showLike(*asked);
 }
 
 void ZTSquareDetailController::showLists() {
@@ -272,18 +280,25 @@ qreal ZTSquareDetailController::heightForRow(platform::TableView*,
 }
 
 void ZTSquareDetailController::topicItemCellLikeButtonDidClickWithItemCell(
-    ZTTopicItemView* itemCell, const std::shared_ptr<ZTTopicItem>& topicItem, platform::Button*) {
+    ZTTopicItemView*, const std::shared_ptr<ZTTopicItem>& topicItem, platform::Button*) {
     if (!topicItem || !topicDetail_) return;
+    const bool liked = !topicItem->isLike;
     ZTApiSquareService::apiTopicLikeWithTopicId(
         topicItem->iD, topicItem->topicAccountItem ? topicItem->topicAccountItem->iD : QString(),
-        !topicItem->isLike);
-    topicItem->isLike = !topicItem->isLike;
-    itemCell->isLike(topicItem->isLike);
+        liked);
+    showLike(liked);
+    if (liked) platform::Analytics::shared().event(kLikeEvent);
+}
+
+void ZTSquareDetailController::showLike(bool liked) {
+    const auto shown = topicItemView_->topicItem();
+    if (!topicDetail_ || !shown || shown->isLike == liked) return;
+    shown->isLike = liked;
+    topicItemView_->isLike(liked);
     const auto account = Constant::globalAccount();
     const QString me = account ? account->accountID : QString();
     auto& likers = topicDetail_->likeAccountItems;
-    if (topicItem->isLike) {
-        platform::Analytics::shared().event(kLikeEvent);
+    if (liked) {
         auto own = std::make_shared<ZTTopicDetailLikeItem>();
         own->iD = me;
         own->avatarUrl = account ? account->avatarUrl() : QString();
@@ -301,7 +316,7 @@ void ZTSquareDetailController::topicItemCellLikeButtonDidClickWithItemCell(
         likeAvatorView_->reloadData();
         relayout();
     }
-    itemCell->setNumberOfLike(quint64(likers.size()));
+    topicItemView_->setNumberOfLike(quint64(likers.size()));
 }
 
 // ---- comments and replies -------------------------------------------------------------------

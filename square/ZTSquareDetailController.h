@@ -121,6 +121,9 @@ private:
     void relayout();
     void commentSent(const QString& text, bool reply, const QString& targetId,
                      const QString& targetName);
+    // Shows the student's like as `liked`: the card's state, the own avatar among the likers,
+    // the count of likers. Nothing when it shows so already.
+    void showLike(bool liked);
 
     QString topicItemId_;
     qint64 topicIndex_ = 0;

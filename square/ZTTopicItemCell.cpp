@@ -14,14 +14,6 @@ void ZTTopicItemCell::bindModel(const std::shared_ptr<ZTTopicItem>& topicItem) {
     topicItemView_->bindModelWithTopicItem(topicItem);
 }
 
-void ZTTopicItemCell::plusNumberOfLike() {
-    topicItemView_->plusNumberOfLike();
-}
-
-void ZTTopicItemCell::subtractNumberOfLike() {
-    topicItemView_->subtractNumberOfLike();
-}
-
 void ZTTopicItemCell::resizeEvent(QResizeEvent* event) {
     platform::TableViewCell::resizeEvent(event);
     topicItemView_->setGeometry(contentView()->rect());

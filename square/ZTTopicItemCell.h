@@ -18,8 +18,6 @@ public:
     std::shared_ptr<ZTTopicItem> topicItem() const { return topicItem_.lock(); }
 
     void bindModel(const std::shared_ptr<ZTTopicItem>& topicItem);
-    void plusNumberOfLike();
-    void subtractNumberOfLike();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

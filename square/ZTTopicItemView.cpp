@@ -195,15 +195,10 @@ void ZTTopicItemView::showCounts() {
     showCount(likeButton_, kLikeName, topicItem_->likeNumber);
 }
 
-void ZTTopicItemView::plusNumberOfLike() {
+void ZTTopicItemView::setLiked(bool liked) {
     if (!topicItem_) return;
-    ++topicItem_->likeNumber;
-    showCount(likeButton_, kLikeName, topicItem_->likeNumber);
-}
-
-void ZTTopicItemView::subtractNumberOfLike() {
-    if (!topicItem_) return;
-    --topicItem_->likeNumber;
+    topicItem_->setLiked(liked);
+    likeButton_->setSelected(topicItem_->isLike);
     showCount(likeButton_, kLikeName, topicItem_->likeNumber);
 }
 

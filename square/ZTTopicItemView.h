@@ -53,9 +53,10 @@ public:
     // Shows a topic's detail reply (through its mapping to a feed topic).
     void bindModelWithTopicDetail(const std::shared_ptr<ZTTopicDetailResponse>& detail);
 
-    // Change the bound topic's counts in place and show them.
-    void plusNumberOfLike();
-    void subtractNumberOfLike();
+    // The student's like of the bound topic: the topic takes the state and its count changes
+    // with it, in place, and the like button shows both.
+    void setLiked(bool liked);
+    // Changes the bound topic's comment count in place and shows it.
     void plusNumberOfComment();
     // Shows a like count without changing the topic.
     void setNumberOfLike(quint64 number);

@@ -8,6 +8,7 @@
 #include "core/Constant.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
+#include "platform/reactive/Subject.h"
 #include "platform/ui/Image.h"
 
 using platform::Error;
@@ -123,6 +124,7 @@ struct LikeLine {
     };
     bool sending = false;
     bool sentLike = false;
+    QString sentSessionId;
     std::optional<Tap> waiting;
 };
 
@@ -130,7 +132,25 @@ QHash<QString, LikeLine>& likeLines() {
     static QHash<QString, LikeLine> lines;
     return lines;
 }
+
+const platform::Subject<ZTTopicLikeAsked>& likesAskedSubject() {
+    static const platform::Subject<ZTTopicLikeAsked> asked;
+    return asked;
+}
 }  // namespace
+
+std::optional<bool> ZTApiSquareService::likeOnItsWay(const QString& topicId) {
+    const auto line = likeLines().constFind(topicId);
+    if (line == likeLines().constEnd()) return std::nullopt;
+    const QString session = Constant::sessionID();
+    if (line->waiting && line->waiting->sessionId == session) return line->waiting->isLike;
+    if (line->sending && line->sentSessionId == session) return line->sentLike;
+    return std::nullopt;
+}
+
+platform::Signal<ZTTopicLikeAsked> ZTApiSquareService::likesAsked() {
+    return likesAskedSubject().signal();
+}
 
 void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
                                                  const QString& targetAccountId, bool isLike) {
@@ -141,11 +161,11 @@ void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
         return;
     }
     LikeLine& line = likeLines()[topicId];
-    if (line.sending) {
+    if (line.sending)
         line.waiting = LikeLine::Tap{targetAccountId, isLike, Constant::sessionID()};
-        return;
-    }
-    sendLike(topicId, targetAccountId, isLike);
+    else
+        sendLike(topicId, targetAccountId, isLike);
+    likesAskedSubject().sendNext({topicId, isLike});
 }
 
 void ZTApiSquareService::sendLike(const QString& topicId, const QString& targetAccountId,
@@ -153,6 +173,7 @@ void ZTApiSquareService::sendLike(const QString& topicId, const QString& targetA
     LikeLine& line = likeLines()[topicId];
     line.sending = true;
     line.sentLike = isLike;
+    line.sentSessionId = Constant::sessionID();
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::POST;
     request.name = QStringLiteral("TopicLike");

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "core/api/ZTBaseApiService.h"
 #include "core/model/ZTBaseResponseModel.h"
@@ -10,6 +11,12 @@
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/model/ZTTopicList.h"
 #include "core/ui/ZTFetchImage.h"
+
+// A like the student asked for: the topic and the state asked.
+struct ZTTopicLikeAsked {
+    QString topicId;
+    bool isLike = false;
+};
 
 // The server operations of the Square feed. Every signal sends its request on the first
 // subscription and replays the outcome to later subscribers.
@@ -53,6 +60,12 @@ public:
     // of a student who has signed out since never goes.
     static void apiTopicLikeWithTopicId(const QString& topicId, const QString& targetAccountId,
                                         bool isLike);
+    // The state the signed-in student's last like of a topic asks for while a like of it is on
+    // its way or waiting its turn; none once the service has answered the last one. A reply read
+    // meanwhile may predate the like: the screens show the asked state over it.
+    static std::optional<bool> likeOnItsWay(const QString& topicId);
+    // Every like as it is asked for (also one that waits its turn), on the main thread.
+    static platform::Signal<ZTTopicLikeAsked> likesAsked();
 
     // GET "GetTopic" {"TopicID"}: the detail; never completes; cancellable.
     static Reply<ZTTopicDetailResponse> apiFetchTopiccWithTopicId(const QString& topicId);

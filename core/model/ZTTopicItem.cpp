@@ -32,3 +32,9 @@ float ZTTopicItem::photoGridHeight(qsizetype photos) {
     const double side = Constant::topicItemImageSize().height();
     return float(rows * side + rows * 5 + 10);
 }
+
+void ZTTopicItem::setLiked(bool liked) {
+    if (isLike == liked) return;
+    isLike = liked;
+    likeNumber += liked ? 1 : -1;
+}

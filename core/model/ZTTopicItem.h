@@ -19,6 +19,9 @@ class ZTTopicItem : public ZTBaseDefaultKeynameModel {
     QStringList imagePath;  // photo addresses, in display order
     std::shared_ptr<ZTTopicAccountItem> topicAccountItem;
 
+    // The student's like as the topic shows it: the state, and the count with it.
+    void setLiked(bool liked);
+
     // Heights of the row's parts, in points, computed on every read:
     // the text in the 15 pt system font within (screen width - 20) (0 without text);
     float contentHeight() const;

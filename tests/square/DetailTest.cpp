@@ -85,6 +85,80 @@ TEST_F(DetailTest, ARowTapLoadsTheTopicAndALikeComesBackToTheRow) {
     EXPECT_EQ(feed->topicItems().first()->iD, "25");
 }
 
+// A like tapped on a card and the card opened at once: the like still waits for the card's
+// half second, or is on its way at the service, while the detail's topic is read. The detail
+// shows it liked all the same, the row takes that back, and the service ends liked with one
+// request.
+struct LikeOnItsWayCase {
+    const char* name;
+    bool heldByTheService;  // else held by the card's throttle
+};
+
+class LikeOnItsWay : public DetailTest, public ::testing::WithParamInterface<LikeOnItsWayCase> {};
+
+TEST_P(LikeOnItsWay, ShowsLikedInTheDetailAndTheRowAndIsSentOnce) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    ZTTopicItemView* card = cellAt(0)->topicItemView();
+    ASSERT_FALSE(card->likeButton()->isSelected());
+    const QString topicId = feed->topicItems().first()->iD;
+    if (GetParam().heldByTheService) {
+        standin->hold("TopicLike");
+        d->tap(card->likeButton());
+        d->advance(500);
+        ASSERT_TRUE(waitForRequests("TopicLike", 1));
+    } else {
+        d->tap(card->likeButton());
+    }
+    d->tap(card->contentLabel());
+    d->settle();
+    ASSERT_NE(detail(), nullptr);
+    ASSERT_TRUE(d->waitFor([&] { return detail()->topicDetail() != nullptr; }));
+    if (!GetParam().heldByTheService) {
+        d->advance(500);
+        ASSERT_TRUE(waitForRequests("TopicLike", 1));
+    }
+    const auto likers = [&] {
+        QStringList ids;
+        for (const auto& liker : detail()->topicDetail()->likeAccountItems) ids << liker->iD;
+        return ids;
+    };
+    platform::Button* likeButton = detail()->topicItemView()->likeButton();
+    EXPECT_TRUE(likeButton->isSelected());
+    EXPECT_EQ(likers().count(kOwnId), 1);
+    EXPECT_TRUE(detail()->likeWrapper()->isVisible());
+    EXPECT_EQ(detail()->likeAvatorView()->numberOfItems(0), likers().size());
+    EXPECT_EQ(likeButton->currentTitle(), QString::number(likers().size()));
+    const QString count = likeButton->currentTitle();
+
+    if (GetParam().heldByTheService) standin->release("TopicLike");
+    ASSERT_TRUE(waitForIdle());
+    nav->popViewController(false);
+    d->settle();
+    ASSERT_NE(cellAt(0), nullptr);
+    EXPECT_TRUE(cellAt(0)->topicItemView()->likeButton()->isSelected());
+    EXPECT_EQ(cellAt(0)->topicItemView()->likeButton()->currentTitle(), count);
+    EXPECT_TRUE(feed->topicItems().first()->isLike);
+
+    // The service holds the like: the topic read anew shows it, and nothing more was sent.
+    d->tap(cellAt(0)->topicItemView()->contentLabel());
+    d->settle();
+    ASSERT_TRUE(d->waitFor([&] { return detail() && detail()->topicDetail(); }));
+    EXPECT_TRUE(detail()->topicDetail()->topic->isLike);
+    EXPECT_EQ(likers().count(kOwnId), 1);
+    EXPECT_TRUE(detail()->topicItemView()->likeButton()->isSelected());
+    EXPECT_EQ(standin->countOf("TopicLike"), 1);
+    const QJsonObject form = standin->requests("TopicLike").first().toObject()["form"].toObject();
+    EXPECT_EQ(form["TopicID"].toString(), topicId);
+    EXPECT_EQ(form["isLike"].toString(), "true");
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, LikeOnItsWay,
+                         ::testing::Values(LikeOnItsWayCase{"ByTheCardsThrottle", false},
+                                           LikeOnItsWayCase{"ByTheService", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DetailTest, UnlikesTouchOnlyTheOwnLikerAndAnEmptyAreaKeepsItsPlace) {
     // Liked, but the likers hold no own entry: nothing is removed, the count stays the likers.
     standin->script("GetTopic", 200, detailJson(true, {"10003"}, {}));
@@ -93,6 +167,9 @@ TEST_F(DetailTest, UnlikesTouchOnlyTheOwnLikerAndAnEmptyAreaKeepsItsPlace) {
     EXPECT_EQ(detail()->topicDetail()->likeAccountItems.size(), 1);
     EXPECT_EQ(detail()->topicItemView()->likeButton()->currentTitle(), "1");
     EXPECT_FALSE(detail()->topicItemView()->likeButton()->isSelected());
+    // The service has answered: the next reading is the service's own.
+    ASSERT_TRUE(waitForRequests("TopicLike", 1));
+    ASSERT_TRUE(waitForIdle());
     nav->popViewController(true);
     d->settle();
 

@@ -439,6 +439,41 @@ TEST_F(SquareTest, ALikeTogglesInPlaceAndQuickTapsSendOneRequest) {
     EXPECT_EQ(second->currentTitle(), "1");
 }
 
+// A refresh read while a like is on its way may predate it: the row keeps showing the like (and
+// its count) the student asked for, so the next tap unlikes.
+TEST_F(SquareTest, ARefreshWhileALikeIsOnItsWayKeepsTheRowLiked) {
+    QList<TopicSample> page = topics(10, 40);
+    page[0].likes = 4;
+    standin->script("GetTopicList", 200, pageJson(1, 0, page));
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    standin->hold("TopicLike");
+    d->tap(cellAt(0)->topicItemView()->likeButton());
+    d->advance(500);
+    ASSERT_TRUE(waitForRequests("TopicLike", 1));
+
+    standin->script("GetTopicList", 200, pageJson(1, 0, page));
+    feed->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 2));
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    platform::Button* like = cellAt(0)->topicItemView()->likeButton();
+    EXPECT_TRUE(like->isSelected());
+    EXPECT_EQ(like->currentTitle(), "5");
+    EXPECT_TRUE(feed->topicItems().first()->isLike);
+
+    standin->release("TopicLike");
+    ASSERT_TRUE(waitForIdle());
+    d->tap(like);
+    d->advance(500);
+    ASSERT_TRUE(waitForRequests("TopicLike", 2));
+    EXPECT_EQ(
+        standin->requests("TopicLike").last().toObject()["form"].toObject()["isLike"].toString(),
+        "false");
+    EXPECT_EQ(like->currentTitle(), "4");
+}
+
 TEST_F(SquareTest, ALikedCountSurvivesScrollingAndAReusedCardShowsItsOwnState) {
     QList<TopicSample> page = topics(10, 60);
     page[0].likes = 4;
