@@ -113,6 +113,17 @@ void TextView::reportContentSize() {
 
 void TextView::resizeEvent(QResizeEvent* e) {
     QTextEdit::resizeEvent(e);
+    // A view that follows its own size reports (a bar growing with its text) may be resized from
+    // inside Qt's placing of its viewport, which then wraps the text at the viewport's old width
+    // and scrolls sideways to the cursor. The lines wrap at the width the view has.
+    if (lineWrapMode() == WidgetWidth) {
+        const QMargins margins = viewportMargins();
+        const int wrap = contentsRect().width() - margins.left() - margins.right();
+        if (int(document()->pageSize().width()) != wrap) {
+            document()->setPageSize(QSizeF(wrap, -1));
+            horizontalScrollBar()->setValue(0);
+        }
+    }
     reportContentSize();
 }
 

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/TextView.h"
@@ -169,6 +173,52 @@ TEST(TextView, ReportsContentSizeAsLinesComeAndGo) {
     // A long line wraps at the width.
     f.text->setText(QString(60, QChar(0x5B57)));
     EXPECT_GT(f.text->contentSize().height(), one + line);
+}
+
+// A view that follows its own size reports (a bar growing with its text) and is built before its
+// screen has its size: Qt's scroll area takes the resizes made from inside its own layout late.
+// Its lines still wrap at the width the view ends with, and every line is in sight.
+TEST(TextView, WrapsAtItsWidthAlsoWhenItFollowsItsOwnSizeReports) {
+    const QList<int> margins = {50, 100, 200};
+    const QList<QString> texts = {
+        QString(50, QChar(0x5B57)), QString::fromUtf8("😀🎉👍").repeated(12),
+        QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(3)};
+    for (const int margin : margins) {
+        for (const QString& typed : texts) {
+            SCOPED_TRACE(margin);
+            SCOPED_TRACE(typed.left(6).toStdString());
+            zt::test::Driver d;
+            auto* vc = new platform::ViewController();
+            QWidget* host = vc->view();
+            auto* text = new TextView(host);
+            text->setFont(platform::systemFont(15));
+            const auto place = [host, text, margin] {
+                text->setGeometry(5, 0, host->width() - margin,
+                                  int(std::ceil(text->contentSize().height())));
+            };
+            QObject::connect(text, &TextView::contentSizeChanged, text, place);
+            place();
+            d.show(vc);
+            d.settle();
+            place();  // the screen places it again once in sight
+            text->setFocus();
+            d.type(text, typed);
+            d.settle();
+
+            const int shown = text->viewport()->width();
+            EXPECT_EQ(shown, host->width() - margin - 2 * int(TextView::kInsetSide));
+            EXPECT_EQ(text->document()->pageSize().width(), shown);
+            qreal widest = 0;
+            for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next())
+                for (int i = 0; i < b.layout()->lineCount(); ++i)
+                    widest = std::max(widest, b.layout()->lineAt(i).naturalTextWidth());
+            EXPECT_LE(widest, shown);
+            EXPECT_GT(widest, shown / 2) << "lines filled to the width";
+            EXPECT_EQ(text->horizontalScrollBar()->value(), 0) << "the first glyph in sight";
+            EXPECT_LE(text->document()->size().height(), text->viewport()->height() + 1)
+                << "every line in sight";
+        }
+    }
 }
 
 TEST(TextView, DeleteBackwardTakesWholeEmojiAndTheSelection) {

@@ -8,7 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <functional>
 
 #include "account/ZTLoginAction.h"
@@ -494,4 +497,39 @@ TEST_F(DetailTest, ReviewModeReportsTheTopicWithTheReasonGiven) {
     ASSERT_TRUE(d->waitFor([&] { return detail() && detail()->topicDetail(); }));
     EXPECT_EQ(detail()->navigationItem()->rightBarButtonItem(), nullptr);
     EXPECT_EQ(d->find(QStringLiteral("举报该言论")), nullptr);
+}
+
+// The comment bar in the detail, where it is built before the screen has its size: the longest
+// comment the service takes, in Chinese or in emoji, wraps inside the field and the bar grows
+// until every line is in sight.
+TEST_F(DetailTest, TheCommentBarWrapsTheLongestCommentInsideItsFieldAndShowsEveryLine) {
+    openFirstRow();
+    ZTTopicInputView* bar = detail()->replayInputView();
+    platform::TextView* field = bar->textField();
+    const double oneLine = bar->barHeight();
+    for (const QString& typed :
+         {QString(50, QChar(0x5B57)), QString::fromUtf8("😀🎉👍🌸🍜").repeated(7)}) {
+        SCOPED_TRACE(typed.left(4).toStdString());
+        field->setText(QString());
+        d->settle();
+        d->type(field, typed);
+        d->settle();
+        const int shown = field->viewport()->width();
+        EXPECT_EQ(shown, field->width() - 2 * int(platform::TextView::kInsetSide));
+        EXPECT_EQ(int(field->document()->pageSize().width()), shown);
+        qreal widest = 0;
+        int lines = 0;
+        for (QTextBlock b = field->document()->begin(); b.isValid(); b = b.next()) {
+            lines += b.layout()->lineCount();
+            for (int i = 0; i < b.layout()->lineCount(); ++i)
+                widest = std::max(widest, b.layout()->lineAt(i).naturalTextWidth());
+        }
+        EXPECT_LE(widest, shown);
+        EXPECT_GE(lines, 2);
+        EXPECT_EQ(field->horizontalScrollBar()->value(), 0);
+        EXPECT_LE(field->document()->size().height(), field->viewport()->height() + 1);
+        EXPECT_GT(bar->barHeight(), oneLine);
+        EXPECT_EQ(bar->geometry().bottom() + 1, detail()->view()->height());
+    }
+    d->renderWindow("square-detail-long-comment");
 }
