@@ -90,6 +90,10 @@ TEST_F(PayTest, ComingBackToAPaymentAddressReloadsItAndOpensANewCheckout) {
     QPointer<ZTPayController> first = checkout();
     ASSERT_TRUE(waitForPageText(gatePage->mainWebView(), QStringLiteral("正在打开支付")));
     ASSERT_TRUE(gatePage->mainWebView()->url().toString().contains("payment?"));
+    // The checkout's "请稍等" takes the touches until its order is in; on a busy machine the
+    // order may come after the page.
+    ASSERT_TRUE(waitForOrder());
+    ASSERT_TRUE(d->waitFor([this] { return !d->hudVisible(); }));
 
     d->tap(d->findByName("navigationBackButton"));
     ASSERT_TRUE(d->waitFor([&] { return !first && checkout() != nullptr; }));
