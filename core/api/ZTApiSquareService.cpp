@@ -2,10 +2,11 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <optional>
 #include <utility>
 
-#include "core/Constant.h"
+#include "core/ZTScopes.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
 #include "platform/reactive/Subject.h"
@@ -117,14 +118,16 @@ ZTApiSquareService::Reply<ZTSquareNewInfo> ZTApiSquareService::apifetchTopicNewI
 namespace {
 // A topic's like on its way to the service, and the tap made since that waits for it.
 struct LikeLine {
+    // A like belongs to the session it was tapped in (ZTScopes::session()): once a sign-out has
+    // ended that session, it is neither sent nor shown.
     struct Tap {
         QString targetAccountId;
         bool isLike;
-        QString sessionId;  // of the student who tapped it
+        QPointer<const QObject> session;
     };
     bool sending = false;
     bool sentLike = false;
-    QString sentSessionId;
+    QPointer<const QObject> sentSession;
     std::optional<Tap> waiting;
 };
 
@@ -142,9 +145,8 @@ const platform::Subject<ZTTopicLikeAsked>& likesAskedSubject() {
 std::optional<bool> ZTApiSquareService::likeOnItsWay(const QString& topicId) {
     const auto line = likeLines().constFind(topicId);
     if (line == likeLines().constEnd()) return std::nullopt;
-    const QString session = Constant::sessionID();
-    if (line->waiting && line->waiting->sessionId == session) return line->waiting->isLike;
-    if (line->sending && line->sentSessionId == session) return line->sentLike;
+    if (line->waiting && line->waiting->session) return line->waiting->isLike;
+    if (line->sending && line->sentSession) return line->sentLike;
     return std::nullopt;
 }
 
@@ -162,7 +164,7 @@ void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
     }
     LikeLine& line = likeLines()[topicId];
     if (line.sending)
-        line.waiting = LikeLine::Tap{targetAccountId, isLike, Constant::sessionID()};
+        line.waiting = LikeLine::Tap{targetAccountId, isLike, ZTScopes::session()};
     else
         sendLike(topicId, targetAccountId, isLike);
     likesAskedSubject().sendNext({topicId, isLike});
@@ -173,7 +175,7 @@ void ZTApiSquareService::sendLike(const QString& topicId, const QString& targetA
     LikeLine& line = likeLines()[topicId];
     line.sending = true;
     line.sentLike = isLike;
-    line.sentSessionId = Constant::sessionID();
+    line.sentSession = ZTScopes::session();
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::POST;
     request.name = QStringLiteral("TopicLike");
@@ -184,8 +186,7 @@ void ZTApiSquareService::sendLike(const QString& topicId, const QString& targetA
     const auto ended = [topicId](bool taken) {
         LikeLine& line = likeLines()[topicId];
         const std::optional<LikeLine::Tap> next = std::exchange(line.waiting, std::nullopt);
-        const bool asked = next && !(taken && next->isLike == line.sentLike) &&
-                           next->sessionId == Constant::sessionID();
+        const bool asked = next && next->session && !(taken && next->isLike == line.sentLike);
         if (!asked) {
             likeLines().remove(topicId);
             return;

@@ -531,7 +531,11 @@ TEST_F(Operations, LikesOfOneTopicReachTheServiceInTheOrderTapped) {
         ASSERT_TRUE(zt::test::waitFor([&] { return standin.countOf("TopicLike") == 1; }));
         for (size_t i = 1; i < c.taps.size(); ++i)
             Square::apiTopicLikeWithTopicId("24", "10001", c.taps[i]);
-        if (c.signedOutAfterTaps) Constant::setSessionID(QString());
+        if (c.signedOutAfterTaps) {
+            // As a sign-out does: the session is forgotten, its scope ends.
+            Constant::setSessionID(QString());
+            ZTSQLitManager::sharemanager().forgetSignedInSession();
+        }
         zt::test::spin(300);
         EXPECT_EQ(standin.countOf("TopicLike"), 1) << "the others wait for the first";
         standin.release("TopicLike");
