@@ -5,7 +5,11 @@
 //   (each time on the next photo, with a swipe to its neighbour);
 // - the same viewer with every photo zoomed in turn (to the maximum, as a double tap does),
 //   dragged across, zoomed back and swiped to the next, three times over the nine, then closed;
-// - the album picker's grid filling with 24 camera photos (4000 x 3000).
+// - the album picker's grid filling with 24 camera photos (4000 x 3000);
+// - a topic of nine photos posted to cost more than they show (hundreds of megapixels in a few
+//   kilobytes, progressive JPEGs held whole, PNGs inflating to gigabytes) and the costliest
+//   pictures still shown (at the ceilings of the picture reader), its card opened; and, one by one
+//   in this process, each such picture's CPU time to be measured and decoded for a grid cell.
 // Per scenario: the main thread's CPU time per frame (everything it did between two frames:
 // drawing and the pictures it took in), its longest pause (how late a 1 ms timer came back),
 // and the process's memory (resident set) before, at its peak and once settled. The pictures
@@ -40,6 +44,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PictureReader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -51,6 +56,7 @@
 #include "square/ZTTopicItemCell.h"
 #include "square/ZTTopicItemView.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -415,6 +421,83 @@ Figures albumGrid() {
     return f;
 }
 
+// Pictures that cost more to decode than they show, refused from their header, then the costliest
+// that are still shown: at the coefficient budget, the pixel ceiling and the budget of a picture
+// decoded whole.
+QList<std::pair<const char*, QByteArray>> hostilePhotos() {
+    return {
+        {"progressive JPEG 16384 x 16384", zt::test::jpegClaiming({16384, 16384}, true)},
+        {"baseline JPEG 16384 x 16384", zt::test::jpegClaiming({16384, 16384}, false)},
+        {"progressive JPEG 6000 x 6000", zt::test::jpegClaiming({6000, 6000}, true)},
+        {"1-bit PNG 16384 x 16384 of zeros", zt::test::blackBitmapPng(16384, 16384)},
+        {"RGB PNG 5790 x 5790 of zeros", zt::test::blackPng(5790, 5790, false)},
+        {"1 x 1 PNG inflating to 1 GB", zt::test::pngWithDataPastThePicture(1'000'000'000)},
+        {"progressive JPEG 4600 x 4600 (shown)", zt::test::streamedPhoto({4600, 4600}, true)},
+        {"RGB PNG 4096 x 4096 of zeros (shown)", zt::test::blackPng(4096, 4096, false)},
+        {"baseline JPEG 12032 x 9024 (shown)", zt::test::streamedPhoto({12032, 9024}, false)},
+    };
+}
+
+// Serves the nine at /files/image?id=0 to 8.
+struct HostileServer {
+    zt::test::LoopbackServer server;
+    QList<std::string> pictures;
+    HostileServer() {
+        for (const auto& [what, bytes] : hostilePhotos()) pictures << bytes.toStdString();
+        server.server().Get(
+            "/files/image", [this](const httplib::Request& q, httplib::Response& r) {
+                r.set_content(pictures.value(std::stoi(q.get_param_value("id"))), "image/jpeg");
+            });
+        server.start();
+    }
+};
+
+// The card of the topic on screen, until every photo has come or failed.
+Figures hostileTopic() {
+    HostileServer served;
+    QStringList photos;
+    for (int i = 0; i < served.pictures.size(); ++i)
+        photos << QStringLiteral("%1/files/image?id=%2").arg(served.server.url(QString())).arg(i);
+    giveBackFixtureMemory();
+    platform::Window window;
+    auto* root = new platform::ViewController();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&frame);
+    Figures f;
+    f.beforeMb = settle(200);
+    ZTTopicItemView* card = nullptr;
+    runFrames(f, [&] {
+        if (!card) {
+            auto topic = std::make_shared<ZTTopicItem>();
+            topic->content = QStringLiteral("九张照片");
+            topic->imagePath = photos;
+            card = new ZTTopicItemView(root->view());
+            card->setGeometry(0, 0, 375, 667);
+            card->bindModelWithTopicItem(topic);
+            card->show();
+        }
+        window.render(&frame);
+        return platform::ImageCache::shared().loadingCount() > 0;
+    });
+    f.settledMb = settle(500);
+    return f;
+}
+
+// Each picture measured and decoded for a 240 x 240 cell on this thread: its CPU time.
+void printHostileDecodings() {
+    std::printf("\nhostile pictures, measured and decoded for a 240 x 240 cell, one at a time:\n");
+    for (const auto& [what, bytes] : hostilePhotos()) {
+        const double start = threadCpuMs();
+        const platform::picture::NetworkPicture picture(bytes);
+        const QImage cell = picture.read(QSize(240, 240));
+        std::printf("  %-40s %9lld bytes  %-8s %8.1f ms CPU\n", what, (long long)bytes.size(),
+                    picture.isAccepted() && !cell.isNull() ? "shown" : "refused",
+                    threadCpuMs() - start);
+    }
+}
+
 // One scenario's figures on one line, as a child process hands them to the parent.
 QString serialize(const Figures& f) {
     QStringList out{QString::number(f.longestPauseMs), QString::number(f.beforeMb),
@@ -480,7 +563,8 @@ int main(int argc, char** argv) {
         const Figures f = name == "feed"     ? feedScroll(topics)
                           : name == "viewer" ? viewerOpenClose()
                           : name == "zoom"   ? viewerZoom()
-                                             : albumGrid();
+                          : name == "album"  ? albumGrid()
+                                             : hostileTopic();
         std::printf("figures %s\n", qPrintable(serialize(f)));
         return 0;
     }
@@ -490,6 +574,7 @@ int main(int argc, char** argv) {
     const Figures viewer = runScenario(QStringLiteral("viewer"));
     const Figures zoom = runScenario(QStringLiteral("zoom"));
     const Figures album = runScenario(QStringLiteral("album"));
+    const Figures hostile = runScenario(QStringLiteral("hostile"));
 
     std::printf("\nphotos (load before %s, after %s; %d x %d points, pixel ratio %.1f)\n",
                 qPrintable(loadBefore), qPrintable(zt::bench::loadAverage()), 375, 667,
@@ -508,5 +593,9 @@ int main(int argc, char** argv) {
         feed.peakMb, feed.percentile(0.99), viewer.peakMb - viewer.beforeMb,
         viewer.settledMb - viewer.beforeMb, zoom.peakMb - zoom.beforeMb,
         zoom.settledMb - zoom.beforeMb, zoom.longestPauseMs, album.longestPauseMs);
+    print("hostile", hostile);
+    std::printf("goals: hostile topic %+.1f MB (<= 150), longest pause %.1f ms (<= 100)\n",
+                hostile.peakMb - hostile.beforeMb, hostile.longestPauseMs);
+    printHostileDecodings();
     return 0;
 }

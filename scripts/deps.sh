@@ -5,6 +5,7 @@ PKGS=(
   build-essential cmake pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev qt6-webengine-dev qt6-multimedia-dev libgl-dev
   libsqlite3-dev libssl-dev libcpp-httplib-dev qtkeychain-qt6-dev libicu-dev
+  libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth clang-format ccache openssl

@@ -21,14 +21,22 @@ QThreadPool* workers() {
     return pool;
 }
 
+// A pool of `threads` threads that ends its work with the application object.
+QThreadPool* pool(int threads, void (*waitForDone)()) {
+    qAddPostRoutine(waitForDone);
+    auto* made = new QThreadPool();
+    made->setMaxThreadCount(threads);
+    return made;
+}
+
 QThreadPool* serialThread() {
-    static QThreadPool* const pool = [] {
-        qAddPostRoutine([] { serialThread()->waitForDone(); });
-        auto* one = new QThreadPool();
-        one->setMaxThreadCount(1);
-        return one;
-    }();
-    return pool;
+    static QThreadPool* const one = pool(1, [] { serialThread()->waitForDone(); });
+    return one;
+}
+
+QThreadPool* decoders() {
+    static QThreadPool* const two = pool(2, [] { decoders()->waitForDone(); });
+    return two;
 }
 }  // namespace
 
@@ -49,6 +57,10 @@ void background(std::function<void()> fn) {
 
 void serial(std::function<void()> fn) {
     serialThread()->start(std::move(fn));
+}
+
+void decoding(std::function<void()> fn) {
+    decoders()->start(std::move(fn));
 }
 
 bool isMainThread() {

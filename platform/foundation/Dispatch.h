@@ -25,6 +25,14 @@ void serial(std::function<void()> fn);
 // As backgroundThenMain, with the work done by serial.
 template <typename R>
 void serialThenMain(const QObject* context, std::function<R()> work, std::function<void(R)> done);
+// Runs fn on one of the few threads that decode pictures (the image cache's, the album's), apart
+// from the workers: a picture within the reader's limits may take some 64 MB and half a second to
+// decode, so a screenful of such pictures holds no more than a few of them at once, and leaves
+// the other workers to the rest of the application.
+void decoding(std::function<void()> fn);
+// As backgroundThenMain, with the work done by decoding.
+template <typename R>
+void decodingThenMain(const QObject* context, std::function<R()> work, std::function<void(R)> done);
 
 bool isMainThread();
 
@@ -58,5 +66,11 @@ void backgroundThenMain(const QObject* context, std::function<R()> work,
 template <typename R>
 void serialThenMain(const QObject* context, std::function<R()> work, std::function<void(R)> done) {
     detail::thenMain<R>(&serial, context, std::move(work), std::move(done));
+}
+
+template <typename R>
+void decodingThenMain(const QObject* context, std::function<R()> work,
+                      std::function<void(R)> done) {
+    detail::thenMain<R>(&decoding, context, std::move(work), std::move(done));
 }
 }  // namespace platform::dispatch

@@ -1,6 +1,8 @@
 #include "platform/ui/Asset.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -13,14 +15,32 @@
 namespace platform {
 namespace {
 
+// The size to decode a picture of `size` at to fit `bound`, aspect kept; empty (the whole
+// picture) when it fits already or `bound` is empty.
+QSize fitted(QSize size, QSize bound) {
+    if (bound.isEmpty() || !size.isValid() ||
+        (size.width() <= bound.width() && size.height() <= bound.height()))
+        return {};
+    return size.scaled(bound, Qt::KeepAspectRatio);
+}
+
+// The picture file fitted into `bound`, or whole when `bound` is empty. A JPEG, PNG or GIF is
+// read as pictures from the network are, within the same limits of pixels, memory and work; any
+// other format Qt reads (BMP...) within the pixel limits of a picture decoded whole.
 QImage readScaledPicture(const QString& path, QSize bound) {
-    QImageReader reader(path);
-    QSize size = picture::prepare(reader);
-    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height())) {
-        size.scale(bound, Qt::KeepAspectRatio);
-        return picture::read(reader, size);
-    }
-    return reader.read();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const picture::NetworkPicture picture(bytes);
+    if (!picture.format().isEmpty()) return picture.read(fitted(picture.size(), bound));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = picture::prepare(reader);
+    if (!picture::withinPixelLimits(size, reader.format())) return {};
+    return picture::read(reader, fitted(size, bound));
 }
 
 Image readScaled(const QString& path, QSize bound) {
@@ -51,10 +71,8 @@ Image Asset::fullScreenImage() const {
 }
 
 Image Asset::originalImage() const {
-    QImageReader reader(path_);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    return image.isNull() ? fullScreenImage() : Image(image, 1.0);
+    QImage image = readScaledPicture(path_, QSize());
+    return image.isNull() ? fullScreenImage() : Image(std::move(image), 1.0);
 }
 
 Image Asset::aspectRatioThumbnail(int side) const {

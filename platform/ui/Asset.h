@@ -21,7 +21,8 @@ public:
     QSize pixelSize() const { return size_; }
 
     // The picture scaled down, aspect kept, to fit the logical screen (never scaled up); a null
-    // image when the file cannot be read.
+    // image when the file cannot be read or is refused as pictures from the network are (past
+    // the limits of pixels, memory and work of platform/ui/PictureReader.h).
     Image fullScreenImage() const;
     // The picture at full size; the full-screen picture when the reader refuses the full size
     // (more pixels than its allocation limit lets it hold); a null image when neither reads.

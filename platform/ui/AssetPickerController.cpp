@@ -226,7 +226,7 @@ void AssetPickerController::showThumbnail(int index, ImageView* view) {
     if (reading_.contains(index)) return;
     reading_.insert(index);
     const Asset asset = assets_[index];
-    dispatch::backgroundThenMain<QImage>(
+    dispatch::decodingThenMain<QImage>(
         this, [asset] { return asset.aspectRatioThumbnailPicture(kThumbnailSide); },
         [this, index](QImage picture) {
             reading_.remove(index);

@@ -226,7 +226,7 @@ void ImageCache::readFromDisk(const QString& memKey) {
         QImage image;
         bool undecodablePicture = false;
     };
-    dispatch::backgroundThenMain<Read>(
+    dispatch::decodingThenMain<Read>(
         this,
         [key, pixels]() {
             Read read;
@@ -327,7 +327,7 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     for (const QString& memKey : fetching_.take(key)) {
         if (waiting_.contains(memKey)) wanted.append({memKey, waiting_[memKey].pixels, {}});
     }
-    dispatch::backgroundThenMain<Result>(
+    dispatch::decodingThenMain<Result>(
         this,
         [bytes, key, wanted]() {
             const picture::NetworkPicture picture(bytes);

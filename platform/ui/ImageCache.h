@@ -18,8 +18,9 @@ namespace platform {
 // The image loading cache: pictures by URL, from memory, then from the disk cache, then from the
 // network. Only http and https addresses are loaded; any other address (file:, data:, a bare
 // path...) fails at once without being read. Main thread only; the requests go out through the
-// application's HTTP client (platform/net), and the disk and decoding work runs on
-// dispatch::background, so the main thread only hands the work out and takes the pictures in.
+// application's HTTP client (platform/net), and the reading and decoding of pictures runs on the
+// few threads of dispatch::decoding, so the main thread only hands the work out and takes the
+// pictures in.
 //
 // A picture is decoded for the size it is shown at: `shownSize` in points, times the screen's
 // pixel ratio, aspect kept, just large enough to cover it (a zero width or height leaves that
@@ -28,8 +29,8 @@ namespace platform {
 // bytes; the disk keeps the bytes as the server sent them, one file per address.
 //
 // Pictures are read as pictures from the network are (platform/ui/PictureReader.h): JPEG, PNG
-// or GIF by their content, within a ceiling of pixels and of memory. Anything else is a failed
-// download (-1016), kept neither in memory nor on disk.
+// or GIF by their content, within ceilings of pixels, memory and work measured from the header.
+// Anything else is a failed download (-1016), kept neither in memory nor on disk.
 class ImageCache : public QObject {
     Q_OBJECT
 public:

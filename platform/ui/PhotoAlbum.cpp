@@ -93,14 +93,16 @@ void writeImageToSavedPhotosAlbum(const Image& image, const QObject* owner,
 
 void writeDataToSavedPhotosAlbum(const QByteArray& data, const QObject* owner,
                                  std::function<void(std::optional<Error>)> done) {
-    const QString suffix = suffixFor(data);
     const QString dir = folder();
-    const QString name = newFileName(suffix);
+    // The name without its extension: the data is measured in the background (measuring a PNG
+    // inflates it), and its format gives the extension there.
+    const QString name = newFileName(QString());
     inBackground(
         owner,
-        [data, suffix, dir, name]() -> std::optional<Error> {
+        [data, dir, name]() -> std::optional<Error> {
+            const QString suffix = suffixFor(data);
             if (suffix.isEmpty()) return noPicture();
-            return writeNew(dir, name,
+            return writeNew(dir, name + suffix,
                             [&](QFile& file) { return file.write(data) == data.size(); });
         },
         std::move(done));

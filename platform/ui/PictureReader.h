@@ -41,9 +41,32 @@ QImage readRegion(QImageReader& reader, const QRect& region, QSize shown = {});
 // formats the service serves, JPEG, PNG and GIF, recognised by their first bytes, whatever their
 // name or type says: no other image plugin (SVG, compressed SVG, ICO...) is ever asked.
 //
-// Their size is read from the header alone; a picture of more than kMaxPixels is refused before
-// anything is decoded (a 200-megapixel phone photo is 16320 x 12240).
-constexpr qint64 kMaxPixels = qint64(16384) * 16384;
+// A picture costs what it shows, not what its header claims: before anything is decoded, its
+// header (and, for a JPEG, its markers; for a PNG, what its compressed chunks inflate to) is
+// measured, and the picture is refused when decoding it would take more than these:
+//
+// - Pixels: kMaxPixels, a 108-megapixel phone photo (12032 x 9024), the largest sensor photos are;
+//   real photos are at most about 50. A JPEG decodes scaled for its size on screen, so this is
+//   all its pixels cost (a baseline JPEG at the ceiling takes tens of milliseconds for a cell).
+constexpr qint64 kMaxPixels = qint64(12032) * 9024;
+// - A JPEG held whole as coefficients before any pixel comes out (progressive, or its colours in
+//   scans of their own), at 2 bytes a sample of each colour: kMaxCoefficientBytes, whatever size
+//   it is shown at (a 12-megapixel progressive photo takes about 36 MB, 21 megapixels 64 MB), and
+//   at most kMaxScans scans (encoders write about ten; each is a pass over all of it).
+constexpr qint64 kMaxCoefficientBytes = qint64(64) * 1024 * 1024;
+constexpr int kMaxScans = 64;
+// - Any other picture (PNG, GIF, the album's other formats) is decoded whole before it is scaled:
+//   kMaxWholeBytes of pixels, at 4 bytes a pixel or the format's own when more (16 megapixels,
+//   a 5K screenshot; a 16-bit PNG half as many), about half a second of a worker.
+constexpr qint64 kMaxWholeBytes = qint64(64) * 1024 * 1024;
+// - A PNG whose compressed chunks inflate to more than its pixels need by over kMaxPngExtraBytes
+//   (its text and colour profile): data past the picture is inflated too, a few megabytes as a
+//   file can hide gigabytes.
+constexpr qint64 kMaxPngExtraBytes = qint64(8) * 1024 * 1024;
+
+// Whether a picture of `stored` pixels (as stored), in `format` ("jpeg", "png", "gif" or another
+// that Qt reads), is within the pixel ceilings above; its header's size alone.
+bool withinPixelLimits(QSize stored, const QByteArray& format);
 
 // "jpeg", "png" or "gif" by the bytes' signature; empty for anything else.
 QByteArray networkFormat(const QByteArray& bytes);
@@ -56,7 +79,7 @@ public:
     QByteArray format() const { return format_; }
     const QByteArray& bytes() const { return bytes_; }
     // The size as shown, from the header; invalid when the picture is refused (no accepted
-    // format, a header the reader cannot read, more than kMaxPixels).
+    // format, a header the reader cannot read, past any of the limits above).
     QSize size() const { return size_; }
     bool isAccepted() const { return size_.isValid(); }
     // Decodes it (the bytes are inflated here and only here) at `shown`, a size as shown, or

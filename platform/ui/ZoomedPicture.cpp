@@ -92,14 +92,20 @@ void ZoomedPicture::loadBytes() {
     ImageCache::shared().loadData(
         url_, this, [this, generation](const QByteArray& bytes, const std::optional<Error>& error) {
             if (generation != generation_) return;
-            loadingBytes_ = false;
-            picture::NetworkPicture picture(error ? QByteArray() : bytes);
-            if (!picture.isAccepted()) {
-                bytesFailed_ = true;  // until the view is back at the whole picture
-                return;
-            }
-            picture_ = std::move(picture);
-            viewChanged();
+            // Measured where the parts are decoded: measuring a PNG inflates it.
+            dispatch::serialThenMain<picture::NetworkPicture>(
+                this,
+                [bytes = error ? QByteArray() : bytes] { return picture::NetworkPicture(bytes); },
+                [this, generation](picture::NetworkPicture picture) {
+                    if (generation != generation_) return;
+                    loadingBytes_ = false;
+                    if (!picture.isAccepted()) {
+                        bytesFailed_ = true;  // until the view is back at the whole picture
+                        return;
+                    }
+                    picture_ = std::move(picture);
+                    viewChanged();
+                });
         });
 }
 

@@ -323,9 +323,9 @@ TEST_F(ImageCacheTest, TheIndexOfSizesFollowsWhatTheMemoryStillHolds) {
 }
 
 TEST_F(ImageCacheTest, APictureTooLargeToDecodeFailsFromTheDiskWithoutBeingFetchedAgain) {
-    // 12000 x 12000 grey: within the pixel ceiling, past the reader's memory limit at full size,
-    // under a megabyte as a file.
-    const QByteArray huge = zt::test::blackPng(12000, 12000, true);
+    // A baseline JPEG of 8000 x 6000: within every ceiling, past the reader's memory limit at
+    // full size, a few kilobytes as a file.
+    const QByteArray huge = zt::test::jpegClaiming({8000, 6000}, false);
     server.server().Get("/huge.png", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(huge.toStdString(), "image/png");
     });
@@ -392,6 +392,35 @@ TEST_F(ImageCacheTest, AnythingButAJpegPngOrGifIsAFailedDownloadLeavingNothingOn
     EXPECT_TRUE(saved->has_value()) << "the bytes are no picture to save either";
     EXPECT_EQ(QDir(cache.diskFolder()).entryList(QDir::Files), QStringList());
     EXPECT_EQ(server.requestCount(), size_t(cases.size()) + 1);
+}
+
+// A picture that would cost more to decode than it shows (past the pixel ceiling, a progressive
+// JPEG held whole past its budget, a PNG inflating past its pixels) is a failed download, measured
+// from its header: the placeholder stays, and nothing is kept on disk to be decoded at a later
+// start.
+TEST_F(ImageCacheTest, APictureCostingMoreThanItShowsIsAFailedDownloadLeavingNothingOnDisk) {
+    const QList<std::pair<const char*, QByteArray>> cases = {
+        {"/progressive.jpeg", zt::test::jpegClaiming({16384, 16384}, true)},
+        {"/coefficients.jpeg", zt::test::jpegClaiming({6000, 6000}, true)},
+        {"/bits.png", zt::test::blackBitmapPng(16384, 16384)},
+        {"/inflating.png", zt::test::pngWithDataPastThePicture(100'000'000)},
+    };
+    for (const auto& [path, bytes] : cases) {
+        server.server().Get(path, [bytes](const httplib::Request&, httplib::Response& res) {
+            res.set_content(bytes.toStdString(), "image/jpeg");
+        });
+    }
+    for (const auto& [path, bytes] : cases) {
+        SCOPED_TRACE(path);
+        ImageView view;
+        std::optional<bool> loaded;
+        setImageWithURL(&view, url(path), placeholder, &view, [&](bool ok) { loaded = ok; },
+                        {120, 120});
+        ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+        EXPECT_FALSE(*loaded);
+        EXPECT_EQ(view.image().size(), QSizeF(1, 1));
+    }
+    EXPECT_EQ(QDir(ImageCache::diskFolder()).entryList(QDir::Files), QStringList());
 }
 
 // A file an older build kept that is no accepted picture is removed unread: the address is asked

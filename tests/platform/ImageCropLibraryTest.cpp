@@ -189,9 +189,9 @@ TEST(ImagePickerController, APictureTheReaderRefusesIsRefusedOnChoosingNeverHand
     const QString dir = paths::picturesDir();
     QDir(dir).removeRecursively();
     zt::test::writeUnreadablePictures(dir);
-    QFile wide(dir + "/wide.png");  // RGB 6000 x 6000: 137 MiB at full size
+    QFile wide(dir + "/wide.jpg");  // a 48-megapixel photo: 183 MiB at full size
     ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
-    wide.write(zt::test::blackPng(6000, 6000, false));
+    wide.write(zt::test::streamedPhoto({8000, 6000}, false));
     wide.close();
 
     auto* root = new ViewController();
@@ -224,7 +224,7 @@ TEST(ImagePickerController, APictureTheReaderRefusesIsRefusedOnChoosingNeverHand
         EXPECT_EQ(d.hudText(), "无法读取这张照片");
         EXPECT_EQ(d.find("完成(1)"), nullptr);
     }
-    tapPicture("wide.png");
+    tapPicture("wide.jpg");
     ASSERT_TRUE(d.tap("完成(1)"));
     d.settle();
     ASSERT_EQ(report.sizes.size(), 1);

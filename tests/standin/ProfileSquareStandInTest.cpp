@@ -210,9 +210,10 @@ TEST(StandInSquare, PostsCommentsRepliesLikesAndNewMessages) {
     EXPECT_EQ(ming.get("GetTopic", "TopicID=999")["Status"].toInt(), 1);
 }
 
-// Uploads are kept only as JPEG, PNG or GIF pictures that decode, as topic photos and as an
-// avatar: a compressed SVG (however much it would inflate to), an SVG or an icon is refused
-// unread, whatever name and type it comes with.
+// Uploads are kept only as JPEG, PNG or GIF pictures that decode within the reader's limits, as
+// topic photos and as an avatar: a compressed SVG (however much it would inflate to), an SVG or
+// an icon is refused unread, whatever name and type it comes with, and so is a picture that would
+// cost more to decode than it shows.
 TEST(StandInSquare, OnlyJpegPngOrGifUploadsAreKept) {
     StandIn s;
     Api api(s, "sid-pictures", StandIn::kSamplePhone);
@@ -230,6 +231,10 @@ TEST(StandInSquare, OnlyJpegPngOrGifUploadsAreKept) {
         {"an SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>", false},
         {"an icon", zt::test::solidPicture(20, 10, Qt::darkCyan, "ICO"), false},
         {"a PNG cut short", zt::test::cutShortPng(), false},
+        // Costing more to decode than they show.
+        {"a progressive JPEG held whole in 104 MB", zt::test::jpegClaiming({6000, 6000}, true),
+         false},
+        {"a PNG of 20000 x 20000 bits", zt::test::blackBitmapPng(20000, 20000), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

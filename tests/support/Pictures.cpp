@@ -8,7 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+// After <cstdio>: libjpeg's header names FILE without including it.
+#include <jpeglib.h>
 
 namespace zt::test {
 namespace {
@@ -115,11 +121,10 @@ void jpegSegment(QByteArray& jpeg, quint8 marker, const QByteArray& body) {
 
 }  // namespace
 
-QByteArray blackPng(quint32 width, quint32 height, bool grey) {
-    const quint64 channels = grey ? 1 : 3;
-    const quint64 length = quint64(height) * (quint64(width) * channels + 1);  // filter bytes
-    // One block with the fixed codes: literal 0, copies of length 258 at distance 1, literal
-    // zeros for the rest, end of block.
+namespace {
+// A zlib stream of `length` zero bytes in one block of the fixed codes: literal 0, copies of
+// length 258 at distance 1, literal zeros for the rest, end of block.
+QByteArray zlibOfZeros(quint64 length) {
     BitWriter bits;
     bits.put(1, 1);  // the last block
     bits.put(1, 2);  // fixed codes
@@ -136,18 +141,45 @@ QByteArray blackPng(quint32 width, quint32 height, bool grey) {
     QByteArray zlib("\x78\x01", 2);
     zlib += bits.out;
     bigEndian32(zlib, quint32(length % 65521) << 16 | 1);  // Adler-32 of zeros
+    return zlib;
+}
 
+// A PNG of zero rows: `imageData` bytes of zeros (the rows with their filter bytes, or more),
+// `texts` compressed text chunks of `textBytes` zeros each before them.
+QByteArray zeroPng(quint32 width, quint32 height, int depth, int colourType, quint64 imageData,
+                   int texts = 0, quint64 textBytes = 0) {
     QByteArray header;
     bigEndian32(header, width);
     bigEndian32(header, height);
-    header += char(8);              // bits per sample
-    header += char(grey ? 0 : 2);   // grey or RGB
+    header += char(depth);
+    header += char(colourType);
     header += QByteArray(3, '\0');  // deflate, adaptive filtering, not interlaced
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     chunk(png, "IHDR", header);
-    chunk(png, "IDAT", zlib);
+    for (int i = 0; i < texts; ++i)
+        chunk(png, "zTXt", QByteArray("Comment\0\0", 9) + zlibOfZeros(textBytes));
+    chunk(png, "IDAT", zlibOfZeros(imageData));
     chunk(png, "IEND", {});
     return png;
+}
+}  // namespace
+
+QByteArray blackPng(quint32 width, quint32 height, bool grey) {
+    const quint64 channels = grey ? 1 : 3;
+    const quint64 length = quint64(height) * (quint64(width) * channels + 1);  // filter bytes
+    return zeroPng(width, height, 8, grey ? 0 : 2, length);
+}
+
+QByteArray blackBitmapPng(quint32 width, quint32 height) {
+    return zeroPng(width, height, 1, 0, quint64(height) * ((quint64(width) + 7) / 8 + 1));
+}
+
+QByteArray pngWithDataPastThePicture(quint64 inflated) {
+    return zeroPng(1, 1, 8, 0, inflated);
+}
+
+QByteArray pngWithCompressedTexts(int texts, quint64 inflatedEach) {
+    return zeroPng(1, 1, 8, 0, 2, texts, inflatedEach);
 }
 
 QByteArray handMadePng(int width, int height, int bitDepth, int colourType,
@@ -403,6 +435,10 @@ QByteArray jpegWithOrientation(const QImage& stored, int orientation) {
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     stored.save(&buffer, "JPEG", 95);
+    return withOrientation(jpeg, orientation);
+}
+
+QByteArray withOrientation(const QByteArray& jpeg, int orientation) {
     // An APP1 segment right after the start marker: "Exif", then a big-endian TIFF header and one
     // directory entry, Orientation (0x0112), a SHORT of the value given.
     QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
@@ -435,6 +471,86 @@ bool hasColourBeyondInk(const QImage& picture, QColor paper, QColor ink) {
         }
     }
     return beyond >= kEnough;
+}
+
+}  // namespace zt::test
+
+namespace zt::test {
+
+QByteArray jpegClaiming(QSize size, bool progressive) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(QColor(120, 80, 200));
+    QByteArray jpeg = encoded(image, "JPEG", progressive);
+    // The frame header: its marker, length and precision, then height and width.
+    const char marker[] = {char(0xff), char(progressive ? 0xc2 : 0xc0), 0};
+    const qsizetype at = jpeg.indexOf(QByteArray(marker, 2));
+    if (at < 0) return {};
+    jpeg[at + 5] = char(size.height() >> 8);
+    jpeg[at + 6] = char(size.height() & 0xff);
+    jpeg[at + 7] = char(size.width() >> 8);
+    jpeg[at + 8] = char(size.width() & 0xff);
+    return jpeg;
+}
+
+QByteArray progressiveJpegWithScans(int scans) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(QColor(120, 80, 200));
+    const QByteArray jpeg = encoded(image, "JPEG", true);
+    const qsizetype last = jpeg.lastIndexOf(QByteArray("\xff\xda", 2));
+    const qsizetype end = jpeg.lastIndexOf(QByteArray("\xff\xd9", 2));
+    const int written = int(jpeg.count(QByteArray("\xff\xda", 2)));
+    if (last < 0 || end < last || scans < written) return jpeg;
+    return jpeg.left(end) + jpeg.mid(last, end - last).repeated(scans - written) + jpeg.mid(end);
+}
+
+namespace {
+struct JpegWriteErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+}  // namespace
+
+QByteArray streamedPhoto(QSize size, bool progressive) {
+    jpeg_compress_struct info;
+    JpegWriteErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = [](j_common_ptr i) {
+        std::longjmp(reinterpret_cast<JpegWriteErrors*>(i->err)->jump, 1);
+    };
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    std::vector<JSAMPLE> row(size_t(size.width()) * 3);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(out);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);  // 4:2:0, as phones write
+    jpeg_set_quality(&info, 85, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < size.width(); ++x) {
+            JSAMPLE* rgb = &row[size_t(x) * 3];
+            rgb[0] = JSAMPLE(x * 255 / size.width());
+            rgb[1] = JSAMPLE(y * 255 / size.height());
+            rgb[2] = JSAMPLE(96 + ((x * 7 ^ y * 13) & 63));
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
 }
 
 }  // namespace zt::test

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <functional>
@@ -25,6 +26,15 @@ QByteArray solidPng(int width, int height, QColor color,
 // A valid PNG of width x height black pixels, 8-bit grey or RGB. Its rows are all zero bytes, so
 // its image data is written as one zero followed by copies of it (a few bits per 258 bytes).
 QByteArray blackPng(quint32 width, quint32 height, bool grey);
+// A valid PNG of width x height black pixels at one bit a pixel (grey): an eighth of a byte each,
+// a few bits per 258 bytes as a file.
+QByteArray blackBitmapPng(quint32 width, quint32 height);
+// A valid 1 x 1 grey PNG whose image data goes on past the picture, inflating to `inflated`
+// bytes of zeros.
+QByteArray pngWithDataPastThePicture(quint64 inflated);
+// A valid 1 x 1 grey PNG with `texts` compressed text chunks ("zTXt"), each inflating to
+// `inflatedEach` bytes of zeros.
+QByteArray pngWithCompressedTexts(int texts, quint64 inflatedEach);
 // A valid coloured 300 x 200 PNG with its second half cut off.
 QByteArray cutShortPng();
 // Writes the two into `dir`: "huge.png" (20000 x 20000 grey: over the reader's allocation limit
@@ -62,5 +72,16 @@ QByteArray jpegStoredOnItsSide(int width, int height);
 // 1 to 8 (6: turn it a quarter clockwise, 8: a quarter the other way, 3: half a turn, 2 and 4:
 // mirror it, flip it, 5 and 7: both and a quarter turn).
 QByteArray jpegWithOrientation(const QImage& stored, int orientation);
+// The JPEG with that EXIF note added right after its start marker.
+QByteArray withOrientation(const QByteArray& jpeg, int orientation);
+
+// A 64 x 64 JPEG of one colour (4:2:0, baseline or progressive, as Qt writes it) whose frame
+// header claims `size`: what its header costs, without the bytes of so many pixels.
+QByteArray jpegClaiming(QSize size, bool progressive);
+// A 64 x 64 progressive JPEG of one colour with its last scan repeated until it has `scans`.
+QByteArray progressiveJpegWithScans(int scans);
+// A photo's JPEG as a phone writes it (quality 85, 4:2:0, baseline or progressive) of `size`
+// pixels of gradients under a fine pattern, written row by row: the whole picture never exists.
+QByteArray streamedPhoto(QSize size, bool progressive);
 
 }  // namespace zt::test

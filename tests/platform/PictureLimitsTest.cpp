@@ -1,0 +1,127 @@
+// What a picture may cost to decode, measured from its header before any decoding: hostile
+// pictures (a few kilobytes or megabytes claiming hundreds of megapixels, gigabytes of inflated
+// data, or a progressive JPEG held whole) are refused wherever pictures are read, and the photos
+// phones and cameras really write still show.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "platform/ui/Asset.h"
+#include "platform/ui/PictureReader.h"
+#include "tests/support/Pictures.h"
+
+using namespace platform;
+
+namespace {
+
+struct Case {
+    const char* what;
+    QByteArray bytes;
+};
+
+// Writes the picture into `dir` as an album photo.
+Asset inAlbum(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    return Asset(file.fileName());
+}
+
+}  // namespace
+
+TEST(PictureLimits, APictureThatCostsMoreThanItShowsIsRefusedFromItsHeaderWhereverItIsRead) {
+    const QList<Case> cases = {
+        // Held whole as coefficients: 805 MB, for a 240 x 240 cell.
+        {"a progressive JPEG of 16384 x 16384", zt::test::jpegClaiming({16384, 16384}, true)},
+        {"a baseline JPEG of 12100 x 9100, past the pixel ceiling",
+         zt::test::jpegClaiming({12100, 9100}, false)},
+        {"a progressive JPEG of 6000 x 6000: 36 megapixels, 104 MB of coefficients",
+         zt::test::jpegClaiming({6000, 6000}, true)},
+        {"a progressive JPEG of a scan past the most",
+         zt::test::progressiveJpegWithScans(picture::kMaxScans + 1)},
+        {"a PNG of 16384 x 16384 zero bits", zt::test::blackBitmapPng(16384, 16384)},
+        {"a PNG of 20000 x 20000 zero bits", zt::test::blackBitmapPng(20000, 20000)},
+        {"an RGB PNG of 5790 x 5790 zeros, decoded whole", zt::test::blackPng(5790, 5790, false)},
+        {"a 1 x 1 PNG whose data inflates to 300 MB",
+         zt::test::pngWithDataPastThePicture(300'000'000)},
+        {"a 1 x 1 PNG with 40 texts of 8 MB each", zt::test::pngWithCompressedTexts(40, 8'000'000)},
+    };
+    QTemporaryDir album;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const picture::NetworkPicture picture(c.bytes);
+        EXPECT_FALSE(picture.isAccepted());
+        EXPECT_FALSE(picture.size().isValid());
+        EXPECT_TRUE(picture.read(QSize(240, 240)).isNull());
+        EXPECT_TRUE(picture.readRegion(QRect(0, 0, 64, 64)).isNull());
+        const Asset asset = inAlbum(
+            album, c.bytes,
+            QStringLiteral("%1.%2").arg(++n).arg(picture.format() == "png" ? "png" : "jpg"));
+        EXPECT_TRUE(asset.fullScreenImage().isNull());
+        EXPECT_TRUE(asset.originalImage().isNull());
+        EXPECT_TRUE(asset.aspectRatioThumbnailPicture().isNull());
+        EXPECT_FALSE(asset.isReadable());
+    }
+}
+
+// Whole photos as phones and cameras write them, and the largest headers within the limits.
+TEST(PictureLimits, PhotosAsPhonesWriteThemStillShow) {
+    // 48 megapixels stored on its side (as a phone held upright records it), and 12 progressive
+    // (ten scans, 36 MB of coefficients).
+    const QByteArray phone =
+        zt::test::withOrientation(zt::test::streamedPhoto({8000, 6000}, false), 6);
+    const QByteArray progressive = zt::test::streamedPhoto({4000, 3000}, true);
+    struct Shown {
+        const char* what;
+        QByteArray bytes;
+        QSize size;
+    };
+    const QList<Shown> photos = {
+        {"a 48-megapixel baseline phone photo", phone, {6000, 8000}},
+        {"a 12-megapixel progressive photo", progressive, {4000, 3000}},
+        {"an RGBA screenshot of 3840 x 2160",
+         zt::test::solidPng(3840, 2160, Qt::darkCyan),
+         {3840, 2160}},
+    };
+    QTemporaryDir album;
+    int n = 0;
+    for (const Shown& p : photos) {
+        SCOPED_TRACE(p.what);
+        const picture::NetworkPicture picture(p.bytes);
+        ASSERT_TRUE(picture.isAccepted());
+        EXPECT_EQ(picture.size(), p.size);
+        const QSize cell = p.size.scaled(240, 240, Qt::KeepAspectRatio);
+        EXPECT_EQ(picture.read(cell).size(), cell);
+        EXPECT_EQ(picture.readRegion(QRect(QPoint(100, 200), QSize(300, 200))).size(),
+                  QSize(300, 200));
+        const Asset asset = inAlbum(
+            album, p.bytes,
+            QStringLiteral("%1.%2").arg(++n).arg(picture.format() == "png" ? "png" : "jpg"));
+        EXPECT_EQ(asset.aspectRatioThumbnailPicture(150).size(),
+                  p.size.scaled(150, 150, Qt::KeepAspectRatio));
+        EXPECT_TRUE(asset.isReadable());
+    }
+    // The phone photo in the cell of a feed: the turned picture, its red (left to right as stored)
+    // now growing downwards.
+    const QImage cell = picture::NetworkPicture(phone).read({180, 240});
+    EXPECT_LT(qRed(cell.pixel(90, 5)), 40);
+    EXPECT_GT(qRed(cell.pixel(90, 234)), 215);
+
+    const QList<Case> withinLimits = {
+        {"a progressive JPEG of 4600 x 4600: 64 MB of coefficients",
+         zt::test::jpegClaiming({4600, 4600}, true)},
+        {"a baseline JPEG of 12032 x 9024", zt::test::jpegClaiming({12032, 9024}, false)},
+        {"a progressive JPEG of the most scans",
+         zt::test::progressiveJpegWithScans(picture::kMaxScans)},
+        {"an RGB PNG of 4096 x 4096 zeros", zt::test::blackPng(4096, 4096, false)},
+    };
+    for (const Case& c : withinLimits) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(picture::NetworkPicture(c.bytes).isAccepted());
+    }
+}
