@@ -7,9 +7,9 @@
 //   dragged across, zoomed back and swiped to the next, three times over the nine, then closed;
 // - the album picker's grid filling with 24 camera photos (4000 x 3000);
 // - a topic of nine photos posted to cost more than they show (hundreds of megapixels in a few
-//   kilobytes, progressive JPEGs held whole, PNGs inflating to gigabytes) and the costliest
-//   pictures still shown (at the ceilings of the picture reader), its card opened; and, one by one
-//   in this process, each such picture's CPU time to be measured and decoded for a grid cell.
+//   kilobytes, progressive JPEGs held whole, PNGs inflating to gigabytes), its card opened; the
+//   same with the costliest pictures still shown (at the ceilings of the picture reader); and, one
+//   by one in this process, each such picture's CPU time to be measured and decoded for a cell.
 // Per scenario: the main thread's CPU time per frame (everything it did between two frames:
 // drawing and the pictures it took in), its longest pause (how late a 1 ms timer came back),
 // and the process's memory (resident set) before, at its peak and once settled. The pictures
@@ -421,29 +421,38 @@ Figures albumGrid() {
     return f;
 }
 
-// Pictures that cost more to decode than they show, refused from their header, then the costliest
-// that are still shown: at the coefficient budget, the pixel ceiling and the budget of a picture
-// decoded whole.
+// Nine pictures posted to cost more to decode than they show, all refused from their header.
 QList<std::pair<const char*, QByteArray>> hostilePhotos() {
     return {
         {"progressive JPEG 16384 x 16384", zt::test::jpegClaiming({16384, 16384}, true)},
         {"baseline JPEG 16384 x 16384", zt::test::jpegClaiming({16384, 16384}, false)},
         {"progressive JPEG 6000 x 6000", zt::test::jpegClaiming({6000, 6000}, true)},
+        {"progressive JPEG of 65 scans", zt::test::progressiveJpegWithScans(65)},
         {"1-bit PNG 16384 x 16384 of zeros", zt::test::blackBitmapPng(16384, 16384)},
+        {"1-bit PNG 20000 x 20000 of zeros", zt::test::blackBitmapPng(20000, 20000)},
         {"RGB PNG 5790 x 5790 of zeros", zt::test::blackPng(5790, 5790, false)},
         {"1 x 1 PNG inflating to 1 GB", zt::test::pngWithDataPastThePicture(1'000'000'000)},
-        {"progressive JPEG 4600 x 4600 (shown)", zt::test::streamedPhoto({4600, 4600}, true)},
-        {"RGB PNG 4096 x 4096 of zeros (shown)", zt::test::blackPng(4096, 4096, false)},
-        {"baseline JPEG 12032 x 9024 (shown)", zt::test::streamedPhoto({12032, 9024}, false)},
+        {"1 x 1 PNG of 200 texts of 8 MB", zt::test::pngWithCompressedTexts(200, 8'000'000)},
     };
 }
 
+// The costliest pictures still shown: at the coefficient budget, the pixel ceiling and the budget
+// of a picture decoded whole; each three times (at addresses of their own) in a topic of nine.
+QList<std::pair<const char*, QByteArray>> costliestShown() {
+    const QList<std::pair<const char*, QByteArray>> three = {
+        {"progressive JPEG 4600 x 4600", zt::test::streamedPhoto({4600, 4600}, true)},
+        {"RGB PNG 4096 x 4096 of zeros", zt::test::blackPng(4096, 4096, false)},
+        {"baseline JPEG 12032 x 9024", zt::test::streamedPhoto({12032, 9024}, false)},
+    };
+    return three + three + three;
+}
+
 // Serves the nine at /files/image?id=0 to 8.
-struct HostileServer {
+struct NinePictureServer {
     zt::test::LoopbackServer server;
     QList<std::string> pictures;
-    HostileServer() {
-        for (const auto& [what, bytes] : hostilePhotos()) pictures << bytes.toStdString();
+    explicit NinePictureServer(const QList<std::pair<const char*, QByteArray>>& nine) {
+        for (const auto& [what, bytes] : nine) pictures << bytes.toStdString();
         server.server().Get(
             "/files/image", [this](const httplib::Request& q, httplib::Response& r) {
                 r.set_content(pictures.value(std::stoi(q.get_param_value("id"))), "image/jpeg");
@@ -452,9 +461,9 @@ struct HostileServer {
     }
 };
 
-// The card of the topic on screen, until every photo has come or failed.
-Figures hostileTopic() {
-    HostileServer served;
+// The card of a topic of the nine on screen, until every photo has come or failed.
+Figures nineCostlyPhotos(const QList<std::pair<const char*, QByteArray>>& nine) {
+    NinePictureServer served(nine);
     QStringList photos;
     for (int i = 0; i < served.pictures.size(); ++i)
         photos << QStringLiteral("%1/files/image?id=%2").arg(served.server.url(QString())).arg(i);
@@ -487,8 +496,10 @@ Figures hostileTopic() {
 
 // Each picture measured and decoded for a 240 x 240 cell on this thread: its CPU time.
 void printHostileDecodings() {
-    std::printf("\nhostile pictures, measured and decoded for a 240 x 240 cell, one at a time:\n");
-    for (const auto& [what, bytes] : hostilePhotos()) {
+    std::printf("\npictures measured and decoded for a 240 x 240 cell, one at a time:\n");
+    QList<std::pair<const char*, QByteArray>> all = hostilePhotos();
+    all += costliestShown().mid(0, 3);
+    for (const auto& [what, bytes] : all) {
         const double start = threadCpuMs();
         const platform::picture::NetworkPicture picture(bytes);
         const QImage cell = picture.read(QSize(240, 240));
@@ -560,11 +571,12 @@ int main(int argc, char** argv) {
         const int topics = qEnvironmentVariableIntValue("PHOTO_BENCH_TOPICS") > 0
                                ? qEnvironmentVariableIntValue("PHOTO_BENCH_TOPICS")
                                : kFeedTopics;
-        const Figures f = name == "feed"     ? feedScroll(topics)
-                          : name == "viewer" ? viewerOpenClose()
-                          : name == "zoom"   ? viewerZoom()
-                          : name == "album"  ? albumGrid()
-                                             : hostileTopic();
+        const Figures f = name == "feed"      ? feedScroll(topics)
+                          : name == "viewer"  ? viewerOpenClose()
+                          : name == "zoom"    ? viewerZoom()
+                          : name == "album"   ? albumGrid()
+                          : name == "hostile" ? nineCostlyPhotos(hostilePhotos())
+                                              : nineCostlyPhotos(costliestShown());
         std::printf("figures %s\n", qPrintable(serialize(f)));
         return 0;
     }
@@ -575,6 +587,7 @@ int main(int argc, char** argv) {
     const Figures zoom = runScenario(QStringLiteral("zoom"));
     const Figures album = runScenario(QStringLiteral("album"));
     const Figures hostile = runScenario(QStringLiteral("hostile"));
+    const Figures costliest = runScenario(QStringLiteral("costliest"));
 
     std::printf("\nphotos (load before %s, after %s; %d x %d points, pixel ratio %.1f)\n",
                 qPrintable(loadBefore), qPrintable(zt::bench::loadAverage()), 375, 667,
@@ -594,8 +607,12 @@ int main(int argc, char** argv) {
         viewer.settledMb - viewer.beforeMb, zoom.peakMb - zoom.beforeMb,
         zoom.settledMb - zoom.beforeMb, zoom.longestPauseMs, album.longestPauseMs);
     print("hostile", hostile);
-    std::printf("goals: hostile topic %+.1f MB (<= 150), longest pause %.1f ms (<= 100)\n",
-                hostile.peakMb - hostile.beforeMb, hostile.longestPauseMs);
+    print("costly", costliest);
+    std::printf(
+        "goals: hostile topic %+.1f MB (<= 150), longest pause %.1f ms (<= 100); costliest shown "
+        "%+.1f MB, longest pause %.1f ms\n",
+        hostile.peakMb - hostile.beforeMb, hostile.longestPauseMs,
+        costliest.peakMb - costliest.beforeMb, costliest.longestPauseMs);
     printHostileDecodings();
     return 0;
 }
