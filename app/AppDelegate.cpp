@@ -168,6 +168,9 @@ void AppDelegate::prepareRegistrations() {
         platform::ReachabilityMonitor::preloadBackendLibraries();
         platform::dispatch::main(this, [this] { registerLaunchServices(); });
         ZTSQLitManager::sharemanager().open();  // made now on a first start
+        // A desktop application never goes to the background, where the phone trimmed the
+        // cache: it is trimmed here, once the first screen is up, and again at quit.
+        ZTSQLitManager::sharemanager().clearCache();
     });
 }
 
@@ -215,6 +218,7 @@ void AppDelegate::willEnterForeground() {
 void AppDelegate::willTerminate() {
     platform::Application::shared().setIconBadgeNumber(0);
     platform::PushClient::shared().resetBadge();
+    ZTSQLitManager::sharemanager().clearCache();
 }
 
 bool AppDelegate::openURL(const QUrl& url) {

@@ -21,6 +21,7 @@
 #include "platform/foundation/Memory.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HostMapping.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WebEngineSetup.h"
 #include "platform/ui/Window.h"
 
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
 
     reportFirstScreenWhenAsked(app);
     AppDelegate* delegate = AppDelegate::launch();
+    // The desktop session ends an application with SIGTERM: it closes as a closed window does.
+    platform::Application::shared().quitOnTerminationSignal();
     const int result = app.exec();
     delete delegate;
     return result;

@@ -113,9 +113,11 @@ platform::Disposable ZTSqaureController::storeWhileTheSessionLasts(
                 !ZTSQLiteTool::shareTool().netFlag())
                 return;
             if (onlyWithTopics && (!page->topicItems || page->topicItems->isEmpty())) return;
-            // Under the number the page carries, not the one that was asked for.
-            ZTSQLitManager::sharemanager().saveDateWithObject(
-                *page, ZTSQLitManager::kTopicListTable, quint64(page->pageIndex), kTopicListColumn);
+            // Under the number the page carries, not the one that was asked for. Nobody waits
+            // for the row: it is written on the cache's own thread (a read asked later waits for
+            // it), not on the main thread.
+            ZTSQLitManager::sharemanager().storeLater(*page, ZTSQLitManager::kTopicListTable,
+                                                      quint64(page->pageIndex), kTopicListColumn);
         });
     store.disposeWith(this);
     return store;

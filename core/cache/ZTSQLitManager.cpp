@@ -76,6 +76,9 @@ std::unique_ptr<platform::DatabaseQueue> withWriteAheadLog(
     std::unique_ptr<platform::DatabaseQueue> queue) {
     if (!queue) return queue;
     queue->inDatabase([](Database& db) {
+        // Free pages go back to the file system at each trim (incremental vacuum). This only
+        // takes on a file without tables yet; an older file is rebuilt once by its first trim.
+        db.executeUpdate(QStringLiteral("PRAGMA auto_vacuum=INCREMENTAL;"));
         QString mode;
         {
             platform::ResultSet result =
@@ -267,6 +270,12 @@ std::optional<Store> storeStatement(const QString& tableName, quint64 primaryKey
                  {QStringLiteral("0"), json, QStringLiteral("0")}};
 }
 
+// A feed page past the ones kept: nothing to store, and no failure either.
+bool pastKeptPages(const QString& tableName, quint64 primaryKey) {
+    return tableName == ZTSQLitManager::kTopicListTable &&
+           primaryKey > quint64(ZTSQLitManager::kMaxFeedPages);
+}
+
 void logFailedStore(const QString& tableName) {
     if (!isOneRowTableWithoutLog(tableName)) platform::log(QStringLiteral("插入失败"));
 }
@@ -280,11 +289,15 @@ bool ZTSQLitManager::saveDateWithObject(const platform::JsonModel& object, const
         platform::log(QStringLiteral("插入失败"));
         return false;
     }
+    if (pastKeptPages(tableName, primaryKey)) return true;
     return saveJson(compactJson(object.toMap()), tableName, primaryKey, tableSecondKey);
 }
 
 void ZTSQLitManager::storeLater(const platform::JsonModel& object, const QString& tableName,
                                 quint64 primaryKey, const QString& tableSecondKey) {
+    if (pastKeptPages(tableName, primaryKey) &&
+        ZTSQLitManager::jsonColumnOf(tableName) == tableSecondKey)
+        return;
     std::optional<Store> store =
         storeStatement(tableName, primaryKey, tableSecondKey, compactJson(object.toMap()));
     if (!store) {
@@ -305,6 +318,7 @@ void ZTSQLitManager::storeLater(const platform::JsonModel& object, const QString
 bool ZTSQLitManager::saveJson(const QByteArray& json, const QString& tableName, quint64 primaryKey,
                               const QString& tableSecondKey) {
     const std::optional<Store> store = storeStatement(tableName, primaryKey, tableSecondKey, json);
+    if (store && pastKeptPages(tableName, primaryKey)) return true;
     platform::DatabaseQueue* queue = store ? this->queue() : nullptr;
     if (!queue) return false;
     const bool ok = queue->inTransaction([&](Database& db, bool& rollback) {
@@ -425,6 +439,32 @@ void ZTSQLitManager::recordSet(const QString& sql, const std::function<void(Rows
     if (finish) finish(rows);
 }
 
+namespace {
+
+// Gives the file's free pages back to the file system. A file made before the cache kept
+// auto_vacuum incremental is rebuilt once (VACUUM takes the new setting over); from then on an
+// incremental vacuum is enough. VACUUM writes the whole file through the write-ahead log, so the
+// log is checkpointed and truncated after it, or the space would move there instead.
+void giveBackFreePages(Database& db) {
+    int mode = 0;
+    {
+        platform::ResultSet result = db.executeQuery(QStringLiteral("PRAGMA auto_vacuum;"));
+        if (result.ok() && result.next()) mode = result.value(0).toInt();
+    }
+    constexpr int kIncremental = 2;
+    bool ok = true;
+    if (mode != kIncremental) {
+        ok = db.executeUpdate(QStringLiteral("PRAGMA auto_vacuum=INCREMENTAL;")) &&
+             db.executeUpdate(QStringLiteral("VACUUM;"));
+    } else {
+        ok = db.executeQuery(QStringLiteral("PRAGMA incremental_vacuum;")).ok();
+    }
+    if (ok) ok = db.executeQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);")).ok();
+    if (!ok) platform::log(QStringLiteral("缓存空间未能释放: %1").arg(db.lastErrorMessage()));
+}
+
+}  // namespace
+
 int ZTSQLitManager::clearCache() {
     platform::DatabaseQueue* queue = this->queue();
     if (!queue) return 0;
@@ -439,8 +479,16 @@ int ZTSQLitManager::clearCache() {
             return;
         }
         deleted = db.changes();
+        // An older run may have kept more pages than the offline feed reads.
+        if (!db.executeUpdate(QStringLiteral("DELETE FROM T_Square_topicList WHERE pageIndex > ?"),
+                              {kMaxFeedPages})) {
+            rollback = true;
+            return;
+        }
+        deleted += db.changes();
     });
     if (!ok) return 0;
     platform::log(QStringLiteral("清除了%1条数据").arg(deleted));
+    queue->inDatabase(giveBackFreePages);
     return deleted;
 }

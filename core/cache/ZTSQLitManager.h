@@ -120,7 +120,16 @@ public:
     void recordSet(const QString& sql, const std::function<void(Rows)>& finish,
                    const QVariantList& args = {});
 
-    // Deletes the feed pages stored more than five days ago; answers how many went.
+    // The feed pages kept for offline use: pages 1 to this one. A page past it is not stored
+    // (the offline feed ends there), and the trim removes any an older run left.
+    static constexpr qint64 kMaxFeedPages = 50;
+
+    // The trim: deletes the feed pages stored more than five days ago and those past
+    // kMaxFeedPages, then gives the freed space back to the file system (the file shrinks; a
+    // file made before it kept its free pages is rebuilt once to do so). Answers how many pages
+    // went. It runs at start once the first screen is up (off the main thread), at quit and
+    // when the application goes to the background, so that the file stays bounded on a desktop,
+    // which never goes to the background.
     int clearCache();
 
     double dbCacheTime() const { return dbCacheTime_; }

@@ -1,6 +1,12 @@
 #include "platform/ui/Application.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QGuiApplication>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
 
 #include "platform/ui/Font.h"
 
@@ -80,6 +86,37 @@ void Application::moveTo(State next) {
         case State::NotRunning:
             break;
     }
+}
+
+namespace {
+// The pipe a SIGTERM writes one byte to; its read end wakes the main thread. Writing to a pipe
+// is one of the few things a signal handler may do.
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+    errno = saved;
+}
+}  // namespace
+
+void Application::quitOnTerminationSignal() {
+    if (terminationPipe[0] >= 0) return;
+    if (::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char bytes[16];
+        while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        emit terminationRequested();
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 void Application::terminate() {

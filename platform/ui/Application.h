@@ -47,6 +47,11 @@ public:
     void simulateState(Qt::ApplicationState state);
     // Will terminate (called by Qt's aboutToQuit once launched).
     void terminate();
+    // From now on a SIGTERM (the desktop session ending, a `kill`) quits the application as a
+    // closed window does: the event loop ends, willTerminate runs and the stores close, instead
+    // of the process dying where it stands. The signal only writes to a pipe; the quit happens
+    // on the main thread. Once per process; later calls do nothing.
+    void quitOnTerminationSignal();
     bool openURL(const QUrl& url);
     // The system is short of memory: screens free what they can rebuild. A desktop sends no such
     // notice; tests call this.
@@ -73,6 +78,8 @@ signals:
     void willTerminate();
     void didReceiveMemoryWarning();
     void statusBarChanged();
+    // A SIGTERM arrived (after quitOnTerminationSignal); the application quits next.
+    void terminationRequested();
 
 private:
     Application() = default;

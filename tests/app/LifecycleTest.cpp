@@ -235,6 +235,52 @@ TEST_F(AppRun, EnteringTheBackgroundPurgesFeedPagesOlderThanFiveDays) {
     EXPECT_EQ(pages, (QList<qint64>{2, 3}));
 }
 
+// A desktop never sends the application to the background: the cache is trimmed once the first
+// screen is up (off the main thread) and again at quit.
+TEST_F(AppRun, TheCacheIsTrimmedAfterTheFirstScreenAndAtQuit) {
+    auto& cache = ZTSQLitManager::sharemanager();
+    ASSERT_TRUE(cache.creatTable("kovari.sql"));
+    // Old for any clock the run may read (the tests' own starts in 2026), and new.
+    const QString longAgo = QStringLiteral("2000-01-01 00:00:00");
+    const QString today =
+        QLocale("en").toString(QDateTime::currentDateTime(), "yyyy-MM-dd HH:mm:ss");
+    const auto store = [&](qint64 page, const QString& stamp) {
+        cache.queue()->inDatabase([&](platform::Database& db) {
+            ASSERT_TRUE(db.executeUpdate(
+                "INSERT OR REPLACE INTO T_Square_topicList (pageIndex, topicList, userID, "
+                "createTime) VALUES (?, ?, '0', ?)",
+                {page, QByteArray("{}"), stamp}));
+        });
+    };
+    const auto pages = [&] {
+        QList<qint64> out;
+        cache.recordSet("SELECT pageIndex FROM T_Square_topicList ORDER BY pageIndex",
+                        [&](ZTSQLitManager::Rows rows) {
+                            if (rows)
+                                for (const auto& r : *rows)
+                                    out << r.value("pageIndex").toLongLong();
+                        });
+        return out;
+    };
+    // Pages the feed of this run does not write itself (it stores its page 1).
+    const qint64 surplus = ZTSQLitManager::kMaxFeedPages + 1;
+    store(7, longAgo);
+    store(8, today);
+    store(surplus, today);
+    // Signed in: a signed-out start forgets every page of the session anyway.
+    launchSignedIn("sid-trim");
+    ASSERT_TRUE(driver->waitFor([&] {
+        const QList<qint64> now = pages();
+        return !now.contains(7) && !now.contains(surplus);
+    }));
+    EXPECT_TRUE(pages().contains(8));
+
+    store(9, longAgo);
+    platform::Application::shared().terminate();
+    EXPECT_FALSE(pages().contains(9));
+    EXPECT_TRUE(pages().contains(8));
+}
+
 TEST_F(AppRun, TheSmallScreenKeepsFewerPicturesAndHasItsOwnStartPicture) {
     auto& images = platform::ImageCache::shared();
     const qint64 memory = images.memoryCostLimit();

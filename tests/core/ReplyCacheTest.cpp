@@ -394,3 +394,79 @@ TEST_F(ReplyCache, ASignedOutSessionIsGoneFromTheFileItselfAtOnce) {
     }
     sqlite3_close(file);
 }
+
+namespace {
+// Writes feed pages the way a run of an older build left them: a file without incremental
+// vacuum, pages past those kept now, 4 KB each, stored `days` ago.
+void writeOldPages(const QString& path, int first, int last, int days) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    QFile schema(":/sql/kovari.sql");
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    ASSERT_EQ(sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString stamp =
+        QDateTime::currentDateTime().addDays(-days).toString("yyyy-MM-dd HH:mm:ss");
+    const QString sql =
+        QStringLiteral(
+            "BEGIN; WITH RECURSIVE p(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM p "
+            "WHERE i < %2) INSERT OR REPLACE INTO T_Square_topicList "
+            "(pageIndex, topicList, userID, createTime) SELECT i, randomblob(4096), "
+            "'0', '%3' FROM p; COMMIT;")
+            .arg(first)
+            .arg(last)
+            .arg(stamp);
+    ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+qint64 fileSize(const QString& path) {
+    return QFileInfo(path).size() + QFileInfo(path + "-wal").size();
+}
+}  // namespace
+
+// A file an older build filled with months of pages: the trim takes the old ones and those past
+// the kept pages, and the file shrinks to what is left (rebuilt once, then vacuumed as it goes).
+TEST_F(ReplyCache, TheTrimTakesOldAndSurplusPagesAndTheFileShrinks) {
+    const QString path = cache().path();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeOldPages(path, 1, 3000, 6);
+    writeOldPages(path, 1, 40, 0);  // pages 1 to 40 came today
+    const qint64 before = fileSize(path);
+    ASSERT_GT(before, 3000 * 4096);
+
+    EXPECT_EQ(cache().clearCache(), 2960);
+    EXPECT_TRUE(logText().contains("清除了2960条数据"));
+    EXPECT_EQ(rowCount("T_Square_topicList"), 40);
+    EXPECT_LT(fileSize(path), 60 * 4096 * 2);
+    int mode = -1;
+    cache().recordSet("PRAGMA auto_vacuum", [&](ZTSQLitManager::Rows rows) {
+        if (rows && !rows->isEmpty()) mode = rows->first().first().toInt();
+    });
+    EXPECT_EQ(mode, 2) << "incremental from now on";
+
+    // Today's pages past the kept ones (an older build stored them) go too; from then on the
+    // file gives back what each trim frees.
+    writeOldPages(path, 41, 400, 0);
+    const qint64 grown = fileSize(path);
+    EXPECT_EQ(cache().clearCache(), 350);
+    EXPECT_EQ(rowCount("T_Square_topicList"), ZTSQLitManager::kMaxFeedPages);
+    EXPECT_LT(fileSize(path), grown / 4);
+}
+
+// The feed keeps pages 1 to the cap for offline use: a page past it is not stored (no failure),
+// and the pages kept read back as the offline feed asks for them.
+TEST_F(ReplyCache, TheFeedKeepsItsFirstPagesAndStoresNoneBeyondThem) {
+    ASSERT_TRUE(cache().creatTable("kovari.sql"));
+    const qint64 cap = ZTSQLitManager::kMaxFeedPages;
+    for (qint64 p = cap - 1; p <= cap + 2; ++p) {
+        EXPECT_TRUE(cache().saveDateWithObject(page(QString::number(p)),
+                                               ZTSQLitManager::kTopicListTable, p, "topicList"));
+    }
+    cache().storeLater(page("later"), ZTSQLitManager::kTopicListTable, cap + 3, "topicList");
+    cache().storeLater(page("kept"), ZTSQLitManager::kTopicListTable, 1, "topicList");
+    EXPECT_EQ(rowCount("T_Square_topicList"), 3);
+    EXPECT_EQ(pageTitleAt(1), "kept");
+    EXPECT_EQ(pageTitleAt(cap), QString::number(cap));
+    EXPECT_TRUE(pageTitleAt(cap + 1).isNull());
+    EXPECT_FALSE(logText().contains("插入失败"));
+}

@@ -2,6 +2,10 @@
 // window as a person would.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <QTimer>
+
 #include <QTest>
 
 #include <QPointer>
@@ -477,6 +481,27 @@ TEST(NavigationController, LifeCycleEventsFollowTheApplicationState) {
     app.terminate();
     EXPECT_EQ(rec.calls, QStringList({"launch", "active", "resign", "active", "resign",
                                       "background", "foreground", "active", "terminate"}));
+    app.reset();
+}
+
+// The desktop session ends an application with SIGTERM: it quits like a closed window, its
+// event loop ending and willTerminate running, instead of dying where it stands.
+TEST(Application, ASigtermQuitsTheApplicationAsAClosedWindowDoes) {
+    struct Recorder : platform::ApplicationDelegate {
+        QStringList calls;
+        void willTerminate() override { calls << "terminate"; }
+    } rec;
+    auto& app = platform::Application::shared();
+    app.reset();
+    app.setDelegate(&rec);
+    app.launch();
+    app.quitOnTerminationSignal();
+    app.quitOnTerminationSignal();  // once per process
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    // Only if the signal never arrives: the loop then ends with another code.
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(rec.calls, QStringList{"terminate"});
     app.reset();
 }
 
