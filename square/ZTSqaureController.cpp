@@ -73,6 +73,10 @@ void ZTSqaureController::setupTableView() {
     tableView_->setBackgroundColor(Constant::grayColor());
     tableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     tableView_->registerCellClass<ZTTopicItemCell>(kTopicCellIdentifier);
+    // Rows are measured as they come near the view, each once: a page appended measures none of
+    // the rows before it, and a row reloaded only itself.
+    tableView_->setEstimatedRowHeight(ZTTopicItemView::headerHeight() +
+                                      ZTTopicItemView::flooterHeight());
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     // Both controls belong to the table, which the screen owns: their actions cannot outlive it.
@@ -180,9 +184,15 @@ void ZTSqaureController::loadMoreReplied(qint64 asked, const std::shared_ptr<ZTT
         return;
     }
     showLikesOnTheirWay(*page->topicItems);
+    const int first = int(topicItems_.size());
     topicItems_.append(*page->topicItems);
     currentPageIndex_ = asked;
-    tableView_->reloadData();
+    // Only the new rows are added (and measured when they come near); the rows before keep
+    // their heights.
+    QList<platform::IndexPath> added;
+    for (int row = first; row < int(topicItems_.size()); ++row)
+        added.append(platform::IndexPath::forRow(row));
+    tableView_->insertRows(added);
 }
 
 // ---- new-message header ---------------------------------------------------------------------
@@ -230,11 +240,24 @@ platform::TableViewCell* ZTSqaureController::cellForRow(platform::TableView* tab
     return cell;
 }
 
+namespace {
+// A card's row: the header, the text, the photos and the footer.
+qreal rowHeight(const ZTTopicItem& topic, float textHeight) {
+    return ZTTopicItemView::headerHeight() + double(textHeight) + double(topic.imageHeight()) +
+           ZTTopicItemView::flooterHeight();
+}
+}  // namespace
+
 qreal ZTSqaureController::heightForRow(platform::TableView*, const platform::IndexPath& indexPath) {
     const auto topic = topicItems_.value(indexPath.row);
-    if (!topic) return 0;
-    return ZTTopicItemView::headerHeight() + double(topic->contentHeight()) +
-           double(topic->imageHeight()) + ZTTopicItemView::flooterHeight();
+    return topic ? rowHeight(*topic, topic->contentHeight()) : 0;
+}
+
+// A row out of sight: its text's height guessed from its length, the rest as measured.
+qreal ZTSqaureController::estimatedHeightForRow(platform::TableView*,
+                                                const platform::IndexPath& indexPath) {
+    const auto topic = topicItems_.value(indexPath.row);
+    return topic ? rowHeight(*topic, topic->estimatedContentHeight()) : 0;
 }
 
 void ZTSqaureController::didSelectRow(platform::TableView*, const platform::IndexPath& indexPath) {

@@ -70,6 +70,8 @@ public:
                                         const platform::IndexPath& indexPath) override;
     qreal heightForRow(platform::TableView* tableView,
                        const platform::IndexPath& indexPath) override;
+    qreal estimatedHeightForRow(platform::TableView* tableView,
+                                const platform::IndexPath& indexPath) override;
     void didSelectRow(platform::TableView* tableView,
                       const platform::IndexPath& indexPath) override;
 

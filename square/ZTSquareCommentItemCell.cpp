@@ -53,11 +53,32 @@ bool ZTSquareCommentItemCell::isPlainComment(const ZTTopicDetailCommentItem& ite
     return item.sourceAccountID == item.targetAccountID || authorId == item.targetAccountID;
 }
 
+namespace {
+double rowFor(float textHeight) {
+    const float row = textHeight + float(kRowExtra);
+    return row > float(kMinimumRow) ? row : kMinimumRow;
+}
+}  // namespace
+
 double ZTSquareCommentItemCell::heightWithCommentItem(const ZTTopicDetailCommentItem& item,
                                                       bool mark) {
-    const float h = mark ? item.contentHeight() : item.heightForStringWidth();
-    const float row = h + float(kRowExtra);
-    return row > float(kMinimumRow) ? row : kMinimumRow;
+    return rowFor(mark ? item.contentHeight() : item.heightForStringWidth());
+}
+
+double ZTSquareCommentItemCell::estimatedHeightWithCommentItem(const ZTTopicDetailCommentItem& item,
+                                                               bool mark) {
+    return rowFor(mark ? item.estimatedContentHeight() : item.estimatedHeightForStringWidth());
+}
+
+double ZTSquareCommentItemCell::minimumHeight() {
+    return kMinimumRow;
+}
+
+void ZTSquareCommentItemCell::setInsets(int left, int right) {
+    if (left == leftInset_ && right == rightInset_) return;
+    leftInset_ = left;
+    rightInset_ = right;
+    layoutViews();
 }
 
 void ZTSquareCommentItemCell::bind(const std::shared_ptr<ZTTopicDetailCommentItem>& item) {
@@ -84,14 +105,16 @@ void ZTSquareCommentItemCell::resizeEvent(QResizeEvent* event) {
 }
 
 void ZTSquareCommentItemCell::layoutViews() {
-    avatar_->setGeometry(look::kNarrowInsetPt, look::kNarrowInsetPt, kAvatarSide, kAvatarSide);
+    avatar_->setGeometry(leftInset_ + look::kNarrowInsetPt, look::kNarrowInsetPt, kAvatarSide,
+                         kAvatarSide);
     const QSize name = nickname_->sizeHint();
-    nickname_->setGeometry(kTextLeft, kNameTop, name.width(), name.height());
+    nickname_->setGeometry(leftInset_ + kTextLeft, kNameTop, name.width(), name.height());
     const QSize time = time_->sizeHint();
-    time_->setGeometry(width() - look::kNarrowInsetPt - time.width(), kTimeTop, time.width(),
-                       time.height());
+    time_->setGeometry(width() - rightInset_ - look::kNarrowInsetPt - time.width(), kTimeTop,
+                       time.width(), time.height());
     // The row's height comes from the text measured at 15 pt; the box the 14-pt text is centred
     // in is measured for its own font, so the text stands where the text view puts it.
     const int width = int(Constant::screenWidth() * 0.5) + 1;
-    text_->setGeometry(kTextLeft, kTextTop, width, text_->heightForWidth(width) + kTextViewInsets);
+    text_->setGeometry(leftInset_ + kTextLeft, kTextTop, width,
+                       text_->heightForWidth(width) + kTextViewInsets);
 }

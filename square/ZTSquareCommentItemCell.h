@@ -24,6 +24,12 @@ public:
     static bool isPlainComment(const ZTTopicDetailCommentItem& item, const QString& authorId);
     // The row for a comment: its text's measured height (+ 16) + 42, at least 65.
     static double heightWithCommentItem(const ZTTopicDetailCommentItem& item, bool mark);
+    // The same from the texts' lengths alone, for a row out of sight.
+    static double estimatedHeightWithCommentItem(const ZTTopicDetailCommentItem& item, bool mark);
+    static double minimumHeight();
+
+    // Room left of the avatar and right of the time (the list's area within a wider row).
+    void setInsets(int left, int right);
 
     void setTopicDetail(std::shared_ptr<ZTTopicDetailResponse> detail) {
         topicDetail_ = std::move(detail);
@@ -42,6 +48,8 @@ private:
     void layoutViews();
 
     std::shared_ptr<ZTTopicDetailResponse> topicDetail_;
+    int leftInset_ = 0;
+    int rightInset_ = 0;
     platform::ImageView* avatar_;
     platform::Label* nickname_;
     platform::Label* time_;

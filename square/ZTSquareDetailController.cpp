@@ -15,13 +15,13 @@
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Memory.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/TextView.h"
@@ -65,7 +65,9 @@ QWidget* areaIcon(QWidget* area) {
 ZTSquareDetailController::ZTSquareDetailController(const QString& topicItemId, QObject* parent)
     : platform::ViewController(parent), topicItemId_(topicItemId) {}
 
-ZTSquareDetailController::~ZTSquareDetailController() = default;
+ZTSquareDetailController::~ZTSquareDetailController() {
+    platform::memory::giveBackFreed();
+}
 
 void ZTSquareDetailController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
@@ -107,13 +109,21 @@ void ZTSquareDetailController::viewWillDisappear(bool animated) {
     delegate_->squareDetailDissmiss(topic, topicIndex_);
 }
 
+// The page is the comments list itself, with the card and the likers as its header: only the
+// comments in sight have rows, however many the topic has.
 void ZTSquareDetailController::setupViews() {
     view()->setAutoFillBackground(true);
-    rootView_ = new platform::ScrollView(view());
-    rootView_->setObjectName(QStringLiteral("detailRootView"));
-    rootView_->setBackgroundColor(Qt::transparent);
-    rootView_->setAlwaysBounceVertical(true);
-    topicItemView_ = new ZTTopicItemView(rootView_->contentView());
+    commentTableView_ = new platform::TableView(view());
+    commentTableView_->setObjectName(QStringLiteral("commentTableView"));
+    commentTableView_->setBackgroundColor(Qt::transparent);
+    commentTableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
+    // The comments' area ends 10 above the end of the page.
+    commentTableView_->setContentInset({0, 0, kAreaInset, 0});
+    header_ = new QWidget();
+    header_->setObjectName(QStringLiteral("detailHeader"));
+    header_->resize(0, 0);  // until the topic is in
+    commentTableView_->setTableHeaderView(header_);
+    topicItemView_ = new ZTTopicItemView(header_);
     topicItemView_->setDelegate(this);
     topicItemView_->resize(view()->width(), 0);
     replayInputView_ = new ZTTopicInputView(view());
@@ -123,7 +133,7 @@ void ZTSquareDetailController::setupViews() {
 }
 
 void ZTSquareDetailController::setupLikeView() {
-    likeWrapper_ = makeArea(rootView_->contentView(), "likeWrapper", QStringLiteral("like"));
+    likeWrapper_ = makeArea(header_, "likeWrapper", QStringLiteral("like"));
     auto* separator = new QWidget(likeWrapper_);
     separator->setObjectName(QStringLiteral("likeSeparator"));
     look::setBackgroundColor(separator, Constant::separtorColor());
@@ -142,16 +152,16 @@ void ZTSquareDetailController::setupLikeView() {
 }
 
 void ZTSquareDetailController::setupCommentView() {
+    // Behind the rows, below the header: the grey area with its icon, as high as the rows.
     commentWrapper_ =
-        makeArea(rootView_->contentView(), "commentWrapper", QStringLiteral("comment"));
-    commentTableView_ = new platform::TableView(commentWrapper_);
-    commentTableView_->setObjectName(QStringLiteral("commentTableView"));
-    commentTableView_->setBackgroundColor(Qt::transparent);
-    commentTableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
-    commentTableView_->setSizesToFitContent(true);
+        makeArea(commentTableView_->contentView(), "commentWrapper", QStringLiteral("comment"));
+    commentWrapper_->lower();
+    commentTableView_->setEstimatedRowHeight(ZTSquareCommentItemCell::minimumHeight());
     commentTableView_->registerCellClass<ZTSquareCommentItemCell>(kCommentCellIdentifier);
     commentTableView_->setDataSource(this);
     commentTableView_->setDelegate(this);
+    connect(commentTableView_, &platform::ScrollView::contentSizeChanged, this,
+            [this] { placeCommentArea(); });
 }
 
 void ZTSquareDetailController::load() {
@@ -195,7 +205,8 @@ void ZTSquareDetailController::showLists() {
 
 void ZTSquareDetailController::relayout() {
     const QRect bounds = view()->rect();
-    rootView_->setGeometry(0, 0, bounds.width(), std::max(0, bounds.height() - int(kInputBarRoom)));
+    commentTableView_->setGeometry(0, 0, bounds.width(),
+                                   std::max(0, bounds.height() - int(kInputBarRoom)));
     const double width = bounds.width();
     topicItemView_->setGeometry(QRectF(0, 0, width, cardHeight_).toRect());
     const double areaWidth = width - kAreaInset - Constant::defaultTraling();
@@ -221,16 +232,22 @@ void ZTSquareDetailController::relayout() {
         separator->setGeometry(0, likeWrapper_->height() - look::kSeparatorPt,
                                likeWrapper_->width(), look::kSeparatorPt);
 
-    // Comments: right below the likers' area, as high as the list.
-    const double listLeft = areaIcon(commentWrapper_)->geometry().right() + 1;
-    const double listWidth = areaWidth - listLeft - kAreaInset;
-    commentTableView_->setGeometry(QRectF(listLeft, 0, listWidth, 0).toRect());
-    const double listHeight = commentTableView_->sizeHint().height();
-    commentTableView_->setGeometry(QRectF(listLeft, 0, listWidth, listHeight).toRect());
-    const double commentTop = likeWrapper_->geometry().bottom() + 1;
-    commentWrapper_->setGeometry(QRectF(kAreaInset, commentTop, areaWidth, listHeight).toRect());
-    rootView_->setContentSize(QSizeF(width, commentTop + listHeight + kAreaInset));
+    // Comments: right below the likers' area. The header ends there; a header of a new height
+    // moves the rows, which keep their measured heights.
+    const int commentTop = likeWrapper_->geometry().bottom() + 1;
+    if (header_->size() != QSize(int(width), commentTop)) {
+        header_->resize(int(width), commentTop);
+        commentTableView_->setTableHeaderView(header_);
+    }
+    placeCommentArea();
     replayInputView_->place();
+}
+
+void ZTSquareDetailController::placeCommentArea() {
+    const int top = header_->height();
+    const double rows = commentTableView_->contentSize().height() - top;
+    const double areaWidth = commentTableView_->width() - kAreaInset - Constant::defaultTraling();
+    commentWrapper_->setGeometry(QRectF(kAreaInset, top, areaWidth, std::max(0.0, rows)).toRect());
 }
 
 int ZTSquareDetailController::numberOfItems(platform::CollectionView*, int) {
@@ -265,18 +282,33 @@ platform::TableViewCell* ZTSquareDetailController::cellForRow(
     auto* cell = static_cast<ZTSquareCommentItemCell*>(
         tableView->dequeueReusableCell(kCommentCellIdentifier, indexPath));
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::None);
+    // The row's text stands right of the area's icon, inside the grey area.
+    const double listLeft = kAreaInset + areaIcon(commentWrapper_)->geometry().right() + 1;
+    cell->setInsets(listLeft, Constant::defaultTraling() + kAreaInset);
     cell->setTopicDetail(topicDetail_);
     cell->bind(topicDetail_->commentAccountItems.value(indexPath.row));
     return cell;
+}
+
+bool ZTSquareDetailController::isPlainComment(const ZTTopicDetailCommentItem& comment) const {
+    return ZTSquareCommentItemCell::isPlainComment(
+        comment, topicDetail_->topicAccount ? topicDetail_->topicAccount->accountID : QString());
 }
 
 qreal ZTSquareDetailController::heightForRow(platform::TableView*,
                                              const platform::IndexPath& indexPath) {
     const auto comment = topicDetail_->commentAccountItems.value(indexPath.row);
     if (!comment) return 0;
-    const bool mark = ZTSquareCommentItemCell::isPlainComment(
-        *comment, topicDetail_->topicAccount ? topicDetail_->topicAccount->accountID : QString());
-    return ZTSquareCommentItemCell::heightWithCommentItem(*comment, mark);
+    return ZTSquareCommentItemCell::heightWithCommentItem(*comment, isPlainComment(*comment));
+}
+
+// A comment out of sight counts with a guess from its length; it is measured as it comes near.
+qreal ZTSquareDetailController::estimatedHeightForRow(platform::TableView*,
+                                                      const platform::IndexPath& indexPath) {
+    const auto comment = topicDetail_->commentAccountItems.value(indexPath.row);
+    if (!comment) return 0;
+    return ZTSquareCommentItemCell::estimatedHeightWithCommentItem(*comment,
+                                                                   isPlainComment(*comment));
 }
 
 void ZTSquareDetailController::topicItemCellLikeButtonDidClickWithItemCell(
@@ -435,9 +467,9 @@ void ZTSquareDetailController::commentSent(const QString& text, bool reply, cons
     commentWrapper_->show();
     commentTableView_->reloadData();
     relayout();
-    platform::animateValue<QPointF>(rootView_, rootView_->contentOffset(), QPointF(0, 0),
-                                    kScrollToTopMs,
-                                    [this](const QPointF& p) { rootView_->setContentOffset(p); });
+    platform::animateValue<QPointF>(
+        commentTableView_, commentTableView_->contentOffset(), QPointF(0, 0), kScrollToTopMs,
+        [this](const QPointF& p) { commentTableView_->setContentOffset(p); });
     topicItemView_->plusNumberOfComment();
 }
 

@@ -11,12 +11,10 @@
 #include "square/ZTTopicInputView.h"
 #include "square/ZTTopicItemViewDelegate.h"
 
+class ZTTopicDetailCommentItem;
 class ZTTopicDetailResponse;
 class ZTTopicItem;
 class ZTTopicItemView;
-namespace platform {
-class ScrollView;
-}
 
 class ZTSquareDetailControllerDelegate : public platform::Trackable {
 public:
@@ -41,6 +39,7 @@ class ZTSquareDetailController : public platform::ViewController,
     Q_OBJECT
 public:
     explicit ZTSquareDetailController(const QString& topicItemId, QObject* parent = nullptr);
+    // A popular topic's rows and reply go with the screen: the memory they took is handed back.
     ~ZTSquareDetailController() override;
 
     static inline const QString kLoadingText = QStringLiteral("正在加载广场内容...");
@@ -66,9 +65,12 @@ public:
     std::shared_ptr<ZTTopicDetailResponse> topicDetail() const { return topicDetail_; }
 
     ZTTopicItemView* topicItemView() const { return topicItemView_; }
+    // The list's header: the card and the likers' area, which scroll with the comments.
+    QWidget* headerView() const { return header_; }
     QWidget* likeWrapper() const { return likeWrapper_; }
     platform::CollectionView* likeAvatorView() const { return likeAvatorView_; }
     QWidget* commentWrapper() const { return commentWrapper_; }
+    // The comments, and the page that scrolls: the card and the likers are its header.
     platform::TableView* commentTableView() const { return commentTableView_; }
     ZTTopicInputView* replayInputView() const { return replayInputView_; }
     QWidget* bgV() const { return bgV_; }
@@ -85,6 +87,8 @@ public:
                                         const platform::IndexPath& indexPath) override;
     qreal heightForRow(platform::TableView* tableView,
                        const platform::IndexPath& indexPath) override;
+    qreal estimatedHeightForRow(platform::TableView* tableView,
+                                const platform::IndexPath& indexPath) override;
     void didSelectRow(platform::TableView* tableView,
                       const platform::IndexPath& indexPath) override;
 
@@ -119,6 +123,9 @@ private:
     void showTopic(const std::shared_ptr<ZTTopicDetailResponse>& detail);
     void showLists();
     void relayout();
+    // The comments' grey area behind the rows, as high as they are.
+    void placeCommentArea();
+    bool isPlainComment(const ZTTopicDetailCommentItem& comment) const;
     void commentSent(const QString& text, bool reply, const QString& targetId,
                      const QString& targetName);
     // Shows the student's like as `liked`: the card's state, the own avatar among the likers,
@@ -133,7 +140,7 @@ private:
     double likeHeight_ = 20;     // kept when the area hides, so the comments do not move up
     bool likersPlaced_ = false;  // the grid had rows once: the area sits on the card's bottom
 
-    platform::ScrollView* rootView_ = nullptr;
+    QWidget* header_ = nullptr;
     ZTTopicItemView* topicItemView_ = nullptr;
     QWidget* likeWrapper_ = nullptr;
     platform::CollectionView* likeAvatorView_ = nullptr;

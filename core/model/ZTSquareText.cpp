@@ -4,9 +4,17 @@
 
 namespace zt_square {
 
+namespace {
+constexpr double kFontPt = 15;
+}
+
 float textHeight(const QString& text, double width) {
     if (text.isEmpty()) return 0;
-    return float(platform::sizeWithWidth(text, width, 15).height());
+    return float(platform::sizeWithWidth(text, width, kFontPt).height());
+}
+
+float estimatedTextHeight(qsizetype length, double width) {
+    return float(platform::estimateTextHeight(length, width, kFontPt));
 }
 
 }  // namespace zt_square

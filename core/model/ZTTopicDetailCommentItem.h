@@ -22,4 +22,7 @@ class ZTTopicDetailCommentItem : public ZTBaseDefaultKeynameModel {
     float contentHeight() const;
     // The same for the reply text "回复 <target>:<content>", which sizes a reply's row.
     float heightForStringWidth() const;
+    // Guesses at the two heights from the texts' lengths (a row out of sight).
+    float estimatedContentHeight() const;
+    float estimatedHeightForStringWidth() const;
 };

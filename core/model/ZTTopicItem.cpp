@@ -23,6 +23,10 @@ float ZTTopicItem::contentHeight() const {
     return zt_square::textHeight(content, Constant::screenWidth() - 20);
 }
 
+float ZTTopicItem::estimatedContentHeight() const {
+    return zt_square::estimatedTextHeight(content.size(), Constant::screenWidth() - 20);
+}
+
 float ZTTopicItem::imageHeight() const {
     return photoGridHeight(imagePath.size());
 }

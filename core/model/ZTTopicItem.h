@@ -25,6 +25,8 @@ class ZTTopicItem : public ZTBaseDefaultKeynameModel {
     // Heights of the row's parts, in points, computed on every read:
     // the text in the 15 pt system font within (screen width - 20) (0 without text);
     float contentHeight() const;
+    // A guess at contentHeight from the text's length (a row out of sight).
+    float estimatedContentHeight() const;
     // the photo grid, three to a row: rows x (side + 5) + 10, so 10 without photos.
     float imageHeight() const;
     // The fixed header of a feed row.

@@ -61,6 +61,11 @@ void ScrollView::setContentOffset(QPointF offset) {
     emit didScroll(offset_);
 }
 
+void ScrollView::shiftContentOffset(QPointF delta) {
+    pressOffset_ += delta;
+    setContentOffset(offset_ + delta);
+}
+
 void ScrollView::setContentSize(QSizeF size) {
     if (size == contentSize_) return;
     contentSize_ = size;

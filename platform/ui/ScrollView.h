@@ -90,6 +90,9 @@ signals:
     void contentInsetChanged();
 
 protected:
+    // Moves the content offset by `delta` as content above the view changed its size, so that
+    // what is in view stays put; a drag under way goes on from the moved offset.
+    void shiftContentOffset(QPointF delta);
     // Places the content for the current offset; subclasses add their own placing (rows).
     virtual void layoutContent();
     // A press and release without a drag, in content coordinates.

@@ -12,6 +12,10 @@ qreal TableViewDelegate::heightForRow(TableView* tableView, const IndexPath&) {
     return tableView->rowHeight();
 }
 
+qreal TableViewDelegate::estimatedHeightForRow(TableView* tableView, const IndexPath&) {
+    return tableView->estimatedRowHeight();
+}
+
 TableView::TableView(QWidget* parent) : ScrollView(parent) {
     installAccessibleFactory(&CellAccessible<TableView, TableViewCell>::factory);
     setAlwaysBounceVertical(true);
@@ -43,26 +47,95 @@ qreal TableView::headerHeight() const {
     return header_ ? header_->height() : 0;
 }
 
+qreal TableView::measureRow(const IndexPath& ip) {
+    ++measuredRows_;
+    return std::max<qreal>(0, delegate_ ? delegate_->heightForRow(this, ip) : rowHeight_);
+}
+
+void TableView::takeHeight(const IndexPath& ip, qreal* height, char* exact) {
+    if (estimates()) {
+        const qreal e =
+            delegate_ ? delegate_->estimatedHeightForRow(this, ip) : estimatedRowHeight_;
+        *height = std::max<qreal>(0, e);
+        *exact = 0;
+    } else {
+        *height = measureRow(ip);
+        *exact = 1;
+    }
+}
+
 void TableView::measure() {
     sections_.clear();
-    qreal y = headerHeight();
+    measuredWidth_ = width();
     if (dataSource_) {
         const int n = std::max(0, dataSource_->numberOfSections(this));
         sections_.resize(n);
         for (int s = 0; s < n; ++s) {
             const int rows = std::max(0, dataSource_->numberOfRows(this, s));
-            auto& tops = sections_[s].tops;
-            tops.reserve(rows + 1);
-            for (int r = 0; r < rows; ++r) {
-                tops.push_back(y);
-                const qreal h = delegate_ ? delegate_->heightForRow(this, {s, r}) : rowHeight_;
-                y += std::max<qreal>(0, h);
-            }
-            tops.push_back(y);
+            Section& section = sections_[s];
+            section.heights.resize(rows);
+            section.exact.resize(rows);
+            for (int r = 0; r < rows; ++r)
+                takeHeight({s, r}, &section.heights[r], &section.exact[r]);
         }
+    }
+    retop();
+}
+
+void TableView::retop() {
+    qreal y = headerHeight();
+    for (Section& section : sections_) {
+        const size_t rows = section.heights.size();
+        section.tops.resize(rows + 1);
+        for (size_t r = 0; r < rows; ++r) {
+            section.tops[r] = y;
+            y += section.heights[r];
+        }
+        section.tops[rows] = y;
     }
     if (fitContent_) setFixedHeight(int(std::ceil(y)));
     setContentSize({0, y});
+}
+
+bool TableView::measureNearView() {
+    const qreal top = contentOffset().y();
+    // Half a screen beyond each edge: a row is measured before it shows, so scrolling meets
+    // rows whose place no longer changes.
+    const qreal margin = height() / 2.0;
+    const qreal from = top - margin;
+    const qreal to = top + height() + margin;
+    qreal shift = 0;
+    bool measured = false;
+    for (int s = 0; s < int(sections_.size()); ++s) {
+        Section& section = sections_[s];
+        const auto& tops = section.tops;
+        if (tops.size() < 2 || tops.back() <= from || tops.front() >= to) continue;
+        auto it = std::upper_bound(tops.begin(), tops.end(), from);
+        for (int r = std::max(0, int(it - tops.begin()) - 1);
+             r + 1 < int(tops.size()) && tops[r] < to; ++r) {
+            if (section.exact[r]) continue;
+            const qreal h = measureRow({s, r});
+            section.exact[r] = 1;
+            // A row that starts above the view pushes what is in view down by what it grew:
+            // the offset follows, so nothing in view moves.
+            if (tops[r] < top) shift += h - section.heights[r];
+            section.heights[r] = h;
+            measured = true;
+        }
+    }
+    if (!measured) return false;
+    retop();
+    if (shift != 0) shiftContentOffset({0, shift});
+    return true;
+}
+
+bool TableView::countsMatchDataSource() const {
+    if (!dataSource_) return sections_.empty();
+    auto* self = const_cast<TableView*>(this);
+    if (dataSource_->numberOfSections(self) != int(sections_.size())) return false;
+    for (int s = 0; s < int(sections_.size()); ++s)
+        if (dataSource_->numberOfRows(self, s) != int(sections_[s].heights.size())) return false;
+    return true;
 }
 
 QRectF TableView::rectForRow(const IndexPath& ip) const {
@@ -99,6 +172,19 @@ void TableView::layoutContent() {
     ScrollView::layoutContent();
     if (laying_) return;
     laying_ = true;
+    if (estimates()) {
+        // Heights were measured for another width: each row is measured again as it comes near.
+        if (width() != measuredWidth_) {
+            measuredWidth_ = width();
+            for (int s = 0; s < int(sections_.size()); ++s)
+                for (int r = 0; r < int(sections_[s].heights.size()); ++r)
+                    takeHeight({s, r}, &sections_[s].heights[r], &sections_[s].exact[r]);
+            retop();
+        }
+        // Rows measured near the view move those after them; a few passes settle them.
+        for (int pass = 0; pass < 4 && measureNearView(); ++pass) {
+        }
+    }
     if (header_) {
         const QRect g(0, 0, width(), header_->height());
         if (header_->geometry() != g) header_->setGeometry(g);
@@ -140,8 +226,55 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths, RowAnimation) {
     for (const IndexPath& ip : indexPaths) {
         if (TableViewCell* cell = cells_.visible.take(ip)) cells_.enqueue(cell);
     }
-    measure();
+    // Rows came or went since the last measure: everything is measured anew.
+    if (!countsMatchDataSource()) {
+        measure();
+        layoutContent();
+        return;
+    }
+    for (const IndexPath& ip : indexPaths) {
+        if (ip.section < 0 || ip.section >= int(sections_.size())) continue;
+        Section& section = sections_[ip.section];
+        if (ip.row < 0 || ip.row >= int(section.heights.size())) continue;
+        takeHeight(ip, &section.heights[ip.row], &section.exact[ip.row]);
+    }
+    retop();
     layoutContent();
+}
+
+void TableView::insertRows(const QList<IndexPath>& indexPaths, RowAnimation) {
+    QList<IndexPath> sorted = indexPaths;
+    std::sort(sorted.begin(), sorted.end());
+    bool fits = dataSource_.get() != nullptr;
+    for (const IndexPath& ip : std::as_const(sorted)) {
+        if (ip.section < 0 || ip.section >= int(sections_.size()) || ip.row < 0 ||
+            ip.row > int(sections_[ip.section].heights.size())) {
+            fits = false;
+            break;
+        }
+        Section& section = sections_[ip.section];
+        section.heights.insert(section.heights.begin() + ip.row, 0);
+        section.exact.insert(section.exact.begin() + ip.row, 0);
+    }
+    // Rows that do not add up to the data source's: everything is asked again.
+    if (!fits || !countsMatchDataSource()) {
+        reloadData();
+        return;
+    }
+    for (const IndexPath& ip : std::as_const(sorted)) {
+        Section& section = sections_[ip.section];
+        takeHeight(ip, &section.heights[ip.row], &section.exact[ip.row]);
+    }
+    // The rows in view move down past what came before them: they are asked again.
+    cells_.enqueueAll();
+    for (const IndexPath& ip : std::as_const(sorted))
+        if (selected_ && ip.section == selected_->section && ip.row <= selected_->row)
+            ++selected_->row;
+    retop();
+    layoutContent();
+    int total = 0;
+    for (int s = 0; s < numberOfSections(); ++s) total += numberOfRows(s);
+    reloadEmptyDataSet(total);
 }
 
 void TableView::reloadRowsFrom(const IndexPath& first, RowAnimation animation) {
@@ -167,7 +300,11 @@ void TableView::setTableHeaderView(QWidget* header) {
             header->show();
         }
     }
-    measure();
+    // The rows keep their heights; only their places follow the header's.
+    if (sections_.empty())
+        measure();
+    else
+        retop();
     layoutContent();
 }
 

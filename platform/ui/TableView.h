@@ -33,8 +33,13 @@ public:
 // How a table's rows measure and what a tap on one does. All optional.
 class TableViewDelegate : public Trackable {
 public:
-    // The table's rowHeight() unless overridden.
+    // The table's rowHeight() unless overridden. The table asks once per row and keeps the
+    // answer until the row is reloaded (or the table's width changes, with estimated heights).
     virtual qreal heightForRow(TableView* tableView, const IndexPath& indexPath);
+    // With estimated heights on (TableView::setEstimatedRowHeight), what a row out of sight is
+    // taken to measure until it comes near the view; it should cost next to nothing. The
+    // table's estimatedRowHeight() unless overridden.
+    virtual qreal estimatedHeightForRow(TableView* tableView, const IndexPath& indexPath);
     virtual void didSelectRow(TableView* tableView, const IndexPath& indexPath) {
         Q_UNUSED(tableView);
         Q_UNUSED(indexPath);
@@ -75,11 +80,23 @@ public:
     qreal rowHeight() const { return rowHeight_; }
     void setRowHeight(qreal height) { rowHeight_ = height; }
 
+    // Above 0: heights are estimated. Only the rows in view and half a screen around it are
+    // measured (heightForRow), each once; the others count with estimatedHeightForRow until they
+    // come near. A row measured above the top of the view moves the content offset by what its
+    // height changed, so what is in view stays where it is. A list of ten thousand rows then
+    // opens and grows at the cost of the rows in view.
+    qreal estimatedRowHeight() const { return estimatedRowHeight_; }
+    void setEstimatedRowHeight(qreal height) { estimatedRowHeight_ = height; }
+
     // Asks the data source again for everything.
     void reloadData();
-    // Re-measures every row and asks again for the given rows when they are in view. The
-    // animation is a hint: rows change in place.
+    // Measures again, and asks again for, the given rows (when they are in view); the other rows
+    // keep their heights. The animation is a hint: rows change in place.
     void reloadRows(const QList<IndexPath>& indexPaths,
+                    RowAnimation animation = RowAnimation::Automatic);
+    // The data source has new rows at these index paths (a page appended): only they are
+    // measured, the rows already there keep their heights and their place.
+    void insertRows(const QList<IndexPath>& indexPaths,
                     RowAnimation animation = RowAnimation::Automatic);
     // Reloads rows first..end of a section.
     void reloadRowsFrom(const IndexPath& first, RowAnimation animation = RowAnimation::Automatic);
@@ -127,6 +144,8 @@ public:
 
     // Widgets made since the table was created (reused ones are not counted again).
     int createdCellCount() const { return cells_.created; }
+    // Rows measured (heightForRow asked) since the table was created.
+    int measuredRowCount() const { return measuredRows_; }
 
 protected:
     void layoutContent() override;
@@ -134,9 +153,21 @@ protected:
 
 private:
     struct Section {
-        std::vector<qreal> tops;  // top of each row in content coordinates, plus the end
+        std::vector<qreal> heights;  // of each row: measured, or estimated while !exact
+        std::vector<char> exact;     // the row's height was measured
+        std::vector<qreal> tops;     // top of each row in content coordinates, plus the end
     };
+    bool estimates() const { return estimatedRowHeight_ > 0; }
+    // Measures every row anew (or estimates it) for the data source's counts.
     void measure();
+    // The height a row counts with until it is measured again: measured now, or estimated.
+    void takeHeight(const IndexPath& indexPath, qreal* height, char* exact);
+    qreal measureRow(const IndexPath& indexPath);
+    // The tops from the heights, and the content size.
+    void retop();
+    // With estimates: measures the rows near the view that are not yet; answers whether any was.
+    bool measureNearView();
+    bool countsMatchDataSource() const;
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);
     void applyLook(TableViewCell* cell, const IndexPath& indexPath);
     qreal headerHeight() const;
@@ -147,6 +178,9 @@ private:
     std::vector<Section> sections_;
     QPointer<QWidget> header_;
     qreal rowHeight_ = 44;
+    qreal estimatedRowHeight_ = 0;
+    qreal measuredWidth_ = -1;
+    int measuredRows_ = 0;
     SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
     QColor separatorColor_ = QColor(200, 199, 204);
     bool allowsSelection_ = true;

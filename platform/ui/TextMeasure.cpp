@@ -1,9 +1,11 @@
 #include "platform/ui/TextMeasure.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTextOption>
 #include <cfloat>
+#include <cmath>
 
 #include "platform/ui/Emoji.h"
 #include "platform/ui/Font.h"
@@ -151,6 +153,17 @@ void drawText(QPainter* painter, const QRectF& rect, const TextRun& run, const Q
 
 QSizeF sizeWithWidth(const QString& text, qreal width, qreal fontSize) {
     return measureText(text, systemFont(fontSize), width);
+}
+
+qreal estimateTextHeight(qsizetype length, qreal width, qreal fontSize) {
+    if (length <= 0 || width <= 0) return 0;
+    thread_local QHash<int, qreal> lineSpacing;  // by size in 1/64 points: a font per size
+    const int key = int(std::lround(fontSize * 64));
+    auto it = lineSpacing.find(key);
+    if (it == lineSpacing.end())
+        it = lineSpacing.insert(key, QFontMetricsF(systemFont(fontSize)).lineSpacing());
+    const qreal perLine = std::max<qreal>(1, std::floor(width / fontSize));
+    return std::ceil(qreal(length) / perLine) * it.value();
 }
 
 }  // namespace platform

@@ -59,5 +59,9 @@ private:
 // The size of the text drawn in the system font of `fontSize` within `width`, height unlimited.
 // Rows compute their heights with it, so they are as tall as the labels that show the text.
 QSizeF sizeWithWidth(const QString& text, qreal width, qreal fontSize);
+// A guess at sizeWithWidth's height for a text of `length` UTF-16 units, without laying it out:
+// as many lines as the units take at one em each (a CJK character's width; Latin is narrower,
+// so the guess errs tall). For rows out of sight, measured for real as they come into view.
+qreal estimateTextHeight(qsizetype length, qreal width, qreal fontSize);
 
 }  // namespace platform

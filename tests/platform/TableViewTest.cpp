@@ -2,6 +2,7 @@
 // placeholder, driven by drags and taps as a person would.
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -92,6 +93,75 @@ TEST_F(ListFixture, TenThousandRowsMakeOnlyTheWidgetsInView) {
     ASSERT_FALSE(visible.isEmpty());
     EXPECT_EQ(visible.last().row, 9999);
     EXPECT_EQ(visible.size(), visible.last().row - visible.first().row + 1);
+}
+
+// With estimated heights a list of ten thousand rows measures only the rows near the view. Rows
+// met on the way are measured as they come near; one measured above the view that turns out
+// taller than its estimate moves the offset with it, so what is in view does not jump.
+TEST_F(ListFixture, EstimatedHeightsMeasureOnlyTheRowsNearTheViewWithoutAJump) {
+    rows.count = 10000;
+    rows.height = [](int r) { return 60.0 + 20 * (r % 3); };  // 60, 80, 100: 80 on average
+    table.setEstimatedRowHeight(44);
+    table.reloadData();
+    // The view and half a screen below it: 1,000 points, of rows first counted at 44, then
+    // measured at 60 to 100.
+    EXPECT_LE(table.measuredRowCount(), 30);
+    EXPECT_LE(table.createdCellCount(), 12);
+    EXPECT_EQ(table.rectForRow({0, 2}), QRectF(0, 140, 375, 100));
+    EXPECT_EQ(shownText(0), "row 0");
+
+    // Far down: the rows there are measured, the row asked for stands at the top of the view.
+    table.scrollToRow({0, 5000});
+    EXPECT_EQ(table.rectForRow({0, 5000}).top(), table.contentOffset().y());
+    EXPECT_EQ(shownText(5000), "row 5000");
+    EXPECT_LE(table.measuredRowCount(), 60);
+
+    // Upwards, row by row: rows measured above the view keep the rows in view where they were.
+    for (int step = 0; step < 30; ++step) {
+        const qreal before = table.rectForRow({0, 5000}).top() - table.contentOffset().y();
+        table.setContentOffset(table.contentOffset() - QPointF(0, 37));
+        EXPECT_EQ(table.rectForRow({0, 5000}).top() - table.contentOffset().y(), before + 37)
+            << step;
+    }
+    EXPECT_LE(table.measuredRowCount(), 100);
+    EXPECT_LE(table.createdCellCount(), 14);
+}
+
+// A page appended measures only its own rows; a row reloaded is measured again, alone, and
+// the rows after it move by what it changed.
+TEST_F(ListFixture, InsertedRowsAndAReloadedRowAreTheOnlyOnesMeasured) {
+    rows.count = 1000;
+    QHash<int, qreal> changed;
+    rows.height = [&](int r) { return changed.value(r, 50); };
+    table.reloadData();
+    const int loaded = table.measuredRowCount();
+    EXPECT_EQ(loaded, 1000);
+    table.setContentOffset({0, 49000});
+    ASSERT_EQ(shownText(990), "row 990");
+
+    rows.count = 1010;
+    QList<IndexPath> added;
+    for (int r = 1000; r < 1010; ++r) added.append({0, r});
+    table.insertRows(added);
+    EXPECT_EQ(table.measuredRowCount(), loaded + 10);
+    EXPECT_EQ(table.numberOfRows(0), 1010);
+    EXPECT_EQ(table.contentSize().height(), 1010 * 50);
+    EXPECT_EQ(table.contentOffset().y(), 49000);
+    EXPECT_EQ(shownText(990), "row 990");
+    table.setContentOffset({0, table.maxOffsetY()});
+    EXPECT_EQ(shownText(1009), "row 1009");
+
+    changed[995] = 120;
+    table.reloadRows({{0, 995}});
+    EXPECT_EQ(table.measuredRowCount(), loaded + 11);
+    EXPECT_EQ(table.rectForRow({0, 995}).height(), 120);
+    EXPECT_EQ(table.rectForRow({0, 996}).top(), 996 * 50 + 70);
+
+    // Rows that do not add up to the data source's are all asked again.
+    rows.count = 5;
+    table.insertRows({{0, 1010}});
+    EXPECT_EQ(table.numberOfRows(0), 5);
+    EXPECT_EQ(table.contentSize().height(), 250);
 }
 
 TEST_F(ListFixture, HeaderIsSetReplacedAndClearedAndRowsFollowIt) {

@@ -226,6 +226,42 @@ TEST_F(DetailTest, WithoutLikersTheCommentsStartThirtyBelowTheCard) {
     }
 }
 
+// A popular topic: its ten thousand comments have rows only in sight, measured only near the
+// view; the card and the likers are the list's header and scroll with the comments, and the
+// comments' grey area reaches the last row.
+TEST_F(DetailTest, TenThousandCommentsMakeRowsOnlyInSightUnderTheCardAndLikers) {
+    QJsonArray comments;
+    for (int i = 0; i < 10000; ++i)
+        comments.append(commentJson("10003", "阿杰", i % 2 ? "10004" : "10003", "小雨",
+                                    QStringLiteral("第%1条评论").arg(i)));
+    standin->script("GetTopic", 200, detailJson(false, {"10003"}, comments));
+    openFirstRow();
+    platform::TableView* list = detail()->commentTableView();
+    ASSERT_EQ(list->numberOfRows(0), 10000);
+    EXPECT_LE(list->createdCellCount(), 12);
+    EXPECT_LE(list->measuredRowCount(), 40);
+    EXPECT_EQ(detail()->headerView()->height(), detail()->commentWrapper()->geometry().top());
+    EXPECT_EQ(list->rectForRow({0, 0}).top(), detail()->commentWrapper()->geometry().top());
+
+    const QPoint card = detail()->topicItemView()->mapTo(detail()->view(), QPoint());
+    list->setContentOffset({0, 300});
+    EXPECT_EQ(detail()->topicItemView()->mapTo(detail()->view(), QPoint()), card - QPoint(0, 300));
+
+    list->scrollToRow({0, 9999});
+    d->settle();
+    auto* last = static_cast<ZTSquareCommentItemCell*>(list->cellForRow({0, 9999}));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->textView()->text(), "回复 小雨:第9999条评论");
+    EXPECT_NEAR(last->height(),
+                ZTSquareCommentItemCell::heightWithCommentItem(
+                    *detail()->topicDetail()->commentAccountItems.last(), false),
+                1);
+    EXPECT_LE(list->createdCellCount(), 24);
+    EXPECT_LE(list->measuredRowCount(), 100);
+    EXPECT_GE(detail()->commentWrapper()->geometry().bottom() + 1,
+              int(list->rectForRow({0, 9999}).bottom()));
+}
+
 TEST(CommentRow, HeightIsTheMeasuredTextPlusFiftyEightAtLeastSixtyFive) {
     zt::test::Driver d;
     const double width = 375 * 0.5;

@@ -601,3 +601,33 @@ TEST_F(SquareTest, RepliesArrivingAfterTheFeedIsGoneAreDropped) {
     d->advance(1000);
     SUCCEED();
 }
+
+// A page appended measures only its own rows (those near the view), never the rows loaded
+// before it; a topic the detail hands back with another text is measured again, alone.
+TEST_F(SquareTest, APageInMeasuresOnlyItsOwnRowsAndAChangedTextMeasuresAgain) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    platform::TableView* table = feed->tableView();
+    standin->hold("GetTopicList", 200, pageJson(2, 0, topics(10, 101)));
+    scrollToEnd();
+    ASSERT_TRUE(waitForRequests("GetTopicList", 2));
+    const int before = table->measuredRowCount();
+    standin->release("GetTopicList");
+    ASSERT_TRUE(waitForRows(20));
+    EXPECT_LE(table->measuredRowCount() - before, 10);
+    EXPECT_EQ(table->numberOfRows(0), 20);
+
+    // The last row comes back from its detail with a longer text: it alone is measured again
+    // and shown at its new height.
+    auto longer = std::make_shared<ZTTopicItem>(*feed->topicItems().at(19));
+    longer->content = QString(120, QChar(0x5b57));
+    const int measured = table->measuredRowCount();
+    const double oldHeight = table->rectForRow({0, 19}).height();
+    feed->squareDetailDissmiss(longer, 19);
+    EXPECT_LE(table->measuredRowCount() - measured, 1);
+    table->scrollToRow({0, 19});
+    EXPECT_EQ(table->rectForRow({0, 19}).height(),
+              feed->heightForRow(table, platform::IndexPath::forRow(19)));
+    EXPECT_GT(table->rectForRow({0, 19}).height(), oldHeight);
+}

@@ -161,7 +161,10 @@ QList<int> SquareTest::askedPages() const {
 
 void SquareTest::scrollToEnd() {
     platform::TableView* table = feed->tableView();
-    table->setContentOffset({0, table->maxOffsetY()});
+    // Rows measured on the way may move the end (their heights were estimated): scroll on until
+    // the end stays where it is, as a finger would.
+    for (int i = 0; i < 10 && table->contentOffset().y() != table->maxOffsetY(); ++i)
+        table->setContentOffset({0, table->maxOffsetY()});
     d->settle();
 }
 
