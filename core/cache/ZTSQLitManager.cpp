@@ -488,7 +488,8 @@ int ZTSQLitManager::clearCache() {
         deleted += db.changes();
     });
     if (!ok) return 0;
-    platform::log(QStringLiteral("清除了%1条数据").arg(deleted));
     queue->inDatabase(giveBackFreePages);
+    // Logged once the space is given back as well: the line marks the end of the trim.
+    platform::log(QStringLiteral("清除了%1条数据").arg(deleted));
     return deleted;
 }

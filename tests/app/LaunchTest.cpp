@@ -25,6 +25,7 @@
 #include "square/ZTSqaureController.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/CacheLock.h"
+#include "tests/support/TestEnv.h"
 
 using namespace zt::test;
 
@@ -391,11 +392,19 @@ TEST_F(AppRun, OfflineFirstStartWithoutAnyCacheStopsAtTheAlert) {
 // The version record is stored in the background: Init goes out while the store waits (here for
 // a lock another process holds on the cache), and the record lands once the lock is gone.
 TEST_F(AppRun, InitGoesOutWhileTheVersionRecordWaitsToBeStored) {
+    const QString logPath = zt::test::home() + "/launch.log";
+    platform::setLogFile(logPath);
+    const auto logged = [&](const QString& text) {
+        QFile log(logPath);
+        return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(text);
+    };
     standin.hold("Version");
     launch();
-    // The launch's own work on the cache (the schema, once the network watch reports) is done
-    // before the cache is locked.
+    // The launch's own work on the cache (the schema, once the network watch reports, and the
+    // trim after the first screen) is done before the cache is locked.
     ASSERT_TRUE(driver->waitFor([] { return ZTSQLiteTool::shareTool().netFlag(); }, 10000));
+    ASSERT_TRUE(driver->waitFor([&] { return logged("清除了"); }, 10000));
+    platform::setLogFile(QString());
     auto& cache = ZTSQLitManager::sharemanager();
     ASSERT_FALSE(cache.readJson("T_Verson", 0, "verson"));
     CacheLock lock(cache.path());
