@@ -209,7 +209,9 @@ ZTApiSquareService::Reply<ZTTopicDetailResponse> ZTApiSquareService::apiFetchTop
     request.method = ZTHTTPMethod::GET;
     request.name = QStringLiteral("GetTopic");
     request.parameters = {{QStringLiteral("TopicID"), topicId}};
-    return operation<ZTTopicDetailResponse>(request, {.completes = false, .cancellable = true});
+    // A popular topic's reply holds thousands of comments: read off the main thread.
+    return operation<ZTTopicDetailResponse>(
+        request, {.completes = false, .cancellable = true, .parsesInBackground = true});
 }
 
 Error ZTApiSquareService::missingArgumentError(const QString& argument) {

@@ -8,6 +8,7 @@
 
 #include "core/api/ZTHTTPResponseSerializer.h"
 #include "core/api/ZTTaskDisposable.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
 #include "platform/json/JsonModel.h"
@@ -28,6 +29,11 @@ struct ZTOperationTerms {
     bool cancellable = false;
     Failures failures = Failures::PassedOn;
     Parse parse = Parse::Error;
+    // The body is read into its model on a background thread, and the model delivered on the
+    // main thread after: for a reply that can be large (a popular topic with its thousands of
+    // comments), which the screen must stay usable while it is read. Replies of such an
+    // operation may then come in another order than their bodies did.
+    bool parsesInBackground = false;
 };
 
 enum class ZTHTTPMethod { GET, POST, PUT };
@@ -83,6 +89,14 @@ public:
                                                           ZTOperationTerms terms,
                                                           Hooks<M> hooks = {});
 
+    // Hands a reply read into its model (or not) to the operation's subscriber, as its terms and
+    // hooks say.
+    template <typename M>
+    static void deliverParsed(const platform::Subscriber<std::shared_ptr<M>>& sub,
+                              const ZTOperationTerms& terms, const Hooks<M>& hooks,
+                              const QByteArray& body, const std::shared_ptr<M>& model,
+                              const platform::Error& parseError);
+
     // Sends a request now with the usual client; the building block of operation().
     static std::shared_ptr<platform::DataTask> send(const ZTOperationRequest& request,
                                                     platform::DataTask::Success success,
@@ -93,6 +107,24 @@ public:
                                                     platform::DataTask::Success success,
                                                     platform::DataTask::Failure failure);
 };
+
+template <typename M>
+void ZTBaseApiService::deliverParsed(const platform::Subscriber<std::shared_ptr<M>>& sub,
+                                     const ZTOperationTerms& terms, const Hooks<M>& hooks,
+                                     const QByteArray& body, const std::shared_ptr<M>& model,
+                                     const platform::Error& parseError) {
+    if (!model && terms.parse == ZTOperationTerms::Parse::Error) {
+        platform::log(parseError.debugString());
+        sub.sendError(parseError);
+        return;
+    }
+    if (!model && terms.parse == ZTOperationTerms::Parse::Logged) {
+        platform::log(parseError.debugString());
+    }
+    if (hooks.onBody && !hooks.onBody(body, model, sub)) return;
+    sub.sendNext(model);
+    if (terms.completes) sub.sendCompleted();
+}
 
 template <typename M>
 platform::Signal<std::shared_ptr<M>> ZTBaseApiService::operation(ZTOperationRequest request,
@@ -107,19 +139,22 @@ platform::Signal<std::shared_ptr<M>> ZTBaseApiService::operation(ZTOperationRequ
             sent,
             [sub, terms, hooks](const std::shared_ptr<platform::DataTask>&,
                                 const QByteArray& body) {
-                platform::Error parseError;
-                Ptr model = platform::fromJson<M>(body, &parseError);
-                if (!model && terms.parse == ZTOperationTerms::Parse::Error) {
-                    platform::log(parseError.debugString());
-                    sub.sendError(parseError);
+                if (terms.parsesInBackground) {
+                    platform::dispatch::background([sub, terms, hooks, body]() mutable {
+                        auto parseError = std::make_shared<platform::Error>();
+                        Ptr model = platform::fromJson<M>(body, parseError.get());
+                        // Everything goes to the main thread, so the subscriber is let go there.
+                        platform::dispatch::main([sub = std::move(sub), terms,
+                                                  hooks = std::move(hooks), body = std::move(body),
+                                                  model = std::move(model), parseError] {
+                            deliverParsed<M>(sub, terms, hooks, body, model, *parseError);
+                        });
+                    });
                     return;
                 }
-                if (!model && terms.parse == ZTOperationTerms::Parse::Logged) {
-                    platform::log(parseError.debugString());
-                }
-                if (hooks.onBody && !hooks.onBody(body, model, sub)) return;
-                sub.sendNext(model);
-                if (terms.completes) sub.sendCompleted();
+                platform::Error parseError;
+                Ptr model = platform::fromJson<M>(body, &parseError);
+                deliverParsed<M>(sub, terms, hooks, body, model, parseError);
             },
             [sub, terms, hooks](const std::shared_ptr<platform::DataTask>&,
                                 const platform::Error& error) {
