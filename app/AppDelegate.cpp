@@ -60,6 +60,8 @@ AppDelegate* AppDelegate::launch(const QVariantMap& launchOptions) {
     auto* delegate = new AppDelegate();
     delegate->window_ = new platform::Window(
         QSize(qRound(Constant::screenWidth()), qRound(Constant::screenHeight())));
+    // What a screen reader calls the window.
+    delegate->window_->setWindowTitle(QStringLiteral("禾朗校园"));
     Constant::setKeyWindow(delegate->window_);
     auto& app = platform::Application::shared();
     app.setDelegate(delegate);

@@ -30,6 +30,19 @@ void forgetAccessible(QWidget* view);
 // Tells a screen reader that the view's selected state changed, so that it reads it again.
 void notifySelectedChanged(QWidget* view);
 
+// Keeps what a secure field holds off the accessibility bus. Qt's line edit reports each insertion
+// and deletion with the characters themselves, also in password mode, and a screen reader speaks
+// them; every update now passes through a handler that replaces them by the field's own mask
+// character, one per character, before it goes on to the bridge (or to the handler installed
+// before it). The window installs it; installing it again puts it back in front of a handler
+// installed since.
+void installSecureTextMasking();
+
+// Reading order of things laid out on a screen, given their rectangles (one coordinate system):
+// the indexes of `rects`, line by line (a rectangle whose middle lies below the current line's
+// bottom starts a new line) and left to right within a line.
+QList<qsizetype> readingOrder(const QList<QRect>& rects);
+
 // A control we draw ourselves as a screen reader sees it: a role, a name (the accessible name a
 // screen gave it, else what it shows) and, while a tap does something, the role's default
 // action, which does exactly what the tap does.

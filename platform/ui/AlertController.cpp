@@ -1,6 +1,7 @@
 #include "platform/ui/AlertController.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,9 +10,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyGuard.h"
+#include "platform/ui/KeyboardNavigation.h"
 
 namespace platform {
 namespace {
@@ -75,7 +78,7 @@ public:
         setText(action.title);
         setAccessibleName(action.title);
         setObjectName(QStringLiteral("alertAction"));
-        setFocusPolicy(Qt::NoFocus);
+        keyboard::setReachable(this);
         setCursor(Qt::PointingHandCursor);
         const qreal size = sheet ? 20 : 17;
         setFont(action.style == AlertAction::Style::Cancel ? boldSystemFont(size)
@@ -102,6 +105,36 @@ private:
     bool sheet_;
     bool lineLeft_;
     bool lineTop_;
+};
+
+// An alert reads as an alert (a sheet as a dialog) named by its title and described by its
+// message, so that a screen reader speaks both when it comes, as it does for the phone's alerts.
+class AlertAccessible : public QAccessibleWidget {
+public:
+    AlertAccessible(QWidget* view, AlertController* alert)
+        : QAccessibleWidget(view, alert->preferredStyle() == AlertController::Style::Alert
+                                      ? QAccessible::AlertMessage
+                                      : QAccessible::Dialog),
+          alert_(alert) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (!alert_) return QString();
+        if (t == QAccessible::Name) return alert_->title();
+        if (t == QAccessible::Description) return alert_->message();
+        return QAccessibleWidget::text(t);
+    }
+
+    static QAccessibleInterface* factory(const QString&, QObject* object) {
+        if (!object->isWidgetType()) return nullptr;
+        auto* view = static_cast<QWidget*>(object);
+        auto* alert =
+            qobject_cast<AlertController*>(view->property("zt_view_controller").value<QObject*>());
+        if (!alert || !alert->isViewLoaded() || alert->view() != view) return nullptr;
+        return new AlertAccessible(view, alert);
+    }
+
+private:
+    QPointer<AlertController> alert_;
 };
 
 QLabel* makeLabel(const QString& text, const QFont& font, QColor color, QWidget* parent) {
@@ -132,6 +165,7 @@ AlertController::AlertController(const QString& title, const QString& message, S
                                  QObject* parent)
     : ViewController(parent), alertTitle_(title), message_(message), style_(style) {
     setModalPresentationStyle(PresentationStyle::OverFullScreen);
+    installAccessibleFactory(&AlertAccessible::factory);
 }
 
 AlertController* AlertController::alertControllerWithTitle(const QString& title,

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Accessible.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/TextMeasure.h"
 
 namespace platform {
@@ -45,7 +46,7 @@ private:
 Button::Button(QWidget* parent) : QAbstractButton(parent) {
     installAccessibleFactory(&ButtonAccessible::factory);
     setFont(systemFont(15));
-    setFocusPolicy(Qt::NoFocus);
+    keyboard::setReachable(this);
     setCursor(Qt::PointingHandCursor);
     titleColors_.insert(Normal, QColor(255, 255, 255));
     connect(this, &QAbstractButton::pressed, this, [this]() { stateChanged(); });

@@ -39,6 +39,10 @@ public:
     void setTitleEdgeInsets(const QMarginsF& m);
     QMarginsF titleEdgeInsets() const { return titleInsets_; }
 
+    // A form's main button: Return in the form's last field presses it.
+    bool isDefault() const { return default_; }
+    void setDefault(bool isDefault) { default_ = isDefault; }
+
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     bool isHighlighted() const { return isDown(); }
@@ -79,6 +83,7 @@ private:
     QHash<int, Image> backgrounds_;
     QMarginsF contentInsets_, imageInsets_, titleInsets_;
     bool selected_ = false;
+    bool default_ = false;
     bool exceeds_ = false;
     bool redirecting_ = false;
     QPointer<QWidget> watchedParent_;

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/Accessible.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/VisibleTimer.h"
 
@@ -94,6 +95,7 @@ QWidget* CarouselView::viewAt(int index) {
         forgetAccessible(v);
     }
     v->setAttribute(Qt::WA_TransparentForMouseEvents);
+    keyboard::setReachable(v);
     views_.insert(index, v);
     return v;
 }

@@ -1,10 +1,12 @@
 #include "platform/ui/CollectionView.h"
 
+#include <QKeyEvent>
 #include <QSet>
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/CellAccessible.h"
+#include "platform/ui/KeyboardNavigation.h"
 
 namespace platform {
 namespace {
@@ -217,18 +219,48 @@ void CollectionView::tapCell(const IndexPath& ip) {
 
 void CollectionView::scrollToItem(const IndexPath& indexPath) {
     const QRectF f = frameForItem(indexPath);
-    if (f.isNull()) return;
-    QPointF o = contentOffset();
-    // The least move on each axis that brings the whole item in sight.
-    if (f.left() < o.x())
-        o.setX(f.left());
-    else if (f.right() > o.x() + width())
-        o.setX(f.right() - width());
-    if (f.top() < o.y())
-        o.setY(f.top());
-    else if (f.bottom() > o.y() + height())
-        o.setY(f.bottom() - height());
-    setContentOffset(o);
+    if (!f.isNull()) scrollRectToVisible(f);
+}
+
+// The arrows move the focus from item to item: sideways to the item before or after, up and down
+// to the nearest item of the row above or below; the item comes in sight.
+void CollectionView::keyPressEvent(QKeyEvent* event) {
+    auto* cell =
+        qobject_cast<CollectionViewCell*>(keyboard::focusedWithin(this, [this](QWidget* w) {
+            auto* c = qobject_cast<CollectionViewCell*>(w);
+            return c && indexPathForCell(c);
+        }));
+    const int key = event->key();
+    if (!cell ||
+        (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down))
+        return ScrollView::keyPressEvent(event);
+    event->accept();
+    const IndexPath from = *indexPathForCell(cell);
+    QList<IndexPath> all;
+    for (int s = 0; s < numberOfSections(); ++s)
+        for (int i = 0; i < numberOfItems(s); ++i) all.append(IndexPath{s, i});
+    const qsizetype at = all.indexOf(from);
+    std::optional<IndexPath> to;
+    if (key == Qt::Key_Left && at > 0) to = all[at - 1];
+    if (key == Qt::Key_Right && at + 1 < all.size()) to = all[at + 1];
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        const QRectF f = frameForItem(from);
+        qreal best = 0;
+        for (const IndexPath& ip : all) {
+            const QRectF g = frameForItem(ip);
+            const bool beyond = key == Qt::Key_Down ? g.top() >= f.bottom() : g.bottom() <= f.top();
+            if (!beyond) continue;
+            const qreal distance = std::abs(g.center().y() - f.center().y()) * width() +
+                                   std::abs(g.center().x() - f.center().x());
+            if (!to || distance < best) {
+                to = ip;
+                best = distance;
+            }
+        }
+    }
+    if (!to) return;
+    scrollToItem(*to);
+    if (CollectionViewCell* next = cellForItem(*to)) next->setFocus(Qt::OtherFocusReason);
 }
 
 void CollectionView::resizeEvent(QResizeEvent* event) {

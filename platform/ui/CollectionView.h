@@ -126,6 +126,7 @@ protected:
     void layoutContent() override;
     void tapAt(QPointF contentPoint) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void measure();

@@ -1,6 +1,7 @@
 #include "platform/ui/CollectionViewCell.h"
 
 #include "platform/ui/Accessible.h"
+#include "platform/ui/KeyboardNavigation.h"
 
 namespace platform {
 
@@ -8,6 +9,7 @@ CollectionViewCell::CollectionViewCell(const QString& reuseIdentifier, QWidget* 
     : QWidget(parent), reuseIdentifier_(reuseIdentifier) {
     contentView_ = new QWidget(this);
     contentView_->setObjectName("contentView");
+    keyboard::setReachable(this);
 }
 
 CollectionViewCell::~CollectionViewCell() = default;

@@ -10,6 +10,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyboardNavigation.h"
 
 namespace platform {
 namespace {
@@ -26,7 +27,7 @@ public:
         // widget of its own, named by its screen).
         setText(text);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        keyboard::setReachable(this);
         setFont(systemFont(16));
         resize(sizeHint());
     }

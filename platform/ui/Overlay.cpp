@@ -6,13 +6,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <QAccessibleWidget>
+
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace platform {
 namespace {
 constexpr qreal kTapMovement = 10;
+
+QAccessibleInterface* dialogAccessible(const QString&, QObject* object) {
+    auto* overlay = qobject_cast<Overlay*>(object);
+    return overlay ? new QAccessibleWidget(overlay, QAccessible::Dialog) : nullptr;
 }
+}  // namespace
 
 QColor Overlay::dimmingColor() {
     QColor c(117, 117, 117);
@@ -25,6 +35,7 @@ Overlay::Overlay(Transition transition, QWidget* parent)
     // A sliding sheet brings its dimming along; a fading one starts clear.
     dimming_ = transition == Transition::Slide ? dimmingColor() : QColor(117, 117, 117, 0);
     setObjectName(QStringLiteral("overlay"));
+    installAccessibleFactory(&dialogAccessible);
 }
 
 Overlay::~Overlay() {
@@ -35,6 +46,7 @@ void Overlay::showOver(QWidget* host) {
     if (!host) return;
     if (host_) host_->removeEventFilter(this);
     host_ = host;
+    focusBefore_ = host->window()->focusWidget();
     setParent(host);
     host->installEventFilter(this);
     QRect r = host->rect();
@@ -53,11 +65,13 @@ void Overlay::pop() {
     if (transition_ == Transition::Slide) {
         QRect r = geometry();
         r.moveTop(0);
-        moving_ = animateGeometry(this, r, kDurationMs);
+        // Its controls are in sight, and so reachable, once it is up.
+        moving_ = animateGeometry(this, r, kDurationMs, [this] { keyboard::focusInto(this); });
         return;
     }
     moving_ = animateValue<QColor>(this, dimming_, dimmingColor(), kDurationMs,
                                    [this](const QColor& c) { setDimming(c); });
+    keyboard::focusInto(this);
 }
 
 void Overlay::dismiss() {
@@ -78,7 +92,9 @@ void Overlay::dismiss() {
 }
 
 void Overlay::removeNow() {
+    auto* window = qobject_cast<Window*>(this->window());
     hide();
+    keyboard::restoreFocus(focusBefore_, window);
     emit dismissed();
     deleteLater();
 }

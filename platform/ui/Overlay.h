@@ -17,8 +17,9 @@ class Animation;
 // overlay is made for each use.
 //
 // A tap that its controls (buttons, wheels) do not take reaches the dimming, labels letting it
-// through; when enabled, such a tap dismisses the overlay. A subclass names its confirm button;
-// subscriptions to it live as long as the overlay (and their owner).
+// through; when enabled, such a tap dismisses the overlay. To a screen reader it is a dialog: it
+// takes the focus once in, keeps it while up, and gives it back when it goes. A subclass names its
+// confirm button; subscriptions to it live as long as the overlay (and their owner).
 class Overlay : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +79,7 @@ private:
     QPointer<QWidget> host_;
     QPointer<QWidget> confirm_;
     QPointer<Animation> moving_;
+    QPointer<QWidget> focusBefore_;  // where focus was when the overlay came
     bool tapBlankDismiss_ = false;
     bool dismissing_ = false;
     bool pressed_ = false;

@@ -1,14 +1,37 @@
 #include "platform/ui/PageControl.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
+
+#include "platform/ui/Accessible.h"
 
 namespace platform {
 namespace {
 constexpr qreal kDot = 7;
 constexpr qreal kPitch = 16;
+
+// The dots read as what they show, the page and the count, whenever a screen reader asks. The name
+// is not set on the widget: a carousel turns its page every few seconds by itself, and each
+// renaming would reach the screen reader as an event to speak.
+class PageControlAccessible : public QAccessibleWidget {
+public:
+    explicit PageControlAccessible(PageControl* dots) : QAccessibleWidget(dots) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        auto* dots = static_cast<PageControl*>(widget());
+        return QStringLiteral("%1/%2").arg(dots->currentPage() + 1).arg(dots->numberOfPages());
+    }
+
+    static QAccessibleInterface* factory(const QString&, QObject* object) {
+        auto* dots = qobject_cast<PageControl*>(object);
+        return dots ? new PageControlAccessible(dots) : nullptr;
+    }
+};
 }  // namespace
 
 PageControl::PageControl(QWidget* parent) : QWidget(parent) {
+    installAccessibleFactory(&PageControlAccessible::factory);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -23,8 +46,6 @@ void PageControl::setNumberOfPages(int pages) {
 
 void PageControl::setCurrentPage(int page) {
     current_ = std::clamp(page, 0, std::max(0, pages_ - 1));
-    // What the dots show: the page and the count.
-    setAccessibleName(QStringLiteral("%1/%2").arg(current_ + 1).arg(pages_));
     update();
 }
 

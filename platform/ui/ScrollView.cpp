@@ -98,6 +98,19 @@ void ScrollView::settle() {
     setContentOffset(o);
 }
 
+void ScrollView::scrollRectToVisible(const QRectF& rect) {
+    QPointF o = contentOffset();
+    if (rect.left() < o.x())
+        o.setX(rect.left());
+    else if (rect.right() > o.x() + width())
+        o.setX(rect.right() - width());
+    if (rect.top() < o.y())
+        o.setY(rect.top());
+    else if (rect.bottom() > o.y() + height())
+        o.setY(rect.bottom() - height());
+    setContentOffset(o);
+}
+
 void ScrollView::scrollToTop() {
     setContentOffset({offset_.x(), minOffsetY()});
 }

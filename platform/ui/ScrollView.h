@@ -62,6 +62,8 @@ public:
     // Moves the content back inside its resting range.
     void settle();
     void scrollToTop();
+    // The least move on each axis that brings the whole rectangle (content coordinates) in sight.
+    void scrollRectToVisible(const QRectF& rect);
 
     // A plain widget as large as the content that moves with it (for free-form content).
     QWidget* contentView() const { return contentView_; }

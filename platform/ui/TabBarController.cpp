@@ -1,6 +1,7 @@
 #include "platform/ui/TabBarController.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
 
@@ -9,6 +10,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Chrome.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/ViewAdditions.h"
 
 namespace platform {
@@ -18,7 +20,7 @@ class TabButton : public QAbstractButton {
 public:
     TabButton(TabBarItem* item, QWidget* parent) : QAbstractButton(parent), item_(item) {
         setCheckable(true);
-        setFocusPolicy(Qt::NoFocus);
+        keyboard::setReachable(this);
         setCursor(Qt::PointingHandCursor);
         setFont(systemFont(10));
         setObjectName(QStringLiteral("tabBarButton"));
@@ -34,6 +36,18 @@ public:
     }
 
 protected:
+    // The arrows are the bar's: along the items, never out of the bar as for a plain button.
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                return e->ignore();
+            default:
+                return QAbstractButton::keyPressEvent(e);
+        }
+    }
     void paintEvent(QPaintEvent*) override {
         if (!item_) return;
         QPainter p(this);
@@ -142,6 +156,16 @@ void TabBar::layoutButtons() {
 void TabBar::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     layoutButtons();
+}
+
+void TabBar::keyPressEvent(QKeyEvent* e) {
+    const int step = e->key() == Qt::Key_Right ? 1 : e->key() == Qt::Key_Left ? -1 : 0;
+    QWidget* focused =
+        keyboard::focusedWithin(this, [this](QWidget* w) { return buttons_.contains(w); });
+    if (!step || !focused) return QWidget::keyPressEvent(e);
+    e->accept();
+    if (QWidget* next = buttons_.value(buttons_.indexOf(focused) + step))
+        next->setFocus(Qt::OtherFocusReason);
 }
 
 void TabBar::paintEvent(QPaintEvent*) {

@@ -39,6 +39,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // Left and right move the focus from item to item; Return or Space then switches.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void layoutButtons();

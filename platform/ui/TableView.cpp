@@ -1,10 +1,12 @@
 #include "platform/ui/TableView.h"
 
+#include <QKeyEvent>
 #include <QSet>
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/CellAccessible.h"
+#include "platform/ui/KeyboardNavigation.h"
 
 namespace platform {
 
@@ -363,6 +365,30 @@ void TableView::scrollToRow(const IndexPath& ip) {
     const QRectF r = rectForRow(ip);
     if (r.isNull()) return;
     setContentOffset({contentOffset().x(), std::clamp(r.top(), minOffsetY(), maxOffsetY())});
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    auto* cell = qobject_cast<TableViewCell*>(keyboard::focusedWithin(this, [this](QWidget* w) {
+        auto* c = qobject_cast<TableViewCell*>(w);
+        return c && indexPathForCell(c);
+    }));
+    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
+    if (!cell || !step) return ScrollView::keyPressEvent(event);
+    event->accept();
+    IndexPath to = *indexPathForCell(cell);
+    // The next row, across sections (an empty section has none).
+    do {
+        to.row += step;
+        if (to.row < 0) {
+            if (--to.section < 0) return;
+            to.row = numberOfRows(to.section);
+        } else if (to.row >= numberOfRows(to.section)) {
+            if (++to.section >= numberOfSections()) return;
+            to.row = -1;
+        }
+    } while (to.row < 0 || to.row >= numberOfRows(to.section));
+    scrollRectToVisible(rectForRow(to));
+    if (TableViewCell* next = cellForRow(to)) next->setFocus(Qt::OtherFocusReason);
 }
 
 void TableView::tapAt(QPointF contentPoint) {

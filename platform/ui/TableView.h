@@ -150,6 +150,8 @@ public:
 protected:
     void layoutContent() override;
     void tapAt(QPointF contentPoint) override;
+    // Up and down move the focus from row to row, bringing the row in sight.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Section {

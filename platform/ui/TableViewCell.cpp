@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/ui/Accessible.h"
+#include "platform/ui/KeyboardNavigation.h"
 
 namespace platform {
 
@@ -10,6 +11,7 @@ TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), reuseIdentifier_(reuseIdentifier) {
     contentView_ = new QWidget(this);
     contentView_->setObjectName("contentView");
+    keyboard::setReachable(this);
 }
 
 TableViewCell::~TableViewCell() = default;

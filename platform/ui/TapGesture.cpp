@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "platform/ui/Accessible.h"
+#include "platform/ui/KeyboardNavigation.h"
 
 namespace platform {
 namespace {
@@ -51,6 +52,7 @@ namespace {
 void refreshAccessible(QWidget* view) {
     installAccessibleFactory(&TapTargetAccessible::factory);
     forgetAccessible(view);
+    if (exposedGestureOf(view)) keyboard::setReachable(view);
 }
 }  // namespace
 

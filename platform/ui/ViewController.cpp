@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/WebView.h"
@@ -49,11 +50,17 @@ void ViewController::setView(QWidget* view) {
     view_ = view;
     if (view && view->objectName().isEmpty())
         view->setObjectName(QString::fromLatin1(metaObject()->className()));
-    if (view) view->setProperty("zt_view_controller", QVariant::fromValue<QObject*>(this));
+    if (!view) return;
+    view->setProperty("zt_view_controller", QVariant::fromValue<QObject*>(this));
+    // A screen reads by its title, and Tab stops at it: it is where focus goes when the screen
+    // comes into sight, so that a screen reader speaks the title.
+    if (!title_.isEmpty()) view->setAccessibleName(title_);
+    if (view->focusPolicy() == Qt::NoFocus) keyboard::setReachable(view);
 }
 
 void ViewController::setTitle(const QString& title) {
     title_ = title;
+    if (view_) view_->setAccessibleName(title);
     emit titleChanged(title);
     if (navigationItem_) emit navigationItem_->changed();
 }
@@ -156,6 +163,7 @@ void ViewController::presentViewController(ViewController* vc, bool animated,
     }
     vc->removeFromParentViewController();
     vc->setParent(ctx);
+    vc->focusBefore_ = win->focusWidget();
     vc->presenting_ = ctx;
     ctx->presented_ = vc;
 
@@ -263,17 +271,22 @@ void ViewController::dismissPresented(ViewController* target, bool animated,
     if (ctx) ctx->presented_ = nullptr;
     target->presenting_ = nullptr;
     QPointer<ViewController> going(target);
-    runTransition(target, target, ctx, false, animated, [chain, ctx, going, uncovers, completion] {
-        for (int i = chain.size() - 1; i >= 0; --i) {
-            if (!chain[i]) continue;
-            if (chain[i]->isViewLoaded()) chain[i]->view()->hide();
-            chain[i]->endAppearanceTransition();
-            chain[i]->detachFromWindow();
-        }
-        if (uncovers && ctx) ctx->endAppearanceTransition();
-        if (going) going->deleteLater();
-        if (completion) completion();
-    });
+    QPointer<Window> window(target->window());
+    runTransition(target, target, ctx, false, animated,
+                  [chain, ctx, going, window, uncovers, completion] {
+                      for (int i = chain.size() - 1; i >= 0; --i) {
+                          if (!chain[i]) continue;
+                          if (chain[i]->isViewLoaded()) chain[i]->view()->hide();
+                          chain[i]->endAppearanceTransition();
+                          chain[i]->detachFromWindow();
+                      }
+                      // Focus goes back where it was when the screen came (the button that opened
+                      // it).
+                      if (going && window) keyboard::restoreFocus(going->focusBefore_, window);
+                      if (uncovers && ctx) ctx->endAppearanceTransition();
+                      if (going) going->deleteLater();
+                      if (completion) completion();
+                  });
 }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
@@ -298,8 +311,12 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
 void ViewController::endAppearanceTransition() {
     if (appearance_ == Appearance::Appearing) {
         appearance_ = Appearance::Appeared;
-        for (ViewController* c : visibleChildViewControllers()) c->endAppearanceTransition();
+        const QList<ViewController*> shown = visibleChildViewControllers();
+        for (ViewController* c : shown) c->endAppearanceTransition();
         viewDidAppear(lastAnimated_);
+        // The screen in front (no screen of its own in sight) takes the focus, so that a screen
+        // reader speaks it, unless it took it itself or an alert is up.
+        if (shown.isEmpty() && view_) keyboard::focusInto(view_);
     } else if (appearance_ == Appearance::Disappearing) {
         appearance_ = Appearance::Disappeared;
         for (ViewController* c : visibleChildViewControllers()) c->endAppearanceTransition();

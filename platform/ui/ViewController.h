@@ -140,6 +140,7 @@ private:
     QList<QPointer<ViewController>> children_;
     QPointer<ViewController> presenting_;
     QPointer<ViewController> presented_;
+    QPointer<QWidget> focusBefore_;  // where focus was when this screen was presented
     PresentationStyle presentationStyle_ = PresentationStyle::FullScreen;
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
     Weak<ViewControllerTransitioningDelegate> transitioningDelegate_;

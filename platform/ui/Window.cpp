@@ -1,13 +1,17 @@
 #include "platform/ui/Window.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QStackedWidget>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/ui/Accessible.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewAdditions.h"
 #include "platform/ui/ViewController.h"
@@ -16,6 +20,49 @@ namespace platform {
 namespace {
 QPointer<Window> g_key;
 const char* kLayerProperty = "zt_window_layer";
+
+// The window as a screen reader finds it: a window named by the application, holding the layers in
+// sight (a closed display is no longer there to be read).
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(Window* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        const QString title = widget()->windowTitle();
+        return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    }
+    int childCount() const override { return layers().size(); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> all = layers();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index])
+                                                : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(layers().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QList<QWidget*> all = layers();
+        for (qsizetype i = all.size() - 1; i >= 0; --i) {
+            QAccessibleInterface* c = QAccessible::queryAccessibleInterface(all[i]);
+            if (c && c->rect().contains(x, y)) return c;
+        }
+        return nullptr;
+    }
+
+    static QAccessibleInterface* factory(const QString&, QObject* object) {
+        if (auto* window = qobject_cast<Window*>(object)) return new WindowAccessible(window);
+        // The pages of a navigation stack or of the tabs are a layout, nothing to read: an
+        // unnamed container, not a "layered pane".
+        if (auto* pages = qobject_cast<QStackedWidget*>(object))
+            return new QAccessibleWidget(pages, QAccessible::Client);
+        return nullptr;
+    }
+
+private:
+    QList<QWidget*> layers() const { return static_cast<Window*>(widget())->visibleLayers(); }
+};
+
 }  // namespace
 
 Window::Window(QSize logicalSize, QWidget* parent) : QWidget(parent) {
@@ -24,6 +71,9 @@ Window::Window(QSize logicalSize, QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground, true);
     setBackgroundColor(this, Qt::black);
     qApp->installEventFilter(this);
+    installAccessibleFactory(&WindowAccessible::factory);
+    installSecureTextMasking();
+    keyboard_ = new KeyboardNavigator(this);
 }
 
 Window::~Window() {
@@ -129,6 +179,23 @@ void Window::addLayer(QWidget* widget, Layer layer) {
 void Window::removeLayer(QWidget* widget) {
     layers_.removeAll(widget);
     if (widget && widget->parentWidget() == this) widget->hide();
+}
+
+QList<QWidget*> Window::visibleLayers() const {
+    QList<QWidget*> out;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && layers_.contains(w)) out.append(w);
+    return out;  // children stand in stacking order, bottom first
+}
+
+bool Window::focusNextPrevChild(bool next) {
+    QWidget* focused = focusWidget();
+    if (focused && !focused->isVisibleTo(this)) {
+        focused->clearFocus();
+        return true;
+    }
+    keyboard_->moveFocus(next);
+    return true;
 }
 
 QList<QWidget*> Window::layers(Layer layer) const {

@@ -8,6 +8,7 @@
 
 namespace platform {
 
+class KeyboardNavigator;
 class ViewController;
 
 // The phone's one window: a fixed logical size, the root screen, and the layers stacked over it
@@ -53,6 +54,11 @@ public:
     void addLayer(QWidget* widget, Layer layer);
     void removeLayer(QWidget* widget);
     QList<QWidget*> layers(Layer layer) const;
+    // The layers in sight, bottom first: what a screen reader finds in the window (a closed
+    // display or a screen on its way out is no part of it).
+    QList<QWidget*> visibleLayers() const;
+
+    KeyboardNavigator* keyboard() const { return keyboard_; }
 
 signals:
     void rootViewControllerChanged();
@@ -66,6 +72,9 @@ protected:
     // the finger, and a screen the first half opened lies there at once. It reaches a widget only
     // on the screen of the first half's press, as a phone takes no touch while a screen comes in.
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Tab, and Qt's own moves (when the focused control hides, focus is let go: whatever comes
+    // into sight next takes it).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void restack();
@@ -77,6 +86,7 @@ private:
     std::vector<Job> afterFrame_;  // waiting for the next frame
     quint64 frames_ = 0;           // frames that took waiting work, for the fallback's timer
     QPointer<QWidget> pressed_;    // the widget of the last press, and where it was
+    KeyboardNavigator* keyboard_ = nullptr;
     QPointF pressedAt_;
 };
 

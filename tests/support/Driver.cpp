@@ -229,6 +229,21 @@ void Driver::type(QWidget* widget, const QString& text) {
     settle();
 }
 
+void Driver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    platform::Window* win = window();
+    if (!win->isActiveWindow()) {
+        win->activateWindow();
+        waitFor([win] { return win->isActiveWindow(); });
+    }
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target && target->window() == win ? target : win, key, modifiers);
+    settle();
+}
+
+QWidget* Driver::focused() const {
+    return window() ? window()->focusWidget() : nullptr;
+}
+
 void Driver::swipe(QPoint from, QPoint to, int steps) {
     mouse(Press, from);
     for (int i = 1; i <= steps; ++i) {

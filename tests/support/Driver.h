@@ -89,6 +89,13 @@ public:
     // method's commit, as a Chinese keyboard sends them).
     void type(QWidget* widget, const QString& text);
     void swipe(QPoint fromWindowPos, QPoint toWindowPos, int steps = 8);
+
+    // --- desktop keyboard ---------------------------------------------------------------------
+    // Presses and releases a key as the desktop sends it: to the control with the focus, else to
+    // the window (made the active window first, as a person's window is).
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The window's control with the keyboard focus (the one it gets when active), or null.
+    QWidget* focused() const;
     // A swipe to the right across the middle of the window (the navigation back swipe).
     void swipeBack();
 

@@ -1,0 +1,382 @@
+// The screens driven from a desktop keyboard with a screen reader listening: what a secure field
+// sends over the accessibility bus, the focus chain in reading order and the keys that act on it,
+// alerts and sheets that take the focus and give it back, screens that take the focus as they
+// come, and the window's tree without noise.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "platform/ui/Accessible.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "tests/support/Accessibility.h"
+#include "tests/support/Driver.h"
+
+using platform::AlertAction;
+using platform::AlertController;
+using platform::Button;
+using platform::ViewController;
+
+namespace {
+
+// What reached the end of the accessibility update chain, where the desktop's bridge sits.
+struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+    QString text;  // inserted, removed (or removed then inserted) text; a new value
+};
+QList<Heard>& heard() {
+    static QList<Heard> all;
+    return all;
+}
+void record(QAccessibleEvent* event) {
+    QString text;
+    switch (event->type()) {
+        case QAccessible::TextInserted:
+            text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+            break;
+        case QAccessible::TextRemoved:
+            text = static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+            break;
+        case QAccessible::TextUpdated: {
+            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+            text = e->textRemoved() + e->textInserted();
+            break;
+        }
+        case QAccessible::ValueChanged:
+            text = static_cast<QAccessibleValueChangeEvent*>(event)->value().toString();
+            break;
+        default:
+            break;
+    }
+    heard().append({event->type(), event->object(), text});
+}
+
+// Accessibility on, as under a screen reader, and every update recorded where the bridge would
+// get it: behind the platform's own handler.
+class Listening {
+public:
+    Listening() {
+        zt::test::activateAccessibility();
+        heard().clear();
+        QAccessible::installUpdateHandler(&record);
+        platform::installSecureTextMasking();
+    }
+    ~Listening() {
+        QAccessible::installUpdateHandler(nullptr);
+        platform::installSecureTextMasking();
+        heard().clear();
+    }
+};
+
+// A screen of free-placed controls, made in another order than they stand.
+class Form : public ViewController {
+public:
+    platform::TextField* phone = nullptr;
+    platform::TextField* password = nullptr;
+    Button* login = nullptr;
+    Button* student = nullptr;
+    int logins = 0, students = 0;
+
+protected:
+    void viewDidLoad() override {
+        setTitle(QStringLiteral("登录表单"));
+        QWidget* v = view();
+        login = button(QStringLiteral("登录"), {20, 200, 150, 44});
+        login->setDefault(true);
+        password = field(QStringLiteral("密码"), {20, 100, 335, 44});
+        password->setEchoMode(QLineEdit::Password);
+        student = button(QStringLiteral("学号登录"), {200, 200, 150, 44});
+        phone = field(QStringLiteral("手机号"), {20, 40, 335, 44});
+        // Neither a disabled nor a hidden button is reached.
+        button(QStringLiteral("停用"), {20, 300, 100, 44})->setEnabled(false);
+        button(QStringLiteral("隐藏"), {20, 360, 100, 44})->hide();
+        connect(login, &Button::clicked, v, [this] { ++logins; });
+        connect(student, &Button::clicked, v, [this] { ++students; });
+    }
+
+private:
+    Button* button(const QString& title, QRect at) {
+        auto* b = new Button(view());
+        b->setTitle(title);
+        b->setGeometry(at);
+        return b;
+    }
+    platform::TextField* field(const QString& placeholder, QRect at) {
+        auto* f = new platform::TextField(view());
+        f->setPlaceholderText(placeholder);
+        f->setGeometry(at);
+        return f;
+    }
+};
+
+QString nameOf(QWidget* w) {
+    QAccessibleInterface* iface = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("(nothing)");
+}
+
+// The names Tab (or Shift+Tab) reaches from where the focus is, `count` times.
+QStringList tabThrough(zt::test::Driver& d, int count, bool forward = true) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        d.press(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* f = d.focused();
+        names << (qobject_cast<QLineEdit*>(f) ? qobject_cast<QLineEdit*>(f)->placeholderText()
+                                              : nameOf(f));
+    }
+    return names;
+}
+
+TEST(Keyboard, ASecureFieldSendsOnlyItsMaskOverTheBus) {
+    Listening bus;
+    zt::test::Driver d;
+    auto* form = new Form();
+    d.show(form);
+    d.type(form->password, "123456");
+    form->password->selectAll();
+    d.press(Qt::Key_Backspace);
+    form->password->setText(QStringLiteral("654321"));
+    form->password->backspace();
+    d.type(form->phone, "13800000001");
+
+    QString secure, plain;
+    int secureEvents = 0;
+    for (const Heard& h : heard()) {
+        if (h.object == form->password && !h.text.isEmpty()) {
+            secure += h.text;
+            ++secureEvents;
+        }
+        if (h.object == form->phone && h.type == QAccessible::TextInserted) plain += h.text;
+    }
+    // Typed, removed at once, set and one character cut: each reached the bus, at least one mask
+    // character a character, each the one the field shows, and never a character typed.
+    EXPECT_GE(secureEvents, 6 + 1 + 1 + 1);
+    const QChar mask = form->password->displayText().at(0);
+    EXPECT_NE(mask, QLatin1Char('6'));
+    EXPECT_GE(secure.size(), 6 + 6 + 6 + 1);
+    EXPECT_EQ(secure, QString(secure.size(), mask));
+    // A plain field is read as it is typed.
+    EXPECT_EQ(plain, QStringLiteral("13800000001"));
+}
+
+TEST(Keyboard, TabFollowsReadingOrderWithinTheScreenAndKeysActOnTheFocus) {
+    zt::test::Driver d;
+    auto* form = new Form();
+    d.show(form);
+    // The screen takes the focus as it comes, named by its title.
+    EXPECT_EQ(d.focused(), form->view());
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("登录表单"));
+    const QStringList order = {"手机号", "密码", "登录", "学号登录", "登录表单", "手机号"};
+    EXPECT_EQ(tabThrough(d, order.size()), order);
+    EXPECT_EQ(tabThrough(d, 3, false), QStringList({"登录表单", "学号登录", "登录"}));
+
+    // Return and Space on a button tap it; on the screen itself they do nothing.
+    d.press(Qt::Key_Return);
+    d.press(Qt::Key_Tab);
+    d.press(Qt::Key_Space);
+    EXPECT_EQ(form->logins, 1);
+    EXPECT_EQ(form->students, 1);
+
+    // Return in a field goes on to the next field; in the last it presses the main button.
+    d.tap(form->phone);
+    d.press(Qt::Key_Return);
+    EXPECT_EQ(d.focused(), form->password);
+    d.press(Qt::Key_Space);
+    EXPECT_EQ(form->password->text(), QStringLiteral(" "));
+    d.press(Qt::Key_Return);
+    EXPECT_EQ(form->logins, 2);
+}
+
+// An alert takes the focus to its first button, keeps it while up and gives it back; Escape is
+// its cancel.
+TEST(Keyboard, AnAlertHoldsTheFocusUntilItClosesAndGivesItBack) {
+    zt::test::Driver d;
+    auto* form = new Form();
+    d.show(form);
+    struct Case {
+        QString name;
+        AlertController::Style style;
+        QList<QPair<QString, AlertAction::Style>> actions;
+        Qt::Key close;
+        QString ran;  // the action the key ran
+    };
+    const auto D = AlertAction::Style::Default, C = AlertAction::Style::Cancel;
+    const QList<Case> cases = {
+        {"error alert, Return",
+         AlertController::Style::Alert,
+         {{"确定", C}},
+         Qt::Key_Return,
+         "确定"},
+        {"two actions, Escape",
+         AlertController::Style::Alert,
+         {{"确定", D}, {"取消", C}},
+         Qt::Key_Escape,
+         "取消"},
+        {"sheet, Escape",
+         AlertController::Style::ActionSheet,
+         {{"拍照", D}, {"从手机相册选择", D}, {"取消", C}},
+         Qt::Key_Escape,
+         "取消"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        d.tap(form->password);
+        QString ran;
+        auto* alert =
+            new AlertController(QStringLiteral("提示"), QStringLiteral("账号或密码错误"), c.style);
+        for (const auto& [title, style] : c.actions)
+            alert->addAction(title, style, form, [&ran, title = title] { ran = title; });
+        form->presentViewController(alert, true);
+        d.settle();
+
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(alert->view());
+        EXPECT_EQ(dialog->role(), c.style == AlertController::Style::Alert
+                                      ? QAccessible::AlertMessage
+                                      : QAccessible::Dialog);
+        EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("提示"));
+        EXPECT_EQ(dialog->text(QAccessible::Description), QStringLiteral("账号或密码错误"));
+        EXPECT_EQ(nameOf(d.focused()), alert->actionTitles().first());
+        // Round and round its own buttons, never out to the screen under it.
+        const QStringList shown = alert->actionTitles();
+        QStringList round;
+        for (int i = 1; i <= 2 * shown.size(); ++i) round << shown[i % shown.size()];
+        EXPECT_EQ(tabThrough(d, round.size()), round);
+
+        d.press(c.close);
+        EXPECT_EQ(d.alert(), nullptr);
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(d.focused(), form->password);
+    }
+}
+
+class Titled : public ViewController {
+public:
+    explicit Titled(const QString& title) { setTitle(title); }
+};
+
+// Pushing, going back with Escape, switching tabs and replacing the root each move the focus into
+// the screen that comes, which a screen reader then speaks by its title.
+TEST(Keyboard, EachScreenThatComesTakesTheFocus) {
+    zt::test::Driver d;
+    auto* form = new Form();
+    platform::NavigationController* nav = d.showInNavigation(form);
+    d.type(form->phone, "1");
+    nav->pushViewController(new Titled(QStringLiteral("详情")), false);
+    d.settle();
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("详情"));
+    d.press(Qt::Key_Escape);  // where "返回" goes
+    d.advance(1000);
+    ASSERT_EQ(nav->topViewController(), form);
+    EXPECT_EQ(d.focused(), form->view());
+
+    auto* tabs = new platform::TabBarController();
+    tabs->setViewControllers({new platform::NavigationController(new Titled("首页")),
+                              new platform::NavigationController(new Titled("广场"))});
+    QPointer<QWidget> typedIn = form->phone;
+    d.show(tabs);
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("首页"));
+    EXPECT_TRUE(typedIn.isNull()) << "the old screens are gone";
+    // On to the bar, along it with the arrows, and Return switches.
+    for (int i = 0; i < 5 && d.focused() != tabs->tabBar()->button(0); ++i) d.press(Qt::Key_Tab);
+    ASSERT_EQ(d.focused(), tabs->tabBar()->button(0));
+    d.press(Qt::Key_Right);
+    EXPECT_EQ(d.focused(), tabs->tabBar()->button(1));
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    d.press(Qt::Key_Right);
+    EXPECT_EQ(d.focused(), tabs->tabBar()->button(1));
+    d.press(Qt::Key_Return);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("广场"));
+}
+
+class Rows : public ViewController,
+             public platform::TableViewDataSource,
+             public platform::TableViewDelegate {
+public:
+    platform::TableView* table = nullptr;
+    QList<int> chosen;
+
+protected:
+    void loadView() override {
+        table = new platform::TableView();
+        table->setDataSource(this);
+        table->setDelegate(this);
+        setTitle(QStringLiteral("列表"));
+        table->registerCellClass<platform::TableViewCell>(QStringLiteral("row"));
+        setView(table);
+    }
+    void viewDidLoad() override { table->reloadData(); }
+    int numberOfRows(platform::TableView*, int) override { return 40; }
+    platform::TableViewCell* cellForRow(platform::TableView* t,
+                                        const platform::IndexPath& ip) override {
+        auto* cell = t->dequeueReusableCell(QStringLiteral("row"), ip);
+        cell->setAccessibleName(QStringLiteral("第%1行").arg(ip.row + 1));
+        return cell;
+    }
+    void didSelectRow(platform::TableView* t, const platform::IndexPath& ip) override {
+        chosen << ip.row;
+        t->deselectRow(ip);
+    }
+};
+
+TEST(Keyboard, ArrowsMoveAlongAListAndBringTheRowInSight) {
+    zt::test::Driver d;
+    auto* rows = new Rows();
+    d.show(rows);
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("列表"));
+    d.press(Qt::Key_Tab);
+    ASSERT_EQ(nameOf(d.focused()), QStringLiteral("第1行"));
+    d.press(Qt::Key_Up);  // the first row stays
+    for (int i = 0; i < 29; ++i) d.press(Qt::Key_Down);
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("第30行"));
+    EXPECT_FALSE(d.focused()->visibleRegion().isEmpty()) << "the row scrolled in sight";
+    d.press(Qt::Key_Space);
+    EXPECT_EQ(rows->chosen, QList<int>({29}));
+}
+
+// What a screen reader finds in the window: the window named, no closed layer, no container read
+// out, and dots that do not rename themselves as the pages turn.
+TEST(Keyboard, TheWindowsTreeHoldsWhatIsInSightWithoutNoise) {
+    Listening bus;
+    zt::test::Driver d;
+    d.window()->setWindowTitle(QStringLiteral("禾朗校园"));
+    auto* form = new Form();
+    d.showInNavigation(form);
+    QAccessibleInterface* window = zt::test::accessibleOf(d.window());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("禾朗校园"));
+
+    platform::ProgressHUD::shared().showProgress(QStringLiteral("登录中"),
+                                                 platform::ProgressHUD::MaskType::Black, nullptr);
+    d.settle();
+    const int withDisplay = window->childCount();
+    platform::ProgressHUD::shared().dismiss();
+    d.advance(1000);
+    EXPECT_EQ(window->childCount(), withDisplay - 1) << "a closed display leaves the tree";
+
+    zt::test::walkAccessible(window, [](QAccessibleInterface* node) {
+        EXPECT_NE(node->role(), QAccessible::LayeredPane)
+            << node->text(QAccessible::Name).toStdString();
+    });
+
+    auto* dots = new platform::PageControl(form->view());
+    dots->setNumberOfPages(3);
+    heard().clear();
+    dots->setCurrentPage(1);
+    dots->setCurrentPage(2);
+    for (const Heard& h : heard()) EXPECT_NE(h.type, QAccessible::NameChanged);
+    EXPECT_EQ(nameOf(dots), QStringLiteral("3/3"));
+}
+
+}  // namespace
