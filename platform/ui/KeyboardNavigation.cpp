@@ -326,6 +326,14 @@ bool KeyboardNavigator::fieldReturn(QLineEdit* field) {
             return true;
         }
     }
+    // An alert's form (an account and its password) has its one action besides the cancel.
+    if (auto* alert = qobject_cast<AlertController*>(ViewController::containing(within));
+        alert && alert->view() == within) {
+        QStringList main;
+        for (const AlertAction& action : alert->actions())
+            if (action.style != AlertAction::Style::Cancel) main << action.title;
+        return main.size() == 1 && alert->triggerAction(main.first());
+    }
     for (QWidget* w : reachable) {
         if (auto* button = qobject_cast<Button*>(w); button && button->isDefault()) {
             button->click();

@@ -136,14 +136,14 @@ TEST(AlertController, KeysReachTheAlertOnlyWhileItIsUp) {
     a->addAction("确定", AlertAction::Style::Default, a, [] {});
     f.present(a);
     QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused, a->textFields().first()) << "the alert takes the focus";
     QTest::keyClicks(focused, "ab");
     QTest::keyClick(focused, Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(a->view()->isAncestorOf(QApplication::focusWidget())) << "Tab stays in the alert";
     EXPECT_EQ(under->text(), "");
     EXPECT_EQ(returns, 0);
     f.d.type(a->textFields().first(), QStringLiteral("广告"));
-    EXPECT_EQ(a->textFields().first()->text(), "广告");
+    EXPECT_EQ(a->textFields().first()->text(), "ab广告");
 
     f.d.tapAlertAction("确定");
     f.d.settle();

@@ -258,6 +258,24 @@ TEST(Keyboard, AnAlertHoldsTheFocusUntilItClosesAndGivesItBack) {
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(d.focused(), form->password);
     }
+
+    // An alert's form: its first field takes the focus, Return goes on to the next and, in the
+    // last, runs the one action besides the cancel.
+    QString ran;
+    auto* alert = new AlertController(QString(), QStringLiteral("请输入您的校园网账户"));
+    alert->addTextField();
+    alert->addTextField([](QLineEdit* f) { f->setEchoMode(QLineEdit::Password); });
+    alert->addAction(QStringLiteral("确定"), AlertAction::Style::Default, form,
+                     [&ran] { ran = QStringLiteral("确定"); });
+    alert->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel);
+    form->presentViewController(alert, true);
+    d.settle();
+    EXPECT_EQ(d.focused(), alert->textFields().at(0));
+    d.press(Qt::Key_Return);
+    EXPECT_EQ(d.focused(), alert->textFields().at(1));
+    d.press(Qt::Key_Return);
+    EXPECT_EQ(ran, QStringLiteral("确定"));
+    EXPECT_EQ(d.alert(), nullptr);
 }
 
 class Titled : public ViewController {
