@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FollowGeometry.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressView.h"
@@ -70,6 +71,7 @@ void ZTWebViewController::viewDidLoad() {
     };
     backButton_ = makeButton(QStringLiteral("返回"));
     connect(backButton_, &QAbstractButton::clicked, this, [this] { backAction(); });
+    platform::keyboard::setBackButton(backButton_);
     closeButton_ = makeButton(QStringLiteral("关闭"));
     connect(closeButton_, &QAbstractButton::clicked, this, [this] { exitBtn(); });
 

@@ -107,6 +107,8 @@ private:
 namespace keyboard {
 namespace {
 
+const char* kBackButtonProperty = "zt_back_button";
+
 bool isTextInput(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
     if (auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
@@ -178,6 +180,10 @@ void setReachable(QWidget* control) {
     if (control && !isTextInput(control)) control->setFocusPolicy(Qt::TabFocus);
 }
 
+void setBackButton(QWidget* button) {
+    if (button) button->setProperty(kBackButtonProperty, true);
+}
+
 QWidget* scope(const Window* window) {
     if (!window) return nullptr;
     QWidget* top = topmost(window->layers(Window::Layer::Alert));
@@ -212,7 +218,9 @@ void focusInto(QWidget* view) {
     if (!window || !view->isVisible()) return;
     if (!holds(scope(window), view)) return;
     QWidget* focused = window->focusWidget();
-    if (holds(view, focused) && focused->isVisible()) return;
+    // Qt's page stacks hand the focus to a page that comes, even to an unnamed one: only a control
+    // the screen focused counts as its own choice.
+    if (holds(view, focused) && focused->isVisible() && isReachable(focused)) return;
     QWidget* target = nullptr;
     if (isNamedScreen(view)) {
         target = view;
@@ -247,6 +255,14 @@ void restoreFocus(QWidget* target, Window* window) {
 KeyboardNavigator::KeyboardNavigator(Window* window)
     : QObject(window), window_(window), ring_(new FocusRing(window)) {
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == window_) last_ = now;
+    });
+}
+
+QWidget* KeyboardNavigator::lastFocused() const {
+    QWidget* focused = window_->focusWidget();
+    return focused ? focused : last_.data();
 }
 
 bool KeyboardNavigator::eventFilter(QObject* watched, QEvent* event) {
@@ -365,14 +381,16 @@ bool KeyboardNavigator::escape() {
                 return alert->triggerAction(action.title);
         return true;
     }
-    for (NavigationBar* bar : within->findChildren<NavigationBar*>()) {
-        if (!bar->isVisible()) continue;
-        for (QWidget* w : {bar->backButton(), bar->leftButton()}) {
-            auto* back = qobject_cast<QAbstractButton*>(w);
-            if (back && back->isVisible() && back->isEnabled()) {
-                back->click();
-                return true;
-            }
+    QList<QWidget*> backs;
+    for (NavigationBar* bar : within->findChildren<NavigationBar*>())
+        if (bar->isVisible()) backs << bar->backButton() << bar->leftButton();
+    for (QWidget* w : within->findChildren<QWidget*>())
+        if (w->property(keyboard::kBackButtonProperty).toBool()) backs << w;
+    for (QWidget* w : backs) {
+        auto* back = qobject_cast<QAbstractButton*>(w);
+        if (back && back->isVisible() && back->isEnabled()) {
+            back->click();
+            return true;
         }
     }
     return false;

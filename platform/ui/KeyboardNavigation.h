@@ -20,6 +20,10 @@ namespace keyboard {
 // does: a control needs nothing more than its accessible action to be usable from the keyboard.
 void setReachable(QWidget* control);
 
+// Names the back button of a screen that draws its own bar instead of the navigation bar: Escape
+// then taps it, as it taps the navigation bar's back button (or left item) elsewhere.
+void setBackButton(QWidget* button);
+
 // Where keyboard focus may go in the window now: the topmost alert or action sheet, else the
 // topmost sheet laid over a screen, else the screen presented last (or the root). Focus never
 // leaves it while it is up.
@@ -61,6 +65,9 @@ public:
 
     // Moves focus to the next (or previous) control of the focus scope.
     void moveFocus(bool forward);
+    // The control with the focus, or the one that had it last when nothing has it now (a form
+    // lets go of its field as it sends): where focus goes back to after an alert.
+    QWidget* lastFocused() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +79,7 @@ private:
 
     Window* window_;
     FocusRing* ring_;
+    QPointer<QWidget> last_;
 };
 
 }  // namespace platform

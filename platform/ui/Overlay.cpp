@@ -46,7 +46,8 @@ void Overlay::showOver(QWidget* host) {
     if (!host) return;
     if (host_) host_->removeEventFilter(this);
     host_ = host;
-    focusBefore_ = host->window()->focusWidget();
+    auto* window = qobject_cast<Window*>(host->window());
+    focusBefore_ = window ? window->keyboard()->lastFocused() : host->window()->focusWidget();
     setParent(host);
     host->installEventFilter(this);
     QRect r = host->rect();

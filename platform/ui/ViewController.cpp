@@ -163,7 +163,7 @@ void ViewController::presentViewController(ViewController* vc, bool animated,
     }
     vc->removeFromParentViewController();
     vc->setParent(ctx);
-    vc->focusBefore_ = win->focusWidget();
+    vc->focusBefore_ = win->keyboard()->lastFocused();
     vc->presenting_ = ctx;
     ctx->presented_ = vc;
 

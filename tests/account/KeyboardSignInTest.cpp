@@ -113,17 +113,25 @@ TEST_F(KeyboardSignIn, SignInTheTabsAndANewsRowFromTheKeyboardAlone) {
         EXPECT_EQ(focusedName(), title);
     }
 
-    // Home's news rows come from the stand-in; the first one opens its page, Escape comes back.
-    ASSERT_TRUE(d->waitFor([this] { return d->find<ZTHomeController>() != nullptr; }));
-    ASSERT_TRUE(tabUntil([](QWidget* w) {
+    // Home's news rows come from the stand-in; the first one opens its page.
+    const auto newsRow = [](QWidget* w) {
         auto* cell = qobject_cast<platform::TableViewCell*>(w);
-        return cell && QAccessible::queryAccessibleInterface(cell)->actionInterface() &&
-               !zt::test::actionsOf(QAccessible::queryAccessibleInterface(cell)).isEmpty();
+        return cell && !actionsOf(QAccessible::queryAccessibleInterface(cell)).isEmpty();
+    };
+    ASSERT_TRUE(d->waitFor([&] {
+        for (auto* cell : d->findAll<platform::TableViewCell>())
+            if (newsRow(cell)) return true;
+        return false;
     }));
+    ASSERT_TRUE(tabUntil(newsRow));
     d->press(Qt::Key_Return);
     ASSERT_TRUE(waitForScreen<ZTWebViewController>());
     EXPECT_FALSE(focusedName().isEmpty());
+    // Its own "返回" goes back within the page's history, none yet; "关闭" closes it.
     d->press(Qt::Key_Escape);
+    EXPECT_TRUE(qobject_cast<ZTWebViewController*>(d->topViewController()));
+    ASSERT_TRUE(tabTo(QStringLiteral("关闭")));
+    d->press(Qt::Key_Return);
     ASSERT_TRUE(waitForScreen<ZTHomeController>());
     EXPECT_EQ(focusedName(), QStringLiteral("首页"));
 
