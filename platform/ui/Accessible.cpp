@@ -43,7 +43,11 @@ void collect(const QWidget* root, const QWidget* w, QList<Piece>& out) {
 bool isAccessibleControl(const QWidget* view) {
     if (qobject_cast<const QAbstractButton*>(view)) return true;
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(view));
-    return iface && iface->actionInterface() && !iface->actionInterface()->actionNames().isEmpty();
+    if (!iface || !iface->actionInterface()) return false;
+    // Taking the keyboard focus is no action of its own: a row's texts stay part of its name.
+    QStringList actions = iface->actionInterface()->actionNames();
+    actions.removeAll(QAccessibleActionInterface::setFocusAction());
+    return !actions.isEmpty();
 }
 
 QList<qsizetype> readingOrder(const QList<QRect>& rects) {
