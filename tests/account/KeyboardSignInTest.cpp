@@ -77,6 +77,7 @@ protected:
 };
 
 TEST_F(KeyboardSignIn, SignInTheTabsAndANewsRowFromTheKeyboardAlone) {
+    EXPECT_EQ(accessibleOf(d->window())->text(QAccessible::Name), QStringLiteral("禾朗校园"));
     ASSERT_TRUE(tabTo(QStringLiteral("登录")));
     d->press(Qt::Key_Return);
     ASSERT_TRUE(waitForScreen<ZTLoginPhoneController>());

@@ -13,6 +13,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
@@ -276,6 +277,30 @@ TEST(Keyboard, AnAlertHoldsTheFocusUntilItClosesAndGivesItBack) {
     d.press(Qt::Key_Return);
     EXPECT_EQ(ran, QStringLiteral("确定"));
     EXPECT_EQ(d.alert(), nullptr);
+}
+
+// A sheet laid over a screen (a picker, the gender sheet) is a dialog that holds the focus the same
+// way; Escape closes it.
+TEST(Keyboard, ASheetOverAScreenHoldsTheFocusUntilEscapeClosesIt) {
+    zt::test::Driver d;
+    auto* form = new Form();
+    d.show(form);
+    d.tap(form->phone);
+    QPointer<platform::Overlay> sheet = new platform::Overlay(platform::Overlay::Transition::Slide);
+    auto* choice = new Button(sheet);
+    choice->setTitle(QStringLiteral("男"));
+    choice->setGeometry(0, 500, 375, 44);
+    sheet->showOver(form->view());
+    sheet->pop();
+    d.advance(platform::Overlay::kDurationMs + 50);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet)->role(), QAccessible::Dialog);
+    EXPECT_EQ(d.focused(), choice);
+    EXPECT_EQ(tabThrough(d, 2), QStringList({"男", "男"}));
+    d.press(Qt::Key_Escape);
+    d.advance(platform::Overlay::kDurationMs + 50);
+    d.settle();
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(d.focused(), form->phone);
 }
 
 class Titled : public ViewController {
