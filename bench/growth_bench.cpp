@@ -31,6 +31,7 @@
 
 #include "bench/FeedPage.h"
 #include "bench/Load.h"
+#include "bench/Measure.h"
 #include "core/Constant.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
@@ -55,21 +56,6 @@ constexpr int kPageInsMeasured = 5;
 constexpr int kCachePages = 10000;
 constexpr int kCachePageBytes = 4800;
 constexpr const char* kSession = "sid-growth-bench";
-
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double residentMb() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1
-               ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-               : 0;
-}
 
 // Runs the event loop until `done` answers true; answers the main thread's longest pause (ms).
 double runUntil(const std::function<bool()>& done, int timeoutMs = 600'000) {
@@ -161,7 +147,7 @@ struct DetailFigures {
 DetailFigures openAndLeave(Session& s, platform::NavigationController* nav, int count) {
     s.standin.script("GetTopic", 200, topicWithComments(count));
     DetailFigures f;
-    const double before = residentMb();
+    const double before = zt::bench::residentMb();
     QElapsedTimer clock;
     clock.start();
     QPointer<ZTSquareDetailController> detail = new ZTSquareDetailController("25");
@@ -173,7 +159,7 @@ DetailFigures openAndLeave(Session& s, platform::NavigationController* nav, int 
     });
     f.openMs = double(clock.nsecsElapsed()) / 1e6;
     s.driver->settle();
-    f.openMb = residentMb() - before;
+    f.openMb = zt::bench::residentMb() - before;
     nav->popViewController(false);
     runUntil([&] { return detail.isNull(); });
     s.driver->settle();
@@ -181,7 +167,7 @@ DetailFigures openAndLeave(Session& s, platform::NavigationController* nav, int 
     QElapsedTimer settle;
     settle.start();
     runUntil([&] { return settle.elapsed() > 500; });
-    f.afterMb = residentMb() - before;
+    f.afterMb = zt::bench::residentMb() - before;
     return f;
 }
 
@@ -216,10 +202,10 @@ void feedScenario() {
             const int rows = table->numberOfRows(0);
             table->setContentOffset({0, table->maxOffsetY()});
             s.standin.script("GetTopicList", 200, page(next++));
-            const double start = threadCpuMs();
+            const double start = zt::bench::threadCpuMs();
             feed->loadMoreData();
             runUntil([&] { return table->numberOfRows(0) > rows; });
-            const double spent = threadCpuMs() - start;
+            const double spent = zt::bench::threadCpuMs() - start;
             if (rows >= loaded) cpu.push_back(spent);
         }
         std::sort(cpu.begin(), cpu.end());

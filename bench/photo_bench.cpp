@@ -37,6 +37,7 @@
 
 #include "bench/FeedPage.h"
 #include "bench/Load.h"
+#include "bench/Measure.h"
 #include "core/model/ZTTopicItem.h"
 #include "core/model/ZTTopicList.h"
 #include "platform/ui/AssetPickerController.h"
@@ -73,21 +74,6 @@ const QPointF kZoomDragStep(8, 4);  // points a frame
 constexpr int kAlbumPhotos = 24;
 const QSize kPhonePhoto(750, 1334);
 const QSize kCameraPhoto(4000, 3000);
-
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double residentMb() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1
-               ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-               : 0;
-}
 
 // A picture with a photo's detail (gradients under a fine pattern), so JPEG has work to do.
 QByteArray jpeg(QSize size) {
@@ -138,15 +124,15 @@ void runFrames(Figures& f, const std::function<bool()>& frame, int timeoutMs = 1
         f.longestPauseMs = std::max(f.longestPauseMs, double(now - lastProbe) / 1e6);
         lastProbe = now;
     });
-    double lastCpu = threadCpuMs();
+    double lastCpu = zt::bench::threadCpuMs();
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(kFrameMs);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const double cpu = threadCpuMs();
+        const double cpu = zt::bench::threadCpuMs();
         f.frameCpuMs.push_back(cpu - lastCpu);
         lastCpu = cpu;
-        f.peakMb = std::max(f.peakMb, residentMb());
+        f.peakMb = std::max(f.peakMb, zt::bench::residentMb());
         const bool more = frame();
         // The frame's own work counts as a pause too (the probe may not come back after it).
         const qint64 now = clock.nsecsElapsed();
@@ -169,7 +155,7 @@ void giveBackFixtureMemory() {
 double settle(int ms) {
     zt::test::waitFor([] { return platform::ImageCache::shared().loadingCount() == 0; }, 60'000);
     zt::test::spin(ms);
-    return residentMb();
+    return zt::bench::residentMb();
 }
 
 // Serves every address under /files/image with the same JPEG (the cache still keeps each
@@ -500,12 +486,12 @@ void printHostileDecodings() {
     QList<std::pair<const char*, QByteArray>> all = hostilePhotos();
     all += costliestShown().mid(0, 3);
     for (const auto& [what, bytes] : all) {
-        const double start = threadCpuMs();
+        const double start = zt::bench::threadCpuMs();
         const platform::picture::NetworkPicture picture(bytes);
         const QImage cell = picture.read(QSize(240, 240));
         std::printf("  %-40s %9lld bytes  %-8s %8.1f ms CPU\n", what, (long long)bytes.size(),
                     picture.isAccepted() && !cell.isNull() ? "shown" : "refused",
-                    threadCpuMs() - start);
+                    zt::bench::threadCpuMs() - start);
     }
 }
 
