@@ -487,7 +487,7 @@ void printHostileDecodings() {
     all += costliestShown().mid(0, 3);
     for (const auto& [what, bytes] : all) {
         const double start = zt::bench::threadCpuMs();
-        const platform::picture::NetworkPicture picture(bytes);
+        const platform::picture::Picture picture(bytes);
         const QImage cell = picture.read(QSize(240, 240));
         std::printf("  %-40s %9lld bytes  %-8s %8.1f ms CPU\n", what, (long long)bytes.size(),
                     picture.isAccepted() && !cell.isNull() ? "shown" : "refused",

@@ -28,7 +28,7 @@ QString url(const Server& server, qint64 id) {
 bool isPicture(const QByteArray& bytes) {
     // Decoded small (its shape does not matter here): every byte is read, and a photo never
     // exists in full.
-    const platform::picture::NetworkPicture picture(bytes);
+    const platform::picture::Picture picture(bytes);
     return picture.isAccepted() && !picture.read(picture.size().boundedTo(QSize(64, 64))).isNull();
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Window.h"
 
 using platform::AlertAction;
 using platform::AlertController;
@@ -80,7 +81,7 @@ void ZTFetchImageController::assetPickerDidFinishPicking(platform::AssetPickerCo
     images.reserve(assets.size());
     // A photo that cannot be read keeps its place, without a picture.
     for (const platform::Asset& asset : assets)
-        images.append(ZTFetchImage(std::nullopt, asset.fullScreenImage()));
+        images.append(ZTFetchImage(std::nullopt, asset.fullScreenImage(platform::Window::logicalScreenSize())));
     platform::after(1000, this, [this, images] {
         if (ZTFetchImageControllerDelegate* d = delegate())
             d->fetchImageControllerFinishSelect(images);

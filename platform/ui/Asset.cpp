@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "platform/ui/PictureReader.h"
-#include "platform/ui/Window.h"
 
 namespace platform {
 namespace {
@@ -24,23 +23,11 @@ QSize fitted(QSize size, QSize bound) {
     return size.scaled(bound, Qt::KeepAspectRatio);
 }
 
-// The picture file fitted into `bound`, or whole when `bound` is empty. A JPEG, PNG or GIF is
-// read as pictures from the network are, within the same limits of pixels, memory and work; any
-// other format Qt reads (BMP...) within the pixel limits of a picture decoded whole.
+// The picture file fitted into `bound`, or whole when `bound` is empty; read as an album's photo
+// (platform's picture reader: the limits of pixels, memory and work of pictures from the network).
 QImage readScaledPicture(const QString& path, QSize bound) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const picture::NetworkPicture picture(bytes);
-    if (!picture.format().isEmpty()) return picture.read(fitted(picture.size(), bound));
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = picture::prepare(reader);
-    if (!picture::withinPixelLimits(size, reader.format())) return {};
-    return picture::read(reader, fitted(size, bound));
+    const picture::Picture picture = picture::Picture::fromFile(path);
+    return picture.read(fitted(picture.size(), bound));
 }
 
 Image readScaled(const QString& path, QSize bound) {
@@ -53,26 +40,20 @@ Image readScaled(const QString& path, QSize bound) {
 Asset::Asset(QString path) : path_(std::move(path)) {
     const QFileInfo fi(path_);
     date_ = fi.lastModified();
-    QImageReader reader(path_);
-    size_ = picture::prepare(reader);
+    size_ = picture::headerSize(path_);
 }
 
-QSize Asset::logicalScreenSize() {
-    if (Window* w = Window::keyWindow()) return w->size();
-    return QSize(375, 667);
-}
-
-Image Asset::fullScreenImage() const {
+Image Asset::fullScreenImage(QSize screen) const {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    const QSize bound = (QSizeF(logicalScreenSize()) * dpr).toSize();
+    const QSize bound = (QSizeF(screen) * dpr).toSize();
     Image image = readScaled(path_, bound);
     if (image.isNull() || dpr == 1.0) return image;
     return Image(image.toImage(), dpr);
 }
 
-Image Asset::originalImage() const {
+Image Asset::originalImage(QSize screen) const {
     QImage image = readScaledPicture(path_, QSize());
-    return image.isNull() ? fullScreenImage() : Image(std::move(image), 1.0);
+    return image.isNull() ? fullScreenImage(screen) : Image(std::move(image), 1.0);
 }
 
 Image Asset::aspectRatioThumbnail(int side) const {

@@ -20,16 +20,17 @@ public:
     // The picture's size in pixels (invalid when the file is no readable picture).
     QSize pixelSize() const { return size_; }
 
-    // The picture scaled down, aspect kept, to fit the logical screen (never scaled up); a null
-    // image when the file cannot be read or is refused as pictures from the network are (past
-    // the limits of pixels, memory and work of platform/ui/PictureReader.h).
-    Image fullScreenImage() const;
+    // The picture scaled down, aspect kept, to fit `screen`, the logical screen (the window's
+    // Window::logicalScreenSize()), never scaled up; a null image when the file cannot be read or
+    // is refused as pictures from the network are (past the limits of pixels, memory and work of
+    // platform/ui/PictureReader.h).
+    Image fullScreenImage(QSize screen) const;
     // The picture at full size; the full-screen picture when the reader refuses the full size
     // (more pixels than its allocation limit lets it hold); a null image when neither reads.
-    Image originalImage() const;
+    Image originalImage(QSize screen) const;
     // Whether the pickers can hand the picture over: a file the image reader refuses (cut short,
     // too large to decode) would reach an upload as an empty file.
-    bool isReadable() const { return !fullScreenImage().isNull(); }
+    bool isReadable(QSize screen) const { return !fullScreenImage(screen).isNull(); }
     // A small picture, aspect kept, whose longer side is at most `side` points.
     Image aspectRatioThumbnail(int side = 150) const;
     // The same as a plain picture, which any thread may make (a camera photo takes tens of
@@ -40,8 +41,6 @@ public:
 
     // The photos of a folder (and its subfolders), newest first.
     static QList<Asset> assetsInFolder(const QString& folder);
-    // The size full-screen images fit in: the key window's logical size, else 375 x 667.
-    static QSize logicalScreenSize();
 
 private:
     QString path_;

@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewAdditions.h"
+#include "platform/ui/Window.h"
 
 namespace platform {
 namespace {
@@ -196,7 +197,7 @@ void AssetPickerController::loadView() {
                                kBarButtonHeightPt);
             grid->setGeometry(0, kBarHeight, w, std::max(0, root->height() - kBarHeight));
         });
-    root->resize(Asset::logicalScreenSize());
+    root->resize(Window::logicalScreenSize());
     setView(root);
 }
 
@@ -255,7 +256,7 @@ bool AssetPickerController::tapAsset(int index) {
         selected_.removeAll(index);
     } else if (ruleSlot()(this, assets_[index])) {
         // Every picker hands its photos over from here: one the reader refuses is never chosen.
-        if (assets_[index].isReadable())
+        if (assets_[index].isReadable(Window::logicalScreenSize()))
             selected_.append(index);
         else
             ProgressHUD::shared().showError(kUnreadablePhoto);

@@ -53,7 +53,7 @@ QSize covering(const QSize& original, const QSize& pixels) {
 // Decodes at the size that covers `pixels`: the reader scales while it decodes (JPEG decodes
 // at a fraction of its size at once), so a phone photo for a thumbnail never exists in full. A
 // photo stored on its side comes turned, as the camera recorded it.
-QImage decode(const picture::NetworkPicture& picture, const QSize& pixels) {
+QImage decode(const picture::Picture& picture, const QSize& pixels) {
     const QSize original = picture.size();
     if (!wantsFullSize(pixels) && !original.isEmpty()) {
         const QSize target = covering(original, pixels).expandedTo(QSize(1, 1));
@@ -70,8 +70,8 @@ QByteArray readFile(const QString& path) {
 
 // The disk file as a picture. A file that is not an accepted one (left by an older build, which
 // kept whatever the reader knew) is removed unread, and the address is asked for again.
-picture::NetworkPicture readPictureFile(const QString& path) {
-    picture::NetworkPicture picture(readFile(path));
+picture::Picture readPictureFile(const QString& path) {
+    picture::Picture picture(readFile(path));
     if (!picture.isAccepted() && !picture.bytes().isEmpty()) QFile::remove(path);
     return picture;
 }
@@ -230,7 +230,7 @@ void ImageCache::readFromDisk(const QString& memKey) {
         this,
         [key, pixels]() {
             Read read;
-            const picture::NetworkPicture picture = readPictureFile(pathFor(key));
+            const picture::Picture picture = readPictureFile(pathFor(key));
             if (!picture.isAccepted()) return read;
             read.image = decode(picture, pixels);
             read.undecodablePicture = read.image.isNull();
@@ -271,7 +271,7 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
     dispatch::backgroundThenMain<QByteArray>(
         this,
         [key] {
-            const picture::NetworkPicture picture = readPictureFile(pathFor(key));
+            const picture::Picture picture = readPictureFile(pathFor(key));
             return picture.isAccepted() ? picture.bytes() : QByteArray();
         },
         [this, url](QByteArray bytes) {
@@ -330,7 +330,7 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     dispatch::decodingThenMain<Result>(
         this,
         [bytes, key, wanted]() {
-            const picture::NetworkPicture picture(bytes);
+            const picture::Picture picture(bytes);
             Result r{picture.isAccepted(), wanted};
             if (!r.picture) return r;
             const QString path = pathFor(key);

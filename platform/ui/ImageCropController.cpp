@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <functional>
 
-#include "platform/ui/Asset.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -102,7 +102,7 @@ void ImageCropController::loadView() {
 
     setView(root);
     root->onResize = [this] { layout(); };
-    root->resize(Asset::logicalScreenSize());
+    root->resize(Window::logicalScreenSize());
     layout();
     fitPicture();
 }

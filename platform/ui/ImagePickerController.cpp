@@ -4,6 +4,7 @@
 #include "platform/ui/Asset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
 
 namespace platform {
 
@@ -44,7 +45,7 @@ void ImagePickerController::loadView() {
     QPalette pal = root->palette();
     pal.setColor(QPalette::Window, Qt::black);
     root->setPalette(pal);
-    const QSize size = Asset::logicalScreenSize();
+    const QSize size = Window::logicalScreenSize();
     root->resize(size);
     if (source_ == SourceType::PhotoLibrary) {
         loadLibrary(root);
@@ -88,7 +89,7 @@ void ImagePickerController::assetPickerDidFinishPicking(AssetPickerController*,
     if (assets.isEmpty()) return;
     // The original, at full size where the reader can hold it (the album's own images are
     // scaled to the screen).
-    deliverPhoto(assets.first().originalImage());
+    deliverPhoto(assets.first().originalImage(Window::logicalScreenSize()));
 }
 
 void ImagePickerController::assetPickerDidCancel(AssetPickerController*) {

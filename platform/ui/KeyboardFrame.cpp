@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 
-#include "platform/ui/Asset.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -17,7 +16,7 @@ KeyboardFrame::KeyboardFrame() {
     // A platform with an on-screen keyboard reports it through the input method.
     if (QInputMethod* im = QGuiApplication::inputMethod()) {
         connect(im, &QInputMethod::keyboardRectangleChanged, this, [this, im] {
-            const QSize screen = Asset::logicalScreenSize();
+            const QSize screen = Window::logicalScreenSize();
             QRectF r = im->keyboardRectangle();
             if (Window* w = Window::keyWindow())
                 r.moveTopLeft(w->mapFromGlobal(r.topLeft().toPoint()));
@@ -29,12 +28,12 @@ KeyboardFrame::KeyboardFrame() {
 
 QRectF KeyboardFrame::endFrame() const {
     if (posted_) return frame_;
-    const QSize screen = Asset::logicalScreenSize();
+    const QSize screen = Window::logicalScreenSize();
     return QRectF(0, screen.height(), screen.width(), 0);
 }
 
 bool KeyboardFrame::isVisible() const {
-    return posted_ && frame_.height() > 0 && frame_.top() < Asset::logicalScreenSize().height();
+    return posted_ && frame_.height() > 0 && frame_.top() < Window::logicalScreenSize().height();
 }
 
 void KeyboardFrame::post(const QRectF& endFrame, qint64 durationMs) {

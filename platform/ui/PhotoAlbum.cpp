@@ -56,7 +56,7 @@ Error noPicture() {
 // The file extension for a picture's bytes from the network; empty when they are no picture
 // accepted from there.
 QString suffixFor(const QByteArray& data) {
-    const picture::NetworkPicture picture(data);
+    const picture::Picture picture(data);
     if (!picture.isAccepted()) return {};
     return picture.format() == "jpeg" ? QStringLiteral("jpg")
                                       : QString::fromLatin1(picture.format());

@@ -1,6 +1,7 @@
 #include "platform/ui/PictureReader.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTransform>
 #include <algorithm>
 #include <array>
@@ -15,6 +16,16 @@
 
 namespace platform::picture {
 namespace {
+
+QSize prepare(QImageReader& reader);
+
+// Whether a picture of `stored` pixels (as stored), in `format`, is within the pixel ceilings;
+// its header's size alone.
+bool withinPixelLimits(QSize stored, const QByteArray& format) {
+    if (stored.isEmpty()) return false;
+    const qint64 pixels = qint64(stored.width()) * stored.height();
+    return pixels <= kMaxPixels && (format == "jpeg" || pixels * 4 <= kMaxWholeBytes);
+}
 bool turnedQuarter(const QImageReader& reader) {
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
@@ -293,7 +304,8 @@ bool withinDecodingLimits(const QByteArray& bytes, const QByteArray& format) {
     return true;
 }
 
-// A reader for the bytes that asks the named format's reader and no other.
+// A reader for the bytes that asks the named format's reader and no other; Qt's choice when no
+// format is named.
 struct Reading {
     QBuffer buffer;
     QImageReader reader;
@@ -301,8 +313,10 @@ struct Reading {
     Reading(const QByteArray& bytes, const QByteArray& format) {
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        reader.setAutoDetectImageFormat(false);
-        reader.setFormat(format);
+        if (!format.isEmpty()) {
+            reader.setAutoDetectImageFormat(false);
+            reader.setFormat(format);
+        }
         reader.setDevice(&buffer);
         shown = prepare(reader);
     }
@@ -330,8 +344,8 @@ QImage readAligned(QImageReader& reader, QSize stored, const QRect& part, QSize 
     reader.setScaledClipRect(QRect(at, shown));
     return reader.read();
 }
-}  // namespace
-
+// Has the reader turn the picture as recorded and sets the allocation limit; returns its size as
+// shown (invalid when the reader cannot tell).
 QSize prepare(QImageReader& reader) {
     static const bool limited = [] {
         QImageReader::setAllocationLimit(kAllocationLimitMB);
@@ -343,6 +357,7 @@ QSize prepare(QImageReader& reader) {
     return stored.isValid() && turnedQuarter(reader) ? stored.transposed() : stored;
 }
 
+// Decodes a prepared reader's picture at `shown` (a size as shown), whole when `shown` is empty.
 QImage read(QImageReader& reader, QSize shown) {
     if (shown.isEmpty()) return reader.read();
     if (reader.supportsOption(QImageIOHandler::ScaledSize) && !hasPalette(reader.imageFormat())) {
@@ -355,6 +370,8 @@ QImage read(QImageReader& reader, QSize shown) {
     return whole.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// Decodes the part `region` (as shown) of a prepared reader's picture at `shown`, or at the
+// part's own size; null when the part lies outside the picture.
 QImage readRegion(QImageReader& reader, const QRect& region, QSize shown) {
     const QSize stored = reader.size();
     if (stored.isEmpty()) return {};
@@ -376,38 +393,48 @@ QImage readRegion(QImageReader& reader, const QRect& region, QSize shown) {
                                : cut.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+}  // namespace
+
 QByteArray networkFormat(const QByteArray& bytes) {
     for (const auto& [format, signature] : kSignatures)
         if (bytes.startsWith(signature)) return format;
     return {};
 }
 
-bool withinPixelLimits(QSize stored, const QByteArray& format) {
-    if (stored.isEmpty()) return false;
-    const qint64 pixels = qint64(stored.width()) * stored.height();
-    return pixels <= kMaxPixels && (format == "jpeg" || pixels * 4 <= kMaxWholeBytes);
-}
 
 // Measured before Qt's reader sees the bytes: a PNG's reader inflates its text chunks while it
 // reads the header.
-NetworkPicture::NetworkPicture(QByteArray bytes)
+Picture::Picture(QByteArray bytes, Source source)
     : bytes_(std::move(bytes)), format_(networkFormat(bytes_)) {
-    if (format_.isEmpty() || !withinDecodingLimits(bytes_, format_)) return;
+    if (format_.isEmpty()) {
+        if (source == Source::Network || bytes_.isEmpty()) return;
+        const Reading reading(bytes_, {});
+        format_ = reading.reader.format();
+        if (withinPixelLimits(reading.shown, format_)) size_ = reading.shown;
+        return;
+    }
+    if (!withinDecodingLimits(bytes_, format_)) return;
     const Reading reading(bytes_, format_);
     if (!withinPixelLimits(reading.shown, format_)) return;
     size_ = reading.shown;
 }
 
-QImage NetworkPicture::read(QSize shown) const {
-    if (!isAccepted()) return {};
-    Reading reading(bytes_, format_);
-    return picture::read(reading.reader, shown);
+Picture Picture::fromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Picture(QByteArray(), Source::Album);
+    return Picture(file.readAll(), Source::Album);
 }
 
-QImage NetworkPicture::readRegion(const QRect& region, QSize shown) const {
+QImage Picture::read(QSize shown, const QRect& region) const {
     if (!isAccepted()) return {};
     Reading reading(bytes_, format_);
-    return picture::readRegion(reading.reader, region, shown);
+    return region.isNull() ? picture::read(reading.reader, shown)
+                           : picture::readRegion(reading.reader, region, shown);
+}
+
+QSize headerSize(const QString& path) {
+    QImageReader reader(path);
+    return prepare(reader);
 }
 
 }  // namespace platform::picture

@@ -13,29 +13,10 @@
 namespace platform::picture {
 
 // What one decoding may take: the reader's allocation limit (for every reader of the process,
-// set by prepare; Qt's own default, kept whatever Qt's version says). That is a 32-megapixel
-// picture in full; a larger photo still shows at the sizes it is shown at, since a JPEG decodes
-// at a fraction of its size at once.
+// set before the first picture is measured; Qt's own default, kept whatever Qt's version says).
+// That is a 32-megapixel picture in full; a larger photo still shows at the sizes it is shown at,
+// since a JPEG decodes at a fraction of its size at once.
 constexpr int kAllocationLimitMB = 128;
-
-// Has the reader turn the picture as recorded and sets the allocation limit; returns its size as
-// shown (invalid when the reader cannot tell).
-QSize prepare(QImageReader& reader);
-
-// Decodes a prepared reader's picture at `shown`, a size as shown; the full picture when `shown`
-// is empty. A reader that cannot decode at a smaller size itself, or a picture with a palette
-// (Qt scales one by smoothing it in full colour and taking the result back to a palette of its
-// own: a two-colour picture comes back in black and white), is decoded whole and scaled in full
-// colour.
-QImage read(QImageReader& reader, QSize shown = {});
-
-// Decodes the part `region` of a prepared reader's picture (a rectangle of the picture as shown,
-// in its pixels; cut to the picture) at `shown` pixels, or at the part's own size when `shown` is
-// empty. The reader is given the part where the picture stores it (a photo stored on its side is
-// turned only after decoding), so a JPEG decodes that part alone, scaled while it decodes. A
-// reader that cannot cut a part, or a picture with a palette, is decoded whole, and the part is
-// cut from it and scaled in full colour. A null picture when the part lies outside the picture.
-QImage readRegion(QImageReader& reader, const QRect& region, QSize shown = {});
 
 // Pictures from the network (photos, avatars, slides, link icons) are read only as the photo
 // formats the service serves, JPEG, PNG and GIF, recognised by their first bytes, whatever their
@@ -64,35 +45,55 @@ constexpr qint64 kMaxWholeBytes = qint64(64) * 1024 * 1024;
 //   file can hide gigabytes.
 constexpr qint64 kMaxPngExtraBytes = qint64(8) * 1024 * 1024;
 
-// Whether a picture of `stored` pixels (as stored), in `format` ("jpeg", "png", "gif" or another
-// that Qt reads), is within the pixel ceilings above; its header's size alone.
-bool withinPixelLimits(QSize stored, const QByteArray& format);
+// Where a picture's bytes come from, which decides the formats read:
+enum class Source {
+    // Photos, avatars, slides, link icons: JPEG, PNG and GIF only, by their first bytes.
+    Network,
+    // A photo of the user's album: JPEG, PNG and GIF as from the network; any other format Qt
+    // reads (BMP...) within the pixel ceilings of a picture decoded whole.
+    Album,
+};
 
 // "jpeg", "png" or "gif" by the bytes' signature; empty for anything else.
 QByteArray networkFormat(const QByteArray& bytes);
 
-// A picture's bytes as they came from the network.
-class NetworkPicture {
+// A picture's bytes, measured once (its header, and what decoding it would cost) and read as
+// often as asked.
+class Picture {
 public:
-    explicit NetworkPicture(QByteArray bytes);
-    // "jpeg", "png" or "gif"; empty when refused by its signature.
+    explicit Picture(QByteArray bytes, Source source = Source::Network);
+    // The album's photo file `path` (an empty, refused picture when it cannot be opened).
+    static Picture fromFile(const QString& path);
+
+    // "jpeg", "png", "gif", or the format Qt found for an album photo; empty when refused by its
+    // signature.
     QByteArray format() const { return format_; }
     const QByteArray& bytes() const { return bytes_; }
     // The size as shown, from the header; invalid when the picture is refused (no accepted
     // format, a header the reader cannot read, past any of the limits above).
     QSize size() const { return size_; }
     bool isAccepted() const { return size_.isValid(); }
-    // Decodes it (the bytes are inflated here and only here) at `shown`, a size as shown, or
-    // whole when `shown` is empty; a null picture when it is refused or does not decode.
-    QImage read(QSize shown = {}) const;
-    // Decodes the part `region` of it (in pixels of the picture as shown) at `shown`, as
-    // picture::readRegion does; a null picture when it is refused or does not decode.
-    QImage readRegion(const QRect& region, QSize shown = {}) const;
+
+    // The one way to decode it (the bytes are inflated here and only here): the part `region`
+    // (in pixels of the picture as shown, cut to the picture), or the whole picture when
+    // `region` is null, at `shown` pixels, or at its own size when `shown` is empty. A null
+    // picture when it is refused, does not decode, or `region` lies outside it.
+    //
+    // A JPEG is scaled, and a part of it cut, while it decodes (a photo stored on its side is
+    // given the part where it stores it and turned after). A reader that cannot scale or cut
+    // itself, or a picture with a palette (Qt scales one by smoothing it in full colour and
+    // taking the result back to a palette of its own: a two-colour picture comes back in black
+    // and white), is decoded whole, cut, and scaled in full colour.
+    QImage read(QSize shown = {}, const QRect& region = {}) const;
 
 private:
     QByteArray bytes_;
     QByteArray format_;
     QSize size_;
 };
+
+// The size as shown of the picture file `path`, from its header alone (no limit checked, nothing
+// decoded): for listing an album's photos. Invalid when Qt cannot read the header.
+QSize headerSize(const QString& path);
 
 }  // namespace platform::picture

@@ -85,6 +85,11 @@ Window* Window::keyWindow() {
     return g_key.data();
 }
 
+QSize Window::logicalScreenSize() {
+    if (Window* w = keyWindow()) return w->size();
+    return QSize(375, 667);
+}
+
 bool Window::eventFilter(QObject* watched, QEvent* e) {
     const auto type = e->type();
     if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||

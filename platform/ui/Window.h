@@ -25,6 +25,9 @@ public:
 
     // The window that receives the application's alerts and heads-up display.
     static Window* keyWindow();
+    // The size full-screen pictures and screens fit in: the key window's logical size, else
+    // 375 x 667.
+    static QSize logicalScreenSize();
     void makeKeyAndVisible();
 
     // Replaces the content at once, without animation. The old root and everything presented

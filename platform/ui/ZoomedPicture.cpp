@@ -26,7 +26,7 @@ void ZoomedPicture::setUrl(const QUrl& url) {
 
 void ZoomedPicture::letGo() {
     ++generation_;
-    picture_ = picture::NetworkPicture(QByteArray());
+    picture_ = picture::Picture(QByteArray());
     loadingBytes_ = false;
     bytesFailed_ = false;
     next_.reset();
@@ -93,10 +93,10 @@ void ZoomedPicture::loadBytes() {
         url_, this, [this, generation](const QByteArray& bytes, const std::optional<Error>& error) {
             if (generation != generation_) return;
             // Measured where the parts are decoded: measuring a PNG inflates it.
-            dispatch::serialThenMain<picture::NetworkPicture>(
+            dispatch::serialThenMain<picture::Picture>(
                 this,
-                [bytes = error ? QByteArray() : bytes] { return picture::NetworkPicture(bytes); },
-                [this, generation](picture::NetworkPicture picture) {
+                [bytes = error ? QByteArray() : bytes] { return picture::Picture(bytes); },
+                [this, generation](picture::Picture picture) {
                     if (generation != generation_) return;
                     loadingBytes_ = false;
                     if (!picture.isAccepted()) {
@@ -115,7 +115,7 @@ void ZoomedPicture::decode(const Part& part) {
     const QSize whole = picture_.size();
     // One part after another on one thread: what a decoding frees is kept for that thread alone.
     dispatch::serialThenMain<QImage>(
-        this, [picture = picture_, part] { return picture.readRegion(part.region, part.pixels); },
+        this, [picture = picture_, part] { return picture.read(part.pixels, part.region); },
         [this, generation, part, whole](QImage image) {
             decoding_.reset();
             if (generation == generation_ && !image.isNull() && view_) {

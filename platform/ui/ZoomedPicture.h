@@ -17,7 +17,7 @@ class ZoomScrollView;
 // The part in sight of a large picture, sharp, in a zoom container whose zoom view (an image
 // view) shows the whole picture at a lower resolution (a photo decoded for the page's width).
 // Zoomed past what that resolution shows, the part in sight is decoded from the picture's bytes
-// (the image cache's: from the disk, else the network) with picture::readRegion, on the serial
+// (the image cache's: from the disk, else the network) with picture::Picture::read, on the serial
 // background thread (dispatch::serial), at the pixels the screen shows it at and never more than
 // the picture's own, and drawn over the whole picture (ImageView::setDetail); again as the view
 // pans or zooms. One decoding runs at a time, and only the latest view is decoded after it;
@@ -61,7 +61,7 @@ private:
     ZoomScrollView* zoom_;
     QPointer<ImageView> view_;
     QUrl url_;
-    picture::NetworkPicture picture_{QByteArray()};
+    picture::Picture picture_{QByteArray()};
     bool loadingBytes_ = false;
     bool bytesFailed_ = false;
     // The part on its way, and the view's latest part, waiting for it.

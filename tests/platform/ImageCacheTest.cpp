@@ -679,7 +679,7 @@ TEST_F(ImageCacheTest, EveryKindOfPhotoShowsAtAShownSizeAsTheFullPictureScaledDo
 TEST(PictureReader, APartOfEveryKindOfPhotoIsThatPartOfTheWholePictureAsShown) {
     for (const auto& [kind, bytes] : everyKindOfPicture()) {
         SCOPED_TRACE(kind);
-        const picture::NetworkPicture picture(bytes);
+        const picture::Picture picture(bytes);
         const QImage full = picture.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_FALSE(full.isNull());
         const QSize size = full.size();
@@ -695,14 +695,14 @@ TEST(PictureReader, APartOfEveryKindOfPhotoIsThatPartOfTheWholePictureAsShown) {
                                  .arg(shown.width())
                                  .arg(shown.height())
                                  .toStdString());
-                const QImage part = picture.readRegion(region, shown);
+                const QImage part = picture.read(shown, region);
                 ASSERT_EQ(part.size(), shown);
                 const QImage expected = full.copy(region).scaled(shown, Qt::IgnoreAspectRatio,
                                                                  Qt::SmoothTransformation);
                 EXPECT_LT(meanDifference(part, expected), 4.0);
             }
         }
-        EXPECT_TRUE(picture.readRegion(QRect(QPoint(size.width(), 0), size)).isNull())
+        EXPECT_TRUE(picture.read({}, QRect(QPoint(size.width(), 0), size)).isNull())
             << "a part beside the picture";
     }
 }

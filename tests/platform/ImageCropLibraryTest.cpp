@@ -29,6 +29,9 @@ using namespace platform;
 
 namespace {
 
+// The phone's logical screen, which full-screen pictures fit in.
+constexpr QSize kScreen(375, 667);
+
 struct CropReport : ImageCropControllerDelegate {
     QList<QRectF> rects;
     QList<QSize> sizes;
@@ -230,7 +233,7 @@ TEST(ImagePickerController, APictureTheReaderRefusesIsRefusedOnChoosingNeverHand
     ASSERT_EQ(report.sizes.size(), 1);
     EXPECT_FALSE(report.sizes.first().isEmpty());
     EXPECT_LE(report.sizes.first().width(),
-              qRound(Asset::logicalScreenSize().width() * qApp->devicePixelRatio()));
+              qRound(Window::logicalScreenSize().width() * qApp->devicePixelRatio()));
     ProgressHUD::shared().dismiss();
     QDir(dir).removeRecursively();
 }
@@ -247,6 +250,6 @@ TEST(Asset, ACameraPhotoStoredOnItsSideIsMeasuredAndShownTurned) {
     const Asset asset(path);
     EXPECT_EQ(asset.pixelSize(), QSize(1200, 1600));
     // Fitted into the 375 x 667 screen as a portrait, not as the landscape it is stored as.
-    EXPECT_EQ(asset.fullScreenImage().pixmap().size(), QSize(375, 500));
-    EXPECT_EQ(asset.originalImage().pixmap().size(), QSize(1200, 1600));
+    EXPECT_EQ(asset.fullScreenImage(kScreen).pixmap().size(), QSize(375, 500));
+    EXPECT_EQ(asset.originalImage(kScreen).pixmap().size(), QSize(1200, 1600));
 }

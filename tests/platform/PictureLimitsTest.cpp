@@ -16,6 +16,9 @@ using namespace platform;
 
 namespace {
 
+// The phone's logical screen, which full-screen pictures fit in.
+constexpr QSize kScreen(375, 667);
+
 struct Case {
     const char* what;
     QByteArray bytes;
@@ -54,18 +57,18 @@ TEST(PictureLimits, APictureThatCostsMoreThanItShowsIsRefusedFromItsHeaderWherev
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.bytes.isEmpty());
-        const picture::NetworkPicture picture(c.bytes);
+        const picture::Picture picture(c.bytes);
         EXPECT_FALSE(picture.isAccepted());
         EXPECT_FALSE(picture.size().isValid());
         EXPECT_TRUE(picture.read(QSize(240, 240)).isNull());
-        EXPECT_TRUE(picture.readRegion(QRect(0, 0, 64, 64)).isNull());
+        EXPECT_TRUE(picture.read({}, QRect(0, 0, 64, 64)).isNull());
         const Asset asset = inAlbum(
             album, c.bytes,
             QStringLiteral("%1.%2").arg(++n).arg(picture.format() == "png" ? "png" : "jpg"));
-        EXPECT_TRUE(asset.fullScreenImage().isNull());
-        EXPECT_TRUE(asset.originalImage().isNull());
+        EXPECT_TRUE(asset.fullScreenImage(kScreen).isNull());
+        EXPECT_TRUE(asset.originalImage(kScreen).isNull());
         EXPECT_TRUE(asset.aspectRatioThumbnailPicture().isNull());
-        EXPECT_FALSE(asset.isReadable());
+        EXPECT_FALSE(asset.isReadable(kScreen));
     }
 }
 
@@ -92,23 +95,23 @@ TEST(PictureLimits, PhotosAsPhonesWriteThemStillShow) {
     int n = 0;
     for (const Shown& p : photos) {
         SCOPED_TRACE(p.what);
-        const picture::NetworkPicture picture(p.bytes);
+        const picture::Picture picture(p.bytes);
         ASSERT_TRUE(picture.isAccepted());
         EXPECT_EQ(picture.size(), p.size);
         const QSize cell = p.size.scaled(240, 240, Qt::KeepAspectRatio);
         EXPECT_EQ(picture.read(cell).size(), cell);
-        EXPECT_EQ(picture.readRegion(QRect(QPoint(100, 200), QSize(300, 200))).size(),
+        EXPECT_EQ(picture.read({}, QRect(QPoint(100, 200), QSize(300, 200))).size(),
                   QSize(300, 200));
         const Asset asset = inAlbum(
             album, p.bytes,
             QStringLiteral("%1.%2").arg(++n).arg(picture.format() == "png" ? "png" : "jpg"));
         EXPECT_EQ(asset.aspectRatioThumbnailPicture(150).size(),
                   p.size.scaled(150, 150, Qt::KeepAspectRatio));
-        EXPECT_TRUE(asset.isReadable());
+        EXPECT_TRUE(asset.isReadable(kScreen));
     }
     // The phone photo in the cell of a feed: the turned picture, its red (left to right as stored)
     // now growing downwards.
-    const QImage cell = picture::NetworkPicture(phone).read({180, 240});
+    const QImage cell = picture::Picture(phone).read({180, 240});
     EXPECT_LT(qRed(cell.pixel(90, 5)), 40);
     EXPECT_GT(qRed(cell.pixel(90, 234)), 215);
 
@@ -122,6 +125,32 @@ TEST(PictureLimits, PhotosAsPhonesWriteThemStillShow) {
     };
     for (const Case& c : withinLimits) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(picture::NetworkPicture(c.bytes).isAccepted());
+        EXPECT_TRUE(picture::Picture(c.bytes).isAccepted());
     }
+}
+
+// A bitmap is a photo of the album (a screenshot a desktop saved), never a picture from the
+// network; in the album it is still held to the ceiling of a picture decoded whole.
+TEST(PictureLimits, TheAlbumReadsOtherFormatsWithinTheirCeilingAndTheNetworkNone) {
+    const QByteArray small = zt::test::solidPicture(40, 30, Qt::red, "BMP");
+    EXPECT_FALSE(picture::Picture(small).isAccepted());
+    const picture::Picture fromAlbum(small, picture::Source::Album);
+    EXPECT_EQ(fromAlbum.format(), "bmp");
+    EXPECT_EQ(fromAlbum.size(), QSize(40, 30));
+    EXPECT_EQ(fromAlbum.read({20, 15}).size(), QSize(20, 15));
+    EXPECT_EQ(fromAlbum.read({}, QRect(10, 10, 5, 5)).size(), QSize(5, 5));
+
+    // A header claiming 8000 x 8000 (256 MB decoded whole) over a few bytes of pixels.
+    QByteArray huge = zt::test::solidPicture(4, 4, Qt::red, "BMP");
+    const auto put32 = [&huge](int at, qint32 v) {
+        for (int i = 0; i < 4; ++i) huge[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    put32(18, 8000);
+    put32(22, 8000);
+    QTemporaryDir album;
+    const Asset asset = inAlbum(album, huge, QStringLiteral("huge.bmp"));
+    EXPECT_EQ(asset.pixelSize(), QSize(8000, 8000));
+    EXPECT_FALSE(picture::Picture::fromFile(asset.path()).isAccepted());
+    EXPECT_FALSE(asset.isReadable(kScreen));
+    EXPECT_TRUE(inAlbum(album, small, QStringLiteral("small.bmp")).isReadable(kScreen));
 }
