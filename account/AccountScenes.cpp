@@ -5,7 +5,7 @@
 #include "account/ZTModifyPasswordController.h"
 #include "account/ZTModifyPhoneNumController.h"
 #include "account/ZTVerificationPhoneNumController.h"
-#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/screens/ScreenFactory.h"
 
 namespace account {
 

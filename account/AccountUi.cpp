@@ -11,13 +11,13 @@
 #include "account/ZTInputTextField.h"
 #include "core/Constant.h"
 #include "core/ui/UITextFieldExtension.h"
-#include "platform/ui/FollowGeometry.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/layout/FollowGeometry.h"
+#include "platform/ui/layout/ViewAdditions.h"
+#include "platform/ui/lists/ScrollView.h"
 
 namespace account {
 

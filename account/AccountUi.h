@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/ui/Look.h"
-#include "platform/ui/Column.h"
+#include "platform/ui/layout/Column.h"
 
 class QColor;
 class QSize;

@@ -7,8 +7,8 @@
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTRootSwitches.h"
 #include "core/ui/ZTTitleLabel.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 // The success picture stands lower than a form's first row.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 // Password recovery, screen 3 of 3: the new password is set. Its button leaves the sign-in
 // screens for the index screen, where the student signs in with the new password.

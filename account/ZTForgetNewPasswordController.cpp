@@ -15,9 +15,9 @@
 #include "core/ui/ZTAlertController.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 const QString kLoginNowSegue = QStringLiteral("login_now_phone");

@@ -16,12 +16,12 @@
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/FollowGeometry.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/layout/FollowGeometry.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 

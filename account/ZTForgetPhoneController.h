@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTBlueButton;
 class ZTInputTextField;

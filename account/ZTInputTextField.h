@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Image.h"
-#include "platform/ui/TextField.h"
+#include "platform/image/Image.h"
+#include "platform/ui/controls/TextField.h"
 
 // A text field drawn over a background picture (the forms' rounded white input box), in the
 // system font of 15 points.

@@ -18,7 +18,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/Constant.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTBlueButton.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/screens/Application.h"
+#include "platform/ui/screens/NavigationController.h"
 
 ZTLoginPhoneController::ZTLoginPhoneController(QObject* parent) : platform::ViewController(parent) {
     setTitle(QStringLiteral("手机号登录"));

@@ -9,10 +9,10 @@
 #include "core/Constant.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTBlueButton.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenFactory.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/ScreenFactory.h"
 
 namespace {
 

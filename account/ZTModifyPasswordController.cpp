@@ -20,9 +20,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/reactive/Signal.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/AlertController.h"
 
 namespace {
 // The labels above the two fields, at these sizes in points.

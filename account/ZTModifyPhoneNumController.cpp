@@ -12,11 +12,11 @@
 #include "core/model/ZTBaseResponseModel.h"
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 // The label above the field and the hint under it, at these sizes in points.

@@ -14,8 +14,8 @@
 #include "core/ui/ZTHub.h"
 #include "core/ui/ZTSubTitleLabel.h"
 #include "core/ui/ZTTitleLabel.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/screens/NavigationController.h"
 
 ZTSetUpPasswordController::ZTSetUpPasswordController(QObject* parent)
     : platform::ViewController(parent) {}

@@ -8,7 +8,7 @@
 #include "core/ui/ZTRootSwitches.h"
 #include "core/ui/ZTSubTitleLabel.h"
 #include "core/ui/ZTTitleLabel.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/controls/ImageView.h"
 
 ZTSignupFinishController::ZTSignupFinishController(QObject* parent)
     : platform::ViewController(parent) {}

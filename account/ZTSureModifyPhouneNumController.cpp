@@ -15,11 +15,11 @@
 #include "core/ui/ZTRootSwitches.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/reactive/Signal.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 // The labels above the number and the code field, at these sizes in points.

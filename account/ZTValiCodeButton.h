@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 // The "send the code again" button of the screens that wait for an SMS code. After a code was
 // asked for, the screen starts a count: the button stays disabled for that many seconds, shows

@@ -14,10 +14,10 @@
 #include "core/ui/UIImageCommon.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/NavigationController.h"
 
 ZTVerificationCodeController::ZTVerificationCodeController(QObject* parent)
     : platform::ViewController(parent) {}

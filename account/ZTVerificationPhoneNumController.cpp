@@ -12,12 +12,12 @@
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTBlueButton.h"
 #include "core/ui/ZTHub.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/Application.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 

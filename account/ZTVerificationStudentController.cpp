@@ -15,8 +15,8 @@
 #include "core/ui/ZTSubTitleLabel.h"
 #include "core/ui/ZTTitleLabel.h"
 #include "platform/foundation/Config.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 

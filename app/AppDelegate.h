@@ -9,8 +9,8 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/screens/Application.h"
+#include "platform/ui/screens/Window.h"
 
 namespace platform {
 class ViewController;

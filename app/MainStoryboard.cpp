@@ -3,7 +3,7 @@
 #include "account/AccountScenes.h"
 #include "app/ZTIndexController.h"
 #include "app/ZTLauncherController.h"
-#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/screens/ScreenFactory.h"
 #include "wifi/WifiScreens.h"
 
 void registerMainStoryboard() {

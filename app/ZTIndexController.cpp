@@ -5,13 +5,13 @@
 #include "core/Constant.h"
 #include "core/ui/Look.h"
 #include "core/ui/UIImageCommon.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/FollowGeometry.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/layout/FollowGeometry.h"
+#include "platform/ui/screens/Application.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/ScreenFactory.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/net/URLErrors.h"
 #include "platform/services/URLOpener.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/FollowGeometry.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/layout/FollowGeometry.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/Application.h"
 
 namespace {
 constexpr int kIndicatorSide = 50;

@@ -5,9 +5,9 @@
 #include "home/ZTHomeController.h"
 #include "life/ZTLifeController.h"
 #include "me/ZTMyController.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/Window.h"
 #include "square/ZTSqaureController.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/screens/TabBarController.h"
 
 // The four tabs of a signed-in user: Home, Square, Life and Me, each in a navigation stack of
 // its own. Every instance makes fresh screens and starts on Home.

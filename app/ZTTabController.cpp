@@ -1,6 +1,6 @@
 #include "app/ZTTabController.h"
 
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/screens/TabBarController.h"
 
 void ZTTabController::viewDidAppear(bool animated) {
     platform::ViewController::viewDidAppear(animated);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 // A screen inside a tab that brings the tab bar back while it is in sight, and hides it again
 // when it leaves.

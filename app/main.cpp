@@ -21,9 +21,9 @@
 #include "platform/foundation/Memory.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HostMapping.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/WebEngineSetup.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/screens/Application.h"
+#include "platform/ui/screens/Window.h"
+#include "platform/ui/web/WebEngineSetup.h"
 
 #ifndef ZT_APP_VERSION
 #define ZT_APP_VERSION "0"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/ui/Image.h"
+#include "platform/image/Image.h"
 
 class QWidget;
 class ZTAccount;

@@ -8,7 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/services/SSIDProvider.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/web/WebView.h"
 
 QString ZTCommonUtil::md5HexDigest(const QString& text) {
     if (text.isNull()) return QString();

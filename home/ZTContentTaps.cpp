@@ -3,9 +3,9 @@
 #include "core/Constant.h"
 #include "home/ZTWebViewController.h"
 #include "platform/services/Analytics.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/WebImage.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/WebImage.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace ZTContentTaps {
 

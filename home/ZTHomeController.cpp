@@ -13,10 +13,10 @@
 #include "home/ZTHomeNewsCell.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/FollowGeometry.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/layout/FollowGeometry.h"
+#include "platform/ui/screens/TabBarController.h"
+#include "platform/ui/screens/Window.h"
 
 namespace {
 ZTSQLitManager& cache() {

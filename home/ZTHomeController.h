@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "home/ZTHomeHeaderViewDelegate.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/screens/ViewController.h"
 
 namespace platform {
 class ActivityIndicatorView;

@@ -9,12 +9,12 @@
 #include "home/ZTContentTaps.h"
 #include "home/ZTHomeExtentionItemCellCollectionViewCell.h"
 #include "home/ZTHomeHeaderViewDelegate.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
-#include "platform/ui/WebImage.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/WebImage.h"
+#include "platform/ui/layout/Animation.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 namespace {
 // Below the grid: 15 points of grey, then the heading. The grid's share of the height rule is

@@ -8,8 +8,8 @@
 #include "core/model/ZTExtensionItem.h"
 #include "core/ui/ZTCarouselView.h"
 #include "platform/json/JsonModel.h"
-#include "platform/ui/CarouselView.h"
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/lists/CarouselView.h"
+#include "platform/ui/lists/CollectionView.h"
 
 class ZTCarouselView;
 #include "home/ZTHomeHeaderViewDelegate.h"

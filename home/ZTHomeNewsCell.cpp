@@ -3,9 +3,9 @@
 #include "core/Constant.h"
 #include "core/model/ZTNews.h"
 #include "core/ui/Look.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 namespace {
 constexpr int kTitleTopPt = 13;

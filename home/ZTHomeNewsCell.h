@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/TableViewCell.h"
 
 class ZTNews;
 namespace platform {

@@ -2,10 +2,10 @@
 
 #include "core/Constant.h"
 #include "core/ui/Look.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 namespace {
 constexpr qreal kItemHeightPt = 112;

@@ -2,8 +2,8 @@
 
 #include <QSizeF>
 
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewCell.h"
 
 namespace platform {
 class ImageView;

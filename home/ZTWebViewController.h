@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "platform/ui/ViewController.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/screens/ViewController.h"
+#include "platform/ui/web/WebView.h"
 
 class QWidget;
 

@@ -21,14 +21,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/reactive/Zip.h"
 #include "platform/services/Analytics.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenFactory.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/ViewAdditions.h"
-#include "platform/ui/WebImage.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/WebImage.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/ViewAdditions.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/ScreenFactory.h"
+#include "platform/ui/screens/TabBarController.h"
 
 namespace {
 // The Life icons are asked for at the carousel's height.

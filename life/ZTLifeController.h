@@ -4,9 +4,9 @@
 
 #include "core/model/ZTExtensionItem.h"
 #include "platform/json/JsonModel.h"
-#include "platform/ui/CarouselView.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/CarouselView.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTCarouselView;
 class ZTDefaultExtensionItem;

@@ -3,12 +3,12 @@
 #include <QHBoxLayout>
 
 #include "core/Constant.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/image/Image.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 namespace me {
 

@@ -6,7 +6,7 @@
 #include "core/ui/Look.h"
 #include "core/ui/ZTHub.h"
 #include "platform/net/WebAddress.h"
-#include "platform/ui/Column.h"
+#include "platform/ui/layout/Column.h"
 
 ZTAboutOursController::ZTAboutOursController(QObject* parent) : platform::ViewController(parent) {}
 

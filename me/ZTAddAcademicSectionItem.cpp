@@ -2,10 +2,10 @@
 
 #include "core/Constant.h"
 #include "core/ui/Look.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
+#include "platform/image/Image.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
 
 namespace {
 constexpr double kHeightPt = 50;

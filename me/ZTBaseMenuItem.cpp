@@ -1,9 +1,9 @@
 #include "me/ZTBaseMenuItem.h"
 
 #include "core/Constant.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/TapGesture.h"
+#include "platform/image/Image.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/gestures/TapGesture.h"
 
 ZTBaseMenuItem::ZTBaseMenuItem(QWidget* parent) : QWidget(parent) {
     platform::TapGesture::onTap(this, this, [this] { viewClick(); });

@@ -5,14 +5,14 @@
 #include "core/model/ZTBaseResponseModel.h"
 #include "core/ui/ZTHub.h"
 #include "me/MeUi.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/BarButtonItem.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/ViewAdditions.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/TabBarController.h"
 
 namespace {
 constexpr int kFirstLabelTopPt = 21;

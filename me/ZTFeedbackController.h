@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTBaseResponseModel;
 

@@ -2,9 +2,9 @@
 
 #include "core/Constant.h"
 #include "me/MeUi.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 namespace {
 constexpr int kButtonHeightPt = 50;

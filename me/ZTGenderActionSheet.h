@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/Overlay.h"
+#include "platform/image/Image.h"
+#include "platform/ui/screens/Overlay.h"
 
 namespace platform {
 class Button;

@@ -7,8 +7,8 @@
 #include "core/ui/Look.h"
 #include "core/ui/NSStringExtension.h"
 #include "core/ui/UIColorExtension.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
 
 namespace {
 constexpr double kExtraWidthPt = 40;

@@ -3,7 +3,7 @@
 #include <QSizeF>
 #include <memory>
 
-#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/lists/CollectionViewCell.h"
 
 class ZTLableItem;
 

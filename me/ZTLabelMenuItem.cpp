@@ -4,8 +4,8 @@
 #include "core/ui/Look.h"
 #include "core/ui/UIViewExtension.h"
 #include "me/ZTLabelItemCell.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("RE_USE_ITEM_CELL_ID");

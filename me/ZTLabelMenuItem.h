@@ -5,7 +5,7 @@
 #include "core/model/ZTLableItem.h"
 #include "me/ZTBaseMenuItem.h"
 #include "platform/json/JsonModel.h"
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/lists/CollectionView.h"
 
 namespace platform {
 class Label;

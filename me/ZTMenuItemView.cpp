@@ -5,10 +5,10 @@
 #include "core/Constant.h"
 #include "core/ui/Look.h"
 #include "me/MeUi.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextMeasure.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextMeasure.h"
 
 namespace {
 constexpr int kSubLabelGapPt = 2;

@@ -2,8 +2,8 @@
 
 #include "core/Constant.h"
 #include "core/ui/Look.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
 
 ZTMenuSectionView::ZTMenuSectionView(QWidget* parent) : ZTBaseMenuItem(parent) {
     titleView_ = new platform::Label(this);

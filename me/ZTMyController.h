@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/model/ZTAccount.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 class QWidget;
 

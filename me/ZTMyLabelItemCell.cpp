@@ -3,8 +3,8 @@
 #include "core/model/ZTLableItem.h"
 #include "core/ui/Look.h"
 #include "core/ui/UIColorExtension.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
 
 namespace {
 constexpr int kCloseTrailingPt = look::kSmallGapPt;

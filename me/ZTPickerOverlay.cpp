@@ -4,10 +4,10 @@
 
 #include "core/Constant.h"
 #include "me/MeUi.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/PickerView.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 ZTPickerOverlay::ZTPickerOverlay(QWidget* parent)
     : platform::Overlay(Transition::Fade, parent),

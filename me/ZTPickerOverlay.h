@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Overlay.h"
+#include "platform/ui/screens/Overlay.h"
 
 namespace platform {
 class Button;

@@ -1,9 +1,9 @@
 #include "me/ZTRegionsPicker.h"
 
 #include "core/ui/Look.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PickerView.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/PickerView.h"
 
 namespace {
 enum Column { Province = 0, City = 1, Area = 2 };

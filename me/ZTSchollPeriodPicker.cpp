@@ -5,10 +5,10 @@
 #include "core/Constant.h"
 #include "core/ui/Look.h"
 #include "platform/foundation/Clock.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PickerView.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 namespace {
 enum Column { Start = 0, End = 1 };

@@ -25,14 +25,14 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/URLOpener.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/StackView.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/TapGesture.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/gestures/TapGesture.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/StackView.h"
+#include "platform/ui/layout/ViewAdditions.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/TabBarController.h"
 
 namespace {
 constexpr int kVersionBottomPt = look::kInsetPt;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/model/ZTAccount.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTContext;
 class ZTStackView;

@@ -6,9 +6,9 @@
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTUserInfoStackView.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/ViewAdditions.h"
+#include "platform/ui/screens/NavigationController.h"
 
 ZTUserInfoAcademicController::ZTUserInfoAcademicController(QObject* parent)
     : platform::ViewController(parent), draft_(std::make_shared<ZTOtherRecordItem>()) {}

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "me/ZTUserInfoAcademicFormController.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTOtherRecordItem;
 class ZTUserInfoStackView;

@@ -13,14 +13,14 @@
 #include "me/ZTMenuSectionView.h"
 #include "me/ZTSchollPeriodPicker.h"
 #include "me/ZTUserInfoStackView.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/KeyboardFrame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TapGesture.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/gestures/TapGesture.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/ViewAdditions.h"
+#include "platform/ui/screens/KeyboardFrame.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 const QString kSchoolMark = QStringLiteral("SCHOOL_NAME");

@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTOtherRecordItem;
 class ZTMenuItemView;

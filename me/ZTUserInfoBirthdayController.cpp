@@ -12,10 +12,10 @@
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/DatePicker.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PickerView.h"
+#include "platform/ui/controls/DatePicker.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/layout/Column.h"
 
 namespace {
 constexpr int kHintHeightPt = 30;

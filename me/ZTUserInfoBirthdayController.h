@@ -4,7 +4,7 @@
 
 #include <QDate>
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 namespace platform {
 class DatePicker;

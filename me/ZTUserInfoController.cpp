@@ -31,14 +31,14 @@
 #include "me/ZTUserInfoStackView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/ViewAdditions.h"
-#include "platform/ui/WebImage.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/WebImage.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/ViewAdditions.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/TabBarController.h"
 
 namespace {
 constexpr int kAvatarRowHeightPt = 60;

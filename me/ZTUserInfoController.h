@@ -13,9 +13,9 @@
 #include "me/ZTUserInfoNicknameController.h"
 #include "me/ZTUserInfoSignController.h"
 #include "platform/reactive/Signal.h"
-#include "platform/ui/ImageCropController.h"
-#include "platform/ui/ImagePickerController.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/pickers/ImageCropController.h"
+#include "platform/ui/pickers/ImagePickerController.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTArea;
 class ZTCity;

@@ -16,10 +16,10 @@
 #include "me/ZTLabelItemCell.h"
 #include "me/ZTMyLabelItemCell.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/layout/Animation.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 namespace {
 const QString kMyCellIdentifier = QStringLiteral("REUSE_LABEL_ITEM");

@@ -4,8 +4,8 @@
 
 #include "core/model/ZTLableItem.h"
 #include "platform/json/JsonModel.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTBlueButton;
 class ZTInputTextField;

@@ -5,8 +5,8 @@
 #include "core/api/ZTApiUserInfoService.h"
 #include "core/model/ZTAccount.h"
 #include "core/ui/Look.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 ZTUserInfoNicknameController::ZTUserInfoNicknameController(QObject* parent)
     : ZTUserInfoTextEditor(

@@ -7,11 +7,11 @@
 #include "core/ui/Look.h"
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/WebImage.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/WebImage.h"
+#include "platform/ui/layout/Column.h"
 
 namespace {
 // The card's metrics, in points.

@@ -3,7 +3,7 @@
 #include "core/Constant.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiUserInfoService.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/controls/TextView.h"
 
 namespace {
 constexpr int kTextViewHeightPt = 100;

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 
 class ZTBaseMenuItem;
 class ZTMenuItemView;

@@ -6,9 +6,9 @@
 #include "core/ui/UIBarButtonItemThemeButton.h"
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 ZTUserInfoTextEditor::ZTUserInfoTextEditor(Texts texts, QObject* parent)
     : platform::ViewController(parent), texts_(std::move(texts)) {}

@@ -7,7 +7,7 @@
 
 #include "core/model/ZTBaseResponseModel.h"
 #include "platform/reactive/Signal.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 namespace platform {
 class Label;

@@ -2,7 +2,7 @@
 
 #include "core/Constant.h"
 #include "core/ui/Look.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Label.h"
 
 namespace pay::ui {
 

@@ -11,8 +11,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/net/URLErrors.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
 
 ZTForidenWebViewController::ZTForidenWebViewController(QObject* parent)
     : platform::ViewController(parent) {

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "pay/ZTPayController.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/screens/ViewController.h"
+#include "platform/ui/web/WebView.h"
 
 // The payment gate: the page an account that owes the service fee sees instead of the tabs. It
 // shows the payment server's page "/Payment/Require" full screen and watches the addresses the

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/foundation/Weak.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 namespace platform {
 class Button;

@@ -3,10 +3,10 @@
 #include "core/Constant.h"
 #include "core/ui/Look.h"
 #include "pay/PayUi.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TapGesture.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/gestures/TapGesture.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 // Metrics of the page.

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 namespace platform {
 class Label;

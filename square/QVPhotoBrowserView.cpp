@@ -5,16 +5,16 @@
 #include <algorithm>
 
 #include "core/ui/ZTHub.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/ImageCache.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/LongPressGesture.h"
-#include "platform/ui/PhotoAlbum.h"
-#include "platform/ui/TapGesture.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/WebImage.h"
-#include "platform/ui/ZoomScrollView.h"
-#include "platform/ui/ZoomedPicture.h"
+#include "platform/image/ImageCache.h"
+#include "platform/image/PhotoAlbum.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/WebImage.h"
+#include "platform/ui/gestures/LongPressGesture.h"
+#include "platform/ui/gestures/TapGesture.h"
+#include "platform/ui/lists/ZoomScrollView.h"
+#include "platform/ui/lists/ZoomedPicture.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/ViewController.h"
 #include "square/ZTImageScrollViewDelegate.h"
 
 namespace {

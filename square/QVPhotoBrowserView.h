@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/ui/Image.h"
+#include "platform/image/Image.h"
 
 #include "square/ZTImageScrollViewDelegate.h"
 namespace platform {

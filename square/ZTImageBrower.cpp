@@ -6,9 +6,9 @@
 #include "core/Constant.h"
 #include "core/ui/Look.h"
 #include "platform/foundation/Memory.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ZoomScrollView.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/lists/ZoomScrollView.h"
 #include "square/QVPhotoBrowserView.h"
 
 ZTImageBrower::ZTImageBrower(const QStringList& imagePaths,

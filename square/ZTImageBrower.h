@@ -3,8 +3,8 @@
 #include <QList>
 #include <QStringList>
 
-#include "platform/ui/Geometry.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/layout/Geometry.h"
+#include "platform/ui/screens/ViewController.h"
 #include "square/ZTImageScrollViewDelegate.h"
 
 class QVPhotoBrowserView;

@@ -1,8 +1,8 @@
 #include "square/ZTPhotoBrowerAnimater.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/layout/Animation.h"
+#include "platform/ui/screens/ViewController.h"
 
 namespace {
 QString describe(const platform::ViewController* vc) {

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "platform/ui/Transitioning.h"
+#include "platform/ui/screens/Transitioning.h"
 
 // The fade with which the feed brings the photo viewer in and takes it out: 0.5 s each way.
 class ZTPhotoBrowerAnimater : public QObject,

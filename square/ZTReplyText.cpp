@@ -3,7 +3,7 @@
 #include <QTextCharFormat>
 
 #include "core/ui/UIColorExtension.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Label.h"
 
 namespace zt_square {
 

@@ -4,10 +4,10 @@
 #include "core/model/ZTTopicDetailCommentItem.h"
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/ui/Look.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/WebImage.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/WebImage.h"
 #include "square/ZTReplyText.h"
 
 namespace {

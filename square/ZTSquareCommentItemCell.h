@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/TableViewCell.h"
 
 class ZTTopicDetailCommentItem;
 class ZTTopicDetailResponse;

@@ -5,9 +5,9 @@
 #include <QDateTime>
 #include <memory>
 
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/screens/ViewController.h"
 #include "square/ZTTopicInputView.h"
 #include "square/ZTTopicItemViewDelegate.h"
 

@@ -1,10 +1,10 @@
 #include "square/ZTSquareImageBrower.h"
 
 #include "core/ui/Look.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/TapGesture.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/ui/gestures/TapGesture.h"
 
 namespace {
 constexpr int kDotsHeight = 37;

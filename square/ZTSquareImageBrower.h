@@ -5,8 +5,8 @@
 
 #include "core/ui/ZTFetchImage.h"
 #include "platform/foundation/Weak.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/ui/lists/CollectionView.h"
 #include "square/ZTSquareImageBrowerCell.h"
 
 class ZTSquareImageBrowerDelegate : public platform::Trackable {

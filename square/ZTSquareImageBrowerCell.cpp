@@ -1,7 +1,7 @@
 #include "square/ZTSquareImageBrowerCell.h"
 
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
 
 ZTSquareImageBrowerCell::ZTSquareImageBrowerCell(const QString& reuseIdentifier, QWidget* parent)
     : platform::CollectionViewCell(reuseIdentifier, parent) {

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Weak.h"
 
-#include "platform/ui/CollectionViewCell.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/layout/Geometry.h"
+#include "platform/ui/lists/CollectionViewCell.h"
 
 namespace platform {
 class Button;

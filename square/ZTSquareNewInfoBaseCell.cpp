@@ -4,10 +4,10 @@
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTSquareNewInfoItem.h"
 #include "core/ui/Look.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/WebImage.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/WebImage.h"
 
 namespace {
 constexpr double kContentGap = 7;  // between the message's view and the bottom part

@@ -1,6 +1,6 @@
 #include "square/ZTSquareNewInfoCellFactory.h"
 
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 #include "square/ZTSquareNewInfoCommentCell.h"
 #include "square/ZTSquareNewInfoLikeCell.h"
 #include "square/ZTSquareNewInfoReplyCell.h"

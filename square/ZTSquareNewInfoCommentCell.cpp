@@ -5,9 +5,9 @@
 #include "core/model/ZTSquareNewInfoItem.h"
 #include "core/ui/Look.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
 
 ZTSquareNewInfoCommentCell::ZTSquareNewInfoCommentCell(const QString& reuseIdentifier,
                                                        QWidget* parent)

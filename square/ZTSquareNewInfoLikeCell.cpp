@@ -1,7 +1,7 @@
 #include "square/ZTSquareNewInfoLikeCell.h"
 
 #include "core/Constant.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/controls/ImageView.h"
 
 ZTSquareNewInfoLikeCell::ZTSquareNewInfoLikeCell(const QString& reuseIdentifier, QWidget* parent)
     : ZTSquareNewInfoBaseCell(reuseIdentifier, parent),

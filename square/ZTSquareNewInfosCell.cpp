@@ -2,8 +2,8 @@
 
 #include "core/ui/Look.h"
 #include "core/ui/UIImageCommon.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Font.h"
 
 namespace {
 // The interface file's layout of the button.

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/ui/EmptyDataSet.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/EmptyDataSet.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTSquareNewInfo;
 

@@ -5,8 +5,8 @@
 #include "core/cache/ZTSQLiteTool.h"
 #include "core/ui/UIColorExtension.h"
 #include "platform/foundation/Clock.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/VisibleTimer.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/layout/VisibleTimer.h"
 
 namespace {
 constexpr int kImageGap = 10;       // image's right edge to the text's left edge

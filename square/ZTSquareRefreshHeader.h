@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/RefreshHeader.h"
+#include "platform/image/Image.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/lists/RefreshHeader.h"
 
 namespace platform {
 class Label;

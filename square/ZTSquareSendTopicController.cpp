@@ -10,14 +10,14 @@
 #include "core/ui/ZTErrorViewController.h"
 #include "core/ui/ZTFetchImageController.h"
 #include "core/ui/ZTHub.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/PanGesture.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/gestures/PanGesture.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 double itemSide() {

@@ -6,8 +6,8 @@
 #include "core/ui/ZTFetchImageControllerDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Weak.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/screens/ViewController.h"
 #include "square/ZTSquareImageBrower.h"
 
 class ZTFetchImageController;

@@ -1,6 +1,6 @@
 #include "square/ZTSquareTopicItemImageCell.h"
 
-#include "platform/ui/ImageView.h"
+#include "platform/ui/controls/ImageView.h"
 
 ZTSquareTopicItemImageCell::ZTSquareTopicItemImageCell(const QString& reuseIdentifier,
                                                        QWidget* parent)

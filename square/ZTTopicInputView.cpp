@@ -7,13 +7,13 @@
 #include "core/ui/Look.h"
 #include "core/ui/UIImageCommon.h"
 #include "core/ui/ZTBlueButton.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/EmojiKeyboard.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/KeyboardFrame.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/layout/Animation.h"
+#include "platform/ui/screens/EmojiKeyboard.h"
+#include "platform/ui/screens/KeyboardFrame.h"
+#include "platform/ui/screens/Window.h"
 
 namespace {
 constexpr double kTextLeft = 5;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/ui/EmojiKeyboard.h"
+#include "platform/ui/screens/EmojiKeyboard.h"
 
 class CustomBigButton;
 namespace platform {

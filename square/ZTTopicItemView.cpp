@@ -7,11 +7,11 @@
 #include "core/model/ZTTopicItem.h"
 #include "core/ui/Look.h"
 #include "core/ui/UIButtonExtension.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/WebImage.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/WebImage.h"
 #include "square/ZTSquareTopicItemImageCell.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/reactive/Signal.h"
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/lists/CollectionView.h"
 #include "square/ZTTopicItemViewDelegate.h"
 
 class ZTTopicItem;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/layout/Geometry.h"
 
 class ZTTopicItem;
 class ZTTopicItemView;

@@ -16,7 +16,7 @@ namespace images {
 // written, since the port is only known once the service listens.
 qint64 store(Db& db, const QByteArray& bytes, const QString& contentType);
 // Whether an upload is a picture the service keeps: a JPEG, PNG or GIF that decodes, checked as
-// the application reads pictures from the network (platform/ui/PictureReader.h), within its
+// the application reads pictures from the network (platform/image/PictureReader.h), within its
 // ceilings; anything else (an SVG, compressed or not, an ICO...) is refused unread.
 bool isPicture(const QByteArray& bytes);
 // The address of a stored picture.

@@ -6,7 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "platform/ui/PictureReader.h"
+#include "platform/image/PictureReader.h"
 #include "standin/Db.h"
 #include "standin/Images.h"
 #include "standin/Registry.h"

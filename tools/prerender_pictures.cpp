@@ -4,7 +4,7 @@
 //   prerender_pictures OUT_DIR OUT_CPP SCALE NAME=SVG_FILE...
 //
 // For each picture, at its own size in points times SCALE, drawn with platform::Image's own
-// recipe (platform/ui/ShapesDrawing.h): OUT_DIR/NAME.rgb32 holds the pixels
+// recipe (platform/image/ShapesDrawing.h): OUT_DIR/NAME.rgb32 holds the pixels
 // (QImage::Format_RGB32, row after row). OUT_CPP embeds those files in the program's read-only
 // data, where their pages come from the program's file rather than from fresh memory, and defines
 // prerenderedPictures() (the bitmaps by name) and registerPrerenderedPictures(), which hands them
@@ -20,7 +20,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "platform/ui/ShapesDrawing.h"
+#include "platform/image/ShapesDrawing.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
            "#include <QString>\n"
            "#include <utility>\n\n"
            "#include \"app/PrerenderedPictures.h\"\n"
-           "#include \"platform/ui/Image.h\"\n\n"
+           "#include \"platform/image/Image.h\"\n\n"
         << embedded
         << "\nQList<std::pair<QString, QImage>> prerenderedPictures() {\n"
            "    return {\n"

@@ -1,6 +1,6 @@
 #include "wifi/WifiScreens.h"
 
-#include "platform/ui/ScreenFactory.h"
+#include "platform/ui/screens/ScreenFactory.h"
 #include "wifi/ZTHomeSchoolWifiController.h"
 #include "wifi/ZTHomeUnicomWifiController.h"
 

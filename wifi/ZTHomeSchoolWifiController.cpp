@@ -11,8 +11,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/SecretStore.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/TabBarController.h"
 
 namespace {
 const QString kPageName = QStringLiteral("校园wi－fi页面");

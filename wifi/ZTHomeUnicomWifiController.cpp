@@ -13,8 +13,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Analytics.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/TabBarController.h"
 
 namespace {
 const QString kPageName = QStringLiteral("联通wifi页面");

@@ -12,14 +12,14 @@
 #include "core/ui/ZTRedButton.h"
 #include "home/ZTWebViewController.h"
 #include "platform/foundation/Clock.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Column.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TapGesture.h"
-#include "platform/ui/VisibleTimer.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/gestures/TapGesture.h"
+#include "platform/ui/layout/Column.h"
+#include "platform/ui/layout/VisibleTimer.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
 
 namespace {
 

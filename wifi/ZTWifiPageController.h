@@ -5,7 +5,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/reactive/Signal.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 class ZTBlueButton;
 class ZTRedButton;

@@ -9,8 +9,8 @@
 #include "core/ZTScopes.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
+#include "platform/image/Image.h"
 #include "platform/reactive/Subject.h"
-#include "platform/ui/Image.h"
 
 using platform::Error;
 using platform::Subscriber;

@@ -4,7 +4,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Paths.h"
-#include "platform/ui/Image.h"
+#include "platform/image/Image.h"
 
 using platform::Error;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/ZTExtensionItem.h"
-#include "platform/ui/Image.h"
+#include "platform/image/Image.h"
 
 // A built-in entry of the Life tab (the two WiFi pages). Made by the application, never read
 // from a reply: the tabs show its icon instead of loading `imagePath`, and a tap opens the

@@ -1,6 +1,6 @@
 #include "core/model/ZTSquareText.h"
 
-#include "platform/ui/TextMeasure.h"
+#include "platform/ui/controls/TextMeasure.h"
 
 namespace zt_square {
 

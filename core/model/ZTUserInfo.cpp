@@ -2,7 +2,7 @@
 
 #include "core/Constant.h"
 #include "platform/json/JsonSchema.h"
-#include "platform/ui/TextMeasure.h"
+#include "platform/ui/controls/TextMeasure.h"
 
 PLATFORM_JSON_SCHEMA(
     ZTUserInfo, ZTBaseResponseModel::jsonSchema(),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 // A button whose touch area never falls below 44 x 44 points: a side shorter than 44 grows by
 // half the difference on both ends, around the button's own bounds.

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "platform/ui/FollowGeometry.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/layout/FollowGeometry.h"
 
 namespace look {
 

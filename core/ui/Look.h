@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "core/Constant.h"
-#include "platform/ui/ViewAdditions.h"
+#include "platform/ui/layout/ViewAdditions.h"
 
 class QWidget;
 

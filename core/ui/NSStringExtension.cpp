@@ -1,6 +1,6 @@
 #include "core/ui/NSStringExtension.h"
 
-#include "platform/ui/TextMeasure.h"
+#include "platform/ui/controls/TextMeasure.h"
 
 QSizeF NSStringExtension::sizeWithWidth(const QString& text, double width, double fontSize) {
     return platform::sizeWithWidth(text, width, fontSize);

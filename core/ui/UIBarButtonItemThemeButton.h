@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/controls/BarButtonItem.h"
 
 struct UIBarButtonItemThemeButton {
     // A plain text item of the navigation bar, tinted white, that runs `action` while `target`

@@ -1,6 +1,6 @@
 #include "core/ui/UIButtonExtension.h"
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 void UIButtonExtension::centerButtonAndImageSpace(platform::Button* button, double s) {
     // QMarginsF takes left, top, right, bottom.

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-#include "platform/ui/Image.h"
+#include "platform/image/Image.h"
 
 // One-colour and stretchable images, and the avatar's scaling to the screen width.
 struct UIImageCommon {

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "core/ui/Look.h"
-#include "platform/ui/TextField.h"
+#include "platform/ui/controls/TextField.h"
 
 namespace {
 constexpr int kPaddingHeightPt = 20;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/Constant.h"
-#include "platform/ui/FollowGeometry.h"
+#include "platform/ui/layout/FollowGeometry.h"
 
 namespace {
 

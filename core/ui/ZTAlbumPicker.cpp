@@ -1,6 +1,6 @@
 #include "core/ui/ZTAlbumPicker.h"
 
-#include "platform/ui/AssetPickerController.h"
+#include "platform/ui/pickers/AssetPickerController.h"
 
 namespace {
 // One flag for the whole application: the maximum was reported and not left since.

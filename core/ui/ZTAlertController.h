@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/AlertController.h"
+#include "platform/ui/screens/AlertController.h"
 
 // The application's alert controller, with its one-button error alert.
 class ZTAlertController : public platform::AlertController {

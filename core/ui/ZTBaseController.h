@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/ViewController.h"
 
 // Base of screens that open as the root of a modal navigation stack and close it themselves.
 class ZTBaseController : public platform::ViewController {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 // The blue button of a screen's main action: stretchable "btn" pictures per state, white title.
 class ZTBlueButton : public platform::Button {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/CarouselView.h"
+#include "platform/ui/lists/CarouselView.h"
 
 // The application's banner carousel set-up: the Home header and the Life tab build theirs here.
 class ZTCarouselView : public platform::CarouselView {

@@ -1,7 +1,7 @@
 #include "core/ui/ZTErrorViewController.h"
 
-#include "platform/ui/Column.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/layout/Column.h"
 
 ZTErrorViewController::ZTErrorViewController(QObject* parent) : platform::ViewController(parent) {}
 

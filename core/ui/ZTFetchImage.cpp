@@ -1,12 +1,13 @@
 #include "core/ui/ZTFetchImage.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/screens/Window.h"
 
 void ZTFetchImage::sourceImageWithHandler(
     const std::function<void(const platform::Image&)>& handler) const {
     if (!handler) return;
-    handler(photoAsset ? photoAsset->fullScreenImage(platform::Window::logicalScreenSize()) : oringalImage);
+    handler(photoAsset ? photoAsset->fullScreenImage(platform::Window::logicalScreenSize())
+                       : oringalImage);
 }
 
 void ZTFetchImage::thumbnailImageWtihSize(

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/ui/Asset.h"
-#include "platform/ui/Image.h"
+#include "platform/image/Asset.h"
+#include "platform/image/Image.h"
 
 // One picked photo: the photo itself and, where a picker keeps it, its album entry (the photo
 // sources of the application leave the entry absent).

@@ -5,8 +5,8 @@
 #include "core/ui/ZTAlbumPicker.h"
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Clock.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/Window.h"
 
 using platform::AlertAction;
 using platform::AlertController;
@@ -81,7 +81,8 @@ void ZTFetchImageController::assetPickerDidFinishPicking(platform::AssetPickerCo
     images.reserve(assets.size());
     // A photo that cannot be read keeps its place, without a picture.
     for (const platform::Asset& asset : assets)
-        images.append(ZTFetchImage(std::nullopt, asset.fullScreenImage(platform::Window::logicalScreenSize())));
+        images.append(ZTFetchImage(std::nullopt,
+                                   asset.fullScreenImage(platform::Window::logicalScreenSize())));
     platform::after(1000, this, [this, images] {
         if (ZTFetchImageControllerDelegate* d = delegate())
             d->fetchImageControllerFinishSelect(images);

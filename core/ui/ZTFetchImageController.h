@@ -3,8 +3,8 @@
 #include <QObject>
 
 #include "core/ui/ZTFetchImageControllerDelegate.h"
-#include "platform/ui/AssetPickerController.h"
-#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/pickers/AssetPickerController.h"
+#include "platform/ui/pickers/ImagePickerController.h"
 
 namespace platform {
 class AlertController;

@@ -5,7 +5,7 @@
 #include "core/Constant.h"
 #include "core/ui/Look.h"
 #include "platform/foundation/Clock.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/screens/ProgressHUD.h"
 
 namespace {
 platform::ProgressHUD& hud() {

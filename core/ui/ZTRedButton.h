@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 // The red button (signing out of a WiFi network): stretchable "btn_red" pictures, white title.
 class ZTRedButton : public platform::Button {

@@ -1,10 +1,10 @@
 #include "core/ui/ZTSetUpView.h"
 
 #include "core/ui/Look.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
+#include "platform/image/Image.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
 
 namespace {
 // The arrow "sanj", drawn at this size.

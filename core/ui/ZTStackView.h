@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/ui/StackView.h"
+#include "platform/ui/layout/StackView.h"
 
 class ZTSetUpView;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Label.h"
 
 // The subtitle label of the sign-up steps: the caption font in the hint colour.
 class ZTSubTitleLabel : public platform::Label {

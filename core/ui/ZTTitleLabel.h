@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Label.h"
 
 // The title label of the sign-up steps: system font of 15 points.
 class ZTTitleLabel : public platform::Label {

@@ -14,9 +14,9 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/DataTask.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/Application.h"
+#include "platform/ui/screens/Window.h"
 
 namespace zt::test {
 

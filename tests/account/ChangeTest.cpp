@@ -17,8 +17,8 @@
 #include "core/ui/ZTHub.h"
 #include "me/ZTSetUpController.h"
 #include "platform/net/DataTask.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
 #include "tests/account/AccountTestSupport.h"
 #include "tests/support/Accounts.h"
 

@@ -9,8 +9,8 @@
 #include "app/ZTRootViewController.h"
 #include "home/ZTHomeController.h"
 #include "home/ZTWebViewController.h"
-#include "platform/ui/Accessible.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/controls/Accessible.h"
+#include "platform/ui/lists/TableViewCell.h"
 #include "tests/account/AccountTestSupport.h"
 #include "tests/support/Accessibility.h"
 

@@ -11,10 +11,10 @@
 #include "core/ZTCommonUtil.h"
 #include "core/ui/ZTBlueButton.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationBar.h"
+#include "platform/ui/screens/NavigationController.h"
 #include "tests/account/AccountTestSupport.h"
 
 namespace zt::test {

@@ -16,7 +16,7 @@
 #include "core/Constant.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/screens/NavigationController.h"
 #include "tests/account/AccountTestSupport.h"
 
 #include <QFileInfo>

@@ -18,8 +18,8 @@
 #include "pay/ZTForidenWebViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
 #include "tests/account/AccountTestSupport.h"
 
 namespace zt::test {

@@ -19,9 +19,9 @@
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Config.h"
 #include "platform/net/DataTask.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
 #include "tests/account/AccountTestSupport.h"
 
 namespace zt::test {

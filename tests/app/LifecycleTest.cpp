@@ -16,10 +16,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseQueue.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/ImageCache.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/ScreenFactory.h"
+#include "platform/image/ImageCache.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/screens/NavigationBar.h"
+#include "platform/ui/screens/ScreenFactory.h"
 #include "tests/app/AppFixture.h"
 
 using namespace zt::test;

@@ -6,12 +6,12 @@
 #include "app/ZTLauncherController.h"
 #include "app/ZTRootViewController.h"
 #include "home/ZTHomeNewsCell.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CarouselView.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/lists/CarouselView.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/TabBarController.h"
 #include "tests/app/AppFixture.h"
 
 using namespace zt::test;

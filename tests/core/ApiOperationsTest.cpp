@@ -16,7 +16,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HTTPResponseSerializer.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/screens/ProgressHUD.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/TestEnv.h"
 

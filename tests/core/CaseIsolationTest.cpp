@@ -20,11 +20,11 @@
 #include "core/model/ZTVersion.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/image/ImageCache.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/services/LocalPaymentClient.h"
-#include "platform/ui/ImageCache.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/screens/ProgressHUD.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/model/ZTTopicList.h"
 #include "core/model/ZTUserInfo.h"
-#include "platform/ui/TextMeasure.h"
+#include "platform/ui/controls/TextMeasure.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/ZTAlertController.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/support/Driver.h"
 
 using platform::AlertAction;

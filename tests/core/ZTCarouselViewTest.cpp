@@ -8,7 +8,7 @@
 
 #include "core/ui/ZTCarouselView.h"
 #include "platform/foundation/Clock.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/controls/PageControl.h"
 #include "tests/support/Driver.h"
 #include "tests/support/TestEnv.h"
 

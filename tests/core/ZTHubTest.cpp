@@ -7,10 +7,10 @@
 
 #include "core/Constant.h"
 #include "core/ui/ZTHub.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/ProgressHUD.h"
+#include "platform/ui/screens/ViewController.h"
+#include "platform/ui/screens/Window.h"
 #include "tests/support/Driver.h"
 
 using platform::ProgressHUD;

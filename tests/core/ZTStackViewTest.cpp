@@ -5,7 +5,7 @@
 
 #include "core/ui/ZTSetUpView.h"
 #include "core/ui/ZTStackView.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Label.h"
 #include "tests/support/Driver.h"
 
 TEST(SettingsRowStack, RowsAre44HighOnePointApartAndTitlesArriveWhenDrawn) {

@@ -6,9 +6,9 @@
 #include "core/model/ZTVersion.h"
 #include "home/ZTHomeController.h"
 #include "home/ZTHomeHeaderView.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/TableView.h"
 #include "tests/support/ContentTabs.h"
 
 namespace zt::test {

@@ -7,8 +7,8 @@
 #include "core/ui/ZTCarouselView.h"
 #include "life/ZTLifeController.h"
 #include "platform/net/DataTask.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/lists/CollectionView.h"
 #include "tests/support/ContentTabs.h"
 
 namespace zt::test {

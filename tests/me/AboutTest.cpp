@@ -8,9 +8,9 @@
 #include "me/ZTAboutOursController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/DataTask.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/screens/NavigationBar.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/web/WebView.h"
 #include "tests/me/MeTestSupport.h"
 
 using namespace zt::test;

@@ -8,8 +8,8 @@
 #include "core/ZTCommonUtil.h"
 #include "me/ZTUserInfoBirthdayController.h"
 #include "platform/foundation/Clock.h"
-#include "platform/ui/DatePicker.h"
-#include "platform/ui/PickerView.h"
+#include "platform/ui/controls/DatePicker.h"
+#include "platform/ui/controls/PickerView.h"
 #include "tests/me/ProfileEditorFixture.h"
 
 using namespace zt::test;

@@ -25,10 +25,10 @@
 #include "me/ZTUserInfoSignController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/net/DataTask.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/PickerView.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/screens/NavigationController.h"
 #include "tests/me/ProfileEditorFixture.h"
 
 using namespace zt::test;

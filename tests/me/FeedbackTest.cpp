@@ -5,9 +5,9 @@
 
 #include "me/ZTFeedbackController.h"
 #include "me/ZTSetUpController.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/TabBarController.h"
 #include "tests/me/MeTestSupport.h"
 
 using namespace zt::test;

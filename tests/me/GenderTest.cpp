@@ -8,9 +8,9 @@
 #include "core/ui/ZTHub.h"
 #include "me/ZTGenderActionSheet.h"
 #include "platform/net/DataTask.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/me/ProfileEditorFixture.h"
 #include "tests/support/Accounts.h"
 

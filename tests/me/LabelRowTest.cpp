@@ -8,8 +8,8 @@
 #include "me/ZTLabelMenuItem.h"
 #include "me/ZTMenuItemView.h"
 #include "me/ZTUserInfoStackView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/support/Accessibility.h"
 #include "tests/support/Driver.h"
 

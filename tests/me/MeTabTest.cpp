@@ -7,10 +7,10 @@
 #include "core/model/ZTAccount.h"
 #include "me/ZTMyController.h"
 #include "me/ZTSetUpController.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/TabBarController.h"
 #include "tests/me/MeTestSupport.h"
 
 using namespace zt::test;

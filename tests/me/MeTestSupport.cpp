@@ -11,14 +11,14 @@
 #include "me/ZTUserInfoController.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/image/ImageCache.h"
 #include "platform/net/DataTask.h"
 #include "platform/net/ReachabilityMonitor.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ImageCache.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/Application.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/TabBarController.h"
+#include "platform/ui/screens/Window.h"
 
 namespace zt::test {
 

@@ -11,9 +11,9 @@
 #include "me/ZTMenuItemView.h"
 #include "me/ZTMenuSectionView.h"
 #include "me/ZTUserInfoStackView.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/support/Driver.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "me/ZTUserInfoLabelController.h"
 #include "me/ZTUserInfoStackView.h"
 #include "platform/net/ReachabilityMonitor.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/Window.h"
 #include "tests/me/MeTestSupport.h"
 
 using namespace zt::test;

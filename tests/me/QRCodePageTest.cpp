@@ -7,7 +7,7 @@
 #include "me/ZTUserInfoQRCodeController.h"
 #include "platform/foundation/Config.h"
 #include "platform/json/JsonModel.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/controls/ImageView.h"
 #include "tests/me/ProfileEditorFixture.h"
 
 using namespace zt::test;

@@ -9,8 +9,8 @@
 #include "me/ZTMenuItemView.h"
 #include "me/ZTRegionsPicker.h"
 #include "platform/net/ReachabilityMonitor.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PickerView.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/PickerView.h"
 #include "tests/me/ProfileEditorFixture.h"
 
 using namespace zt::test;

@@ -13,9 +13,9 @@
 #include "me/ZTUserInfoLabelController.h"
 #include "me/ZTUserInfoNicknameController.h"
 #include "me/ZTUserInfoSignController.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/TextField.h"
+#include "platform/ui/controls/TextView.h"
 #include "tests/me/ProfileEditorFixture.h"
 
 using namespace zt::test;

@@ -15,10 +15,10 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/ReachabilityMonitor.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/TabBarController.h"
 #include "tests/me/MeTestSupport.h"
 
 using namespace zt::test;

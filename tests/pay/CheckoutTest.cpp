@@ -5,8 +5,8 @@
 #include "pay/ZTPayController.h"
 #include "pay/ZTPaySuccessController.h"
 #include "platform/net/DataTask.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/NavigationController.h"
 #include "tests/pay/PayTestSupport.h"
 
 using namespace zt::test;

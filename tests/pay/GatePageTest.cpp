@@ -7,10 +7,10 @@
 #include "pay/ZTPayController.h"
 #include "platform/foundation/Config.h"
 #include "platform/net/HTTPSessionManager.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/ProgressHUD.h"
+#include "platform/ui/web/WebView.h"
 #include "tests/pay/PayTestSupport.h"
 
 using namespace zt::test;

@@ -12,11 +12,11 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HostMapping.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/screens/Application.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/Window.h"
+#include "platform/ui/web/WebView.h"
 #include "tests/support/PayKeys.h"
 
 namespace zt::test {

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/ui/AlertController.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/support/Driver.h"
 
 using platform::AlertAction;

@@ -3,7 +3,7 @@
 
 #include <QPointer>
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/layout/Animation.h"
 #include "tests/support/Driver.h"
 
 namespace {

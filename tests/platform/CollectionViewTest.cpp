@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/lists/CollectionView.h"
 #include "tests/support/TestEnv.h"
 
 using namespace platform;

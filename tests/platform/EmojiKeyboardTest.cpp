@@ -5,10 +5,10 @@
 #include <QRawFont>
 #include <QSignalSpy>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/EmojiKeyboard.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/screens/EmojiKeyboard.h"
+#include "platform/ui/screens/ViewController.h"
+#include "platform/ui/screens/Window.h"
 #include "tests/support/Driver.h"
 #include "tests/support/Pictures.h"
 

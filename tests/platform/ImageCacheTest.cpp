@@ -12,12 +12,12 @@
 #include <memory>
 #include <thread>
 
+#include "platform/image/ImageCache.h"
+#include "platform/image/PictureReader.h"
 #include "platform/net/DataTask.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageCache.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/PictureReader.h"
-#include "platform/ui/WebImage.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/WebImage.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TestEnv.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
+#include "platform/image/Image.h"
+#include "platform/ui/controls/ImageView.h"
 
 namespace {
 

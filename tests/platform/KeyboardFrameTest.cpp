@@ -2,7 +2,7 @@
 // reach the listeners whose owner lives.
 #include <gtest/gtest.h>
 
-#include "platform/ui/KeyboardFrame.h"
+#include "platform/ui/screens/KeyboardFrame.h"
 #include "tests/support/Driver.h"
 
 namespace {

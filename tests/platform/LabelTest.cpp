@@ -7,8 +7,8 @@
 #include <functional>
 #include <ostream>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
 #include "tests/support/Pictures.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <QPushButton>
 
-#include "platform/ui/LongPressGesture.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/gestures/LongPressGesture.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/support/Driver.h"
 
 namespace {

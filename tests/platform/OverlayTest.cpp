@@ -4,12 +4,12 @@
 
 #include <QPointer>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Overlay.h"
-#include "platform/ui/PickerView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/screens/NavigationBar.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/Overlay.h"
 #include "tests/support/Driver.h"
 
 namespace {

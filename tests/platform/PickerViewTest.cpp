@@ -7,10 +7,10 @@
 #include <QWheelEvent>
 
 #include "platform/foundation/Clock.h"
-#include "platform/ui/DatePicker.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/PickerView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/DatePicker.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/support/Driver.h"
 
 namespace {

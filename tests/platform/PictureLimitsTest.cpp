@@ -8,8 +8,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "platform/ui/Asset.h"
-#include "platform/ui/PictureReader.h"
+#include "platform/image/Asset.h"
+#include "platform/image/PictureReader.h"
 #include "tests/support/Pictures.h"
 
 using namespace platform;

@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/LoadMoreFooter.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/lists/LoadMoreFooter.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/lists/TableView.h"
 #include "tests/support/Driver.h"
 
 using namespace platform;

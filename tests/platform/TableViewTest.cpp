@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "platform/foundation/Clock.h"
-#include "platform/ui/EmptyDataSet.h"
-#include "platform/ui/LoadMoreFooter.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/EmptyDataSet.h"
+#include "platform/ui/lists/LoadMoreFooter.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/lists/TableView.h"
 #include "tests/support/TestEnv.h"
 
 using namespace platform;

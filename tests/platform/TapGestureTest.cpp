@@ -4,10 +4,10 @@
 
 #include <QAccessible>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TapGesture.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/gestures/TapGesture.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/support/Driver.h"
 
 namespace {

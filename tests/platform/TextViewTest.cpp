@@ -12,9 +12,9 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/support/Driver.h"
 #include "tests/support/Pictures.h"
 

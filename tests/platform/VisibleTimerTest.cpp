@@ -6,7 +6,7 @@
 #include <QStackedWidget>
 
 #include "platform/foundation/Clock.h"
-#include "platform/ui/VisibleTimer.h"
+#include "platform/ui/layout/VisibleTimer.h"
 
 using namespace platform;
 

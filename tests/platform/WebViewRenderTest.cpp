@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QImage>
 
-#include "platform/ui/ImagePickerController.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/pickers/ImagePickerController.h"
+#include "platform/ui/web/WebView.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnv.h"
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/ui/Window.h"
+#include "platform/ui/screens/Window.h"
 
 namespace {
 

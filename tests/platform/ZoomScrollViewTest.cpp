@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <QWheelEvent>
 
-#include "platform/ui/ImageView.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TapGesture.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/ZoomScrollView.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/gestures/TapGesture.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/lists/ZoomScrollView.h"
+#include "platform/ui/screens/ViewController.h"
 #include "tests/support/Driver.h"
 
 namespace {

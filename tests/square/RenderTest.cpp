@@ -6,10 +6,10 @@
 
 #include <QTest>
 
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/LoadMoreFooter.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/controls/ImageView.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/LoadMoreFooter.h"
+#include "platform/ui/lists/TableView.h"
 #include "square/ZTSqaureController.h"
 #include "square/ZTSquareRefreshHeader.h"
 #include "square/ZTSquareTopicItemImageCell.h"

@@ -10,9 +10,9 @@
 #include <QTextCursor>
 
 #include "core/ui/CustomBigButton.h"
-#include "platform/ui/EmojiKeyboard.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/TextView.h"
+#include "platform/ui/screens/EmojiKeyboard.h"
+#include "platform/ui/screens/ViewController.h"
 #include "square/ZTTopicInputView.h"
 #include "tests/support/Driver.h"
 

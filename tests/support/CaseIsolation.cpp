@@ -16,17 +16,17 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/image/ImageCache.h"
 #include "platform/net/DataTask.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/services/LocalPaymentClient.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Asset.h"
-#include "platform/ui/ImageCache.h"
-#include "platform/ui/KeyboardFrame.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/screens/Application.h"
+#include "platform/ui/screens/KeyboardFrame.h"
+#include "platform/ui/screens/NavigationBar.h"
+#include "platform/ui/screens/ProgressHUD.h"
+#include "platform/ui/screens/Window.h"
+#include "platform/ui/web/WebView.h"
 #include "tests/support/TestEnv.h"
 
 namespace zt::test {
@@ -137,7 +137,7 @@ void CaseIsolation::OnTestEnd(const ::testing::TestInfo&) {
     pictures.clearMemory();
     platform::NavigationBar::appearance() = {};
     auto& keyboard = platform::KeyboardFrame::shared();
-    const QSize screen = platform::Asset::logicalScreenSize();
+    const QSize screen = platform::Window::logicalScreenSize();
     const QRectF hidden(0, screen.height(), screen.width(), 0);
     if (keyboard.endFrame() != hidden) keyboard.post(hidden, 0);
     ZTAlbumPicker::resetMaximumFlag();

@@ -11,9 +11,9 @@
 #include "core/ui/ZTHub.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/ProgressHUD.h"
+#include "platform/ui/screens/TabBarController.h"
 
 namespace zt::test {
 

@@ -16,16 +16,16 @@
 #include <QWindow>
 
 #include "core/Constant.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/KeyboardFrame.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/PickerView.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/KeyboardFrame.h"
+#include "platform/ui/screens/NavigationController.h"
+#include "platform/ui/screens/TabBarController.h"
+#include "platform/ui/screens/ViewController.h"
+#include "platform/ui/screens/Window.h"
+#include "platform/ui/web/WebView.h"
 #include "tests/support/TestEnv.h"
 
 namespace zt::test {

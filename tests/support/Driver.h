@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/foundation/Clock.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/screens/ProgressHUD.h"
 
 class QWidget;
 

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/WebEngineSetup.h"
+#include "platform/image/Image.h"
+#include "platform/ui/web/WebEngineSetup.h"
 #include "tests/support/CaseIsolation.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,5 +1,6 @@
-// The camera module: Qt Multimedia behind the plain interface of platform/ui/CameraEngine.h. It
-// is a shared library of its own, loaded when a screen first asks about the camera.
+// The camera module: Qt Multimedia behind the plain interface of
+// platform/ui/pickers/CameraEngine.h. It is a shared library of its own, loaded when a screen first
+// asks about the camera.
 #include <QCamera>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
@@ -7,7 +8,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-#include "platform/ui/CameraEngine.h"
+#include "platform/ui/pickers/CameraEngine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The web engine module: Qt WebEngine behind the plain interface of platform/ui/WebEngine.h. It
+// The web engine module: Qt WebEngine behind the plain interface of platform/ui/web/WebEngine.h. It
 // is a shared library of its own, loaded when the first web view is made.
 #include <QNetworkCookie>
 #include <QPointer>
@@ -14,7 +14,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 
-#include "platform/ui/WebEngine.h"
+#include "platform/ui/web/WebEngine.h"
 
 namespace {
 

@@ -1,0 +1,210 @@
+#include "platform/ui/controls/Accessible.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/ui/controls/Label.h"
+
+namespace platform {
+namespace {
+
+QString labelText(const QWidget* w) {
+    if (auto* l = qobject_cast<const Label*>(w)) return l->text();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    return QString();
+}
+
+struct Piece {
+    QRect at;
+    QString text;
+};
+
+void collect(const QWidget* root, const QWidget* w, QList<Piece>& out) {
+    for (QObject* o : w->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (!child || child->isWindow() || !child->isVisibleTo(root)) continue;
+        if (isAccessibleControl(child)) continue;
+        const QString text = labelText(child).simplified();
+        if (!text.isEmpty())
+            out.append({QRect(child->mapTo(root, QPoint(0, 0)), child->size()), text});
+        collect(root, child, out);
+    }
+}
+
+}  // namespace
+
+bool isAccessibleControl(const QWidget* view) {
+    if (qobject_cast<const QAbstractButton*>(view)) return true;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(view));
+    if (!iface || !iface->actionInterface()) return false;
+    // Taking the keyboard focus is no action of its own: a row's texts stay part of its name.
+    QStringList actions = iface->actionInterface()->actionNames();
+    actions.removeAll(QAccessibleActionInterface::setFocusAction());
+    return !actions.isEmpty();
+}
+
+QList<qsizetype> readingOrder(const QList<QRect>& rects) {
+    QList<qsizetype> order(rects.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Lines first: a rectangle whose middle lies below the current line's bottom starts a new
+    // line; within a line, left to right.
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return rects[a].center().y() < rects[b].center().y();
+    });
+    for (qsizetype first = 0; first < order.size();) {
+        qsizetype end = first + 1;
+        while (end < order.size() && rects[order[end]].center().y() <= rects[order[first]].bottom())
+            ++end;
+        std::stable_sort(order.begin() + first, order.begin() + end,
+                         [&](qsizetype a, qsizetype b) { return rects[a].x() < rects[b].x(); });
+        first = end;
+    }
+    return order;
+}
+
+QString shownText(const QWidget* view) {
+    QList<Piece> pieces;
+    const QString own = labelText(view).simplified();
+    if (!own.isEmpty()) pieces.append({view->rect(), own});
+    collect(view, view, pieces);
+    QList<QRect> rects;
+    for (const Piece& piece : pieces) rects.append(piece.at);
+    QStringList texts;
+    for (qsizetype i : readingOrder(rects)) texts.append(pieces[i].text);
+    return texts.join(QLatin1Char(' '));
+}
+
+void installAccessibleFactory(QAccessible::InterfaceFactory factory) {
+    static QSet<QAccessible::InterfaceFactory> installed;
+    if (installed.contains(factory)) return;
+    installed.insert(factory);
+    QAccessible::installFactory(factory);
+}
+
+void forgetAccessible(QWidget* view) {
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+namespace {
+
+QAccessible::UpdateHandler g_nextHandler = nullptr;
+void maskSecureText(QAccessibleEvent* event);
+
+// The field whose typing an event reports, when that field hides what it holds.
+const QLineEdit* secureField(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    if (!object) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        object = iface ? iface->object() : nullptr;
+    }
+    auto* field = qobject_cast<const QLineEdit*>(object);
+    return field && field->echoMode() != QLineEdit::Normal ? field : nullptr;
+}
+
+// What the field shows for `text`: nothing at all without echo, else its mask character once per
+// character (the style's, as the field paints it).
+QString masked(const QLineEdit* field, const QString& text) {
+    if (field->echoMode() == QLineEdit::NoEcho || text.isEmpty()) return QString();
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const QChar mask(
+        field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, field));
+    return QString(text.size(), mask);
+}
+
+void forward(QAccessibleEvent* event) {
+    if (g_nextHandler) return g_nextHandler(event);
+    // No handler before this one: the bridge gets the event, as it would without any handler.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&maskSecureText);
+}
+
+void maskSecureText(QAccessibleEvent* event) {
+    const QLineEdit* field = secureField(event);
+    if (!field) return forward(event);
+    QAccessibleInterface* iface = event->accessibleInterface();
+    switch (event->type()) {
+        case QAccessible::TextInserted: {
+            auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+            QAccessibleTextInsertEvent shown(iface, e->changePosition(),
+                                             masked(field, e->textInserted()));
+            shown.setCursorPosition(e->cursorPosition());
+            return forward(&shown);
+        }
+        case QAccessible::TextRemoved: {
+            auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+            QAccessibleTextRemoveEvent shown(iface, e->changePosition(),
+                                             masked(field, e->textRemoved()));
+            shown.setCursorPosition(e->cursorPosition());
+            return forward(&shown);
+        }
+        case QAccessible::TextUpdated: {
+            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+            QAccessibleTextUpdateEvent shown(iface, e->changePosition(),
+                                             masked(field, e->textRemoved()),
+                                             masked(field, e->textInserted()));
+            shown.setCursorPosition(e->cursorPosition());
+            return forward(&shown);
+        }
+        case QAccessible::ValueChanged: {
+            auto* e = static_cast<QAccessibleValueChangeEvent*>(event);
+            QAccessibleValueChangeEvent shown(iface, masked(field, e->value().toString()));
+            return forward(&shown);
+        }
+        default:
+            return forward(event);
+    }
+}
+
+}  // namespace
+
+void installSecureTextMasking() {
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&maskSecureText);
+    if (previous != &maskSecureText) g_nextHandler = previous;
+}
+
+void notifySelectedChanged(QWidget* view) {
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(view, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+ControlAccessible::ControlAccessible(QWidget* view, QAccessible::Role role, const QString& action)
+    : QAccessibleWidget(view, role), action_(action) {}
+
+QString ControlAccessible::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+    const QString given = widget()->accessibleName();
+    return given.isEmpty() ? shownText(widget()) : given;
+}
+
+QStringList ControlAccessible::actionNames() const {
+    QStringList names;
+    if (widget()->isEnabled() && canTap()) names << action_;
+    return names + QAccessibleWidget::actionNames();
+}
+
+void ControlAccessible::doAction(const QString& name) {
+    if (name == action_) {
+        if (widget()->isEnabled() && canTap()) tap();
+        return;
+    }
+    QAccessibleWidget::doAction(name);
+}
+
+QStringList ControlAccessible::keyBindingsForAction(const QString&) const {
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QMarginsF>
+#include <QPointer>
+
+#include "platform/image/Image.h"
+
+namespace platform {
+
+// The platform button: a title, an image and a background image per state (a state without
+// its own value shows the normal one), edge insets for content, image and title, and a touch
+// area that subclasses may grow beyond the bounds (pointInside).
+class Button : public QAbstractButton {
+    Q_OBJECT
+public:
+    enum State { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };
+
+    explicit Button(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title, State state = Normal);
+    QString title(State state = Normal) const { return titles_.value(state); }
+    void setTitleColor(const QColor& color, State state = Normal);
+    QColor titleColor(State state = Normal) const { return titleColors_.value(state); }
+    void setImage(const Image& image, State state = Normal);
+    Image image(State state = Normal) const { return images_.value(state); }
+    void setBackgroundImage(const Image& image, State state = Normal);
+    Image backgroundImage(State state = Normal) const { return backgrounds_.value(state); }
+    void setTitleFont(const QFont& font);
+
+    // Insets: left, top, right, bottom, in points (negative values move outwards).
+    void setContentEdgeInsets(const QMarginsF& m);
+    QMarginsF contentEdgeInsets() const { return contentInsets_; }
+    void setImageEdgeInsets(const QMarginsF& m);
+    QMarginsF imageEdgeInsets() const { return imageInsets_; }
+    void setTitleEdgeInsets(const QMarginsF& m);
+    QMarginsF titleEdgeInsets() const { return titleInsets_; }
+
+    // A form's main button: Return in the form's last field presses it.
+    bool isDefault() const { return default_; }
+    void setDefault(bool isDefault) { default_ = isDefault; }
+
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
+    bool isHighlighted() const { return isDown(); }
+    // The state shown now and what it shows.
+    State currentState() const;
+    QString currentTitle() const;
+    QColor currentTitleColor() const;
+    Image currentImage() const;
+    Image currentBackgroundImage() const;
+    // Where image and title are drawn (bounds coordinates).
+    QRectF imageRect() const;
+    QRectF titleRect() const;
+
+    // Whether a touch at `point` (bounds coordinates) belongs to the button.
+    virtual bool pointInside(const QPointF& point) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // For a pointInside that reaches beyond the bounds: touches that land on the parent just
+    // outside the button are handed to the button.
+    void setTouchAreaMayExceedBounds(bool exceeds);
+
+private:
+    template <typename T>
+    T lookup(const QHash<int, T>& values) const;
+    QSizeF titleSize() const;
+    // Redraws and brings the accessible name in line with the title shown.
+    void stateChanged();
+
+    QHash<int, QString> titles_;
+    QHash<int, QColor> titleColors_;
+    QHash<int, Image> images_;
+    QHash<int, Image> backgrounds_;
+    QMarginsF contentInsets_, imageInsets_, titleInsets_;
+    bool selected_ = false;
+    bool default_ = false;
+    bool exceeds_ = false;
+    bool redirecting_ = false;
+    QPointer<QWidget> watchedParent_;
+    QString titleName_;  // the accessible name last taken from the title
+};
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/ui/controls/KeyboardFocus.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "platform/ui/controls/Accessible.h"
+
+namespace platform::keyboard {
+namespace {
+
+const char* kBackButtonProperty = "zt_back_button";
+
+QRect windowRect(const QWidget* w) {
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// Appends the candidates that lie directly in `container` (no other candidate between) in reading
+// order, each followed by those it holds.
+void appendInOrder(const QWidget* container, const QList<QWidget*>& candidates,
+                   QList<QWidget*>& out) {
+    QList<QWidget*> direct;
+    for (QWidget* c : candidates) {
+        bool nested = false;
+        for (QWidget* p = c->parentWidget(); p && p != container && !nested; p = p->parentWidget())
+            nested = candidates.contains(p);
+        if (!nested) direct.append(c);
+    }
+    QList<QRect> rects;
+    for (QWidget* c : direct) rects.append(windowRect(c));
+    for (qsizetype i : readingOrder(rects)) {
+        QWidget* c = direct[i];
+        out.append(c);
+        QList<QWidget*> inside;
+        for (QWidget* other : candidates)
+            if (other != c && c->isAncestorOf(other)) inside.append(other);
+        if (!inside.isEmpty()) appendInOrder(c, inside, out);
+    }
+}
+
+}  // namespace
+
+bool isTextInput(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+QString defaultAction(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    if (!actions) return QString();
+    for (const QString& name : actions->actionNames())
+        if (name != QAccessibleActionInterface::setFocusAction()) return name;
+    return QString();
+}
+
+bool isNamedScreen(const QWidget* w) {
+    return w->property("zt_view_controller").isValid() && !w->accessibleName().isEmpty();
+}
+
+bool isReachable(QWidget* w) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) return false;
+    if (w->visibleRegion().isEmpty()) return false;  // scrolled or clipped out of sight
+    return isTextInput(w) || isNamedScreen(w) || !defaultAction(w).isEmpty();
+}
+
+void setReachable(QWidget* control) {
+    // A field keeps taking the focus when tapped: that is how it is typed into.
+    if (control && !isTextInput(control)) control->setFocusPolicy(Qt::TabFocus);
+}
+
+void setBackButton(QWidget* button) {
+    if (button) button->setProperty(kBackButtonProperty, true);
+}
+
+bool isBackButton(const QWidget* w) {
+    return w->property(kBackButtonProperty).toBool();
+}
+
+QList<QWidget*> chain(QWidget* scope) {
+    QList<QWidget*> candidates;
+    if (!scope) return candidates;
+    if (isReachable(scope)) candidates.append(scope);
+    for (QWidget* w : scope->findChildren<QWidget*>())
+        if (!w->isWindow() && isReachable(w)) candidates.append(w);
+    QList<QWidget*> out;
+    if (candidates.contains(scope)) {
+        out.append(scope);
+        candidates.removeAll(scope);
+    }
+    appendInOrder(scope, candidates, out);
+    return out;
+}
+
+QWidget* focusedWithin(QWidget* container, const std::function<bool(QWidget*)>& accept) {
+    if (!container) return nullptr;
+    for (QWidget* w = container->window()->focusWidget(); w && w != container;
+         w = w->parentWidget())
+        if (accept(w)) return w;
+    return nullptr;
+}
+
+}  // namespace platform::keyboard

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The rules every control keeps for the keyboard: which controls Tab reaches and in which order.
+// The window's keyboard itself (the focus scope, moving focus, Escape) is
+// platform/ui/screens/KeyboardNavigation.h.
+namespace platform::keyboard {
+
+// Lets Tab stop at a control a finger can tap; a tap still takes no focus, as on the phone. Return
+// and Space on it run the default action a screen reader's press runs, which does what the tap
+// does: a control needs nothing more than its accessible action to be usable from the keyboard.
+void setReachable(QWidget* control);
+
+// Names the back button of a screen that draws its own bar instead of the navigation bar: Escape
+// then taps it, as it taps the navigation bar's back button (or left item) elsewhere.
+void setBackButton(QWidget* button);
+// Whether `w` was named a screen's own back button.
+bool isBackButton(const QWidget* w);
+
+// What Tab reaches within `scope`, in reading order: screens named by their titles, fields, and
+// controls that do something when tapped, enabled and in sight. A control that holds controls of
+// its own (a row with buttons) comes before them.
+QList<QWidget*> chain(QWidget* scope);
+
+// The nearest widget from the focus up, within `container`, that `accept` takes; null when the
+// focus lies elsewhere.
+QWidget* focusedWithin(QWidget* container, const std::function<bool(QWidget*)>& accept);
+
+// A field that takes typing (not read-only).
+bool isTextInput(const QWidget* w);
+// The action a screen reader's press runs on the control (focusing aside), if it offers one now.
+QString defaultAction(QWidget* w);
+// A screen named by its title (a view controller's view with an accessible name).
+bool isNamedScreen(const QWidget* w);
+// Whether Tab stops at `w` now: a field, a named screen or a control with an action, taking Tab,
+// enabled and in sight.
+bool isReachable(QWidget* w);
+
+}  // namespace platform::keyboard

@@ -1,0 +1,313 @@
+#include "platform/ui/screens/KeyboardNavigation.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "platform/ui/controls/Accessible.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/screens/AlertController.h"
+#include "platform/ui/screens/NavigationBar.h"
+#include "platform/ui/screens/Overlay.h"
+#include "platform/ui/screens/ViewController.h"
+#include "platform/ui/screens/Window.h"
+
+#include "platform/ui/controls/KeyboardFocus.h"
+
+namespace platform {
+
+// Drawn over the window around the control that has the focus, inside its edges (a row that spans
+// the whole width would lose a ring drawn outside them), and only as far as the control is in
+// sight. It takes no touch and is no part of the accessible tree (the window lists its layers
+// only).
+class FocusRing : public QWidget {
+public:
+    static constexpr qreal kWidthPt = 2;
+    static constexpr qreal kRadiusPt = 4;
+
+    explicit FocusRing(Window* window) : QWidget(window) {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { follow(); });
+    }
+
+    // Shown while the keyboard is in use, from a key press to the next touch.
+    void setKeyboardInUse(bool inUse) {
+        if (inUse == inUse_) return;
+        inUse_ = inUse;
+        place();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(visible_.translated(-geometry().topLeft()));
+        p.setPen(QPen(QColor(0, 122, 255), kWidthPt));
+        p.setBrush(Qt::NoBrush);
+        const qreal inset = kWidthPt / 2;
+        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kRadiusPt,
+                          kRadiusPt);
+    }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                place();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    // Watches the focused control and everything that holds it: a list that scrolls moves the
+    // row without the row moving within its parent.
+    void follow() {
+        for (const auto& w : watched_)
+            if (w) w->removeEventFilter(this);
+        watched_.clear();
+        target_ = window()->focusWidget();
+        for (QWidget* w = target_; w && w != window(); w = w->parentWidget()) {
+            w->installEventFilter(this);
+            watched_.append(w);
+        }
+        place();
+    }
+
+    void place() {
+        QWidget* w = target_.data();
+        if (!inUse_ || !w || !w->isVisible() || w->window() != window()) return hide();
+        const QRect at(w->mapTo(window(), QPoint(0, 0)), w->size());
+        visible_ = w->visibleRegion().boundingRect().translated(at.topLeft());
+        if (visible_.isEmpty()) return hide();
+        setGeometry(at);
+        show();
+        raise();
+        update();
+    }
+
+    bool inUse_ = false;
+    QPointer<QWidget> target_;
+    QList<QPointer<QWidget>> watched_;
+    QRect visible_;  // window coordinates
+};
+
+namespace keyboard {
+namespace {
+
+QWidget* topmost(const QList<QWidget*>& widgets) {
+    for (qsizetype i = widgets.size() - 1; i >= 0; --i)
+        if (widgets[i]->isVisible()) return widgets[i];
+    return nullptr;
+}
+
+bool holds(const QWidget* view, const QWidget* w) {
+    return w && view && (w == view || view->isAncestorOf(w));
+}
+
+}  // namespace
+
+QWidget* scope(const Window* window) {
+    if (!window) return nullptr;
+    QWidget* top = topmost(window->layers(Window::Layer::Alert));
+    if (!top) top = topmost(window->layers(Window::Layer::Modal));
+    if (!top) top = topmost(window->layers(Window::Layer::Root));
+    if (!top) return nullptr;
+    // A sheet or picker laid over a screen of that layer holds the focus while it is up.
+    QList<QWidget*> sheets;
+    for (Overlay* o : top->findChildren<Overlay*>())
+        if (!o->isDismissing()) sheets.append(o);
+    if (QWidget* sheet = topmost(sheets)) return sheet;
+    return top;
+}
+
+void focusInto(QWidget* view) {
+    auto* window = view ? qobject_cast<Window*>(view->window()) : nullptr;
+    if (!window || !view->isVisible()) return;
+    if (!holds(scope(window), view)) return;
+    QWidget* focused = window->focusWidget();
+    // Qt's page stacks hand the focus to a page that comes, even to an unnamed one: only a control
+    // the screen focused counts as its own choice.
+    if (holds(view, focused) && focused->isVisible() && isReachable(focused)) return;
+    QWidget* target = nullptr;
+    if (isNamedScreen(view)) {
+        target = view;
+    } else {
+        const QList<QWidget*> reachable = chain(view);
+        for (QWidget* w : reachable)
+            if (!target && isNamedScreen(w)) target = w;
+        if (!target && !reachable.isEmpty()) target = reachable.first();
+    }
+    if (target) target->setFocus(Qt::OtherFocusReason);
+}
+
+void restoreFocus(QWidget* target, Window* window) {
+    if (!window) return;
+    if (target && target->window() == window && target->isVisible() && target->isEnabled()) {
+        target->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusInto(scope(window));
+}
+
+}  // namespace keyboard
+
+KeyboardNavigator::KeyboardNavigator(Window* window)
+    : QObject(window), window_(window), ring_(new FocusRing(window)) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == window_) last_ = now;
+    });
+}
+
+QWidget* KeyboardNavigator::lastFocused() const {
+    QWidget* focused = window_->focusWidget();
+    return focused ? focused : last_.data();
+}
+
+bool KeyboardNavigator::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) {
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window_)
+            ring_->setKeyboardInUse(false);
+        return false;
+    }
+    if (type != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    // A key goes to the focused control first and then, unless taken, to the widgets that hold
+    // it: it is handled once, where it starts.
+    QWidget* focused = window_->focusWidget();
+    if (watched != (focused && focused->hasFocus() ? focused : window_)) return false;
+    ring_->setKeyboardInUse(true);
+    return keyPress(static_cast<QKeyEvent*>(event));
+}
+
+bool KeyboardNavigator::keyPress(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    QWidget* focused = window_->focusWidget();
+    if (focused && !focused->hasFocus()) focused = nullptr;
+    switch (event->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            moveFocus(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+            return true;
+        case Qt::Key_Escape:
+            return escape();
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: {
+            if (!focused) return false;
+            if (auto* field = qobject_cast<QLineEdit*>(focused)) {
+                if (event->key() == Qt::Key_Space || field->isReadOnly()) return false;
+                return fieldReturn(field);
+            }
+            if (keyboard::isTextInput(focused)) return false;
+            // A button clicks at once (Qt's own press action clicks a moment later, as if held).
+            if (auto* button = qobject_cast<QAbstractButton*>(focused)) {
+                if (!button->isEnabled()) return false;
+                button->click();
+                return true;
+            }
+            const QString action = keyboard::defaultAction(focused);
+            if (action.isEmpty()) return false;
+            QAccessible::queryAccessibleInterface(focused)->actionInterface()->doAction(action);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void KeyboardNavigator::moveFocus(bool forward) {
+    const QList<QWidget*> reachable = keyboard::chain(keyboard::scope(window_));
+    if (reachable.isEmpty()) return;
+    QWidget* focused = window_->focusWidget();
+    qsizetype at = -1;
+    for (QWidget* w = focused; w && at < 0; w = w->parentWidget()) at = reachable.indexOf(w);
+    const qsizetype n = reachable.size();
+    const qsizetype next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
+    reachable[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+// Return in a field: on to the next field, or from the last one the form's main button (else the
+// screen's right bar item, the submit of an editor).
+bool KeyboardNavigator::fieldReturn(QLineEdit* field) {
+    QWidget* within = keyboard::scope(window_);
+    const QList<QWidget*> reachable = keyboard::chain(within);
+    const qsizetype at = reachable.indexOf(field);
+    if (at < 0) return false;
+    for (qsizetype i = at + 1; i < reachable.size(); ++i) {
+        if (auto* next = qobject_cast<QLineEdit*>(reachable[i]); next && !next->isReadOnly()) {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    // An alert's form (an account and its password) has its one action besides the cancel.
+    if (auto* alert = qobject_cast<AlertController*>(ViewController::containing(within));
+        alert && alert->view() == within) {
+        QStringList main;
+        for (const AlertAction& action : alert->actions())
+            if (action.style != AlertAction::Style::Cancel) main << action.title;
+        return main.size() == 1 && alert->triggerAction(main.first());
+    }
+    for (QWidget* w : reachable) {
+        if (auto* button = qobject_cast<Button*>(w); button && button->isDefault()) {
+            button->click();
+            return true;
+        }
+    }
+    for (NavigationBar* bar : within->findChildren<NavigationBar*>()) {
+        auto* submit = qobject_cast<QAbstractButton*>(bar->rightButton());
+        if (bar->isVisible() && submit && submit->isVisible() && submit->isEnabled()) {
+            submit->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Escape: what the cancel of the alert or sheet in front does, else the back button's tap.
+bool KeyboardNavigator::escape() {
+    QWidget* within = keyboard::scope(window_);
+    if (!within) return false;
+    if (auto* sheet = qobject_cast<Overlay*>(within)) {
+        sheet->dismiss();
+        return true;
+    }
+    if (auto* alert = qobject_cast<AlertController*>(ViewController::containing(within));
+        alert && alert->view() == within) {
+        for (const AlertAction& action : alert->actions())
+            if (action.style == AlertAction::Style::Cancel)
+                return alert->triggerAction(action.title);
+        return true;
+    }
+    QList<QWidget*> backs;
+    for (NavigationBar* bar : within->findChildren<NavigationBar*>())
+        if (bar->isVisible()) backs << bar->backButton() << bar->leftButton();
+    for (QWidget* w : within->findChildren<QWidget*>())
+        if (keyboard::isBackButton(w)) backs << w;
+    for (QWidget* w : backs) {
+        auto* back = qobject_cast<QAbstractButton*>(w);
+        if (back && back->isVisible() && back->isEnabled()) {
+            back->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include "platform/ui/controls/KeyboardFocus.h"
+
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace platform {
+
+class Window;
+
+namespace keyboard {
+
+// Where keyboard focus may go in the window now: the topmost alert or action sheet, else the
+// topmost sheet laid over a screen, else the screen presented last (or the root). Focus never
+// leaves it while it is up.
+QWidget* scope(const Window* window);
+
+// Moves focus into a view that has come into sight, so that a screen reader speaks it: to the view
+// itself when it is named (a screen by its title), else to the first screen named by its title
+// inside it, else to its first control. Nothing happens when focus lies inside it already (the
+// screen focused a field of its own), nor when the view lies outside the window's focus scope (an
+// alert is up).
+void focusInto(QWidget* view);
+
+// Gives focus back to `target` (where it was before an alert or a sheet came) when it is still in
+// sight, else moves it into the window's focus scope.
+void restoreFocus(QWidget* target, Window* window);
+
+}  // namespace keyboard
+
+class FocusRing;
+
+// The keyboard of one window, as a desktop user drives a phone's screens: Tab and Shift+Tab move
+// within the focus scope in reading order, round from the last to the first; Return or Space on a
+// control runs its default action; Return in a field moves to the next field or, in the last,
+// presses the form's main button; Escape closes an alert or a sheet as its cancel would, or goes
+// back where the back button would. A ring shows where focus is from the first key on, until the
+// next touch.
+class KeyboardNavigator : public QObject {
+public:
+    explicit KeyboardNavigator(Window* window);
+
+    // Moves focus to the next (or previous) control of the focus scope.
+    void moveFocus(bool forward);
+    // The control with the focus, or the one that had it last when nothing has it now (a form
+    // lets go of its field as it sends): where focus goes back to after an alert.
+    QWidget* lastFocused() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool keyPress(QKeyEvent* event);
+    bool fieldReturn(QLineEdit* field);
+    bool escape();
+
+    Window* window_;
+    FocusRing* ring_;
+    QPointer<QWidget> last_;
+};
+
+}  // namespace platform
