@@ -106,23 +106,40 @@ void Db::exec(const QString& sql) {
     }
 }
 
-QList<QVariantMap> Db::query(const QString& sql, const QVariantList& params) {
+void Db::each(const QString& sql, const QVariantList& params,
+              const std::function<void(const QVariantList& row)>& take, QStringList* names) {
     Statement s;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &s.stmt, nullptr) != SQLITE_OK)
         fail(db_, sql);
     bind(db_, s.stmt, sql, params);
-    QList<QVariantMap> rows;
+    const int n = sqlite3_column_count(s.stmt);
+    if (names) {
+        names->clear();
+        for (int i = 0; i < n; ++i)
+            names->append(QString::fromUtf8(sqlite3_column_name(s.stmt, i)));
+    }
+    QVariantList row(n);
     for (;;) {
         const int rc = sqlite3_step(s.stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) fail(db_, sql);
-        QVariantMap row;
-        const int n = sqlite3_column_count(s.stmt);
-        for (int i = 0; i < n; ++i)
-            row.insert(QString::fromUtf8(sqlite3_column_name(s.stmt, i)), column(s.stmt, i));
-        rows.append(row);
+        for (int i = 0; i < n; ++i) row[i] = column(s.stmt, i);
+        take(row);
     }
+}
+
+QList<QVariantMap> Db::query(const QString& sql, const QVariantList& params) {
+    QList<QVariantMap> rows;
+    QStringList names;
+    each(
+        sql, params,
+        [&](const QVariantList& values) {
+            QVariantMap row;
+            for (qsizetype i = 0; i < values.size(); ++i) row.insert(names[i], values[i]);
+            rows.append(row);
+        },
+        &names);
     return rows;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -32,6 +34,11 @@ public:
     // Runs one statement with positional parameters ("?"); returns its rows, column name ->
     // value (integers as qlonglong, reals as double, text as QString, blobs as QByteArray).
     QList<QVariantMap> query(const QString& sql, const QVariantList& params = {});
+    // The same rows one at a time, as values in the columns' order (a long result is never held
+    // whole); `names`, when given, gets the columns' names first.
+    void each(const QString& sql, const QVariantList& params,
+              const std::function<void(const QVariantList& row)>& take,
+              QStringList* names = nullptr);
     // The first row, or an empty map when there is none.
     QVariantMap one(const QString& sql, const QVariantList& params = {});
     // Runs one statement; returns the number of rows it changed.

@@ -88,7 +88,9 @@ void applyReply(httplib::Response& res, const Reply& reply) {
     res.status = reply.httpStatus;
     for (const auto& [name, value] : reply.headers)
         res.set_header(name.toStdString(), value.toStdString());
-    res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+    // Straight from the reply's bytes: a popular topic's reply is megabytes.
+    res.set_content(reply.body.constData(), size_t(reply.body.size()),
+                    reply.contentType.toStdString());
 }
 
 int portOf(const sockaddr_storage& a) {

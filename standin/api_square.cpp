@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <ctime>
 
 #include "standin/Accounts.h"
 #include "standin/Db.h"
@@ -23,8 +25,16 @@ bool signedIn(const Context& c) {
     return c.session && c.session->signedIn();
 }
 
+// "2026-12-14 13:55" in the machine's time zone. The C library's reentrant conversion reads the
+// zone once: a popular topic's thousands of comment times would otherwise read it each time.
 QString timeText(qint64 secs) {
-    return QDateTime::fromSecsSinceEpoch(secs).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    static const bool zoneRead = (tzset(), true);
+    Q_UNUSED(zoneRead);
+    const time_t at = time_t(secs);
+    tm local{};
+    localtime_r(&at, &local);
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                             local.tm_mday, local.tm_hour, local.tm_min);
 }
 
 QStringList photosOf(const Server& server, Db& db, qint64 topicId) {
@@ -233,6 +243,83 @@ Reply newInfos(Context& c) {
     return Reply::json(QJsonObject{{"Status", 0}, {"Msg", ""}, {"Items", items}});
 }
 
+// Appends `text` as a JSON string, escaped as QJsonDocument escapes it: quotes, backslashes and
+// control characters (short forms where JSON has them, else \u00xx), a lone surrogate as \uxxxx,
+// everything else as UTF-8.
+void appendJsonString(QByteArray& out, QStringView text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escape = [&out](char16_t u) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 0xf];
+    };
+    out += '"';
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            switch (u) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (u < 0x20)
+                        escape(u);
+                    else
+                        out += char(u);
+            }
+        } else if (u < 0x800) {
+            out += char(0xc0 | (u >> 6));
+            out += char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(u, text[++i].unicode());
+            out += char(0xf0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3f));
+            out += char(0x80 | ((c >> 6) & 0x3f));
+            out += char(0x80 | (c & 0x3f));
+        } else if (QChar::isSurrogate(u)) {
+            escape(u);
+        } else {
+            out += char(0xe0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3f));
+            out += char(0x80 | (u & 0x3f));
+        }
+    }
+    out += '"';
+}
+
+// Appends a topic's comments, newest first, as the JSON array of its detail: one query for them
+// and their writers' and targets' names, written straight to text (a popular topic has
+// thousands). Each object's keys come sorted, as QJsonDocument writes them.
+void appendCommentsJson(QByteArray& out, Db& db, qint64 topicId) {
+    out += '[';
+    bool first = true;
+    db.each(
+        QStringLiteral("SELECT s.avatar_url, c.created_at, c.content, s.account_id, s.nickname,"
+                       " t.account_id, t.nickname"
+                       " FROM comments c"
+                       " LEFT JOIN accounts s ON s.account_id = c.source_account_id"
+                       " LEFT JOIN accounts t ON t.account_id = c.target_account_id"
+                       " WHERE c.topic_id = ? ORDER BY c.created_at DESC, c.id DESC"),
+        {topicId}, [&](const QVariantList& row) {
+            static const char* const kKeys[] = {
+                "{\"AvatarUrl\":",         ",\"CommentTime\":",       ",\"Content\":",
+                ",\"SourceAccountID\":",   ",\"SourceAccountName\":", ",\"TargetAccountID\":",
+                ",\"TargetAccountName\":"};
+            if (!first) out += ',';
+            first = false;
+            for (int i = 0; i < 7; ++i) {
+                out += kKeys[i];
+                appendJsonString(out, i == 1 ? timeText(row[i].toLongLong()) : row[i].toString());
+            }
+            out += '}';
+        });
+    out += ']';
+}
+
 Reply topicDetail(Context& c) {
     if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
     const qint64 id = c.param("TopicID").toLongLong();
@@ -257,28 +344,19 @@ Reply topicDetail(Context& c) {
         likers.append(QJsonObject{{"ID", a.value("account_id").toString()},
                                   {"AvatarUrl", a.value("avatar_url").toString()}});
     }
-    QJsonArray comments;
-    for (const QVariantMap& row : c.db.query(
-             QStringLiteral("SELECT * FROM comments WHERE topic_id = ? ORDER BY created_at DESC,"
-                            " id DESC"),
-             {id})) {
-        const QVariantMap s = accounts::byId(c.db, row.value("source_account_id").toString());
-        const QVariantMap t = accounts::byId(c.db, row.value("target_account_id").toString());
-        comments.append(
-            QJsonObject{{"AvatarUrl", s.value("avatar_url").toString()},
-                        {"SourceAccountName", s.value("nickname").toString()},
-                        {"SourceAccountID", s.value("account_id").toString()},
-                        {"TargetAccountName", t.value("nickname").toString()},
-                        {"TargetAccountID", t.value("account_id").toString()},
-                        {"Content", row.value("content").toString()},
-                        {"CommentTime", timeText(row.value("created_at").toLongLong())}});
-    }
-    return Reply::json(QJsonObject{{"Status", 0},
-                                   {"Msg", ""},
-                                   {"Topic", detail},
-                                   {"TopicAccount", account},
-                                   {"LikeAccountItems", likers},
-                                   {"CommentAccountItems", comments}});
+    const QJsonObject rest{{"Status", 0},
+                           {"Msg", ""},
+                           {"Topic", detail},
+                           {"TopicAccount", account},
+                           {"LikeAccountItems", likers}};
+    // The comments' key sorts first, as QJsonDocument writes the keys: they go in front of the
+    // rest's text, which starts with its "{".
+    const QByteArray restText = QJsonDocument(rest).toJson(QJsonDocument::Compact);
+    QByteArray body = "{\"CommentAccountItems\":";
+    appendCommentsJson(body, c.db, id);
+    body += ',';
+    body.append(QByteArrayView(restText).sliced(1));
+    return Reply::text(200, body, Reply().contentType);
 }
 
 QString md5Hex(const QString& text) {
@@ -395,6 +473,8 @@ STANDIN_AREA(square) {
                        " target_account_id TEXT NOT NULL,"
                        " content TEXT NOT NULL,"
                        " created_at INTEGER NOT NULL);"
+                       "CREATE INDEX IF NOT EXISTS comments_of_topic"
+                       " ON comments (topic_id, created_at);"
                        "CREATE TABLE IF NOT EXISTS likes ("
                        " topic_id INTEGER NOT NULL,"
                        " account_id TEXT NOT NULL,"

@@ -52,6 +52,11 @@ public:
         return parse(client_.Get(
             ("/api/" + op + (query.isEmpty() ? "" : "?" + query)).toStdString(), headers_));
     }
+    // The reply's body as it came.
+    QByteArray raw(const QString& op, const QString& query) {
+        auto r = client_.Get(("/api/" + op + "?" + query).toStdString(), headers_);
+        return r ? QByteArray::fromStdString(r->body) : QByteArray();
+    }
     QJsonObject post(const QString& op, const httplib::Params& form, const char* method = "POST") {
         return parse(QByteArray(method) == "PUT"
                          ? client_.Put(("/api/" + op).toStdString(), headers_, form)
@@ -208,6 +213,41 @@ TEST(StandInSquare, PostsCommentsRepliesLikesAndNewMessages) {
               {{"TopicID", id.toStdString()}, {"TargetAccountID", "10001"}, {"isLike", "false"}});
     EXPECT_TRUE(ming.get("GetTopic", "TopicID=" + id)["LikeAccountItems"].toArray().isEmpty());
     EXPECT_EQ(ming.get("GetTopic", "TopicID=999")["Status"].toInt(), 1);
+}
+
+// A topic's detail is written as QJsonDocument writes its object (sorted keys, the same escapes),
+// whatever its comments hold, and they read back as written, newest first.
+TEST(StandInSquare, ADetailsCommentsAreWrittenAsTheirJsonObjectWouldBe) {
+    StandIn s;
+    Api ming(s, "sid-ming", StandIn::kSamplePhone);
+    Api hong(s, "sid-hong", StandIn::kPayingPhone);
+    const QString id =
+        ming.get("GetTopicList", "PageIndex=1")["TopicItems"].toArray()[0].toObject()["ID"]
+            .toString();
+    const QStringList texts{
+        QStringLiteral("引号\"与反斜杠\\"), QStringLiteral("换行\n制表\t回车\r退格\b换页\f"),
+        QString(QChar(0x01)) + QChar(0x1f) + QChar(0x7f) + QStringLiteral("/</script>"),
+        QStringLiteral("表情😀\u200d👩 e\u0301 \u202eRTL\u2028é"),
+    };
+    for (const QString& text : texts)
+        ASSERT_EQ(hong.post("TopicComment", {{"ID", id.toStdString()},
+                                             {"TargetAccountID", "10001"},
+                                             {"Content", text.toStdString()},
+                                             {"Type", "0"}})["Status"]
+                      .toInt(-1),
+                  0);
+    const QByteArray body = ming.raw("GetTopic", "TopicID=" + id);
+    const QJsonDocument read = QJsonDocument::fromJson(body);
+    ASSERT_TRUE(read.isObject());
+    EXPECT_EQ(body, read.toJson(QJsonDocument::Compact));
+    const QJsonArray comments = read["CommentAccountItems"].toArray();
+    ASSERT_GE(comments.size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QJsonObject comment = comments[i].toObject();
+        EXPECT_EQ(comment["Content"].toString(), texts[texts.size() - 1 - i]);
+        EXPECT_EQ(comment["SourceAccountName"].toString(), "小红");
+        EXPECT_EQ(comment["TargetAccountID"].toString(), "10002");
+    }
 }
 
 // Uploads are kept only as JPEG, PNG or GIF pictures that decode within the reader's limits, as
