@@ -45,8 +45,9 @@ void storeSignedInAccount(const std::shared_ptr<ZTAccount>& account) {
         // kept the context), and an offline start takes its session id from the cached context.
         context->sessionID = Constant::sessionID();
         platform::log(QStringLiteral("_______context=%1").arg(contextForLog(*context)));
-        ZTSQLitManager::sharemanager().saveDateWithObject(*context, QStringLiteral("T_Lancher"), 0,
-                                                          QStringLiteral("lancher"));
+        // Written on the cache's own thread; a read asked later (an offline start) waits for it.
+        ZTSQLitManager::sharemanager().storeLater(*context, QStringLiteral("T_Lancher"), 0,
+                                                  QStringLiteral("lancher"));
     }
     ZTRootSwitches::setupRootController();
 }

@@ -118,9 +118,10 @@ void ZTLifeController::requestContent() {
             this,
             [this](const Pair& pair) {
                 const auto& [slide, list] = pair;
-                if (slide) cache().saveDateWithObject(*slide, kSlideTable, 0, kSlideColumn);
+                // Nobody waits for the rows: they are written on the cache's own thread.
+                if (slide) cache().storeLater(*slide, kSlideTable, 0, kSlideColumn);
                 // A list that did not parse arrives absent: the stored one stays.
-                if (list) cache().saveDateWithObject(*list, kExtensionTable, 0, kExtensionColumn);
+                if (list) cache().storeLater(*list, kExtensionTable, 0, kExtensionColumn);
                 show(slide,
                      list ? gridEntries(list->items) : platform::ModelList<ZTExtensionItem>());
             },

@@ -116,8 +116,9 @@ void ZTUserInfoController::viewDidLoad() {
         .subscribe(
             this,
             [this](const std::shared_ptr<ZTUserInfo>& info) {
-                ZTSQLitManager::sharemanager().saveDateWithObject(
-                    *info, QStringLiteral("T_UserInfo"), 0, QStringLiteral("userInfo"));
+                // Written on the cache's own thread: nobody waits for the row.
+                ZTSQLitManager::sharemanager().storeLater(*info, QStringLiteral("T_UserInfo"), 0,
+                                                          QStringLiteral("userInfo"));
                 loaded_ = true;
                 show(info);
             },
