@@ -1,18 +1,25 @@
 // How the Square's cost grows with the work, against the stand-in on loopback:
-// - a topic's detail opened with 13, 1,000 and 10,000 comments of 50 characters (from the push
-//   to its first comment row shown): the time, the main thread's longest pause (how late a 1 ms
+// - a topic's detail opened with 13, 1,000 and 10,000 comments of 50 characters, stored in the
+//   stand-in as students would have written them (from the push to its first comment row shown):
+//   the time, the share of it the reply took to arrive whole (the stand-in building it and the
+//   transfer, measured on its own right after), the main thread's longest pause (how late a 1 ms
 //   timer came back), the memory it took, and what is left once the screen has gone;
 // - a page of 100 topics appended to the feed with 100, 1,000 and 3,000 rows loaded: the main
 //   thread's CPU time from the footer's load to the rows shown (the list scrolled to its end,
 //   as a student pages in), median of five page-ins;
+// - the feed scrolled as a student flicks through it, 150 points a frame of 16 ms, its footer
+//   paging in as the end comes into view: the p99 of the main thread's longest pause in each
+//   frame, over rows 0 to 300 and over rows 2,000 to 3,000;
 // - the reply cache with 10,000 feed pages of 4.8 KB stored six days ago by an older build: the
 //   file before and after the trim, and the trim's time.
-// Each topic size and the feed run in a process of their own. The growth is printed last, each
-// figure as a ratio to the smallest size's, with the machine's load beside it.
+// Each topic size and each feed run go in a process of their own. Every wait has a ceiling: a run
+// that stalls says where and ends. The growth is printed last, each figure as a ratio to the
+// smallest size's, with the machine's load beside it.
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -20,11 +27,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -38,6 +49,7 @@
 #include "core/model/ZTAccount.h"
 #include "core/model/ZTTopicItem.h"
 #include "core/model/ZTVersion.h"
+#include "platform/ui/lists/LoadMoreFooter.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/screens/NavigationController.h"
 #include "platform/ui/screens/ViewController.h"
@@ -56,14 +68,36 @@ constexpr int kPageInsMeasured = 5;
 constexpr int kCachePages = 10000;
 constexpr int kCachePageBytes = 4800;
 constexpr const char* kSession = "sid-growth-bench";
+// The flick: points a frame, and the frame.
+constexpr double kFlickStep = 150;
+constexpr int kFrameMs = 16;
+// The scrolled ranges of rows whose frames are compared.
+constexpr int kEarlyRows = 300;
+constexpr int kLateFirstRow = 2000;
+constexpr int kLateLastRow = 3000;
+// How long one step may take before the run counts as stalled: a page-in, an opening, a frame's
+// progress. Generous for a loaded machine; a stall ends the run instead of waiting on.
+constexpr int kStepCeilingMs = 120'000;
+constexpr int kScenarioCeilingMs = 15 * 60'000;
+
+// Where a run stalled: said on stderr, and the scenario's process ends without figures.
+[[noreturn]] void stalled(const char* where) {
+    std::fprintf(stderr, "stalled: %s did not happen within %d s\n", where,
+                 kStepCeilingMs / 1000);
+    std::fflush(stderr);
+    std::_Exit(2);
+}
 
 // Runs the event loop until `done` answers true; answers the main thread's longest pause (ms).
-double runUntil(const std::function<bool()>& done, int timeoutMs = 600'000) {
+// Past the ceiling the run stalls, naming `what`.
+double runUntil(const char* what, const std::function<bool()>& done,
+                int ceilingMs = kStepCeilingMs) {
     QEventLoop loop;
     QElapsedTimer clock;
     clock.start();
     qint64 last = clock.nsecsElapsed();
     double longest = 0;
+    bool timedOut = false;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(1);
@@ -71,11 +105,24 @@ double runUntil(const std::function<bool()>& done, int timeoutMs = 600'000) {
         const qint64 now = clock.nsecsElapsed();
         longest = std::max(longest, double(now - last) / 1e6);
         last = now;
-        if (done() || clock.elapsed() > timeoutMs) loop.quit();
+        if (done()) {
+            loop.quit();
+        } else if (clock.elapsed() > ceilingMs) {
+            timedOut = true;
+            loop.quit();
+        }
     });
     probe.start();
     loop.exec();
+    if (timedOut) stalled(what);
     return longest;
+}
+
+// Lets the event loop run for `ms` (the heap handed back on a background thread, say).
+void runFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    runUntil("a pause", [&] { return clock.elapsed() >= ms; });
 }
 
 // The signed-in sample student against a stand-in, as the Square's tests set it up.
@@ -98,42 +145,60 @@ struct Session {
     }
 };
 
-// A "GetTopic" reply with `count` comments of 50 characters, every third a reply.
-QString topicWithComments(int count) {
-    QJsonArray comments;
-    const QString text = QStringLiteral(
-        "今天的讲座太精彩了，老师讲到的例子我都记下来了，下次还想再去听一次，有没有同学一起");
-    for (int i = 0; i < count; ++i) {
-        const bool reply = i % 3 == 0;
-        comments.append(QJsonObject{{"AvatarUrl", ""},
-                                    {"SourceAccountName", QStringLiteral("同学%1").arg(i % 50)},
-                                    {"SourceAccountID", QString::number(20000 + i % 50)},
-                                    {"TargetAccountName", reply ? "阿杰" : "小雨"},
-                                    {"TargetAccountID", reply ? "10003" : "10002"},
-                                    {"Content", text.left(50)},
-                                    {"CommentTime", "12月1日 上午9:5"}});
+// A topic of 小红's, liked by 阿杰, with `count` comments of 50 characters written into the
+// stand-in's store as the service keeps what students write: every third 小明's reply to 阿杰,
+// the others 阿杰's and 小雨's comments on the topic. Answers the topic's id.
+qint64 storeTopicWithComments(const zt::test::StandIn& standin, int count) {
+    sqlite3* db = nullptr;
+    sqlite3_open((standin.dataDir() + "/standin.db").toUtf8().constData(), &db);
+    sqlite3_busy_timeout(db, 10'000);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString sql =
+        QStringLiteral(
+            "BEGIN;"
+            "INSERT INTO topics (account_id, content, created_at) VALUES ('10002', "
+            "'周末的讲座大家觉得怎么样？', %1);"
+            "INSERT INTO likes (topic_id, account_id, created_at) VALUES (last_insert_rowid(), "
+            "'10003', %1);"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %2) "
+            "INSERT INTO comments (topic_id, source_account_id, target_account_id, content, "
+            "created_at) SELECT (SELECT MAX(id) FROM topics), "
+            "CASE i % 3 WHEN 0 THEN '10001' WHEN 1 THEN '10003' ELSE '10004' END, "
+            "CASE i % 3 WHEN 0 THEN '10003' WHEN 1 THEN '10003' ELSE '10004' END, "
+            "'今天的讲座太精彩了，老师讲到的例子我都记下来了，下次还想再去听一次，有没有同学一起', "
+            "%1 + i FROM n;"
+            "COMMIT;")
+            .arg(now)
+            .arg(count);
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "storing the comments failed: %s\n", message ? message : "?");
+        std::_Exit(2);
     }
-    const QJsonObject detail{
-        {"Status", 0},
-        {"Msg", ""},
-        {"Topic", QJsonObject{{"TopicID", "25"},
-                              {"Content", "周末的讲座大家觉得怎么样？"},
-                              {"Time", "2026-12-14 13:55"},
-                              {"IsLike", false},
-                              {"IsComment", false},
-                              {"ImagePath", QJsonArray()}}},
-        {"TopicAccount", QJsonObject{{"AccountID", "10002"},
-                                     {"Nickname", "小雨"},
-                                     {"AvatarUrl", ""},
-                                     {"Gender", 2},
-                                     {"SchoolName", "示例大学"},
-                                     {"DepartmentName", "外国语学院"},
-                                     {"ProfessionName", "英语"},
-                                     {"Grade", "2014"}}},
-        {"LikeAccountItems", QJsonArray{QJsonObject{{"ID", "10003"}, {"AvatarUrl", ""}}}},
-        {"CommentAccountItems", comments},
-    };
-    return QString::fromUtf8(QJsonDocument(detail).toJson(QJsonDocument::Compact));
+    sqlite3_stmt* last = nullptr;
+    sqlite3_prepare_v2(db, "SELECT MAX(id) FROM topics", -1, &last, nullptr);
+    sqlite3_step(last);
+    const qint64 id = sqlite3_column_int64(last, 0);
+    sqlite3_finalize(last);
+    sqlite3_close(db);
+    return id;
+}
+
+// The time the topic's reply takes to arrive whole by itself (ms): the stand-in building it and
+// the transfer, without the application.
+double replyArrival(Session& s, qint64 topicId) {
+    QNetworkAccessManager manager;
+    QNetworkRequest request(
+        QUrl(s.standin.baseUrl() + QStringLiteral("/api/GetTopic?TopicID=%1").arg(topicId)));
+    request.setRawHeader("SID", kSession);
+    QElapsedTimer clock;
+    clock.start();
+    QNetworkReply* reply = manager.get(request);
+    runUntil("the bare reply", [&] { return reply->isFinished(); });
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    reply->readAll();
+    reply->deleteLater();
+    return ms;
 }
 
 struct DetailFigures {
@@ -141,18 +206,19 @@ struct DetailFigures {
     double longestPauseMs = 0;
     double openMb = 0;   // memory taken while it is open
     double afterMb = 0;  // left once it has gone
+    double replyMs = 0;  // the reply by itself
 };
 
-// Opens the detail on top of a screen and goes back; `count` comments.
-DetailFigures openAndLeave(Session& s, platform::NavigationController* nav, int count) {
-    s.standin.script("GetTopic", 200, topicWithComments(count));
+// Opens the detail of `topicId` on top of a screen and goes back.
+DetailFigures openAndLeave(Session& s, platform::NavigationController* nav, qint64 topicId) {
     DetailFigures f;
     const double before = zt::bench::residentMb();
     QElapsedTimer clock;
     clock.start();
-    QPointer<ZTSquareDetailController> detail = new ZTSquareDetailController("25");
+    QPointer<ZTSquareDetailController> detail =
+        new ZTSquareDetailController(QString::number(topicId));
     nav->pushViewController(detail, false);
-    f.longestPauseMs = runUntil([&] {
+    f.longestPauseMs = runUntil("the first comment row", [&] {
         return detail && detail->commentTableView() &&
                detail->commentTableView()->cellForRow({0, 0}) &&
                detail->commentTableView()->cellForRow({0, 0})->isVisible();
@@ -161,56 +227,163 @@ DetailFigures openAndLeave(Session& s, platform::NavigationController* nav, int 
     s.driver->settle();
     f.openMb = zt::bench::residentMb() - before;
     nav->popViewController(false);
-    runUntil([&] { return detail.isNull(); });
+    runUntil("the detail's going", [&] { return detail.isNull(); });
     s.driver->settle();
     // The heap is handed back on a background thread once the screen has gone.
-    QElapsedTimer settle;
-    settle.start();
-    runUntil([&] { return settle.elapsed() > 500; });
+    runFor(500);
     f.afterMb = zt::bench::residentMb() - before;
+    f.replyMs = replyArrival(s, topicId);
     return f;
 }
 
 void detailScenario(int count) {
     Session s;
+    const qint64 warmUp = storeTopicWithComments(s.standin, 13);
+    const qint64 measured = storeTopicWithComments(s.standin, count);
     auto* nav = s.driver->showInNavigation(new platform::ViewController());
     s.driver->settle();
-    openAndLeave(s, nav, 13);  // fonts, first widgets: what every opening has after the first
-    const DetailFigures f = openAndLeave(s, nav, count);
-    std::printf("figures %f %f %f %f\n", f.openMs, f.longestPauseMs, f.openMb, f.afterMb);
+    openAndLeave(s, nav, warmUp);  // fonts, first widgets: what every opening has after the first
+    const DetailFigures f = openAndLeave(s, nav, measured);
+    std::printf("figures %f %f %f %f %f\n", f.openMs, f.longestPauseMs, f.openMb, f.afterMb,
+                f.replyMs);
 }
 
-// The feed with pages of 100 topics: the median CPU time of five page-ins once `loaded` rows
-// are in, for each size in turn.
-void feedScenario() {
-    Session s;
-    const auto page = [](qint64 index) {
-        QJsonObject reply = QJsonDocument::fromJson(zt::bench::feedPage(kPageTopics)).object();
-        reply["PageIndex"] = index;
-        return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
-    };
-    s.standin.script("GetTopicList", 200, page(1));
+// Feed pages of 100 topics, numbered from 1.
+QString feedPageReply(qint64 index) {
+    QJsonObject reply = QJsonDocument::fromJson(zt::bench::feedPage(kPageTopics)).object();
+    reply["PageIndex"] = index;
+    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+// The feed on its first page, with the next `pages` pages scripted in order, so that a student's
+// page-in never waits on a control call (which would stop the main thread).
+ZTSqaureController* showFeed(Session& s, int pages) {
+    for (qint64 index = 1; index <= pages + 1; ++index)
+        s.standin.script("GetTopicList", 200, feedPageReply(index));
     auto* feed = new ZTSqaureController();
     s.driver->showInNavigation(feed);
-    platform::TableView* table = feed->tableView();
-    runUntil([&] { return table->numberOfRows(0) == kPageTopics; });
+    runUntil("the feed's first page",
+             [&] { return feed->tableView()->numberOfRows(0) == kPageTopics; });
     s.driver->settle();
-    qint64 next = 2;
+    return feed;
+}
+
+// One page-in as a student asks for it: the list scrolled to its end, where the footer loads the
+// next page (only the footer asks: one request a page, each taking its own scripted reply).
+void pageIn(ZTSqaureController* feed) {
+    platform::TableView* table = feed->tableView();
+    const int rows = table->numberOfRows(0);
+    table->setContentOffset({0, table->maxOffsetY()});
+    // Rows measured on the way may have moved the end; the footer starts as a drag released
+    // there would start it (nothing when the scroll already has).
+    feed->loadMoreFooter()->beginRefreshing();
+    runUntil("a page-in", [&] { return table->numberOfRows(0) > rows; });
+}
+
+// The median CPU time of five page-ins once `loaded` rows are in, for each size in turn.
+void feedScenario() {
+    Session s;
+    const int pages = (kLoadedRows.last() + kPageInsMeasured * kPageTopics) / kPageTopics;
+    ZTSqaureController* feed = showFeed(s, pages);
+    platform::TableView* table = feed->tableView();
     for (int loaded : kLoadedRows) {
         std::vector<double> cpu;
         while (table->numberOfRows(0) < loaded + kPageInsMeasured * kPageTopics) {
             const int rows = table->numberOfRows(0);
-            table->setContentOffset({0, table->maxOffsetY()});
-            s.standin.script("GetTopicList", 200, page(next++));
             const double start = zt::bench::threadCpuMs();
-            feed->loadMoreData();
-            runUntil([&] { return table->numberOfRows(0) > rows; });
+            pageIn(feed);
             const double spent = zt::bench::threadCpuMs() - start;
             if (rows >= loaded) cpu.push_back(spent);
         }
         std::sort(cpu.begin(), cpu.end());
         std::printf("figures %d %f\n", loaded, cpu.empty() ? 0.0 : cpu[cpu.size() / 2]);
     }
+}
+
+// The first row in sight.
+int firstVisibleRow(platform::TableView* table) {
+    const auto rows = table->indexPathsForVisibleRows();
+    return rows.isEmpty() ? -1 : rows.first().row;
+}
+
+// Flicks the feed down a frame at a time until `lastRow` is the first row in sight, the footer
+// paging in as the end comes into view; answers the main thread's longest pause of each frame
+// that moved the list or showed a page.
+std::vector<double> flickUntil(ZTSqaureController* feed, int lastRow) {
+    platform::TableView* table = feed->tableView();
+    std::vector<double> frames;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    double longest = 0;  // this frame's
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+    });
+    QTimer frame;
+    frame.setTimerType(Qt::PreciseTimer);
+    frame.setInterval(kFrameMs);
+    double offset = table->contentOffset().y();
+    int rows = table->numberOfRows(0);
+    bool moved = false;
+    qint64 progressAt = clock.elapsed();
+    QEventLoop loop;
+    QObject::connect(&frame, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+        // The frame that ends here: counted when the list moved or a page came in.
+        const bool paged = table->numberOfRows(0) != rows;
+        if (moved || paged) {
+            frames.push_back(longest);
+            progressAt = clock.elapsed();
+        }
+        rows = table->numberOfRows(0);
+        longest = 0;
+        if (firstVisibleRow(table) >= lastRow) {
+            loop.quit();
+            return;
+        }
+        if (clock.elapsed() - progressAt > kStepCeilingMs) stalled("a frame of the flick");
+        const double target = std::min(offset + kFlickStep, table->maxOffsetY());
+        moved = target > table->contentOffset().y();
+        if (moved) {
+            offset = target;
+            table->setContentOffset({0, offset});
+        } else if (!feed->loadMoreFooter()->isRefreshing()) {
+            // At the end and nothing on its way: the finger's release there asks for the next page.
+            feed->loadMoreFooter()->beginRefreshing();
+        }
+        offset = table->contentOffset().y();
+    });
+    probe.start();
+    frame.start();
+    loop.exec();
+    return frames;
+}
+
+double p99(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(double(values.size()) * 0.99))];
+}
+
+// A student flicking through the feed: rows 0 to 300, then (paged in without counting) rows
+// 2,000 to 3,000. Prints the p99 of the frames' longest pauses of each range, and their count.
+void scrollScenario() {
+    Session s;
+    ZTSqaureController* feed = showFeed(s, kLateLastRow / kPageTopics + 5);
+    platform::TableView* table = feed->tableView();
+    const std::vector<double> early = flickUntil(feed, kEarlyRows);
+    while (table->numberOfRows(0) < kLateFirstRow + kPageTopics) pageIn(feed);
+    table->scrollToRow(platform::IndexPath::forRow(kLateFirstRow));
+    s.driver->settle();
+    const std::vector<double> late = flickUntil(feed, kLateLastRow);
+    std::printf("figures %f %zu %f %zu\n", p99(early), early.size(), p99(late), late.size());
 }
 
 qint64 fileSize(const QString& path) {
@@ -246,7 +419,12 @@ QList<QStringList> runScenario(const QStringList& args) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), QStringList{"--scenario"} + args);
-    child.waitForFinished(-1);
+    if (!child.waitForFinished(kScenarioCeilingMs)) {
+        std::fprintf(stderr, "%s: still running after %d minutes, stopped\n",
+                     qPrintable(args.join(' ')), kScenarioCeilingMs / 60'000);
+        child.kill();
+        child.waitForFinished(10'000);
+    }
     QList<QStringList> out;
     for (const QString& line : QString::fromLatin1(child.readAllStandardOutput()).split('\n'))
         if (line.startsWith(QStringLiteral("figures ")))
@@ -276,6 +454,8 @@ int main(int argc, char** argv) {
             detailScenario(args[at + 2].toInt());
         else if (name == "feed")
             feedScenario();
+        else if (name == "scroll")
+            scrollScenario();
         else if (name == "cache")
             cacheScenario();
         return 0;
@@ -285,9 +465,10 @@ int main(int argc, char** argv) {
     QList<QStringList> detail;
     for (int count : kCommentCounts) {
         const auto rows = runScenario({"detail", QString::number(count)});
-        detail << (rows.isEmpty() ? QStringList{"0", "0", "0", "0"} : rows.first());
+        detail << (rows.isEmpty() ? QStringList{"0", "0", "0", "0", "0"} : rows.first());
     }
     const QList<QStringList> feed = runScenario({"feed"});
+    const QList<QStringList> scroll = runScenario({"scroll"});
     const QList<QStringList> cache = runScenario({"cache"});
 
     std::printf("\ngrowth (load before %s, after %s)\n", qPrintable(loadBefore),
@@ -297,10 +478,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < detail.size(); ++i) {
         const QStringList& f = detail[i];
         std::printf(
-            "  %6d comments  open %8.1f ms (%5.2fx)  longest pause %7.1f ms  memory open %+6.1f MB"
-            "  after leaving %+6.1f MB\n",
+            "  %6d comments  open %8.1f ms (%5.2fx, the reply alone %6.1f ms)  longest pause "
+            "%7.1f ms  memory open %+6.1f MB  after leaving %+6.1f MB\n",
             kCommentCounts[i], f.value(0).toDouble(), ratio(f.value(0).toDouble(), openBase),
-            f.value(1).toDouble(), f.value(2).toDouble(), f.value(3).toDouble());
+            f.value(4).toDouble(), f.value(1).toDouble(), f.value(2).toDouble(),
+            f.value(3).toDouble());
     }
     std::printf("feed page-in of %d topics (main-thread CPU, median of %d):\n", kPageTopics,
                 kPageInsMeasured);
@@ -308,6 +490,16 @@ int main(int argc, char** argv) {
     for (const QStringList& f : feed)
         std::printf("  %6d rows loaded  %7.2f ms (%5.2fx)\n", f.value(0).toInt(),
                     f.value(1).toDouble(), ratio(f.value(1).toDouble(), pageBase));
+    const QStringList flick = scroll.isEmpty() ? QStringList() : scroll.first();
+    const double earlyP99 = flick.value(0).toDouble();
+    const double lateP99 = flick.value(2).toDouble();
+    if (!flick.isEmpty())
+        std::printf(
+            "feed flicked %.0f points a %d ms frame, paging in at the end (p99 of each frame's "
+            "longest main-thread pause):\n  rows %d-%d  %6.1f ms (%d frames)\n  rows %d-%d  "
+            "%6.1f ms (%d frames, %.2fx)\n",
+            kFlickStep, kFrameMs, 0, kEarlyRows, earlyP99, flick.value(1).toInt(), kLateFirstRow,
+            kLateLastRow, lateP99, flick.value(3).toInt(), ratio(lateP99, earlyP99));
     if (!cache.isEmpty()) {
         const QStringList& f = cache.first();
         const double before = f.value(0).toDouble() / (1024 * 1024);
@@ -321,9 +513,11 @@ int main(int argc, char** argv) {
     std::printf(
         "goals: 10,000 comments open within 5x of 13 (%.2fx), +30 MB open (%+.1f), "
         "+10 MB after leaving (%+.1f), no pause over 250 ms (%.1f); page-in flat (%.2fx at "
-        "%d rows); cache file at most 5 MB after the trim\n",
+        "%d rows); flick pause p99 at rows %d-%d within 2x of rows 0-%d (%.2fx); cache file at "
+        "most 5 MB after the trim\n",
         ratio(detail.last().value(0).toDouble(), openBase), detail.last().value(2).toDouble(),
         detail.last().value(3).toDouble(), detail.last().value(1).toDouble(),
-        feed.isEmpty() ? 0 : ratio(feed.last().value(1).toDouble(), pageBase), kLoadedRows.last());
+        feed.isEmpty() ? 0 : ratio(feed.last().value(1).toDouble(), pageBase), kLoadedRows.last(),
+        kLateFirstRow, kLateLastRow, kEarlyRows, ratio(lateP99, earlyP99));
     return 0;
 }
