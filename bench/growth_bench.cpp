@@ -35,8 +35,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -82,40 +82,56 @@ constexpr int kScenarioCeilingMs = 15 * 60'000;
 
 // Where a run stalled: said on stderr, and the scenario's process ends without figures.
 [[noreturn]] void stalled(const char* where) {
-    std::fprintf(stderr, "stalled: %s did not happen within %d s\n", where,
-                 kStepCeilingMs / 1000);
+    std::fprintf(stderr, "stalled: %s did not happen within %d s\n", where, kStepCeilingMs / 1000);
     std::fflush(stderr);
     std::_Exit(2);
 }
+
+// A timer that ticks every millisecond on the main thread: the gap between two notes is how long
+// the main thread did not answer. `longest` is the longest gap since it was last set to 0.
+struct PauseProbe {
+    QElapsedTimer clock;
+    qint64 last = 0;
+    double longest = 0;
+    QTimer timer;
+
+    explicit PauseProbe(std::function<void()> onTick = {}) {
+        clock.start();
+        last = clock.nsecsElapsed();
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this, onTick = std::move(onTick)] {
+            note();
+            if (onTick) onTick();
+        });
+    }
+    void note() {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+    }
+};
 
 // Runs the event loop until `done` answers true; answers the main thread's longest pause (ms).
 // Past the ceiling the run stalls, naming `what`.
 double runUntil(const char* what, const std::function<bool()>& done,
                 int ceilingMs = kStepCeilingMs) {
     QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.nsecsElapsed();
-    double longest = 0;
+    QElapsedTimer waited;
+    waited.start();
     bool timedOut = false;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
+    PauseProbe probe([&] {
         if (done()) {
             loop.quit();
-        } else if (clock.elapsed() > ceilingMs) {
+        } else if (waited.elapsed() > ceilingMs) {
             timedOut = true;
             loop.quit();
         }
     });
-    probe.start();
+    probe.timer.start();
     loop.exec();
     if (timedOut) stalled(what);
-    return longest;
+    return probe.longest;
 }
 
 // Lets the event loop run for `ms` (the heap handed back on a background thread, say).
@@ -312,18 +328,8 @@ int firstVisibleRow(platform::TableView* table) {
 std::vector<double> flickUntil(ZTSqaureController* feed, int lastRow) {
     platform::TableView* table = feed->tableView();
     std::vector<double> frames;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = clock.nsecsElapsed();
-    double longest = 0;  // this frame's
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
-    });
+    PauseProbe probe;  // its longest: this frame's
+    const QElapsedTimer& clock = probe.clock;
     QTimer frame;
     frame.setTimerType(Qt::PreciseTimer);
     frame.setInterval(kFrameMs);
@@ -333,17 +339,15 @@ std::vector<double> flickUntil(ZTSqaureController* feed, int lastRow) {
     qint64 progressAt = clock.elapsed();
     QEventLoop loop;
     QObject::connect(&frame, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
+        probe.note();
         // The frame that ends here: counted when the list moved or a page came in.
         const bool paged = table->numberOfRows(0) != rows;
         if (moved || paged) {
-            frames.push_back(longest);
+            frames.push_back(probe.longest);
             progressAt = clock.elapsed();
         }
         rows = table->numberOfRows(0);
-        longest = 0;
+        probe.longest = 0;
         if (firstVisibleRow(table) >= lastRow) {
             loop.quit();
             return;
@@ -360,7 +364,7 @@ std::vector<double> flickUntil(ZTSqaureController* feed, int lastRow) {
         }
         offset = table->contentOffset().y();
     });
-    probe.start();
+    probe.timer.start();
     frame.start();
     loop.exec();
     return frames;
