@@ -1,6 +1,7 @@
 #include "tests/me/MeTestSupport.h"
 
 #include <QJsonArray>
+#include <cstdio>
 
 #include "app/AppDelegate.h"
 #include "app/ZTRootViewController.h"
@@ -111,12 +112,21 @@ void MeTest::tap(const QString& text) {
 }
 
 bool MeTest::waitForTop(const char* className, int timeoutMs) {
-    return d->waitFor(
+    const bool came = d->waitFor(
         [&] {
             auto* top = d->topViewController();
             return top && QString(top->metaObject()->className()) == className;
         },
         timeoutMs);
+    if (!came) {
+        // What stood in the way, for the failure's message.
+        auto* top = d->topViewController();
+        std::fprintf(stderr, "waiting for %s: the top is %s, the display %s \"%s\", an alert %s\n",
+                     className, top ? top->metaObject()->className() : "none",
+                     d->hudVisible() ? "shows" : "is hidden", qPrintable(d->hudText()),
+                     d->alert() ? qPrintable(d->alert()->message()) : "none");
+    }
+    return came;
 }
 
 bool MeTest::waitForHud(const QString& text, int timeoutMs) {
