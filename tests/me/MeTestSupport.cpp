@@ -7,6 +7,7 @@
 #include "app/ZTRootViewController.h"
 #include "core/AppConfig.h"
 #include "core/Constant.h"
+#include "core/cache/ZTSQLiteTool.h"
 #include "me/ZTMyController.h"
 #include "me/ZTSetUpController.h"
 #include "me/ZTUserInfoController.h"
@@ -55,6 +56,11 @@ void MeTest::launch() {
         },
         kWaitMs))
         << "the launch's requests never finished";
+    // The application starts hearing the network once its first screen is up, from the launch's
+    // preparing thread (slow on a busy machine); until it has heard, every row that needs the
+    // network opens the error screen instead.
+    ASSERT_TRUE(d->waitFor([] { return ZTSQLiteTool::shareTool().netFlag(); }, kWaitMs))
+        << "the application never heard that the network is there";
 }
 
 void MeTest::TearDown() {
