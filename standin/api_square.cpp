@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <ctime>
+#include <iterator>
 
 #include "standin/Accounts.h"
 #include "standin/Db.h"
@@ -243,51 +244,50 @@ Reply newInfos(Context& c) {
     return Reply::json(QJsonObject{{"Status", 0}, {"Msg", ""}, {"Items", items}});
 }
 
+// The short escape JSON has for an ASCII character, else null.
+const char* shortEscape(char16_t u) {
+    switch (u) {
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\b':
+            return "\\b";
+        case '\f':
+            return "\\f";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        default:
+            return nullptr;
+    }
+}
+
 // Appends `text` as a JSON string, escaped as QJsonDocument escapes it: quotes, backslashes and
-// control characters (short forms where JSON has them, else \u00xx), a lone surrogate as \uxxxx,
-// everything else as UTF-8.
+// control characters (short forms where JSON has them, else \u00xx), everything else as UTF-8.
+// (Text read back from the database is valid UTF-16: no lone surrogate reaches here.)
 void appendJsonString(QByteArray& out, QStringView text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const auto escape = [&out](char16_t u) {
-        out += "\\u";
-        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 0xf];
-    };
     out += '"';
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype plain = 0;  // where the run not written yet starts
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            switch (u) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default:
-                    if (u < 0x20)
-                        escape(u);
-                    else
-                        out += char(u);
-            }
-        } else if (u < 0x800) {
-            out += char(0xc0 | (u >> 6));
-            out += char(0x80 | (u & 0x3f));
-        } else if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            const char32_t c = QChar::surrogateToUcs4(u, text[++i].unicode());
-            out += char(0xf0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3f));
-            out += char(0x80 | ((c >> 6) & 0x3f));
-            out += char(0x80 | (c & 0x3f));
-        } else if (QChar::isSurrogate(u)) {
-            escape(u);
+        const char* escaped = shortEscape(u);
+        if (!escaped && u >= 0x20) continue;
+        out += text.sliced(plain, i - plain).toUtf8();
+        plain = i + 1;
+        if (escaped) {
+            out += escaped;
         } else {
-            out += char(0xe0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3f));
-            out += char(0x80 | (u & 0x3f));
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
         }
     }
+    out += text.sliced(plain).toUtf8();
     out += '"';
 }
 
@@ -297,26 +297,26 @@ void appendJsonString(QByteArray& out, QStringView text) {
 void appendCommentsJson(QByteArray& out, Db& db, qint64 topicId) {
     out += '[';
     bool first = true;
-    db.each(
-        QStringLiteral("SELECT s.avatar_url, c.created_at, c.content, s.account_id, s.nickname,"
-                       " t.account_id, t.nickname"
-                       " FROM comments c"
-                       " LEFT JOIN accounts s ON s.account_id = c.source_account_id"
-                       " LEFT JOIN accounts t ON t.account_id = c.target_account_id"
-                       " WHERE c.topic_id = ? ORDER BY c.created_at DESC, c.id DESC"),
-        {topicId}, [&](const QVariantList& row) {
-            static const char* const kKeys[] = {
-                "{\"AvatarUrl\":",         ",\"CommentTime\":",       ",\"Content\":",
-                ",\"SourceAccountID\":",   ",\"SourceAccountName\":", ",\"TargetAccountID\":",
-                ",\"TargetAccountName\":"};
-            if (!first) out += ',';
-            first = false;
-            for (int i = 0; i < 7; ++i) {
-                out += kKeys[i];
-                appendJsonString(out, i == 1 ? timeText(row[i].toLongLong()) : row[i].toString());
-            }
-            out += '}';
-        });
+    db.each(QStringLiteral("SELECT s.avatar_url, c.created_at, c.content, s.account_id, s.nickname,"
+                           " t.account_id, t.nickname"
+                           " FROM comments c"
+                           " LEFT JOIN accounts s ON s.account_id = c.source_account_id"
+                           " LEFT JOIN accounts t ON t.account_id = c.target_account_id"
+                           " WHERE c.topic_id = ? ORDER BY c.created_at DESC, c.id DESC"),
+            {topicId}, [&](const QVariantList& row) {
+                static const char* const kKeys[] = {
+                    "{\"AvatarUrl\":",        ",\"CommentTime\":",       ",\"Content\":",
+                    ",\"SourceAccountID\":",  ",\"SourceAccountName\":", ",\"TargetAccountID\":",
+                    ",\"TargetAccountName\":"};
+                if (!first) out += ',';
+                first = false;
+                for (size_t i = 0; i < std::size(kKeys); ++i) {
+                    out += kKeys[i];
+                    appendJsonString(out,
+                                     i == 1 ? timeText(row[i].toLongLong()) : row[i].toString());
+                }
+                out += '}';
+            });
     out += ']';
 }
 

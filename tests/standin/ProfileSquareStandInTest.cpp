@@ -221,11 +221,13 @@ TEST(StandInSquare, ADetailsCommentsAreWrittenAsTheirJsonObjectWouldBe) {
     StandIn s;
     Api ming(s, "sid-ming", StandIn::kSamplePhone);
     Api hong(s, "sid-hong", StandIn::kPayingPhone);
-    const QString id =
-        ming.get("GetTopicList", "PageIndex=1")["TopicItems"].toArray()[0].toObject()["ID"]
-            .toString();
+    const QString id = ming.get("GetTopicList", "PageIndex=1")["TopicItems"]
+                           .toArray()[0]
+                           .toObject()["ID"]
+                           .toString();
     const QStringList texts{
-        QStringLiteral("引号\"与反斜杠\\"), QStringLiteral("换行\n制表\t回车\r退格\b换页\f"),
+        QStringLiteral("引号\"与反斜杠\\"),
+        QStringLiteral("换行\n制表\t回车\r退格\b换页\f"),
         QString(QChar(0x01)) + QChar(0x1f) + QChar(0x7f) + QStringLiteral("/</script>"),
         QStringLiteral("表情😀\u200d👩 e\u0301 \u202eRTL\u2028é"),
     };

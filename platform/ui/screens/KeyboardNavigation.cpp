@@ -1,25 +1,19 @@
 #include "platform/ui/screens/KeyboardNavigation.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
-#include "platform/ui/controls/Accessible.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/screens/AlertController.h"
 #include "platform/ui/screens/NavigationBar.h"
 #include "platform/ui/screens/Overlay.h"
 #include "platform/ui/screens/ViewController.h"
 #include "platform/ui/screens/Window.h"
-
-#include "platform/ui/controls/KeyboardFocus.h"
 
 namespace platform {
 
