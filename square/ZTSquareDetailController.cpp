@@ -119,7 +119,7 @@ void ZTSquareDetailController::setupViews() {
     commentTableView_->setSeparatorStyle(platform::TableView::SeparatorStyle::None);
     // The comments' area ends 10 above the end of the page.
     commentTableView_->setContentInset({0, 0, kAreaInset, 0});
-    header_ = new QWidget();
+    header_ = new QWidget(commentTableView_->contentView());
     header_->setObjectName(QStringLiteral("detailHeader"));
     header_->resize(0, 0);  // until the topic is in
     commentTableView_->setTableHeaderView(header_);
