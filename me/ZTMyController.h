@@ -43,7 +43,6 @@ private:
     void creatUI();
     void action();
     void refresh();
-    void placeHeader();
     void openProfile();
     void openSettings();
 

@@ -60,7 +60,6 @@ private:
     void openAbout();
     void checkVersion();
     void showVersion(const std::shared_ptr<ZTVersion>& version);
-    void openStore();
     void confirmSignOut();
     void signOut();
     void initAfterLogout();

@@ -72,7 +72,6 @@ protected:
 private:
     bool mayChange(int position, int length, const QString& replacement) const;
     bool mayBegin() const;
-    void applyInsets();
     void reportContentSize();
 
     QPointer<const QObject> beginOwner_;
