@@ -73,7 +73,13 @@ struct Context {
     QString param(const QString& name, const QString& fallback = QString()) const;
     bool has(const QString& name) const { return form.contains(name) || query.contains(name); }
     QString header(const QString& name) const;  // case-insensitive
+    // The session it names has a signed-in account.
+    bool signedIn() const { return session && session->signedIn(); }
 };
+
+// What a request that needs a signed-in session is told without one. Each service answers it in
+// its own form: an envelope, a JSON body with a failing HTTP status, a page.
+inline const QString kSignInFirst = QStringLiteral("请先登录");
 
 using Handler = std::function<Reply(Context&)>;
 

@@ -26,13 +26,13 @@ QString md5Hex(const QString& text) {
 
 // The signed-in account of the request, or an empty map.
 QVariantMap signedInAccount(Context& c) {
-    if (!c.session || !c.session->signedIn()) return {};
+    if (!c.signedIn()) return {};
     return accounts::byId(c.db, c.session->accountId);
 }
 
 Reply updatePassword(Context& c) {
     const QVariantMap account = signedInAccount(c);
-    if (account.isEmpty()) return Reply::envelope(1, QStringLiteral("请先登录"));
+    if (account.isEmpty()) return Reply::envelope(1, kSignInFirst);
     const QString oldMd5 = c.param(QStringLiteral("OidPasswordX"));
     const QString newMd5 = c.param(QStringLiteral("NewPasswordX"));
     if (newMd5.isEmpty()) return Reply::envelope(2, QStringLiteral("新密码不能为空"));
@@ -48,7 +48,7 @@ Reply updatePassword(Context& c) {
 
 Reply changePhoneNumber(Context& c) {
     const QVariantMap account = signedInAccount(c);
-    if (account.isEmpty()) return Reply::envelope(1, QStringLiteral("请先登录"));
+    if (account.isEmpty()) return Reply::envelope(1, kSignInFirst);
     const QString phone = c.param(QStringLiteral("PhoneNumber"));
     const QString code = c.param(QStringLiteral("Code"));
     if (phone.isEmpty() || code.isEmpty()) return Reply::envelope(2, QStringLiteral("参数错误"));

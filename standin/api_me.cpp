@@ -12,7 +12,7 @@ namespace {
 
 // Keeps the text exactly as sent (an empty one too) with the account that sent it.
 Reply feedback(Context& c) {
-    if (!c.session || !c.session->signedIn()) return Reply::envelope(1, QStringLiteral("请先登录"));
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     c.db.run(QStringLiteral("INSERT INTO feedback (account_id, content, time) VALUES (?, ?, ?)"),
              {c.session->accountId, c.form.value(QStringLiteral("Content")),
               QDateTime::currentDateTime().toString(Qt::ISODate)});

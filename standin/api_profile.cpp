@@ -21,12 +21,6 @@ namespace standin {
 
 namespace {
 
-const QString kSignInFirst = QStringLiteral("请先登录");
-
-bool signedIn(const Context& c) {
-    return c.session && c.session->signedIn();
-}
-
 QString account(const Context& c) {
     return c.session->accountId;
 }
@@ -201,7 +195,7 @@ QByteArray qrPng(const QString& accountId) {
 }
 
 Reply personal(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const QVariantMap acc = accounts::byId(c.db, account(c));
     if (acc.isEmpty()) return Reply::envelope(1, kSignInFirst);
     const QVariantMap prof = profile(c.db, account(c));
@@ -254,7 +248,7 @@ Reply personal(Context& c) {
 }
 
 Reply qrCode(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     QJsonObject reply = accounts::toJson(accounts::byId(c.db, account(c)));
     reply.insert("Status", 0);
     reply.insert("Msg", "");
@@ -265,7 +259,7 @@ Reply qrCode(Context& c) {
 }
 
 Reply updateNickname(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const QString name = c.param("Nickname").trimmed();
     if (name.isEmpty() || name.size() > 5) return Reply::envelope(1, "昵称为1-5个字");
     c.db.run(QStringLiteral("UPDATE accounts SET nickname = ? WHERE account_id = ?"),
@@ -274,7 +268,7 @@ Reply updateNickname(Context& c) {
 }
 
 Reply updateGender(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     bool ok = false;
     const int gender = c.param("gender").toInt(&ok);
     if (!ok || gender < 0 || gender > 2) return Reply::envelope(1, "性别不正确");
@@ -284,7 +278,7 @@ Reply updateGender(Context& c) {
 }
 
 Reply updateAge(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     bool ok = false;
     const int age = c.param("Age").toInt(&ok);
     if (!ok || age < 0 || age > 150) return Reply::envelope(1, "年龄不正确");
@@ -298,7 +292,7 @@ Reply updateAge(Context& c) {
 }
 
 Reply updateSignature(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const QString text = c.param("Content");
     if (text.isEmpty() || text.size() > 100) return Reply::envelope(1, "签名为1-100个字");
     profile(c.db, account(c));
@@ -308,7 +302,7 @@ Reply updateSignature(Context& c) {
 }
 
 Reply updateArea(Context& c, const char* column) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const QString area = c.param("AreaID");
     if (regionNames(c.db, area).isEmpty()) return Reply::envelope(1, "地区不存在");
     profile(c.db, account(c));
@@ -320,7 +314,7 @@ Reply updateArea(Context& c, const char* column) {
 }
 
 Reply updateAvatar(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     for (const FilePart& f : c.files) {
         if (f.name != QLatin1String("image")) continue;
         if (!images::isPicture(f.content)) return Reply::envelope(1, "图片无法识别");
@@ -333,7 +327,7 @@ Reply updateAvatar(Context& c) {
 }
 
 Reply hotLabels(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     QJsonArray items;
     for (const QVariantMap& row :
          c.db.query(QStringLiteral("SELECT * FROM labels WHERE hot = 1 ORDER BY id")))
@@ -342,7 +336,7 @@ Reply hotLabels(Context& c) {
 }
 
 Reply label(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     if (c.method == QLatin1String("GET"))
         return Reply::json(
             QJsonObject{{"Status", 0}, {"Msg", ""}, {"Items", labelsOf(c.db, account(c))}});
@@ -359,7 +353,7 @@ Reply label(Context& c) {
 }
 
 Reply otherRecord(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const QString school = c.param("schoolName").trimmed();
     const QString start = c.param("StartTime");
     const QString end = c.param("EndTime");

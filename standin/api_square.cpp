@@ -17,14 +17,8 @@ namespace standin {
 
 namespace {
 
-const QString kSignInFirst = QStringLiteral("请先登录");
-
 // New-message kinds, as the application reads "Type".
 enum NewInfoType { Comment = 0, ReplyToComment = 1, Like = 2 };
-
-bool signedIn(const Context& c) {
-    return c.session && c.session->signedIn();
-}
 
 // "2026-12-14 13:55" in the machine's time zone. The C library's reentrant conversion reads the
 // zone once: a popular topic's thousands of comment times would otherwise read it each time.
@@ -155,7 +149,7 @@ qint64 addTopic(Db& db, const QString& accountId, const QString& content,
 
 Reply topicList(Context& c) {
     const qint64 page = qMax<qint64>(1, c.param("PageIndex", "1").toLongLong());
-    if (!signedIn(c))
+    if (!c.signedIn())
         return Reply::json(QJsonObject{
             {"Status", 1}, {"Msg", kSignInFirst}, {"PageIndex", page}, {"NewInfoNumber", 0}});
     const qint64 size = qMax<qint64>(1, c.server.knob("topicPageSize").toInteger(10));
@@ -173,7 +167,7 @@ Reply topicList(Context& c) {
 }
 
 Reply postTopic(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const QString content = c.param("Content");
     QList<const FilePart*> photos;
     for (const FilePart& f : c.files)
@@ -191,7 +185,7 @@ Reply postTopic(Context& c) {
 }
 
 Reply comment(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const qint64 topic = c.param("ID").toLongLong();
     if (!exists(c.db, QStringLiteral("SELECT 1 FROM topics WHERE id = ?"), {topic}))
         return Reply::envelope(1, "话题不存在");
@@ -207,7 +201,7 @@ Reply comment(Context& c) {
 }
 
 Reply like(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const qint64 topic = c.param("TopicID").toLongLong();
     if (!exists(c.db, QStringLiteral("SELECT 1 FROM topics WHERE id = ?"), {topic}))
         return Reply::envelope(1, "话题不存在");
@@ -220,7 +214,7 @@ Reply like(Context& c) {
 }
 
 Reply newInfos(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const QString me = c.session->accountId;
     QJsonArray items;
     for (const QVariantMap& row :
@@ -321,7 +315,7 @@ void appendCommentsJson(QByteArray& out, Db& db, qint64 topicId) {
 }
 
 Reply topicDetail(Context& c) {
-    if (!signedIn(c)) return Reply::envelope(1, kSignInFirst);
+    if (!c.signedIn()) return Reply::envelope(1, kSignInFirst);
     const qint64 id = c.param("TopicID").toLongLong();
     const QVariantMap topic = c.db.one(QStringLiteral("SELECT * FROM topics WHERE id = ?"), {id});
     if (topic.isEmpty()) return Reply::envelope(1, "话题不存在");

@@ -124,9 +124,8 @@ STANDIN_AREA(wifi) {
     // The carrier account of the SIM card: no envelope on success; an unknown card gets a
     // failing HTTP status with "Status" and "Msg".
     r.op("GetUnicomWIFI", GET, [](Context& c) {
-        if (!c.session || !c.session->signedIn())
-            return Reply::json(QJsonObject{{"Status", 1}, {"Msg", QStringLiteral("请先登录")}},
-                               401);
+        if (!c.signedIn())
+            return Reply::json(QJsonObject{{"Status", 1}, {"Msg", kSignInFirst}}, 401);
         const QString iccid = c.param("Iccid");
         if (!carrierAccounts().contains(iccid))
             return Reply::json(

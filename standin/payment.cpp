@@ -86,7 +86,7 @@ QString money(double yuan) {
 Reply require(Context& c) {
     const std::optional<Session> session = pageSession(c);
     if (!session || !session->signedIn())
-        return page(QStringLiteral("缴纳服务费"), QStringLiteral("<h3>请先登录</h3>"));
+        return page(QStringLiteral("缴纳服务费"), QStringLiteral("<h3>%1</h3>").arg(kSignInFirst));
     const QVariantMap account = accounts::byId(c.db, session->accountId);
     if (account.value("requires_payment").toInt() == 0) {
         return page(QStringLiteral("缴纳服务费"),
@@ -118,8 +118,7 @@ Reply paymentLink(Context& c) {
 
 // GET /api/GetOrder?TradeType=..&OrderID=..: an order of the session's account.
 Reply getOrder(Context& c) {
-    if (!c.session || !c.session->signedIn())
-        return Reply::json(QJsonObject{{"Status", 1}, {"Msg", QStringLiteral("请先登录")}}, 401);
+    if (!c.signedIn()) return Reply::json(QJsonObject{{"Status", 1}, {"Msg", kSignInFirst}}, 401);
     const QVariantMap order = c.db.one(
         QStringLiteral("SELECT * FROM pay_orders WHERE order_id = ? AND trade_type = ? AND "
                        "account_id = ?"),
