@@ -34,9 +34,7 @@ platform::Signal<std::shared_ptr<ZTBaseResponseModel>> formRequest(const QString
 bool refused(const std::shared_ptr<ZTBaseResponseModel>& reply);
 
 // A step's request on its way: from this call until its reply or failure onItsWay(owner) answers
-// true, and the screen's buttons that send do nothing meanwhile. The progress display alone does
-// not keep a step from going out twice: another screen's toast can take its place and let
-// touches through.
+// true, and the screen's buttons that send do nothing meanwhile (the flag of core/api/ZTSave.h).
 void markOnItsWay(QObject* owner,
                   const platform::Signal<std::shared_ptr<ZTBaseResponseModel>>& request);
 bool onItsWay(const QObject* owner);

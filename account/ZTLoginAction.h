@@ -26,8 +26,7 @@ struct ZTLoginAction {
     // after the success display are not: the server has opened the session, and it is stored also
     // when the student leaves the screen during the message.
     // `signingIn` is the screen's flag: set when Login goes out, cleared on an error. While it is
-    // set the action does nothing (another screen's toast may take the place of the progress
-    // display, the success display lets touches through).
+    // set the action does nothing (the flag of core/api/ZTSave.h).
     void run(platform::ViewController* screen, QLineEdit* identityField, QLineEdit* passwordField,
              bool& signingIn) const;
 

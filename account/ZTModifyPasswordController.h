@@ -29,8 +29,8 @@ private:
 
     ZTInputTextField* oldPasswordTextF_ = nullptr;
     ZTInputTextField* newPasswordTextF_ = nullptr;
-    // The change is on its way or the server accepted it: "提交" does nothing (another screen's
-    // toast may take the place of the progress display, the success message and the Init after
-    // it let touches through). A failure or a refusal clears it.
+    // The change is on its way or the server accepted it: "提交" does nothing (the flag of
+    // core/api/ZTSave.h; the Init after the success message lets touches through too). A failure
+    // or a refusal clears it.
     bool submitted_ = false;
 };

@@ -24,8 +24,8 @@ private:
     void sendCode(const QVariantMap& fields);
 
     ZTInputTextField* scanfTextF_ = nullptr;
-    // The code is on its way: "下一步" does nothing (another screen's toast may take the place of
-    // the progress display). The reply clears it: an accepted code covers this screen with step
+    // The code is on its way: "下一步" does nothing (the flag of core/api/ZTSave.h). The reply
+    // clears it: an accepted code covers this screen with step
     // 2, and coming back sends a new one.
     bool sending_ = false;
 };

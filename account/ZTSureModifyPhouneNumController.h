@@ -35,8 +35,7 @@ private:
     QString phoneNum_;
     ZTInputTextField* phoneTextF_ = nullptr;
     ZTInputTextField* codeTextF_ = nullptr;
-    // The change is on its way or the server bound the number: "提交" does nothing (another
-    // screen's toast may take the place of the progress display, the success message lets
-    // touches through). A failure or a refusal clears it.
+    // The change is on its way or the server bound the number: "提交" does nothing (the flag of
+    // core/api/ZTSave.h). A failure or a refusal clears it.
     bool submitted_ = false;
 };

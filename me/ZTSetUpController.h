@@ -69,8 +69,7 @@ private:
     std::shared_ptr<ZTAccount> userModel_;
     QList<ZTStackView*> groups_;
     platform::Label* versionLabel_ = nullptr;
-    // The sign-out is on its way or done: "退出登录" offers nothing (another screen's toast may
-    // take the place of the progress display, "退出成功" lets touches through). A failure clears
-    // it.
+    // The sign-out is on its way or done: "退出登录" offers nothing (the flag of core/api/ZTSave.h;
+    // "退出成功" lets touches through). A failure clears it.
     bool signingOut_ = false;
 };

@@ -145,10 +145,9 @@ private:
     QHash<QString, ZTMenuItemView*> recordRows_;  // the education records' rows, by record id
     std::shared_ptr<ZTUserInfo> userInfo_;
     // A gender choice, or the crop screen's photo, is on its way or the service took it: "确定"
-    // sends nothing more (another screen's toast may take the place of the progress display, the
-    // success message lets touches through). A failure clears either. The gender's lasts until
-    // its reply, also across a sheet closed by a tap outside and a new one, and ends with the
-    // success message; the photo's likewise across a crop screen left and a new one.
+    // sends nothing more (the flag of core/api/ZTSave.h). A failure clears either. The gender's
+    // lasts until its reply, also across a sheet closed by a tap outside and a new one, and ends
+    // with the success message; the photo's likewise across a crop screen left and a new one.
     bool genderSubmitted_ = false;
     // The profile came from the service; before, its labels are not known.
     bool loaded_ = false;
@@ -156,8 +155,7 @@ private:
     bool readingLabels_ = false;
     bool avatarSubmitted_ = false;
     // The region rows whose region is on its way or was taken while the success message
-    // shows: a choice confirmed meanwhile in a picker the row opened again sends nothing (another
-    // screen's toast may take the place of the progress display). A failure or the end of the
-    // message clears the row.
+    // shows: a choice confirmed meanwhile in a picker the row opened again sends nothing (the flag
+    // of core/api/ZTSave.h). A failure or the end of the message clears the row.
     QSet<const TextRow*> areasSaving_;
 };

@@ -264,8 +264,8 @@ void ZTUserInfoLabelController::submit() {
             })
             .replay();
     // The profile takes the labels the service keeps also when the student has left the editor
-    // before the reply (another screen's toast may take the place of the progress display), while
-    // the student it was sent for is signed in.
+    // before the reply (core/api/ZTSave.h says how), while the student it was sent for is signed
+    // in.
     reply.subscribe(ZTScopes::account(),
                     [target = delegate_](const std::shared_ptr<ZTLabelResponse>& saved) {
                         if (target) target->userInfoLabelUpdateSuccess(saved->items);

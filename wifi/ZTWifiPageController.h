@@ -82,9 +82,8 @@ protected:
 
     // Set while a portal request or the carrier's account request is on its way, and through a
     // sign-out's success message until the page shows it offline; cleared on every failure and
-    // once the page shows its new state. The progress display alone does not keep a second
-    // request from going out: another screen's toast can take its place, and the success message
-    // lets touches through. The connect and disconnect flows and their alerts' confirmations do
+    // once the page shows its new state: the flag every screen that sends keeps
+    // (core/api/ZTSave.h). The connect and disconnect flows and their alerts' confirmations do
     // nothing while it is set.
     bool portalBusy_ = false;
     // False while busy, or when the page is already signed in.

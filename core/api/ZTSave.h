@@ -15,14 +15,19 @@
 // A save a screen sends for the signed-in student (a profile value, a record), and whose outcome
 // outlives the screen. Every save keeps one contract:
 //
+// - The progress display does not keep the student on the screen, nor a second tap from sending
+//   again: another screen's toast may take the place of the progress display, and the success
+//   message lets touches through. So the screen keeps a flag of its own, set as it sends (or once
+//   the service has taken the change) and cleared on a failure, and sends nothing while it is set.
+//   Every screen that sends a change or a step keeps such a flag, through ZTSave or not.
 // - The request goes out once: its reply is checked (ZTResponseSignal: a refusal becomes an
 //   error), closes the progress of its waiting owner, and is replayed to every part below, which
 //   all hear that one reply.
 // - As the reply succeeds while the screen is there, `successText` shows for a second. The
 //   student's parts then run once that message has closed (also when the screen has gone
-//   meanwhile), or at once when the screen was gone by the reply (another screen's toast may have
-//   taken the place of the progress display). They are bound to the account's scope: once another
-//   student has signed in they are dropped, so a late reply never lands in the wrong account.
+//   meanwhile), or at once when the screen was gone by the reply (the student may leave while the
+//   progress shows, as above). They are bound to the account's scope: once another student has
+//   signed in they are dropped, so a late reply never lands in the wrong account.
 // - The screen's parts run only while the screen is there: after the message (its row, its close)
 //   or on the failure (its toast, its flags). A failure is the screen's alone.
 //
