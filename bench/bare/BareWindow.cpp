@@ -2,7 +2,7 @@
 // phone-sized window with one Chinese label and, once the frame that first paints the label has
 // ended, prints when that was (monotonic clock, ns) and its peak resident memory, then leaves.
 // The label's paint event marks the frame; the report is queued behind it, as the application's
-// is (app/main.cpp), so both stop the clock at the same point of a frame.
+// is (app/FirstScreenReport.cpp), so both stop the clock at the same point of a frame.
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
