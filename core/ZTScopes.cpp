@@ -45,6 +45,11 @@ const QObject* session() {
     return current(sessionScope(), "session scope");
 }
 
+void keepForSession(QObject* part) {
+    current(sessionScope(), "session scope");
+    part->setParent(sessionScope().owner.get());
+}
+
 void accountSet(const QString& accountId) {
     Scope& scope = accountScope();
     if (scope.owner && !accountId.isNull() && accountId == scope.key) return;

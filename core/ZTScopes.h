@@ -22,6 +22,11 @@ namespace ZTScopes {
 const QObject* account();
 const QObject* session();
 
+// Makes `part` (what the session keeps while it lasts: the likes on their way) a child of the
+// session scope, deleted as the scope ends. It finds it again with
+// `session()->findChild<T*>(QString(), Qt::FindDirectChildrenOnly)`.
+void keepForSession(QObject* part);
+
 // For Constant: the account set now is `accountId`'s (null: none).
 void accountSet(const QString& accountId);
 // For the reply cache: the signed-in session has been forgotten.

@@ -1,6 +1,7 @@
 #include "square/ZTSqaureController.h"
 
 #include "core/Constant.h"
+#include "core/ZTLikeLine.h"
 #include "core/ZTScopes.h"
 #include "core/api/ZTApiSquareService.h"
 #include "core/api/ZTResponseSignal.h"
@@ -308,6 +309,6 @@ void ZTSqaureController::likeTopic(ZTTopicItemView* view,
 void ZTSqaureController::showLikesOnTheirWay(const platform::ModelList<ZTTopicItem>& topics) {
     for (const auto& topic : topics) {
         if (!topic) continue;
-        if (const auto asked = ZTApiSquareService::likeOnItsWay(topic->iD)) topic->setLiked(*asked);
+        if (const auto asked = ZTLikeLine::ofSession().onItsWay(topic->iD)) topic->setLiked(*asked);
     }
 }

@@ -6,6 +6,7 @@
 #include "account/AccountRequest.h"
 #include "account/ZTLoginAction.h"
 #include "core/Constant.h"
+#include "core/ZTLikeLine.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiSquareService.h"
 #include "core/api/ZTResponseSignal.h"
@@ -78,7 +79,7 @@ void ZTSquareDetailController::viewDidLoad() {
     setupCommentView();
     // A like of this topic asked elsewhere (the feed's card delivers its tap half a second
     // late, maybe once this screen is open) shows here too.
-    ZTApiSquareService::likesAsked().subscribe(this, [this](const ZTTopicLikeAsked& asked) {
+    ZTLikeLine::ofSession().asked().subscribe(this, [this](const ZTTopicLikeAsked& asked) {
         if (asked.topicId == topicItemId_) showLike(asked.isLike);
     });
     load();
@@ -191,7 +192,7 @@ void ZTSquareDetailController::showTopic(const std::shared_ptr<ZTTopicDetailResp
     showLists();
     // The reply may have been read before a like on its way: the like shows as asked until
     // the service has answered it.
-    if (const auto asked = ZTApiSquareService::likeOnItsWay(topicItemId_)) showLike(*asked);
+    if (const auto asked = ZTLikeLine::ofSession().onItsWay(topicItemId_)) showLike(*asked);
 }
 
 void ZTSquareDetailController::showLists() {

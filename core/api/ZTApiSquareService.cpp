@@ -1,16 +1,12 @@
 #include "core/api/ZTApiSquareService.h"
 
-#include <QHash>
 #include <QImage>
-#include <QPointer>
 #include <optional>
-#include <utility>
 
-#include "core/ZTScopes.h"
+#include "core/ZTLikeLine.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
 #include "platform/image/Image.h"
-#include "platform/reactive/Subject.h"
 
 using platform::Error;
 using platform::Subscriber;
@@ -115,45 +111,6 @@ ZTApiSquareService::Reply<ZTSquareNewInfo> ZTApiSquareService::apifetchTopicNewI
     return operation<ZTSquareNewInfo>(request, {.cancellable = true});
 }
 
-namespace {
-// A topic's like on its way to the service, and the tap made since that waits for it.
-struct LikeLine {
-    // A like belongs to the session it was tapped in (ZTScopes::session()): once a sign-out has
-    // ended that session, it is neither sent nor shown.
-    struct Tap {
-        QString targetAccountId;
-        bool isLike;
-        QPointer<const QObject> session;
-    };
-    bool sending = false;
-    bool sentLike = false;
-    QPointer<const QObject> sentSession;
-    std::optional<Tap> waiting;
-};
-
-QHash<QString, LikeLine>& likeLines() {
-    static QHash<QString, LikeLine> lines;
-    return lines;
-}
-
-const platform::Subject<ZTTopicLikeAsked>& likesAskedSubject() {
-    static const platform::Subject<ZTTopicLikeAsked> asked;
-    return asked;
-}
-}  // namespace
-
-std::optional<bool> ZTApiSquareService::likeOnItsWay(const QString& topicId) {
-    const auto line = likeLines().constFind(topicId);
-    if (line == likeLines().constEnd()) return std::nullopt;
-    if (line->waiting && line->waiting->session) return line->waiting->isLike;
-    if (line->sending && line->sentSession) return line->sentLike;
-    return std::nullopt;
-}
-
-platform::Signal<ZTTopicLikeAsked> ZTApiSquareService::likesAsked() {
-    return likesAskedSubject().signal();
-}
-
 void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
                                                  const QString& targetAccountId, bool isLike) {
     if (topicId.isNull() || targetAccountId.isNull()) {
@@ -162,20 +119,11 @@ void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
                           .debugString());
         return;
     }
-    LikeLine& line = likeLines()[topicId];
-    if (line.sending)
-        line.waiting = LikeLine::Tap{targetAccountId, isLike, ZTScopes::session()};
-    else
-        sendLike(topicId, targetAccountId, isLike);
-    likesAskedSubject().sendNext({topicId, isLike});
+    ZTLikeLine::ofSession().ask(topicId, targetAccountId, isLike, &sendLike);
 }
 
 void ZTApiSquareService::sendLike(const QString& topicId, const QString& targetAccountId,
-                                  bool isLike) {
-    LikeLine& line = likeLines()[topicId];
-    line.sending = true;
-    line.sentLike = isLike;
-    line.sentSession = ZTScopes::session();
+                                  bool isLike, std::function<void(bool taken)> ended) {
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::POST;
     request.name = QStringLiteral("TopicLike");
@@ -183,16 +131,6 @@ void ZTApiSquareService::sendLike(const QString& topicId, const QString& targetA
         {QStringLiteral("TopicID"), topicId},
         {QStringLiteral("TargetAccountID"), targetAccountId},
         {QStringLiteral("isLike"), isLike ? QStringLiteral("true") : QStringLiteral("false")}};
-    const auto ended = [topicId](bool taken) {
-        LikeLine& line = likeLines()[topicId];
-        const std::optional<LikeLine::Tap> next = std::exchange(line.waiting, std::nullopt);
-        const bool asked = next && next->session && !(taken && next->isLike == line.sentLike);
-        if (!asked) {
-            likeLines().remove(topicId);
-            return;
-        }
-        sendLike(topicId, next->targetAccountId, next->isLike);
-    };
     // The task keeps itself alive until its reply; nobody waits for it.
     send(
         request,

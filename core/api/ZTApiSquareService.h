@@ -2,8 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
-#include <optional>
 
 #include "core/api/ZTBaseApiService.h"
 #include "core/model/ZTBaseResponseModel.h"
@@ -11,12 +11,6 @@
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/model/ZTTopicList.h"
 #include "core/ui/ZTFetchImage.h"
-
-// A like the student asked for: the topic and the state asked.
-struct ZTTopicLikeAsked {
-    QString topicId;
-    bool isLike = false;
-};
 
 // The server operations of the Square feed. Every signal sends its request on the first
 // subscription and replays the outcome to later subscribers.
@@ -52,26 +46,19 @@ public:
 
     // POST "TopicLike" {"TopicID", "TargetAccountID", "isLike": "true"/"false"}, sent and
     // forgotten: the screens change the like locally, a failure is only logged. With an absent
-    // id nothing is sent (and that is logged).
-    //
-    // The likes of one topic reach the service in the order tapped: while one is on its way the
-    // last tap since waits for it to end (a later tap replaces a waiting one) and then goes,
-    // unless the one that ended already left the service in the state it asks for. A waiting tap
-    // of a student who has signed out since never goes.
+    // id nothing is sent (and that is logged). The like goes through the session's line of likes
+    // (core/ZTLikeLine.h), which sends the likes of one topic in the order tapped and tells what
+    // is on its way.
     static void apiTopicLikeWithTopicId(const QString& topicId, const QString& targetAccountId,
                                         bool isLike);
-    // The state the signed-in student's last like of a topic asks for while a like of it is on
-    // its way or waiting its turn; none once the service has answered the last one. A reply read
-    // meanwhile may predate the like: the screens show the asked state over it.
-    static std::optional<bool> likeOnItsWay(const QString& topicId);
-    // Every like as it is asked for (also one that waits its turn), on the main thread.
-    static platform::Signal<ZTTopicLikeAsked> likesAsked();
 
     // GET "GetTopic" {"TopicID"}: the detail; never completes; cancellable.
     static Reply<ZTTopicDetailResponse> apiFetchTopiccWithTopicId(const QString& topicId);
 
 private:
-    static void sendLike(const QString& topicId, const QString& targetAccountId, bool isLike);
+    // Sends one like now; `ended` hears whether the service took it.
+    static void sendLike(const QString& topicId, const QString& targetAccountId, bool isLike,
+                         std::function<void(bool taken)> ended);
 
 public:
     // The error of an operation called without one of its arguments.

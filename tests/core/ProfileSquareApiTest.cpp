@@ -22,40 +22,14 @@
 #include "core/model/ZTVersion.h"
 #include "platform/foundation/Paths.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "tests/core/OperationsFixture.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/TestEnv.h"
 
-using platform::Error;
-using platform::JsonModel;
-using zt::test::StandIn;
-using AnyModel = std::shared_ptr<JsonModel>;
-using AnySignal = platform::Signal<AnyModel>;
 using Square = ZTApiSquareService;
 using Profile = ZTApiUserInfoService;
 
 namespace {
-
-template <typename M>
-AnySignal erase(const platform::Signal<std::shared_ptr<M>>& s) {
-    return s.map(
-        [](const std::shared_ptr<M>& m) { return std::static_pointer_cast<JsonModel>(m); });
-}
-
-struct Outcome {
-    std::vector<AnyModel> values;
-    std::optional<Error> error;
-    bool completed = false;
-    bool onMainThread = true;
-};
-
-platform::Disposable listen(const AnySignal& s, Outcome& out) {
-    return s.subscribe(
-        [&out](const AnyModel& m) {
-            out.onMainThread = out.onMainThread && platform::dispatch::isMainThread();
-            out.values.push_back(m);
-        },
-        [&out](const Error& e) { out.error = e; }, [&out]() { out.completed = true; });
-}
 
 QImage picture(int w, int h, QColor colour) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -78,38 +52,6 @@ std::shared_ptr<ZTOtherRecordItem> record(const QString& id) {
     r->gradeName = "初中";
     return r;
 }
-
-// A signed-in session with the sample student against a fresh stand-in.
-class Operations : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto version = std::make_shared<ZTVersion>();
-        version->baseAddress = standin.baseUrl() + "/api";
-        Constant::setGlobalVersion(version);
-        Constant::setSessionID("sid-profile-square");
-        standin.signIn("sid-profile-square", StandIn::kSamplePhone);
-        ZTSQLiteTool::shareTool().setNetFlag(true);
-    }
-    void TearDown() override {
-        Constant::setGlobalVersion(nullptr);
-        platform::ReachabilityMonitor::shared().setForcedNotReachable(false);
-    }
-    // Subscribes and waits for the first value or the end.
-    Outcome run(const AnySignal& s, platform::Disposable* d = nullptr) {
-        Outcome out;
-        auto sub = listen(s, out);
-        if (d) *d = sub;
-        EXPECT_TRUE(zt::test::waitFor(
-            [&] { return !out.values.empty() || out.error || out.completed; }, 10000));
-        zt::test::spin(50);  // a completion that would follow the value
-        return out;
-    }
-    QJsonObject lastRequest(const QString& op) {
-        const QJsonArray reqs = standin.requests(op);
-        return reqs.isEmpty() ? QJsonObject() : reqs.last().toObject();
-    }
-    StandIn standin;
-};
 
 // ---- every operation, as a table -------------------------------------------------------------
 
@@ -481,72 +423,6 @@ TEST_F(Operations, AnUploadWhosePhotoIsNoPictureIsNeverSent) {
     ASSERT_TRUE(avatar.error);
     EXPECT_EQ(avatar.error->code, ZTBaseApiService::kUnreadablePhotoCode);
     EXPECT_EQ(standin.countOf("Topic") + standin.countOf("UpdateAvatar"), 0);
-}
-
-// ---- the like, sent and forgotten -----------------------------------------------------------
-
-TEST_F(Operations, LikeIsSentEveryTimeItIsCalled) {
-    Square::apiTopicLikeWithTopicId("24", "10001", true);
-    Square::apiTopicLikeWithTopicId("24", "10001", false);
-    ASSERT_TRUE(zt::test::waitFor([&] { return standin.countOf("TopicLike") == 2; }));
-    QStringList flags;
-    for (const auto& r : standin.requests("TopicLike")) {
-        QJsonObject form = r.toObject()["form"].toObject();
-        EXPECT_EQ(r.toObject()["method"].toString(), "POST");
-        flags << form.take("isLike").toString();
-        EXPECT_EQ(form, (QJsonObject{{"TopicID", "24"}, {"TargetAccountID", "10001"}}));
-    }
-    EXPECT_EQ(flags, QStringList({"true", "false"}));
-
-    // A failure reaches nobody.
-    standin.script("TopicLike", 500, R"({"Status":7,"Msg":"坏了"})");
-    Square::apiTopicLikeWithTopicId("24", "10001", true);
-    ASSERT_TRUE(zt::test::waitFor([&] { return standin.countOf("TopicLike") == 3; }));
-    zt::test::spin(100);
-}
-
-// Taps on one topic while the first like is held on the network: what the service receives,
-// in order, ends in the state the last tap asks for.
-TEST_F(Operations, LikesOfOneTopicReachTheServiceInTheOrderTapped) {
-    struct Case {
-        const char* name;
-        std::vector<bool> taps;  // the first is held
-        QStringList received;
-        bool signedOutAfterTaps = false;
-    };
-    const std::vector<Case> cases = {
-        {"like, unlike", {true, false}, {"true", "false"}},
-        {"like, unlike, like: the waiting tap is replaced and asks for what the service has",
-         {true, false, true},
-         {"true"}},
-        {"like, unlike, like, unlike", {true, false, true, false}, {"true", "false"}},
-        {"a waiting tap of a student who signed out", {true, false}, {"true"}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        standin.resetRequests();
-        Constant::setSessionID("sid-profile-square");
-        standin.hold("TopicLike");
-        Square::apiTopicLikeWithTopicId("24", "10001", c.taps.front());
-        ASSERT_TRUE(zt::test::waitFor([&] { return standin.countOf("TopicLike") == 1; }));
-        for (size_t i = 1; i < c.taps.size(); ++i)
-            Square::apiTopicLikeWithTopicId("24", "10001", c.taps[i]);
-        if (c.signedOutAfterTaps) {
-            // As a sign-out does: the session is forgotten, its scope ends.
-            Constant::setSessionID(QString());
-            ZTSQLitManager::sharemanager().forgetSignedInSession();
-        }
-        zt::test::spin(300);
-        EXPECT_EQ(standin.countOf("TopicLike"), 1) << "the others wait for the first";
-        standin.release("TopicLike");
-        ASSERT_TRUE(zt::test::waitFor(
-            [&] { return standin.countOf("TopicLike") == int(c.received.size()); }));
-        zt::test::spin(300);
-        QStringList received;
-        for (const auto& r : standin.requests("TopicLike"))
-            received << r.toObject()["form"].toObject()["isLike"].toString();
-        EXPECT_EQ(received, c.received);
-    }
 }
 
 TEST_F(Operations, AnAbsentArgumentFailsTheCommentAndSendsNoLike) {
