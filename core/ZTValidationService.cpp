@@ -59,7 +59,7 @@ bool ZTValidationService::validLabelNameWithName(const QString& name) {
 }
 
 bool ZTValidationService::validTopicCommentWithComment(const QString& comment) {
-    return lengthWithin(comment, 1, 50);
+    return lengthWithin(comment, 1, kMaxCommentLength);
 }
 
 bool ZTValidationService::validSigntureWithSignture(const QString& signature) {

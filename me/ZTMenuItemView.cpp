@@ -81,8 +81,11 @@ void ZTMenuItemView::layoutSubviews() {
     if (setRightViewBlock_ && !rightView_) {
         rightView_ = setRightViewBlock_();
         if (rightView_) {
+            // A view its builder gave a size keeps it (the avatar's 48 x 48 circle, whatever the
+            // picture's size); any other takes the size it asks for.
+            const bool sized = rightView_->testAttribute(Qt::WA_Resized);
             rightView_->setParent(this);
-            rightView_->resize(rightView_->sizeHint());
+            if (!sized) rightView_->resize(rightView_->sizeHint());
             if (rightViewLayoutBlock_) rightViewLayoutBlock_(rightView_);
             if (auto* value = qobject_cast<platform::Label*>(rightView_))
                 valueLines_ = value->numberOfLines();

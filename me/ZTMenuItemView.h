@@ -9,8 +9,9 @@ class Label;
 }
 
 // A titled white row: the title on the left, an optional second line under it, a right-hand
-// view built by a block at the first layout (30 in from the right, centred vertically), the
-// arrow unless the style is 1, and a separator along the bottom.
+// view built by a block at the first layout (30 in from the right, centred vertically; as large
+// as its builder made it, else as its size hint, unless the layout block sizes it), the arrow
+// unless the style is 1, and a separator along the bottom.
 //
 // A right-hand label (the row's value) that no layout block sizes is fitted at every layout, so
 // after a change of its text (then call layoutSubviews) as at the first layout: as wide as its

@@ -1,7 +1,5 @@
 #include "me/ZTUserInfoController.h"
 
-#include <algorithm>
-
 #include "core/Constant.h"
 #include "core/ZTValidationService.h"
 #include "core/api/ZTApiUserInfoService.h"
@@ -48,16 +46,15 @@ constexpr int kSignatureWidthPt = 200;
 constexpr int kHometownTitleRoomPt = 80;
 constexpr int kLocationTitleRoomPt = 90;
 
-// The signature row is as tall as its text, up to what the longest signature the editor lets
-// through needs (in Chinese characters, the widest for their length): a longer one from the
-// service ends in "…" there instead of pushing every row below off the screen.
+// The signature row is as tall as its text, line breaks and all, for every signature the editor
+// can save. A longer one from the service is measured by the part the editor would keep, and
+// ends in "…" there instead of pushing every row below off the screen.
 float signatureRowHeight(const ZTUserInfo& info) {
-    static const float tallest = [] {
-        ZTUserInfo longest;
-        longest.signature = QString(ZTValidationService::kMaxSignatureLength, QChar(0x5B57));
-        return longest.signatureHeight();
-    }();
-    return std::min(info.signatureHeight(), tallest);
+    if (info.signature.size() <= ZTValidationService::kMaxSignatureLength)
+        return info.signatureHeight();
+    ZTUserInfo kept;
+    kept.signature = info.signature.left(ZTValidationService::kMaxSignatureLength);
+    return kept.signatureHeight();
 }
 
 // A right-hand label in the profile's style.

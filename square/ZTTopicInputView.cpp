@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 
 #include "core/Constant.h"
+#include "core/ZTValidationService.h"
 #include "core/ui/CustomBigButton.h"
 #include "core/ui/Look.h"
 #include "core/ui/UIImageCommon.h"
@@ -56,8 +57,9 @@ ZTTopicInputView::ZTTopicInputView(QWidget* parent)
     textField_->setBackgroundColor(Qt::transparent);
     textField_->setPlaceholder(kPlaceholder);
     textField_->setShouldBeginEditing(this, [this] { return textViewShouldBeginEditing(); });
-    textField_->setShouldChangeText(this, [this](int, int, const QString& replacement) {
-        return textViewShouldChangeText(replacement);
+    textField_->setShouldChangeText(this, [this](int position, int length,
+                                                 const QString& replacement) {
+        return textViewShouldChangeText(position, length, replacement);
     });
 
     emotionButton_->setObjectName(QStringLiteral("emotionButton"));
@@ -155,10 +157,9 @@ platform::EmojiKeyboard* ZTTopicInputView::makeEmojiKeyboard() {
     send->resize(kSendButtonSize);
     keyboard->setAccessoryView(send);
     connect(send, &platform::Button::clicked, this, &ZTTopicInputView::keyboardSendButtonClick);
-    connect(keyboard, &platform::EmojiKeyboard::didUseEmoji, this, [this](const QString& emoji) {
-        // Always at the end, wherever the cursor stands.
-        textField_->setText(textField_->text() + emoji);
-    });
+    // At the cursor, where the backspace key beside it deletes, and only while it fits.
+    connect(keyboard, &platform::EmojiKeyboard::didUseEmoji, textField_,
+            &platform::TextView::insertText);
     connect(keyboard, &platform::EmojiKeyboard::didPressBackspace, textField_,
             &platform::TextView::deleteBackward);
     return keyboard;
@@ -233,9 +234,14 @@ bool ZTTopicInputView::textViewShouldBeginEditing() {
     return true;
 }
 
-bool ZTTopicInputView::textViewShouldChangeText(const QString& replacement) {
-    // Only the return key itself sends; pasted text with line breaks goes in as it is.
-    if (replacement != QStringLiteral("\n")) return true;
+bool ZTTopicInputView::textViewShouldChangeText(int, int length, const QString& replacement) {
+    // Only the return key itself sends; pasted text with line breaks goes in as it is, as long as
+    // the comment stays one the service takes: typing, a paste or an emoji that would make it
+    // longer is refused whole.
+    if (replacement != QStringLiteral("\n")) {
+        const qsizetype after = textField_->text().size() - length + replacement.size();
+        return replacement.size() <= length || after <= ZTValidationService::kMaxCommentLength;
+    }
     if (delegate_) delegate_->topicInputViewSendClick(textField_->text());
     textField_->resignFirstResponder();
     return false;

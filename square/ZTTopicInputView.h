@@ -30,7 +30,8 @@ public:
 // an emoji button that swaps the keyboard for the emoji keyboard (with its own "发送"), and the
 // bar riding on whichever keyboard is up. The host adds it to a view that ends at the bottom of
 // the screen; the bar keeps itself along that view's bottom edge at its own height, raised by
-// the keyboard in sight. It sends nothing itself.
+// the keyboard in sight. It takes no more than a comment the service accepts (50 characters).
+// It sends nothing itself.
 class ZTTopicInputView : public QWidget {
     Q_OBJECT
 public:
@@ -72,7 +73,7 @@ protected:
 private:
     void keyboardWillChangeFrame(const QRectF& endFrame, qint64 durationMs);
     bool textViewShouldBeginEditing();
-    bool textViewShouldChangeText(const QString& replacement);
+    bool textViewShouldChangeText(int position, int length, const QString& replacement);
     void contentSizeChanged(double contentHeight);
     void moveBar(double bottomOffset, qint64 durationMs);
     void layoutParts();

@@ -32,6 +32,9 @@ constexpr double kButtonWidth = 60;
 constexpr double kButtonHeight = 25;
 constexpr double kButtonRightInset = 25;  // comment button to the panel's edge, like to comment
 constexpr double kButtonImageSpace = 5;
+// A count too long for its button (five digits and more) shrinks to fit, down to this share of
+// its font: seven digits still show whole.
+constexpr double kCountMinimumScale = 0.6;
 
 // The platform's light grey of button titles.
 QColor buttonTitleColor() {
@@ -62,6 +65,7 @@ platform::Button* makeCountButton(QWidget* parent, const char* name, const QStri
     button->setImage(platform::Image::named(image));
     button->setTitleColor(buttonTitleColor());
     button->setTitleFont(platform::systemFont(look::kCaptionFontPt));
+    button->setMinimumTitleScale(kCountMinimumScale);
     UIButtonExtension::centerButtonAndImageSpace(button, kButtonImageSpace);
     return button;
 }

@@ -1,6 +1,8 @@
 #include "core/api/ZTBaseApiService.h"
 
 #include "core/Constant.h"
+#include "core/api/ZTResponseSignal.h"
+#include "core/model/ZTBaseResponseModel.h"
 #include "core/model/ZTVersion.h"
 
 using platform::Error;
@@ -29,6 +31,13 @@ Error ZTBaseApiService::networkError(const Error& error) {
     printFailedReplyBody(error);
     return Error(QStringLiteral("网络访问异常"), 1,
                  {{QStringLiteral("OrignalValue"), QVariant::fromValue(error)}});
+}
+
+std::optional<Error> ZTBaseApiService::refusalIn(const QByteArray& body) {
+    const auto envelope = platform::fromJson<ZTBaseResponseModel>(body);
+    // A failure without its message says nothing the parse error does not.
+    if (!envelope || envelope->status == 0 || envelope->msg.isEmpty()) return std::nullopt;
+    return ZTResponseSignal::check(envelope.get());
 }
 
 Error ZTBaseApiService::unreadablePhotoError() {

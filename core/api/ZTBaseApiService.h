@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/api/ZTHTTPResponseSerializer.h"
 #include "core/api/ZTTaskDisposable.h"
@@ -89,6 +90,19 @@ public:
                                                           ZTOperationTerms terms,
                                                           Hooks<M> hooks = {});
 
+    // Reads a 2xx body into M. A body that does not read into it but is the service's refusal
+    // (a non-zero "Status" with its "Msg", without the rest: a topic deleted meanwhile) leaves
+    // in `error` the refusal, as the response check reports it, instead of the parse error.
+    template <typename M>
+    static std::shared_ptr<M> readReply(const QByteArray& body, platform::Error* error) {
+        std::shared_ptr<M> model = platform::fromJson<M>(body, error);
+        if (!model) {
+            if (auto refusal = refusalIn(body)) *error = *refusal;
+        }
+        return model;
+    }
+    static std::optional<platform::Error> refusalIn(const QByteArray& body);
+
     // Hands a reply read into its model (or not) to the operation's subscriber, as its terms and
     // hooks say.
     template <typename M>
@@ -142,7 +156,7 @@ platform::Signal<std::shared_ptr<M>> ZTBaseApiService::operation(ZTOperationRequ
                 if (terms.parsesInBackground) {
                     platform::dispatch::background([sub, terms, hooks, body]() mutable {
                         auto parseError = std::make_shared<platform::Error>();
-                        Ptr model = platform::fromJson<M>(body, parseError.get());
+                        Ptr model = readReply<M>(body, parseError.get());
                         // Everything goes to the main thread, so the subscriber is let go there.
                         platform::dispatch::main([sub = std::move(sub), terms,
                                                   hooks = std::move(hooks), body = std::move(body),
@@ -153,7 +167,7 @@ platform::Signal<std::shared_ptr<M>> ZTBaseApiService::operation(ZTOperationRequ
                     return;
                 }
                 platform::Error parseError;
-                Ptr model = platform::fromJson<M>(body, &parseError);
+                Ptr model = readReply<M>(body, &parseError);
                 deliverParsed<M>(sub, terms, hooks, body, model, parseError);
             },
             [sub, terms, hooks](const std::shared_ptr<platform::DataTask>&,

@@ -472,6 +472,7 @@ int ZTSQLitManager::clearCache() {
         platform::Clock::current().now().addMSecs(qint64(dbCacheTime_ * 1000.0)).toLocalTime();
     const QString text = QLocale(QStringLiteral("en")).toString(limit, "yyyy-MM-dd HH:mm:ss");
     int deleted = 0;
+    QString failure;
     const bool ok = queue->inTransaction([&](Database& db, bool& rollback) {
         if (!db.executeUpdate(QStringLiteral("DELETE FROM T_Square_topicList WHERE createTime < ?"),
                               {text})) {
@@ -487,7 +488,16 @@ int ZTSQLitManager::clearCache() {
         }
         deleted += db.changes();
     });
-    if (!ok) return 0;
+    if (!ok) {
+        // A full disk: the pages stay until a trim that has the room to delete them (the next
+        // one tries again), and what the failed write took of the log goes back to the disk.
+        queue->inDatabase([&](Database& db) {
+            failure = db.lastErrorMessage();
+            db.executeQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+        });
+        platform::log(QStringLiteral("缓存清理失败: %1").arg(failure));
+        return 0;
+    }
     queue->inDatabase(giveBackFreePages);
     // Logged once the space is given back as well: the line marks the end of the trim.
     platform::log(QStringLiteral("清除了%1条数据").arg(deleted));

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "core/cache/ZTSQLitManager.h"
 #include "core/cache/ZTSQLiteTool.h"
@@ -451,6 +454,39 @@ TEST_F(ReplyCache, TheTrimTakesOldAndSurplusPagesAndTheFileShrinks) {
     EXPECT_EQ(cache().clearCache(), 350);
     EXPECT_EQ(rowCount("T_Square_topicList"), ZTSQLitManager::kMaxFeedPages);
     EXPECT_LT(fileSize(path), grown / 4);
+}
+
+// A disk with no room left (here: a limit on the size of the files this process writes): the trim
+// fails, says so in the log, keeps every page and gives back what the failed write took of the
+// log file; the next trim, with room again, takes them.
+TEST_F(ReplyCache, ATrimOnAFullDiskIsLoggedAndTheNextOneTriesAgain) {
+    const QString path = cache().path();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeOldPages(path, 1, 400, 6);
+    ASSERT_EQ(rowCount("T_Square_topicList"), 400);
+    cache().recordSet("PRAGMA wal_checkpoint(TRUNCATE)", [](ZTSQLitManager::Rows) {});
+    ASSERT_EQ(QFileInfo(path + "-wal").size(), 0);
+
+    // Room for the log's next lines, not for the trim's pages in the write-ahead log.
+    struct rlimit unlimited {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = unlimited;
+    full.rlim_cur = rlim_t(QFileInfo(logPath).size() + 8192);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    const int deleted = cache().clearCache();
+    const qint64 walAfter = QFileInfo(path + "-wal").size();
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    signal(SIGXFSZ, previousSignal);
+
+    EXPECT_EQ(deleted, 0);
+    EXPECT_TRUE(logText().contains("缓存清理失败")) << logText().toStdString();
+    EXPECT_EQ(rowCount("T_Square_topicList"), 400);
+    EXPECT_EQ(walAfter, 0);
+
+    EXPECT_EQ(cache().clearCache(), 400);
+    EXPECT_TRUE(logText().contains("清除了400条数据"));
+    EXPECT_EQ(rowCount("T_Square_topicList"), 0);
 }
 
 // The feed keeps pages 1 to the cap for offline use: a page past it is not stored (no failure),

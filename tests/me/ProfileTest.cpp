@@ -1,12 +1,15 @@
 // The profile against the stand-in: 小明's rows in order with their marks, heights and texts,
 // the cached record, the empty profile of a failed load, and the error page without network.
 
+#include <httplib.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "account/ZTInputTextField.h"
 #include "core/Constant.h"
+#include "core/ZTValidationService.h"
 #include "core/cache/ZTSQLitManager.h"
 #include "core/model/ZTUserInfo.h"
 #include "core/ui/ZTBlueButton.h"
@@ -16,11 +19,15 @@
 #include "me/ZTUserInfoController.h"
 #include "me/ZTUserInfoLabelController.h"
 #include "me/ZTUserInfoStackView.h"
+#include "platform/image/ImageCache.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/controls/ImageView.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextMeasure.h"
 #include "platform/ui/screens/NavigationController.h"
 #include "platform/ui/screens/Window.h"
 #include "tests/me/MeTestSupport.h"
+#include "tests/support/Pictures.h"
 
 using namespace zt::test;
 
@@ -112,6 +119,90 @@ TEST_F(Profile, AnOverlongSignatureKeepsItsRowAtTheLongestTheEditorTakes) {
     EXPECT_EQ(labels->geometry().top(), row->geometry().bottom() + 1);
     EXPECT_LT(labels->geometry().top(), int(Constant::screenHeight()));
     d->renderWindow("me_profile_long_signature");
+}
+
+// Every signature the editor can save, line breaks and all, shows whole in a row as tall as its
+// lines: fifteen short lines are more than the longest one-line signature needs.
+TEST_F(Profile, AFifteenLineSignatureShowsWholeInARowAsTallAsItsLines) {
+    launch();
+    QStringList lines;
+    for (int i = 1; i <= 15; ++i) lines << QStringLiteral("L%1").arg(i);
+    const QString signature = lines.join(QLatin1Char('\n'));
+    ASSERT_TRUE(ZTValidationService::validSigntureWithSignture(signature));
+    standin->script(
+        "Personal", 200,
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"Status", 0},
+                                                    {"Msg", ""},
+                                                    {"ID", "1"},
+                                                    {"AvatarUrl", ""},
+                                                    {"Nickname", QStringLiteral("小明")},
+                                                    {"Gender", 1},
+                                                    {"Age", 20},
+                                                    {"Signature", signature}})
+                              .toJson()));
+    ZTUserInfoController* p = openProfile();
+    ASSERT_NE(p, nullptr);
+    auto* row = qobject_cast<ZTMenuItemView*>(p->rootView()->findMenuItemByMark("SIGN_ITEM"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->height(), p->userInfo()->signatureHeight());
+    ZTUserInfo longest;
+    longest.signature = QString(ZTValidationService::kMaxSignatureLength, QChar(0x5B57));
+    EXPECT_GT(row->height(), longest.signatureHeight());
+    auto* value = qobject_cast<platform::Label*>(row->rightView());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), signature);
+    const QSizeF whole = platform::measureText(signature, value->font(), value->width());
+    EXPECT_GE(value->height(), int(whole.height())) << "all fifteen lines, no \"…\"";
+    EXPECT_TRUE(row->rect().contains(value->geometry()));
+    ZTBaseMenuItem* labels = p->rootView()->findMenuItemByMark("LABEL_ITEM");
+    EXPECT_EQ(labels->geometry().top(), row->geometry().bottom() + 1);
+    p->rootView()->setContentOffset(QPointF(0, row->geometry().top() - 100));
+    d->settle();
+    d->renderWindow("me_profile_fifteen_line_signature");
+}
+
+// An avatar far larger than its row (the app's own upload keeps up to the screen's width), on the
+// first visit and on the second, when the picture is in memory at once: it shows in its 48 x 48
+// circle at the right of "头像", never over the title.
+TEST_F(Profile, ALargeAvatarStaysInItsCircleOnEveryVisit) {
+    launch();
+    const QByteArray bytes = solidPng(300, 300, Qt::red, QImage::Format_RGB32);
+    httplib::Client client("127.0.0.1", standin->port());
+    const auto stored = client.Post(
+        "/api/UpdateAvatar", {{"SID", kSid}},
+        httplib::MultipartFormDataItems{{"image", bytes.toStdString(), "big.png", "image/png"}});
+    ASSERT_TRUE(stored && stored->status == 200);
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        ZTUserInfoController* p = openProfile();
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(d->waitFor([] { return platform::ImageCache::shared().loadingCount() == 0; }));
+        d->settle();
+        auto* row =
+            qobject_cast<ZTMenuItemView*>(p->rootView()->findMenuItemByMark("AVATOR_ITEM"));
+        ASSERT_NE(row, nullptr);
+        auto* avatar = qobject_cast<platform::ImageView*>(row->rightView());
+        ASSERT_NE(avatar, nullptr);
+        ASSERT_FALSE(avatar->image().isNull());
+        const int right = row->width() - 30;
+        EXPECT_EQ(avatar->geometry(), QRect(right - 48, 6, 48, 48));
+        EXPECT_EQ(avatar->cornerRadius(), 24);
+
+        // What shows: the picture's red inside the circle only; the title's side stays white.
+        const QImage shot(d->renderWindow(QStringLiteral("me_profile_large_avatar_%1").arg(visit)));
+        const qreal scale = qreal(shot.width()) / d->window()->width();
+        const QPoint at = row->mapTo(d->window(), QPoint(0, 0));
+        const auto pixel = [&](int x, int y) {
+            return shot.pixelColor((QPointF(at + QPoint(x, y)) * scale).toPoint());
+        };
+        const auto red = [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+        EXPECT_TRUE(red(pixel(right - 24, 30))) << "the circle's middle";
+        EXPECT_FALSE(red(pixel(right - 47, 7))) << "its corner is cut away";
+        EXPECT_EQ(pixel(60, 30), QColor(Qt::white)) << "beside the title";
+        EXPECT_EQ(pixel(right - 60, 30), QColor(Qt::white)) << "left of the circle";
+        d->swipeBack();
+        ASSERT_TRUE(waitForTop("ZTMyController"));
+    }
 }
 
 TEST_F(Profile, AFailedLoadShowsTheEmptyProfileWithoutAMessage) {

@@ -199,6 +199,51 @@ TEST(Keyboard, TabFollowsReadingOrderWithinTheScreenAndKeysActOnTheFocus) {
     EXPECT_EQ(form->logins, 2);
 }
 
+// The ring shows where the focus is only while the keyboard is in use: a screen reader's press
+// ends that as a touch does, and where the focus goes next (the screen behind, after "返回")
+// shows none until the next key. It goes round the whole control, also when something lay over
+// part of it as it took the focus.
+TEST(Keyboard, TheRingShowsOnlyWhileKeysAreUsedAndGoesRoundTheWholeControl) {
+    zt::test::Driver d;
+    auto* form = new Form();
+    d.show(form);
+    auto* ring = d.window()->findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible()) << "no key yet";
+
+    // A sheet sliding away still covers the lower half of "登录" as the focus comes to it.
+    auto* cover = new QWidget(form->view());
+    cover->setAutoFillBackground(true);
+    cover->setGeometry(0, 222, 375, 100);
+    cover->show();
+    EXPECT_EQ(tabThrough(d, 3), QStringList({"手机号", "密码", "登录"}));
+    cover->hide();
+    d.settle();
+    ASSERT_TRUE(ring->isVisible());
+    const QRect login(form->login->mapTo(d.window(), QPoint(0, 0)), form->login->size());
+    EXPECT_EQ(ring->geometry(), login);
+    const QImage drawn = ring->grab().toImage();
+    const auto blue = [&](int x, int y) {
+        const QColor c = drawn.pixelColor(QPointF(QPointF(x, y) * drawn.devicePixelRatio()).toPoint());
+        return c.blue() > 200 && c.red() < 80;
+    };
+    EXPECT_TRUE(blue(login.width() / 2, 0)) << "the top edge";
+    EXPECT_TRUE(blue(login.width() / 2, login.height() - 1)) << "the bottom edge, once uncovered";
+
+    // A screen reader presses "学号登录": no ring, also where the focus goes after it.
+    ASSERT_TRUE(zt::test::activate(zt::test::accessibleOf(form->student)));
+    d.settle();
+    EXPECT_EQ(form->students, 1);
+    EXPECT_FALSE(ring->isVisible());
+    form->phone->setFocus(Qt::OtherFocusReason);
+    d.settle();
+    EXPECT_FALSE(ring->isVisible());
+
+    // The next key brings it back.
+    d.press(Qt::Key_Tab);
+    EXPECT_TRUE(ring->isVisible());
+}
+
 // An alert takes the focus to its first button, keeps it while up and gives it back; Escape is
 // its cancel.
 TEST(Keyboard, AnAlertHoldsTheFocusUntilItClosesAndGivesItBack) {

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSyntaxHighlighter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -244,6 +245,26 @@ TEST(TextView, DeleteBackwardTakesWholeEmojiAndTheSelection) {
     f.text->deleteBackward();
     EXPECT_EQ(f.text->text(), QStringLiteral("c"));
     EXPECT_TRUE(f.asked.isEmpty()) << "nothing before the cursor: nothing to ask";
+}
+
+// A key of the emoji keyboard: in place of the selection or at the cursor, asked first. Setting
+// the text again and again keeps the one highlighter the view was made with.
+TEST(TextView, InsertTextAsksFirstAndSettingTextKeepsOneHighlighter) {
+    Form f;
+    f.text->setText(QStringLiteral("ab"));
+    QTextCursor c = f.text->textCursor();
+    c.setPosition(1);
+    f.text->setTextCursor(c);
+    f.text->insertText(QStringLiteral("😀"));
+    EXPECT_EQ(f.text->text(), QStringLiteral("a😀b"));
+    EXPECT_EQ(f.asked.last(), (Edit{1, 0, QStringLiteral("😀")}));
+    EXPECT_EQ(f.text->textCursor().position(), 3) << "after what went in";
+    f.allow = false;
+    f.text->insertText(QStringLiteral("x"));
+    EXPECT_EQ(f.text->text(), QStringLiteral("a😀b"));
+
+    for (int i = 0; i < 200; ++i) f.text->setText(QString(i, QChar(0x5b57)));
+    EXPECT_EQ(f.text->document()->findChildren<QSyntaxHighlighter*>().size(), 1);
 }
 
 // What the emoji keyboard types shows in colour in the text view, as typed and as set; the text

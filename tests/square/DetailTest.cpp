@@ -424,6 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TopicUnreadable", "GetTopic", 200, "<html>维护中</html>", false,
                     "服务器返回的数据无法识别"},
         FailureCase{"TopicConnectionDropped", "GetTopic", 0, "", true, "网络连接已中断。"},
+        // A topic deleted meanwhile: the service's refusal comes without the topic.
+        FailureCase{"TopicDeleted", "GetTopic", 200, R"({"Status":1,"Msg":"话题不存在"})", false,
+                    "话题不存在"},
         // An HTTP failure without a body names nothing: the status says what happened.
         FailureCase{"TopicServerErrorWithoutBody", "GetTopic", 500, "", false,
                     "服务器出错了（500）"},

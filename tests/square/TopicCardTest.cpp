@@ -179,3 +179,40 @@ TEST(TopicCard, GenderMarkCountsAndThrottledTaps) {
     d.advance(1000);
     EXPECT_EQ(comments, 1);
 }
+
+// A count too long for its 60 x 25 button shows whole in a smaller font (down to 60 % of the
+// 12-point one), never cut at the button's edge; a short one keeps the font.
+TEST(TopicCard, ALongCountShrinksToShowWholeInItsButton) {
+    zt::test::Driver d;
+    ZTTopicItemView card;
+    card.resize(375, 300);
+    auto topic = topicWith(1, 0, false);
+    card.bindModelWithTopicItem(topic);
+    struct Count {
+        qint64 number;
+        bool shrinks;
+    };
+    for (const Count c : {Count{12, false}, Count{999, false}, Count{10000, true},
+                          Count{99999, true}, Count{1234567, true}}) {
+        SCOPED_TRACE(c.number);
+        topic->commentNumber = c.number;
+        card.bindModelWithTopicItem(topic);
+        card.setNumberOfLike(quint64(c.number));
+        for (platform::Button* button : {card.commentButton(), card.likeButton()}) {
+            ASSERT_EQ(button->size(), QSize(60, 25));
+            EXPECT_EQ(button->currentTitle(), QString::number(c.number));
+            const QRectF bounds(button->rect());
+            EXPECT_GE(button->titleRect().left(), bounds.left() - 0.5);
+            EXPECT_LE(button->titleRect().right(), bounds.right() + 0.5) << "the last digit shows";
+            EXPECT_GE(button->imageRect().left(), bounds.left() - 0.5) << "so does the picture";
+            const int size = button->shownTitleFont().pixelSize();
+            if (c.shrinks) {
+                EXPECT_LT(size, 12);
+                EXPECT_GE(size, 7);
+            } else {
+                EXPECT_EQ(size, 12);
+            }
+        }
+        if (c.number == 10000) d.render(&card, "square-card-10000-comments");
+    }
+}

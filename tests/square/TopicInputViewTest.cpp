@@ -89,13 +89,13 @@ TEST_F(TopicInputViewTest, TheEmojiKeyboardOpensClosesAndHandsOverToTyping) {
     EXPECT_TRUE(keyboard->isCategoryBarHidden());
     EXPECT_EQ(keyboard->currentCategory(), 1);
 
-    // An emoji goes to the end wherever the cursor stands; the backspace takes it away again.
+    // An emoji goes in at the cursor, where the backspace beside it takes it away again.
     QTextCursor start = bar->textField()->textCursor();
     start.movePosition(QTextCursor::Start);
     bar->textField()->setTextCursor(start);
     const QString emoji = keyboard->visibleEmoji().first();
     ASSERT_TRUE(d.tap(emoji));
-    EXPECT_EQ(bar->textField()->text(), "ab" + emoji);
+    EXPECT_EQ(bar->textField()->text(), emoji + "ab");
     emit keyboard->didPressBackspace();
     EXPECT_EQ(bar->textField()->text(), "ab");
 
@@ -162,6 +162,62 @@ TEST_F(TopicInputViewTest, OnlyALoneLineBreakSends) {
     openEmoji();
     ASSERT_TRUE(d.tap(QStringLiteral("发送")));
     EXPECT_EQ(host.sent.last(), "");
+}
+
+// The bar takes no more than a comment the service accepts (50 UTF-16 units, an emoji 2), by
+// whichever way the text comes; what would pass the limit is refused whole, and deleting still
+// works at the limit.
+TEST_F(TopicInputViewTest, StopsAtTheLengthACommentCanBeSent) {
+    enum Way { Typed, Composed, Pasted, Emoji };
+    struct Case {
+        const char* name;
+        Way way;
+        int before;  // characters there already
+        QString added;
+        int after;
+    };
+    const QString kEmoji = QStringLiteral("EMOJI");  // the keyboard's first emoji
+    const QList<Case> cases = {
+        {"typed 50th", Typed, 49, "x", 50},
+        {"typed 51st", Typed, 50, "x", 50},
+        {"composed 51st", Composed, 50, QStringLiteral("好"), 50},
+        {"pasted 50th", Pasted, 49, "x", 50},
+        {"pasted past the limit", Pasted, 48, "xyz", 48},
+        {"emoji to 50", Emoji, 48, kEmoji, 50},
+        {"emoji to 51", Emoji, 49, kEmoji, 49},
+    };
+    platform::TextView* field = bar->textField();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText(QString(c.before, QChar(0x5b57)));
+        switch (c.way) {
+            case Typed:
+            case Composed:
+                d.type(field, c.added);
+                break;
+            case Pasted:
+                QApplication::clipboard()->setText(c.added);
+                field->setFocus();
+                field->paste();
+                break;
+            case Emoji: {
+                openEmoji();
+                platform::EmojiKeyboard* keyboard = bar->emojiKeyboardView();
+                ASSERT_NE(keyboard, nullptr);
+                const QString emoji = keyboard->visibleEmoji().first();
+                ASSERT_EQ(emoji.size(), 2);
+                ASSERT_TRUE(d.tap(emoji));
+                d.tap(bar->emotionButton());  // back to typing
+                d.advance(ZTTopicInputView::kAnimationMs);
+                break;
+            }
+        }
+        EXPECT_EQ(field->text().size(), c.after);
+    }
+    field->setText(QString(50, QChar(0x5b57)));
+    d.type(field, QString());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text().size(), 49);
 }
 
 TEST_F(TopicInputViewTest, GrowsALineAtATimeAndShrinksBack) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -180,6 +181,30 @@ void notifySelectedChanged(QWidget* view) {
     QAccessible::updateAccessibility(&event);
 }
 
+namespace {
+struct ActionObserver {
+    QPointer<const QObject> owner;
+    std::function<void(QWidget*)> fn;
+};
+QList<ActionObserver>& actionObservers() {
+    static QList<ActionObserver> observers;
+    return observers;
+}
+}  // namespace
+
+void observeAccessibleActions(const QObject* owner, std::function<void(QWidget* control)> fn) {
+    if (owner && fn) actionObservers().append({owner, std::move(fn)});
+}
+
+void notifyAccessibleAction(QWidget* control) {
+    QList<ActionObserver>& observers = actionObservers();
+    observers.removeIf([](const ActionObserver& o) { return !o.owner; });
+    // A copy: an observer may add another.
+    const QList<ActionObserver> now = observers;
+    for (const ActionObserver& o : now)
+        if (o.owner) o.fn(control);
+}
+
 ControlAccessible::ControlAccessible(QWidget* view, QAccessible::Role role, const QString& action)
     : QAccessibleWidget(view, role), action_(action) {}
 
@@ -196,6 +221,7 @@ QStringList ControlAccessible::actionNames() const {
 }
 
 void ControlAccessible::doAction(const QString& name) {
+    notifyAccessibleAction(widget());
     if (name == action_) {
         if (widget()->isEnabled() && canTap()) tap();
         return;

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -29,6 +30,12 @@ void forgetAccessible(QWidget* view);
 
 // Tells a screen reader that the view's selected state changed, so that it reads it again.
 void notifySelectedChanged(QWidget* view);
+
+// Lets `fn` know of every action run on a control through its accessible interface (a screen
+// reader's press, a picker column's turn), just before it runs, for as long as `owner` lives.
+void observeAccessibleActions(const QObject* owner, std::function<void(QWidget* control)> fn);
+// What a control's own accessible doAction calls first: tells those observers.
+void notifyAccessibleAction(QWidget* control);
 
 // Keeps what a secure field holds off the accessibility bus. Qt's line edit reports each insertion
 // and deletion with the characters themselves, also in password mode, and a screen reader speaks

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/controls/Accessible.h"
@@ -103,6 +104,42 @@ void Button::setTitleFont(const QFont& font) {
     update();
 }
 
+void Button::setMinimumTitleScale(qreal scale) {
+    minimumTitleScale_ = std::clamp(scale, 0.1, 1.0);
+    update();
+}
+
+QFont Button::shownTitleFont() const {
+    const QFont own = font();
+    if (minimumTitleScale_ >= 1 || currentTitle().isEmpty()) return own;
+    const QRectF bounds(rect());
+    const auto fits = [&](const QFont& candidate) {
+        const QSizeF ts = titleSize(candidate);
+        QRectF drawn = titleRectFor(ts);
+        if (!currentImage().isNull()) drawn |= imageRectFor(ts);
+        return drawn.left() >= bounds.left() - 0.5 && drawn.right() <= bounds.right() + 0.5;
+    };
+    if (fits(own)) return own;
+    // A step at a time (a pixel, or half a point) from the font's own size down to the floor.
+    const bool pixels = own.pixelSize() > 0;
+    const qreal full = pixels ? own.pixelSize() : own.pointSizeF();
+    const qreal step = pixels ? 1 : 0.5;
+    const qreal floor = full * minimumTitleScale_;
+    const auto sized = [&](qreal size) {
+        QFont f = own;
+        if (pixels)
+            f.setPixelSize(std::max(1, int(std::lround(size))));
+        else
+            f.setPointSizeF(size);
+        return f;
+    };
+    for (qreal size = full - step; size > floor; size -= step) {
+        const QFont f = sized(size);
+        if (fits(f)) return f;
+    }
+    return sized(floor);
+}
+
 void Button::setContentEdgeInsets(const QMarginsF& m) {
     contentInsets_ = m;
     updateGeometry();
@@ -147,17 +184,28 @@ Image Button::currentBackgroundImage() const {
 }
 
 QSizeF Button::titleSize() const {
+    return titleSize(font());
+}
+
+QSizeF Button::titleSize(const QFont& font) const {
     const QString t = currentTitle();
     if (t.isEmpty()) return {0, 0};
-    return measureText(t, font(), 0, 1);
+    return measureText(t, font, 0, 1);
 }
 
 QRectF Button::imageRect() const {
+    return imageRectFor(titleSize(shownTitleFont()));
+}
+
+QRectF Button::titleRect() const {
+    return titleRectFor(titleSize(shownTitleFont()));
+}
+
+QRectF Button::imageRectFor(const QSizeF& ts) const {
     const Image img = currentImage();
     if (img.isNull()) return {};
     const QRectF content = QRectF(rect()) - contentInsets_;
     const QSizeF is = img.size();
-    const QSizeF ts = titleSize();
     const qreal total = is.width() + ts.width();
     const qreal x =
         content.center().x() - total / 2 + (imageInsets_.left() - imageInsets_.right()) / 2;
@@ -166,8 +214,7 @@ QRectF Button::imageRect() const {
     return QRectF(x, y, is.width(), is.height());
 }
 
-QRectF Button::titleRect() const {
-    const QSizeF ts = titleSize();
+QRectF Button::titleRectFor(const QSizeF& ts) const {
     if (ts.isEmpty()) return {};
     const QRectF content = QRectF(rect()) - contentInsets_;
     const Image img = currentImage();
@@ -259,17 +306,18 @@ void Button::paintEvent(QPaintEvent*) {
     if (!img.isNull()) img.draw(&p, imageRect());
     const QString t = currentTitle();
     if (!t.isEmpty()) {
+        const QFont titleFont = shownTitleFont();
         QRectF tr = titleRect();
         const QRectF content = QRectF(rect()) - contentInsets_;
         // A title wider than the button ends in "…".
         QString shown = t;
         if (tr.width() > content.width() + 0.5) {
-            shown = QFontMetricsF(font()).elidedText(t, Qt::ElideRight, content.width());
+            shown = QFontMetricsF(titleFont).elidedText(t, Qt::ElideRight, content.width());
             tr.setLeft(content.left());
             tr.setWidth(content.width());
         }
         p.setPen(currentTitleColor());
-        p.setFont(font());
+        p.setFont(titleFont);
         p.drawText(tr.adjusted(0, 0, 1, 0), Qt::AlignCenter, shown);
     }
 }

@@ -30,6 +30,13 @@ public:
     void setBackgroundImage(const Image& image, State state = Normal);
     Image backgroundImage(State state = Normal) const { return backgrounds_.value(state); }
     void setTitleFont(const QFont& font);
+    // A title too wide for the button (beside its image) is drawn in a smaller font, down to
+    // `scale` times the title font, as a phone's label shrinks to fit; past that floor it ends in
+    // "…". 1, the default, keeps the font.
+    void setMinimumTitleScale(qreal scale);
+    qreal minimumTitleScale() const { return minimumTitleScale_; }
+    // The font the title is drawn in now: the title font, or the smaller one it fits in.
+    QFont shownTitleFont() const;
 
     // Insets: left, top, right, bottom, in points (negative values move outwards).
     void setContentEdgeInsets(const QMarginsF& m);
@@ -74,6 +81,10 @@ private:
     template <typename T>
     T lookup(const QHash<int, T>& values) const;
     QSizeF titleSize() const;
+    QSizeF titleSize(const QFont& font) const;
+    // Where the image and a title of size `ts` go (bounds coordinates).
+    QRectF imageRectFor(const QSizeF& ts) const;
+    QRectF titleRectFor(const QSizeF& ts) const;
     // Redraws and brings the accessible name in line with the title shown.
     void stateChanged();
 
@@ -82,6 +93,7 @@ private:
     QHash<int, Image> images_;
     QHash<int, Image> backgrounds_;
     QMarginsF contentInsets_, imageInsets_, titleInsets_;
+    qreal minimumTitleScale_ = 1;
     bool selected_ = false;
     bool default_ = false;
     bool exceeds_ = false;

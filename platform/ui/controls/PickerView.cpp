@@ -178,6 +178,7 @@ protected:
                    QAccessibleWidget::actionNames();
         }
         void doAction(const QString& name) override {
+            notifyAccessibleAction(widget());
             if (name == increaseAction())
                 column()->step(1);
             else if (name == decreaseAction())

@@ -65,9 +65,9 @@ TextView::TextView(QWidget* parent) : QTextEdit(parent) {
 }
 
 void TextView::setText(const QString& text) {
+    // The document stays, and with it the highlighter made with the view.
     setPlainText(text);
     document()->setDocumentMargin(0);
-    new EmojiHighlighter(document());
     moveCursor(QTextCursor::End);
     reportContentSize();
 }
@@ -134,6 +134,15 @@ void TextView::deleteBackward() {
     const auto [position, length] = selectionRange(c);
     if (!mayChange(position, length, QString())) return;
     c.removeSelectedText();
+    setTextCursor(c);
+}
+
+void TextView::insertText(const QString& text) {
+    if (text.isEmpty()) return;
+    QTextCursor c = textCursor();
+    const auto [position, length] = selectionRange(c);
+    if (!mayChange(position, length, text)) return;
+    c.insertText(text);
     setTextCursor(c);
 }
 

@@ -50,6 +50,9 @@ public:
     // Deletes the selection, else the character before the cursor (a whole emoji), when the
     // should-change-text hook allows it (the emoji keyboard's backspace).
     void deleteBackward();
+    // Puts `text` in place of the selection, else at the cursor, when the should-change-text
+    // hook allows it (a key of the emoji keyboard).
+    void insertText(const QString& text);
 
     // Takes the focus (the should-begin-editing hook may refuse) / gives it up.
     bool becomeFirstResponder();

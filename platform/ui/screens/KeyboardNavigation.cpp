@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "platform/ui/controls/Accessible.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/screens/AlertController.h"
@@ -19,8 +20,9 @@ namespace platform {
 
 // Drawn over the window around the control that has the focus, inside its edges (a row that spans
 // the whole width would lose a ring drawn outside them), and only as far as the control is in
-// sight. It takes no touch and is no part of the accessible tree (the window lists its layers
-// only).
+// sight within what holds it (a row half scrolled out of its list); whatever lies over it for a
+// moment (a screen sliding away) cuts nothing. It takes no touch and is no part of the accessible
+// tree (the window lists its layers only).
 class FocusRing : public QWidget {
 public:
     static constexpr qreal kWidthPt = 2;
@@ -34,7 +36,8 @@ public:
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { follow(); });
     }
 
-    // Shown while the keyboard is in use, from a key press to the next touch.
+    // Shown while the keyboard is in use, from a key press to the next touch or screen reader
+    // action.
     void setKeyboardInUse(bool inUse) {
         if (inUse == inUse_) return;
         inUse_ = inUse;
@@ -86,7 +89,9 @@ private:
         QWidget* w = target_.data();
         if (!inUse_ || !w || !w->isVisible() || w->window() != window()) return hide();
         const QRect at(w->mapTo(window(), QPoint(0, 0)), w->size());
-        visible_ = w->visibleRegion().boundingRect().translated(at.topLeft());
+        visible_ = at & window()->rect();
+        for (QWidget* p = w->parentWidget(); p && p != window(); p = p->parentWidget())
+            visible_ &= QRect(p->mapTo(window(), QPoint(0, 0)), p->size());
         if (visible_.isEmpty()) return hide();
         setGeometry(at);
         show();
@@ -166,6 +171,12 @@ KeyboardNavigator::KeyboardNavigator(Window* window)
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && now->window() == window_) last_ = now;
     });
+    // A screen reader's press is no key: what it leads to (the screen behind, after "返回")
+    // shows no ring. The presses Return and Space make run inside a key press and keep it.
+    observeAccessibleActions(this, [this](QWidget* control) {
+        if (!inKeyPress_ && control && control->window() == window_)
+            ring_->setKeyboardInUse(false);
+    });
 }
 
 QWidget* KeyboardNavigator::lastFocused() const {
@@ -186,7 +197,11 @@ bool KeyboardNavigator::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focused = window_->focusWidget();
     if (watched != (focused && focused->hasFocus() ? focused : window_)) return false;
     ring_->setKeyboardInUse(true);
-    return keyPress(static_cast<QKeyEvent*>(event));
+    const bool outer = inKeyPress_;
+    inKeyPress_ = true;
+    const bool taken = keyPress(static_cast<QKeyEvent*>(event));
+    inKeyPress_ = outer;
+    return taken;
 }
 
 bool KeyboardNavigator::keyPress(QKeyEvent* event) {

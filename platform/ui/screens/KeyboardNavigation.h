@@ -41,7 +41,7 @@ class FocusRing;
 // control runs its default action; Return in a field moves to the next field or, in the last,
 // presses the form's main button; Escape closes an alert or a sheet as its cancel would, or goes
 // back where the back button would. A ring shows where focus is from the first key on, until the
-// next touch.
+// next touch or screen reader action.
 class KeyboardNavigator : public QObject {
 public:
     explicit KeyboardNavigator(Window* window);
@@ -63,6 +63,7 @@ private:
     Window* window_;
     FocusRing* ring_;
     QPointer<QWidget> last_;
+    bool inKeyPress_ = false;
 };
 
 }  // namespace platform
