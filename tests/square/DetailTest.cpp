@@ -539,20 +539,21 @@ TEST_F(DetailTest, ReviewModeReportsTheTopicWithTheReasonGiven) {
 }
 
 // The comment bar in the detail, where it is built before the screen has its size: the longest
-// comment the service takes, in Chinese or in emoji, wraps inside the field and the bar grows
-// until every line is in sight.
+// comment the service takes (50 UTF-16 units: 50 characters, or 25 emoji), in Chinese or in
+// emoji, wraps inside the field and the bar grows until every line is in sight.
 TEST_F(DetailTest, TheCommentBarWrapsTheLongestCommentInsideItsFieldAndShowsEveryLine) {
     openFirstRow();
     ZTTopicInputView* bar = detail()->replayInputView();
     platform::TextView* field = bar->textField();
     const double oneLine = bar->barHeight();
     for (const QString& typed :
-         {QString(50, QChar(0x5B57)), QString::fromUtf8("😀🎉👍🌸🍜").repeated(7)}) {
+         {QString(50, QChar(0x5B57)), QString::fromUtf8("😀🎉👍🌸🍜").repeated(5)}) {
         SCOPED_TRACE(typed.left(4).toStdString());
         field->setText(QString());
         d->settle();
         d->type(field, typed);
         d->settle();
+        ASSERT_EQ(field->text(), typed);
         const int shown = field->viewport()->width();
         EXPECT_EQ(shown, field->width() - 2 * int(platform::TextView::kInsetSide));
         EXPECT_EQ(int(field->document()->pageSize().width()), shown);
