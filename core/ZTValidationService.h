@@ -22,8 +22,8 @@ public:
     static bool validNicknameWithName(const QString& name);            // 1 to 5
     static bool validLabelNameWithName(const QString& name);           // 1 to 5
     static bool validTopicCommentWithComment(const QString& comment);  // 1 to 50
-    static constexpr int kMaxCommentLength = 50;
     static bool validSigntureWithSignture(const QString& signature);   // 1 to 100
+    static constexpr int kMaxCommentLength = 50;
     static constexpr int kMaxSignatureLength = 100;
     // The phone is joined to exactly this network (case-sensitive); asked anew every time.
     static bool validSSIDWithSSID(const QString& ssid);

@@ -57,10 +57,10 @@ ZTTopicInputView::ZTTopicInputView(QWidget* parent)
     textField_->setBackgroundColor(Qt::transparent);
     textField_->setPlaceholder(kPlaceholder);
     textField_->setShouldBeginEditing(this, [this] { return textViewShouldBeginEditing(); });
-    textField_->setShouldChangeText(this, [this](int position, int length,
-                                                 const QString& replacement) {
-        return textViewShouldChangeText(position, length, replacement);
-    });
+    textField_->setShouldChangeText(
+        this, [this](int position, int length, const QString& replacement) {
+            return textViewShouldChangeText(position, length, replacement);
+        });
 
     emotionButton_->setObjectName(QStringLiteral("emotionButton"));
     emotionButton_->setAccessibleName(QStringLiteral("表情"));

@@ -178,8 +178,7 @@ TEST_F(Profile, ALargeAvatarStaysInItsCircleOnEveryVisit) {
         ASSERT_NE(p, nullptr);
         ASSERT_TRUE(d->waitFor([] { return platform::ImageCache::shared().loadingCount() == 0; }));
         d->settle();
-        auto* row =
-            qobject_cast<ZTMenuItemView*>(p->rootView()->findMenuItemByMark("AVATOR_ITEM"));
+        auto* row = qobject_cast<ZTMenuItemView*>(p->rootView()->findMenuItemByMark("AVATOR_ITEM"));
         ASSERT_NE(row, nullptr);
         auto* avatar = qobject_cast<platform::ImageView*>(row->rightView());
         ASSERT_NE(avatar, nullptr);

@@ -224,7 +224,8 @@ TEST(Keyboard, TheRingShowsOnlyWhileKeysAreUsedAndGoesRoundTheWholeControl) {
     EXPECT_EQ(ring->geometry(), login);
     const QImage drawn = ring->grab().toImage();
     const auto blue = [&](int x, int y) {
-        const QColor c = drawn.pixelColor(QPointF(QPointF(x, y) * drawn.devicePixelRatio()).toPoint());
+        const QColor c =
+            drawn.pixelColor(QPointF(QPointF(x, y) * drawn.devicePixelRatio()).toPoint());
         return c.blue() > 200 && c.red() < 80;
     };
     EXPECT_TRUE(blue(login.width() / 2, 0)) << "the top edge";

@@ -174,8 +174,7 @@ KeyboardNavigator::KeyboardNavigator(Window* window)
     // A screen reader's press is no key: what it leads to (the screen behind, after "返回")
     // shows no ring. The presses Return and Space make run inside a key press and keep it.
     observeAccessibleActions(this, [this](QWidget* control) {
-        if (!inKeyPress_ && control && control->window() == window_)
-            ring_->setKeyboardInUse(false);
+        if (!inKeyPress_ && control && control->window() == window_) ring_->setKeyboardInUse(false);
     });
 }
 
