@@ -1,6 +1,7 @@
-// Mapping a feed page of 100 topics from its JSON bytes to the models, beside the bare cost of
-// parsing the same bytes with QJsonDocument. Each runs 10 repetitions; the ratio of their medians
-// is printed last, with the machine's load beside it (one repetition alone swings with the load).
+// Mapping a feed page of 100 topics, and a topic's detail with 10,000 comments, from their JSON
+// bytes to the models, beside the bare cost of parsing the same bytes with QJsonDocument. Each
+// runs 10 repetitions; the ratios of their medians are printed last, with the machine's load
+// beside them (one repetition alone swings with the load).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 
 #include "bench/FeedPage.h"
 #include "bench/Load.h"
+#include "bench/TopicDetail.h"
+#include "core/model/ZTTopicDetailResponse.h"
 #include "core/model/ZTTopicList.h"
 
 namespace {
@@ -41,6 +44,33 @@ void BM_TopicPageToModels(benchmark::State& state) {
 }
 BENCHMARK(BM_TopicPageToModels)->Repetitions(10)->ReportAggregatesOnly(true);
 
+const QByteArray& detail() {
+    static const QByteArray bytes = zt::bench::topicDetail(10000);
+    return bytes;
+}
+
+void BM_DetailQJsonDocumentParse(benchmark::State& state) {
+    const QByteArray& bytes = detail();
+    for (auto _ : state) {
+        QJsonDocument doc = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DetailQJsonDocumentParse)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+void BM_DetailToModels(benchmark::State& state) {
+    const QByteArray& bytes = detail();
+    for (auto _ : state) {
+        auto topic = platform::fromJson<ZTTopicDetailResponse>(bytes);
+        if (!topic || topic->commentAccountItems.size() != 10000)
+            state.SkipWithError("detail did not map");
+        benchmark::DoNotOptimize(topic);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DetailToModels)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 // Keeps the median time per iteration over each benchmark's repetitions for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -70,6 +100,16 @@ int main(int argc, char** argv) {
             "100-topic page (%d bytes): mapping to models costs %.2f x QJsonDocument parsing "
             "(medians of 10 repetitions; load %s)\n",
             int(page().size()), mapped->second / bare->second,
+            qPrintable(zt::bench::loadAverage()));
+    }
+    const auto detailBare = reporter.perIteration.find("BM_DetailQJsonDocumentParse");
+    const auto detailMapped = reporter.perIteration.find("BM_DetailToModels");
+    if (detailBare != reporter.perIteration.end() && detailMapped != reporter.perIteration.end() &&
+        detailBare->second > 0) {
+        std::printf(
+            "10,000-comment detail (%d bytes): mapping to models costs %.2f x QJsonDocument "
+            "parsing (medians of 10 repetitions; load %s)\n",
+            int(detail().size()), detailMapped->second / detailBare->second,
             qPrintable(zt::bench::loadAverage()));
     }
     benchmark::Shutdown();

@@ -66,5 +66,10 @@ bool parseObject(const QByteArray& bytes, QJsonObject* object, Error* error) {
     return true;
 }
 
+bool readStraight(const QByteArray& bytes, JsonModel& model) {
+    JsonTextReader reader(bytes);
+    return model.schema().readFromText(model, reader) && reader.atEnd();
+}
+
 }  // namespace json_detail
 }  // namespace platform

@@ -133,6 +133,10 @@ public:
 namespace json_detail {
 // The JSON object in `bytes`; false with an InvalidData error when it is not JSON or not an object.
 bool parseObject(const QByteArray& bytes, QJsonObject* object, Error* error);
+// Reads the JSON object in `bytes` straight into `model` (no document in between): true when the
+// model is read whole, exactly as from the document. False for anything else (a failure, or text
+// the in-place reader leaves to the document), the model then partly filled.
+bool readStraight(const QByteArray& bytes, JsonModel& model);
 }  // namespace json_detail
 
 template <class T>
@@ -147,6 +151,9 @@ std::shared_ptr<T> fromJsonObject(const QJsonObject& object, Error* error = null
 // required field is missing.
 template <class T>
 std::shared_ptr<T> fromJson(const QByteArray& bytes, Error* error = nullptr) {
+    // Straight from the text when it reads there whole; through the document otherwise, which
+    // gives the same model or says what is wrong.
+    if (auto model = std::make_shared<T>(); json_detail::readStraight(bytes, *model)) return model;
     QJsonObject object;
     if (!json_detail::parseObject(bytes, &object, error)) return nullptr;
     return fromJsonObject<T>(object, error);

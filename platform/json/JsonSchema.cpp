@@ -8,6 +8,7 @@ namespace platform {
 JsonSchema::JsonSchema(KeyMapper mapper, std::initializer_list<JsonField> fields)
     : mapper_(mapper) {
     add(fields);
+    keep();
 }
 
 JsonSchema::JsonSchema(const JsonSchema& base, std::initializer_list<JsonField> fields)
@@ -21,6 +22,26 @@ JsonSchema::JsonSchema(const JsonSchema& base, KeyMapper mapper,
     for (const Entry& e : base.entries_)
         entries_.push_back({e.field, mapper_.jsonKey(e.field.name)});
     add(fields);
+    keep();
+}
+
+void JsonSchema::keep() {
+    utf8Keys_.clear();
+    for (const Entry& e : entries_) utf8Keys_.push_back(e.key.toUtf8());
+    readsText_ = entries_.size() <= 64;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].field.presence == JsonPresence::Ignored) continue;
+        for (size_t j = i + 1; j < entries_.size(); ++j)
+            if (entries_[j].field.presence != JsonPresence::Ignored &&
+                entries_[j].key == entries_[i].key)
+                readsText_ = false;
+    }
+}
+
+int JsonSchema::entryForKey(QByteArrayView key) const {
+    for (size_t i = 0; i < utf8Keys_.size(); ++i)
+        if (QByteArrayView(utf8Keys_[i]) == key) return int(i);
+    return -1;
 }
 
 void JsonSchema::add(std::initializer_list<JsonField> fields) {
@@ -64,6 +85,45 @@ bool JsonSchema::read(JsonModel& model, const QJsonObject& object, const JsonKey
         if (!e.field.access->read(model, v, here, error)) return false;
     }
     return true;
+}
+
+bool JsonSchema::readFromText(JsonModel& model, JsonTextReader& reader) const {
+    if (!readsText_ || !reader.enterObject()) return false;
+    uint64_t seen = 0;
+    uint64_t present = 0;
+    QByteArrayView key;
+    while (reader.nextMember(&key)) {
+        const int i = entryForKey(key);
+        if (i < 0 || entries_[size_t(i)].field.presence == JsonPresence::Ignored) {
+            if (!reader.skipValue()) return false;
+            continue;
+        }
+        const uint64_t bit = uint64_t(1) << i;
+        // Which of two values of one key counts is the document's to say.
+        if (seen & bit) return false;
+        seen |= bit;
+        // A null counts as absent.
+        if (reader.next() == JsonTextReader::Next::Null) {
+            if (!reader.skipValue()) return false;
+            continue;
+        }
+        if (!entries_[size_t(i)].field.access->readFromText(model, reader)) return false;
+        present |= bit;
+    }
+    if (reader.failed()) return false;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.field.presence == JsonPresence::Ignored || (present & (uint64_t(1) << i))) continue;
+        if (e.field.presence == JsonPresence::Required) return false;
+        e.field.access->clear(model);
+    }
+    return true;
+}
+
+bool JsonFieldAccess::readFromText(JsonModel& model, JsonTextReader& reader) const {
+    QJsonValue v;
+    if (!reader.readScalar(&v)) return false;
+    return read(model, v, JsonKeyPath{}, nullptr);
 }
 
 QJsonObject JsonSchema::write(const JsonModel& model) const {

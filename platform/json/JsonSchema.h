@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/json/JsonModel.h"
+#include "platform/json/JsonTextReader.h"
 #include "platform/json/KeyMapper.h"
 
 namespace platform {
@@ -32,6 +33,10 @@ public:
     virtual void clear(JsonModel& model) const = 0;
     virtual bool isAbsent(const JsonModel& model) const = 0;
     virtual QJsonValue write(const JsonModel& model) const = 0;
+    // Reads a present value straight from the text at the reader (the model's, a list's or a
+    // text's in place; any other through its QJsonValue and read()). False when the reader or
+    // the conversion fails: the reply is then read through its document, which decides.
+    virtual bool readFromText(JsonModel& model, JsonTextReader& reader) const;
 };
 
 struct JsonField {
@@ -60,12 +65,23 @@ public:
 
     bool read(JsonModel& model, const QJsonObject& object, const JsonKeyPath& path,
               Error* error) const;
+    // The same from the object at the reader, read in place. False (the model partly filled)
+    // for anything read() would refuse and for what the reader leaves to the document (a key
+    // given twice, say): the caller then reads the document, which gives the same model or the
+    // error read() gives.
+    bool readFromText(JsonModel& model, JsonTextReader& reader) const;
     QJsonObject write(const JsonModel& model) const;
 
 private:
     void add(std::initializer_list<JsonField> fields);
+    // The entry whose JSON key is `key` (UTF-8), -1 when none.
+    int entryForKey(QByteArrayView key) const;
+    void keep();
     KeyMapper mapper_;
     std::vector<Entry> entries_;
+    std::vector<QByteArray> utf8Keys_;
+    // Read in place: at most 64 entries, each key read by one entry.
+    bool readsText_ = true;
 };
 
 namespace json_detail {
@@ -106,6 +122,15 @@ struct Codec<QString> {
     static bool read(const QJsonValue& v, QString& out, JsonFormat, const JsonKeyPath& p,
                      Error* e) {
         return readText(v, out, p, e);
+    }
+    static bool readFromText(JsonTextReader& r, QString& out) {
+        if (r.next() != JsonTextReader::Next::String) {
+            QJsonValue v;
+            return r.readScalar(&v) && readText(v, out, JsonKeyPath{}, nullptr);
+        }
+        if (!r.readString(&out)) return false;
+        if (out.isNull()) out = QStringLiteral("");
+        return true;
     }
     static QJsonValue write(const QString& v, JsonFormat) {
         return QJsonValue(v.isNull() ? QStringLiteral("") : v);
@@ -182,6 +207,16 @@ struct Codec<QStringList> {
         }
         return true;
     }
+    static bool readFromText(JsonTextReader& r, QStringList& out) {
+        if (r.next() != JsonTextReader::Next::Array || !r.enterArray()) return false;
+        out.clear();
+        while (r.nextElement()) {
+            QString s;
+            if (!Codec<QString>::readFromText(r, s)) return false;
+            out.push_back(std::move(s));
+        }
+        return !r.failed();
+    }
     static QJsonValue write(const QStringList& v, JsonFormat) {
         return QJsonArray::fromStringList(v);
     }
@@ -195,6 +230,13 @@ struct Codec<std::shared_ptr<M>> {
         if (!v.isObject()) return mismatch(p, "an object", e);
         auto m = std::make_shared<M>();
         if (!m->readJson(v.toObject(), p, e)) return false;
+        out = std::move(m);
+        return true;
+    }
+    static bool readFromText(JsonTextReader& r, std::shared_ptr<M>& out) {
+        if (r.next() != JsonTextReader::Next::Object) return false;
+        auto m = std::make_shared<M>();
+        if (!m->schema().readFromText(*m, r)) return false;
         out = std::move(m);
         return true;
     }
@@ -220,12 +262,26 @@ struct Codec<QList<std::shared_ptr<M>>> {
         }
         return true;
     }
+    static bool readFromText(JsonTextReader& r, QList<std::shared_ptr<M>>& out) {
+        if (r.next() != JsonTextReader::Next::Array || !r.enterArray()) return false;
+        out.clear();
+        while (r.nextElement()) {
+            std::shared_ptr<M> item;
+            if (!Codec<std::shared_ptr<M>>::readFromText(r, item)) return false;
+            out.push_back(std::move(item));
+        }
+        return !r.failed();
+    }
     static QJsonValue write(const QList<std::shared_ptr<M>>& v, JsonFormat fmt) {
         QJsonArray array;
         for (const auto& item : v) array.append(Codec<std::shared_ptr<M>>::write(item, fmt));
         return array;
     }
 };
+
+// The types read in place from the text (models, lists, texts).
+template <class T>
+concept ReadsFromText = requires(JsonTextReader& r, T& out) { Codec<T>::readFromText(r, out); };
 
 // A required member: the plain type.
 template <class Owner, class M>
@@ -235,6 +291,13 @@ public:
     bool read(JsonModel& model, const QJsonValue& v, const JsonKeyPath& p,
               Error* e) const override {
         return Codec<M>::read(v, static_cast<Owner&>(model).*member_, fmt_, p, e);
+    }
+    bool readFromText(JsonModel& model, JsonTextReader& r) const override {
+        if constexpr (ReadsFromText<M>) {
+            return Codec<M>::readFromText(r, static_cast<Owner&>(model).*member_);
+        } else {
+            return JsonFieldAccess::readFromText(model, r);
+        }
     }
     void clear(JsonModel& model) const override { static_cast<Owner&>(model).*member_ = M{}; }
     bool isAbsent(const JsonModel& model) const override {
@@ -276,6 +339,27 @@ public:
             return true;
         } else {
             return Codec<M>::read(v, m, fmt_, p, e);
+        }
+    }
+    bool readFromText(JsonModel& model, JsonTextReader& r) const override {
+        M& m = static_cast<Owner&>(model).*member_;
+        if constexpr (IsStdOptional<M>::value) {
+            if constexpr (ReadsFromText<typename M::value_type>) {
+                typename M::value_type value{};
+                if (!Codec<typename M::value_type>::readFromText(r, value)) return false;
+                m = std::move(value);
+                return true;
+            } else {
+                return JsonFieldAccess::readFromText(model, r);
+            }
+        } else if constexpr (IsSharedPtr<M>::value) {
+            // A value that is no object is only absent (read() says so); a nested model that
+            // does not read in place is left to the document.
+            if (r.next() != JsonTextReader::Next::Object)
+                return JsonFieldAccess::readFromText(model, r);
+            return Codec<M>::readFromText(r, m);
+        } else {
+            return Codec<M>::readFromText(r, m);
         }
     }
     void clear(JsonModel& model) const override { static_cast<Owner&>(model).*member_ = M{}; }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QJsonDocument>
+#include <QJsonParseError>
 
 #include "platform/json/JsonModel.h"
 #include "platform/json/JsonSchema.h"
@@ -418,4 +419,121 @@ TEST(JsonModel, ModelsAreSharedMutableObjects) {
     std::shared_ptr<Topic> held = page->topicItems->at(0);
     held->likeNumber += 1;
     EXPECT_EQ(page->toJsonObject().value("TopicItems")[0]["LikeNumber"].toInt(), 3);
+}
+
+namespace {
+
+// What a read model holds, absent texts told apart from empty ones.
+std::string described(const std::shared_ptr<Page>& page) {
+    if (!page) return "none";
+    QString out = page->toJsonString();
+    out += page->msg.isNull() ? " msg:absent" : " msg:present";
+    if (page->topicItems)
+        for (const auto& topic : *page->topicItems)
+            out += topic->content.isNull() ? " content:absent" : " content:present";
+    return out.toStdString();
+}
+
+// The model (or the error) read through the reply's document, the mapper's reference.
+std::shared_ptr<Page> throughDocument(const QByteArray& json, Error* error) {
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        *error = Error(kJsonModelErrorDomain, JsonModelError::InvalidData);
+        return nullptr;
+    }
+    return fromJsonObject<Page>(doc.object(), error);
+}
+
+}  // namespace
+
+// A reply is read straight from its text when the in-place reader takes it whole, and gives
+// the model its document gives; whatever the reader leaves (a fault, a key given twice, text it
+// is not sure to read as the document does) is read through the document, with its result.
+TEST(JsonModel, ReadStraightFromTheTextAsThroughItsDocument) {
+    const QByteArray minimal = R"("Status":0,"PageIndex":1)";
+    const auto with = [&](const QByteArray& member) { return "{" + minimal + "," + member + "}"; };
+    struct Case {
+        QByteArray json;
+        bool straight;  // read in place
+    };
+    const Case cases[] = {
+        {kPage, true},
+        {" \r\n\t{ \"Status\" : 0 ,\n\"PageIndex\"\t:\r1 } \n", true},
+        // Escapes, raw UTF-8 of every length, DEL, U+2028.
+        {with(R"("Msg":"a\"b\\c\/d\b\f\n\r\t\u0041\u00e9\u4E2D\u0000z")"), true},
+        {with("\"Msg\":\"小明 é 😀 e\xCC\x81 \x7F \xE2\x80\xA8\""), true},
+        {with(R"("Msg":"")"), true},
+        // Numbers as the document keeps them, converted as from it.
+        {R"({"Status":"12","PageIndex":-0})", true},
+        {R"({"Status":0,"PageIndex":1e2})", true},
+        {R"({"Status":0,"PageIndex":2.5E-0})", true},
+        {R"({"Status":0,"PageIndex":-9223372036854775808})", true},
+        {R"({"Status":0,"PageIndex":9007199254740993})", true},
+        {with(R"("Msg":12)"), true},
+        {with(R"("Msg":-0.0)"), true},
+        {with(R"("Msg":1.5e300)"), true},
+        {with(R"("Msg":12345678901234567890)"), true},
+        {with(R"("Msg":true)"), true},
+        {with(R"("RequirePayment":0,"Since":1441065600.5)"), true},
+        {with(R"("Since":"2015-09-01 08:00:00")"), true},
+        // Nulls are absent; an optional model given a scalar is absent.
+        {with(R"("Msg":null,"Owner":null,"TopicItems":null,"Since":null)"), true},
+        {with(R"("Owner":"someone")"), true},
+        {with(R"("Owner":12)"), true},
+        // Unknown and ignored keys are passed over, whatever they hold.
+        {with(R"("Extra":{"a":[1,-2.5e3,{"b":null,"c":[]}],"d":"\u00e9","e":true},"Picture":[{}])"),
+         true},
+        {with(R"("TopicItems":[{"ID":7,"LikeNumber":"3","IsLike":"yes","ImagePath":["",5,true],
+             "Height":55,"Author":{"ID":"u","Nickname":"n","Gender":"2"}}])"),
+         true},
+
+        // Left to the document.
+        {R"({"Status":0,"Status":1,"PageIndex":1})", false},
+        {with(R"("Msg":"a","Msg":null)"), false},
+        {with("\"Msg\":\"\xFF\""), false},
+        {with("\"Extra\":\"\xC0\xAF\""), false},
+        {with("\"Msg\":\"\xED\xA0\x80\""), false},
+        {with("\"Msg\":\"\xEF\xBF\xBE\""), false},
+        {with("\"Msg\":\"a\x01\""), false},
+        {with(R"("Msg":"\ud800")"), false},
+        {with(R"("Msg":"\ud83d\ude00")"), false},
+        {with(R"("Msg":"\x")"), false},
+        {R"({"\u0053tatus":0,"PageIndex":1})", false},
+        {with(R"("Extra":[1,])"), false},
+        {"{" + minimal + ",}", false},
+        {"{" + minimal + "}x", false},
+        {"\xEF\xBB\xBF{" + minimal + "}", false},
+        {with(R"("Extra":1.)"), false},
+        {with(R"("Extra":01)"), false},
+        {with(R"("Extra":+1)"), false},
+        {with(R"("Extra":.5)"), false},
+        {with(R"("Msg":1e400)"), false},
+        {with(R"("Extra":tru)"), false},
+        {with("\"Extra\":" + QByteArray(70, '[') + QByteArray(70, ']')), false},
+        {R"({"PageIndex":1})", false},
+        {R"({"Status":{},"PageIndex":1})", false},
+        {R"({"Status":0,"PageIndex":9223372036854775807})", false},  // past what a double holds
+        {with(R"("TopicItems":[3])"), false},
+        {with(R"("Owner":{"ID":"u"})"), false},
+        {with(R"("Owner":[])"), false},
+        {"[1]", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        auto inPlace = std::make_shared<Page>();
+        EXPECT_EQ(json_detail::readStraight(c.json, *inPlace), c.straight);
+        Error expectedError;
+        const auto expected = throughDocument(c.json, &expectedError);
+        Error error;
+        const auto read = fromJson<Page>(c.json, &error);
+        EXPECT_EQ(described(read), described(expected));
+        if (c.straight) EXPECT_EQ(described(inPlace), described(expected));
+        if (!expected) {
+            EXPECT_EQ(error.code, expectedError.code);
+            EXPECT_EQ(error.userInfo.value(kJsonModelKeyPathKey),
+                      expectedError.userInfo.value(kJsonModelKeyPathKey));
+        }
+    }
 }
