@@ -1,9 +1,12 @@
 // How the Square's cost grows with the work, against the stand-in on loopback:
 // - a topic's detail opened with 13, 1,000 and 10,000 comments of 50 characters, stored in the
 //   stand-in as students would have written them (from the push to its first comment row shown):
-//   the time, the share of it the reply took to arrive whole (the stand-in building it and the
-//   transfer, measured on its own right after), the main thread's longest pause (how late a 1 ms
-//   timer came back), the memory it took, and what is left once the screen has gone;
+//   the time, the main thread's longest pause (how late a 1 ms timer came back), the memory it
+//   took, and what is left once the screen has gone; and beside the time, the same "GetTopic"
+//   sent again right after by a plain HTTP client and read to its last byte (the stand-in
+//   building the reply and the transfer, nothing of the application), with the ratio of the two:
+//   what the application adds on top of the reply's arrival. Each size is opened kOpenings times,
+//   each opening followed by its plain request; the medians are printed;
 // - a page of 100 topics appended to the feed with 100, 1,000 and 3,000 rows loaded: the main
 //   thread's CPU time from the footer's load to the rows shown (the list scrolled to its end,
 //   as a student pages in), median of five page-ins;
@@ -68,6 +71,8 @@ constexpr int kPageInsMeasured = 5;
 constexpr int kCachePages = 10000;
 constexpr int kCachePageBytes = 4800;
 constexpr const char* kSession = "sid-growth-bench";
+// Openings of each topic, each with its plain request after it.
+constexpr int kOpenings = 5;
 // The flick: points a frame, and the frame.
 constexpr double kFlickStep = 150;
 constexpr int kFrameMs = 16;
@@ -200,19 +205,23 @@ qint64 storeTopicWithComments(const zt::test::StandIn& standin, int count) {
     return id;
 }
 
-// The time the topic's reply takes to arrive whole by itself (ms): the stand-in building it and
-// the transfer, without the application.
+// The time the topic's reply takes to arrive whole by itself (ms): "GetTopic" sent by a plain
+// HTTP client and read to its last byte (the stand-in building it and the transfer, without the
+// application).
 double replyArrival(Session& s, qint64 topicId) {
     QNetworkAccessManager manager;
     QNetworkRequest request(
         QUrl(s.standin.baseUrl() + QStringLiteral("/api/GetTopic?TopicID=%1").arg(topicId)));
     request.setRawHeader("SID", kSession);
+    QByteArray body;
     QElapsedTimer clock;
     clock.start();
     QNetworkReply* reply = manager.get(request);
+    QObject::connect(reply, &QNetworkReply::readyRead, [&] { body += reply->readAll(); });
     runUntil("the bare reply", [&] { return reply->isFinished(); });
+    body += reply->readAll();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    reply->readAll();
+    if (body.isEmpty()) stalled("a reply with a body");
     reply->deleteLater();
     return ms;
 }
@@ -223,6 +232,7 @@ struct DetailFigures {
     double openMb = 0;   // memory taken while it is open
     double afterMb = 0;  // left once it has gone
     double replyMs = 0;  // the reply by itself
+    double ratio = 0;    // the opening against the reply by itself
 };
 
 // Opens the detail of `topicId` on top of a screen and goes back.
@@ -252,6 +262,12 @@ DetailFigures openAndLeave(Session& s, platform::NavigationController* nav, qint
     return f;
 }
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void detailScenario(int count) {
     Session s;
     const qint64 warmUp = storeTopicWithComments(s.standin, 13);
@@ -259,9 +275,19 @@ void detailScenario(int count) {
     auto* nav = s.driver->showInNavigation(new platform::ViewController());
     s.driver->settle();
     openAndLeave(s, nav, warmUp);  // fonts, first widgets: what every opening has after the first
-    const DetailFigures f = openAndLeave(s, nav, measured);
-    std::printf("figures %f %f %f %f %f\n", f.openMs, f.longestPauseMs, f.openMb, f.afterMb,
-                f.replyMs);
+    // The memory of the first opening; the medians of the times.
+    DetailFigures f = openAndLeave(s, nav, measured);
+    std::vector<double> open{f.openMs}, pause{f.longestPauseMs}, reply{f.replyMs},
+        ratios{f.openMs / f.replyMs};
+    for (int i = 1; i < kOpenings; ++i) {
+        const DetailFigures again = openAndLeave(s, nav, measured);
+        open.push_back(again.openMs);
+        pause.push_back(again.longestPauseMs);
+        reply.push_back(again.replyMs);
+        ratios.push_back(again.openMs / again.replyMs);
+    }
+    std::printf("figures %f %f %f %f %f %f\n", median(open), median(pause), f.openMb, f.afterMb,
+                median(reply), median(ratios));
 }
 
 // Feed pages of 100 topics, numbered from 1.
@@ -469,7 +495,7 @@ int main(int argc, char** argv) {
     QList<QStringList> detail;
     for (int count : kCommentCounts) {
         const auto rows = runScenario({"detail", QString::number(count)});
-        detail << (rows.isEmpty() ? QStringList{"0", "0", "0", "0", "0"} : rows.first());
+        detail << (rows.isEmpty() ? QStringList{"0", "0", "0", "0", "0", "0"} : rows.first());
     }
     const QList<QStringList> feed = runScenario({"feed"});
     const QList<QStringList> scroll = runScenario({"scroll"});
@@ -477,16 +503,20 @@ int main(int argc, char** argv) {
 
     std::printf("\ngrowth (load before %s, after %s)\n", qPrintable(loadBefore),
                 qPrintable(zt::bench::loadAverage()));
-    std::printf("topic detail, opened and left (50-character comments):\n");
+    std::printf(
+        "topic detail, opened and left (50-character comments; times: medians of %d openings, "
+        "each against the same GetTopic sent right after by a plain HTTP client and read to its "
+        "last byte):\n",
+        kOpenings);
     const double openBase = detail.first().value(0).toDouble();
     for (int i = 0; i < detail.size(); ++i) {
         const QStringList& f = detail[i];
         std::printf(
-            "  %6d comments  open %8.1f ms (%5.2fx, the reply alone %6.1f ms)  longest pause "
-            "%7.1f ms  memory open %+6.1f MB  after leaving %+6.1f MB\n",
+            "  %6d comments  open %8.1f ms (%5.2fx)  plain GetTopic %6.1f ms (open / plain "
+            "%5.2fx)  longest pause %7.1f ms  memory open %+6.1f MB  after leaving %+6.1f MB\n",
             kCommentCounts[i], f.value(0).toDouble(), ratio(f.value(0).toDouble(), openBase),
-            f.value(4).toDouble(), f.value(1).toDouble(), f.value(2).toDouble(),
-            f.value(3).toDouble());
+            f.value(4).toDouble(), f.value(5).toDouble(), f.value(1).toDouble(),
+            f.value(2).toDouble(), f.value(3).toDouble());
     }
     std::printf("feed page-in of %d topics (main-thread CPU, median of %d):\n", kPageTopics,
                 kPageInsMeasured);
@@ -515,11 +545,13 @@ int main(int argc, char** argv) {
             f.value(3).toDouble());
     }
     std::printf(
-        "goals: 10,000 comments open within 5x of 13 (%.2fx), +30 MB open (%+.1f), "
+        "goals: 10,000 comments open within 3x of a plain GetTopic read to its last byte "
+        "(%.2fx); within 5x of 13 (%.2fx), +30 MB open (%+.1f), "
         "+10 MB after leaving (%+.1f), no pause over 250 ms (%.1f); page-in flat (%.2fx at "
         "%d rows); flick pause p99 at rows %d-%d within 2x of rows 0-%d (%.2fx); cache file at "
         "most 5 MB after the trim\n",
-        ratio(detail.last().value(0).toDouble(), openBase), detail.last().value(2).toDouble(),
+        detail.last().value(5).toDouble(), ratio(detail.last().value(0).toDouble(), openBase),
+        detail.last().value(2).toDouble(),
         detail.last().value(3).toDouble(), detail.last().value(1).toDouble(),
         feed.isEmpty() ? 0 : ratio(feed.last().value(1).toDouble(), pageBase), kLoadedRows.last(),
         kLateFirstRow, kLateLastRow, kEarlyRows, ratio(lateP99, earlyP99));

@@ -5,13 +5,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <QJsonDocument>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "bench/FeedPage.h"
 #include "bench/Load.h"
+#include "bench/Measure.h"
 #include "bench/TopicDetail.h"
 #include "core/model/ZTTopicDetailResponse.h"
 #include "core/model/ZTTopicList.h"
@@ -70,6 +75,35 @@ void BM_DetailToModels(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_DetailToModels)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// The same as the application reads it: on a thread of its own, after the heap was handed back
+// (a detail gives it back when it goes), so every page the models take is touched for the first
+// time. The time is the reading thread's CPU (page faults included); "faults" counts them.
+void BM_DetailToModelsOnFreshMemory(benchmark::State& state) {
+    const QByteArray& bytes = detail();
+    for (auto _ : state) {
+        malloc_trim(0);  // what platform::memory::giveBackFreed does, here at once
+        double cpuSeconds = 0;
+        long faults = 0;
+        std::thread reading([&] {
+            auto topic = platform::fromJson<ZTTopicDetailResponse>(bytes);
+            cpuSeconds = zt::bench::threadCpuMs() / 1000.0;
+            rusage usage{};
+            getrusage(RUSAGE_THREAD, &usage);
+            faults = usage.ru_minflt;
+            if (!topic || topic->commentAccountItems.size() != 10000)
+                state.SkipWithError("detail did not map");
+        });
+        reading.join();
+        state.SetIterationTime(cpuSeconds);
+        state.counters["faults"] = double(faults);
+    }
+}
+BENCHMARK(BM_DetailToModelsOnFreshMemory)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps the median time per iteration over each benchmark's repetitions for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
