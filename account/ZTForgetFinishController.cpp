@@ -25,6 +25,8 @@ void ZTForgetFinishController::loadView() {
     banner->setFixedSize(banner->sizeHint());
     auto* done = new ZTTitleLabel(view);
     done->setText(QStringLiteral("密码已重置，请使用新密码登录"));
+    // What the screen tells, rather than the bar's title it shares with the steps before it.
+    setAccessibleTitle(done->text());
     auto* login = new ZTBlueButton(view);
     login->setTitle(QStringLiteral("立即登录"));
     connect(login, &QAbstractButton::clicked, this, [this]() { finishLoginClick(); });

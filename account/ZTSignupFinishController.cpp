@@ -19,6 +19,7 @@ void ZTSignupFinishController::viewDidLoad() {
 
     titleView_ = new ZTTitleLabel(view());
     titleView_->setText(QStringLiteral("注册成功"));
+    setAccessibleTitle(titleView_->text());  // its bar shows no title
     subTitleView_ = new ZTSubTitleLabel(view());
     subTitleView_->setText(QStringLiteral("欢迎加入禾朗校园"));
     nextButton_ = new ZTBlueButton(view());

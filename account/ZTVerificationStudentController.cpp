@@ -53,6 +53,7 @@ void ZTVerificationStudentController::viewWillAppear(bool animated) {
 void ZTVerificationStudentController::creatUI() {
     auto* title = new ZTTitleLabel(view());
     title->setText(QStringLiteral("认证您的学生身份"));
+    setAccessibleTitle(title->text());  // its bar shows no title
     auto* subtitle = new ZTSubTitleLabel(view());
     subtitle->setText(QStringLiteral("认证你的学生身份，找到学姐学妹，一起谈笑风声"));
 

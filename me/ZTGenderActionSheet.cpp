@@ -16,6 +16,7 @@ const char* const kChoiceNames[3] = {"保密", "男", "女"};
 
 ZTGenderActionSheet::ZTGenderActionSheet(qint64 gender, QWidget* parent)
     : platform::Overlay(Transition::Slide, parent) {
+    setAccessibleName(QStringLiteral("性别"));  // the row that opened it: read with the sheet
     platform::Button* confirm = me::confirmButton(this);
     setConfirmButton(confirm);
 
@@ -48,6 +49,8 @@ void ZTGenderActionSheet::setupResource() {
 platform::Button* ZTGenderActionSheet::choiceButton(quint64 code, const QString& name) {
     auto* button = new platform::Button(this);
     button->setAccessibleName(name);
+    // One of three, the chosen one said to be so.
+    button->setSelectionReading(platform::Button::SelectionReading::Choice);
     button->setBackgroundRole(QPalette::Window);
     look::setBackgroundColor(button, Qt::white);
     button->setImage(icons_[code]);
@@ -64,6 +67,6 @@ void ZTGenderActionSheet::setupState(qint64 code) {
     const bool known = code >= 0 && code <= 2;
     genderType_ = known ? quint64(code) : 0;
     // The chosen button in its selected state: its pressed picture, and "selected" to a screen
-    // reader.
+    // reader (the current one as the sheet comes).
     for (int i = 0; i < 3; ++i) buttons_[i]->setSelected(known && i == code);
 }

@@ -19,6 +19,8 @@ ZTMyLabelItemCell::ZTMyLabelItemCell(const QString& reuseIdentifier, QWidget* pa
 
 void ZTMyLabelItemCell::bindModel(const ZTLableItem& item) {
     ZTLabelItemCell::bindModel(item);
+    // A press removes the label: it reads as the label and the mark's meaning, not "X".
+    setAccessibleName(QStringLiteral("%1 删除").arg(item.name));
     closeView_->setTextColor(UIColorExtension::colorWithRGB(item.colorR, item.colorG, item.colorB));
 }
 

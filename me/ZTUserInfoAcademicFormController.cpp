@@ -71,7 +71,8 @@ void ZTUserInfoAcademicFormController::viewDidLoad() {
     auto* dismiss = platform::TapGesture::onTap(view(), this, [this] { gesAction(); });
     const auto offerDismiss = [this, dismiss] {
         const bool up = platform::KeyboardFrame::shared().isVisible();
-        view()->setAccessibleName(up ? QStringLiteral("收起键盘") : QString());
+        // Without a keyboard, the screen reads by its bar's title again.
+        setAccessibleTitle(up ? QStringLiteral("收起键盘") : QString());
         dismiss->setExposedToScreenReader(up);
     };
     offerDismiss();
@@ -136,6 +137,7 @@ void ZTUserInfoAcademicFormController::returnForward() {
 void ZTUserInfoAcademicFormController::choosePeriod() {
     gesAction();
     auto* picker = new ZTSchollPeriodPicker();
+    picker->setAccessibleName(QStringLiteral("在校时间"));  // the row that opened it
     const std::shared_ptr<ZTOtherRecordItem> record = recordItem();
     const bool drafting = formType_ == Add;
     picker->registerViewWillDissmissWithBlock(

@@ -102,6 +102,8 @@ ZTUserInfoController::ZTUserInfoController(QObject* parent) : platform::ViewCont
 void ZTUserInfoController::viewDidLoad() {
     setTitle(QStringLiteral("我的"));
     navigationItem()->setTitle(QStringLiteral("我的"));
+    // Its bar reads as the Me tab does: a screen reader tells the two apart.
+    setAccessibleTitle(QStringLiteral("个人资料"));
     look::setBackgroundColor(view(), Constant::darkGrayColor());
     rootView_ = new ZTUserInfoStackView(view());
     rootView_->setObjectName(QStringLiteral("rootView"));
@@ -426,6 +428,7 @@ void ZTUserInfoController::alertRegionActionSheetWithHandler(RegionHandler handl
             this,
             [this, handler](const std::shared_ptr<ZTRegions>& tree) {
                 auto* picker = new ZTRegionsPicker(tree);
+                picker->setAccessibleName(QStringLiteral("选择地区"));  // a sheet, read by it
                 picker->setTapBlankDimiss(true);
                 picker->showOver(navigationController());
                 picker->pop();

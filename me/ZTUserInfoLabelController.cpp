@@ -16,6 +16,7 @@
 #include "me/ZTLabelItemCell.h"
 #include "me/ZTMyLabelItemCell.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/controls/Accessible.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/layout/Animation.h"
 #include "platform/ui/layout/Column.h"
@@ -60,6 +61,7 @@ void ZTUserInfoLabelController::setupViews() {
     addLabelButton_->setEnabled(false);
     labeInputView_ = new ZTInputTextField(view());
     labeInputView_->setObjectName(QStringLiteral("labeInputView"));
+    labeInputView_->setAccessibleName(QStringLiteral("标签"));  // it shows no placeholder
     UITextFieldExtension::addPadding(labeInputView_);
     labeInputView_->setBackground(Constant::inputBackgroundImage());
     labeInputView_->setFixedHeight(addLabelButton_->height());
@@ -160,6 +162,7 @@ bool ZTUserInfoLabelController::validAddMyLabel(const QString& name) {
 }
 
 void ZTUserInfoLabelController::appendToMine(std::shared_ptr<ZTLableItem> item) {
+    platform::announce(view(), QStringLiteral("已添加 %1").arg(item->name));
     myLabeItems_.append(std::move(item));
     myLabelView_->insertItems({platform::IndexPath::forItem(int(myLabeItems_.size()) - 1)});
 }
@@ -194,6 +197,7 @@ void ZTUserInfoLabelController::removeMyLabel(int index) {
     if (!item) return;
     myLabeItems_.removeAt(index);
     myLabelView_->deleteItems({platform::IndexPath::forItem(index)});
+    platform::announce(view(), QStringLiteral("已删除 %1").arg(item->name));
     if (item->iD.isEmpty()) return;
     hotLabelItems_.append(item);
     hotLabelView_->insertItems({platform::IndexPath::forItem(int(hotLabelItems_.size()) - 1)});

@@ -18,6 +18,8 @@ void ZTUserInfoTextEditor::viewDidLoad() {
     if (!texts_.title.isEmpty()) {
         setTitle(texts_.title);
         navigationItem()->setTitle(texts_.title);
+    } else {
+        setAccessibleTitle(texts_.prompt);  // the heading of an editor whose bar shows no title
     }
     navigationItem()->setLeftBarButtonItem(UIBarButtonItemThemeButton::themeButtonWith(
         QStringLiteral("返回"), this, [this] { returnForward(); }));

@@ -40,8 +40,28 @@ constexpr double kLikerSpacing = 5;
 constexpr double kLikerGridTop = 5;
 const QString kLikeCellIdentifier = QStringLiteral("RE_USED_LIKE_CELL");
 const QString kCommentCellIdentifier = QStringLiteral("RE_USED_COMMENT_CELL");
-// A liker shows only an avatar; a screen reader hears its place among the likers.
+// A liker shows only an avatar, and the service sends only the liker's account: a screen reader
+// hears the name the topic gives that account elsewhere (the student's own, the author's, a
+// comment's), else the liker's place among the likers.
 const QString kLikerName = QStringLiteral("点赞的同学%1");
+QString likerName(const ZTTopicDetailResponse& detail, int index) {
+    const auto liker = detail.likeAccountItems.value(index);
+    const QString id = liker ? liker->iD : QString();
+    const auto named = [&id](const QString& accountId, const QString& name) {
+        return !id.isEmpty() && accountId == id && !name.isEmpty();
+    };
+    if (const auto me = Constant::globalAccount(); me && named(me->accountID, me->nickname))
+        return me->nickname;
+    if (const auto& author = detail.topicAccount; author && named(author->accountID, author->nickname))
+        return author->nickname;
+    for (const auto& comment : detail.commentAccountItems) {
+        if (named(comment->sourceAccountID, comment->sourceAccountName))
+            return comment->sourceAccountName;
+        if (named(comment->targetAccountID, comment->targetAccountName))
+            return comment->targetAccountName;
+    }
+    return kLikerName.arg(index + 1);
+}
 // The dimming view of reply mode: the platform's dark grey, all but invisible.
 const QColor kDimmingColor(85, 85, 85, int(0.011 * 255 + 0.5));
 constexpr qint64 kScrollToTopMs = 300;
@@ -270,7 +290,7 @@ platform::CollectionViewCell* ZTSquareDetailController::cellForItem(
                             : QString();
     platform::log(QStringLiteral("avatr %1").arg(url));
     platform::setImageWithURL(avatar, QUrl(url), platform::Image(), QSizeF(kLikerSide, kLikerSide));
-    cell->setAccessibleName(kLikerName.arg(indexPath.item() + 1));
+    cell->setAccessibleName(likerName(*topicDetail_, indexPath.item()));
     return cell;
 }
 

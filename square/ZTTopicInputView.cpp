@@ -55,7 +55,7 @@ ZTTopicInputView::ZTTopicInputView(QWidget* parent)
     textField_->setObjectName(QStringLiteral("commentTextField"));
     textField_->setFont(platform::systemFont(look::kTitleFontPt));
     textField_->setBackgroundColor(Qt::transparent);
-    textField_->setPlaceholder(kPlaceholder);
+    setPlaceHolder(kPlaceholder);
     textField_->setShouldBeginEditing(this, [this] { return textViewShouldBeginEditing(); });
     textField_->setShouldChangeText(
         this, [this](int position, int length, const QString& replacement) {
@@ -86,6 +86,8 @@ ZTTopicInputView::~ZTTopicInputView() {
 
 void ZTTopicInputView::setPlaceHolder(const QString& placeholder) {
     textField_->setPlaceholder(placeholder);
+    // A screen reader names the field by what it asks for ("评论", "回复 小明:"), drawn inside it.
+    textField_->setAccessibleName(placeholder);
 }
 
 void ZTTopicInputView::clearInput() {

@@ -147,6 +147,8 @@ void ZTTopicItemView::buildParts() {
         makeCountButton(rootView_, "commentButton", QStringLiteral("comment"), kCommentName);
     likeButton_ = makeCountButton(rootView_, "likeButton", QStringLiteral("like"), kLikeName);
     likeButton_->setImage(Constant::likePressImage(), platform::Button::Selected);
+    // Liked or not is said, with the count, as the button takes the focus and as it changes.
+    likeButton_->setSelectionReading(platform::Button::SelectionReading::Toggle);
     connect(likeButton_, &platform::Button::clicked, this,
             [this] { likeTaps_.sendNext(binding_); });
     connect(commentButton_, &platform::Button::clicked, this,

@@ -12,8 +12,10 @@
 #include "core/ui/ZTRedButton.h"
 #include "home/ZTWebViewController.h"
 #include "platform/foundation/Clock.h"
+#include "platform/ui/controls/Accessible.h"
 #include "platform/ui/controls/Font.h"
 #include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/gestures/TapGesture.h"
 #include "platform/ui/layout/Column.h"
@@ -77,6 +79,8 @@ void ZTWifiPageController::setupViews() {
     promptView_->setTextColor(look::hintTextColor());
     promptView_->setAlignment(Qt::AlignHCenter);
     promptView_->setNumberOfLines(0);
+    // The state and the time online: a student reaches them with Tab, read as they stand then.
+    platform::keyboard::setReadable(promptView_);
     supportLabel_ = new platform::Label(supportText(), view());
     supportLabel_->setObjectName(QStringLiteral("supportLabel"));
     supportLabel_->setFont(platform::systemFont(look::kCaptionFontPt));
@@ -147,6 +151,7 @@ void ZTWifiPageController::online() {
     wifiIconView_->setImage(platform::Image::named(QStringLiteral("wifi_enable")));
     promptViewTapRecognizer_->detach();
     countingSubject_.sendNext({});
+    platform::announce(view(), promptView_->text());  // the state and the time, as shown
 }
 
 void ZTWifiPageController::counting() {

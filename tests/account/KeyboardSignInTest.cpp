@@ -37,13 +37,13 @@ protected:
         activateAccessibility();
         secureTyping().clear();
         QAccessible::installUpdateHandler(&listen);
-        platform::installSecureTextMasking();
+        platform::installAccessibleUpdateFilter();
         AccountTest::SetUp();
     }
     void TearDown() override {
         AccountTest::TearDown();
         QAccessible::installUpdateHandler(nullptr);
-        platform::installSecureTextMasking();
+        platform::installAccessibleUpdateFilter();
     }
 
     QString focusedName() const {
@@ -134,7 +134,7 @@ TEST_F(KeyboardSignIn, SignInTheTabsAndANewsRowFromTheKeyboardAlone) {
     ASSERT_TRUE(tabTo(QStringLiteral("关闭")));
     d->press(Qt::Key_Return);
     ASSERT_TRUE(waitForScreen<ZTHomeController>());
-    EXPECT_EQ(focusedName(), QStringLiteral("首页"));
+    EXPECT_TRUE(newsRow(d->focused())) << "back on the row that opened the page";
 
     // Both passwords went over the bus as masks only.
     EXPECT_FALSE(secureTyping().isEmpty());

@@ -233,7 +233,8 @@ TEST_F(ScreenReaderScenario, AfterADeleteThePreviewAndTheGridReadWhatTheyShow) {
     EXPECT_EQ(itemNames(QRegularExpression("^图片")), QStringList({"图片1", "图片2"}));
 }
 
-// The gender sheet says which of its three is chosen, and follows a new choice.
+// The gender sheet says which of its three is chosen (radio buttons, the chosen one checked), and
+// follows a new choice.
 TEST_F(ScreenReaderScenario, TheGenderSheetReadsItsChoiceAsSelected) {
     ASSERT_NO_FATAL_FAILURE(openProfile());
     ASSERT_TRUE(activate("性别 男"));
@@ -243,7 +244,8 @@ TEST_F(ScreenReaderScenario, TheGenderSheetReadsItsChoiceAsSelected) {
         for (const char* name : {"男", "女", "保密"}) {
             QAccessibleInterface* node = findActionable(window(), QString::fromUtf8(name));
             EXPECT_TRUE(node) << name;
-            if (node && node->state().selected) names << node->text(QAccessible::Name);
+            if (node && node->role() == QAccessible::RadioButton && node->state().checked)
+                names << node->text(QAccessible::Name);
         }
         return names;
     };

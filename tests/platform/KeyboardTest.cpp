@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <functional>
 
 #include "platform/ui/controls/Accessible.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/TextField.h"
+#include "platform/ui/controls/TextView.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
 #include "platform/ui/screens/AlertController.h"
@@ -72,11 +74,11 @@ public:
         zt::test::activateAccessibility();
         heard().clear();
         QAccessible::installUpdateHandler(&record);
-        platform::installSecureTextMasking();
+        platform::installAccessibleUpdateFilter();
     }
     ~Listening() {
         QAccessible::installUpdateHandler(nullptr);
-        platform::installSecureTextMasking();
+        platform::installAccessibleUpdateFilter();
         heard().clear();
     }
 };
@@ -169,6 +171,68 @@ TEST(Keyboard, ASecureFieldSendsOnlyItsMaskOverTheBus) {
     EXPECT_EQ(secure, QString(secure.size(), mask));
     // A plain field is read as it is typed.
     EXPECT_EQ(plain, QStringLiteral("13800000001"));
+}
+
+// A field moves its caret (or selects what it holds) as it takes the focus, before Qt reports the
+// focus; a screen reader told of the caret first says nothing of the field. Each visit, the first
+// and the later ones, a plain field and a secure one, reaches the bus focus first, told once.
+TEST(Keyboard, AFieldIsToldFocusedBeforeItsCaretOnEveryVisit) {
+    Listening bus;
+    zt::test::Driver d;
+    auto* form = new Form();
+    d.show(form);
+    // The focus and caret events of one field from `from` on, in order.
+    const auto visit = [](QObject* field, qsizetype from) {
+        QList<QAccessible::Event> types;
+        for (qsizetype i = from; i < heard().size(); ++i) {
+            const auto t = heard()[i].type;
+            if (heard()[i].object == field &&
+                (t == QAccessible::Focus || t == QAccessible::TextCaretMoved ||
+                 t == QAccessible::TextSelectionChanged))
+                types << t;
+        }
+        return types;
+    };
+    const auto expectFocusFirst = [&](QLineEdit* field, qsizetype from) {
+        const QList<QAccessible::Event> types = visit(field, from);
+        ASSERT_FALSE(types.isEmpty()) << field->placeholderText().toStdString();
+        EXPECT_EQ(types.first(), QAccessible::Focus) << field->placeholderText().toStdString();
+        EXPECT_EQ(types.count(QAccessible::Focus), 1) << field->placeholderText().toStdString();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> before;  // not heard as the visit
+        std::function<void()> go;
+        QLineEdit* field;
+    };
+    const auto nothing = [] {};
+    const QList<Step> steps = {
+        {"first visit, Tab", nothing, [&] { d.press(Qt::Key_Tab); }, form->phone},
+        {"secure field, first visit", nothing, [&] { d.press(Qt::Key_Tab); }, form->password},
+        {"back with text, its caret at the start",
+         [&] {
+             form->phone->setText(QStringLiteral("138"));
+             form->phone->setCursorPosition(0);
+         },
+         [&] { d.press(Qt::Key_Tab, Qt::ShiftModifier); }, form->phone},
+        {"secure field with text, Return",
+         [&] {
+             form->password->setText(QStringLiteral("123456"));
+             form->password->setCursorPosition(0);
+         },
+         [&] { d.press(Qt::Key_Return); }, form->password},
+        {"focused by its screen", nothing, [&] { form->phone->setFocus(); }, form->phone},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.before();
+        d.settle();
+        const qsizetype from = heard().size();
+        s.go();
+        d.settle();
+        ASSERT_EQ(d.focused(), s.field);
+        expectFocusFirst(s.field, from);
+    }
 }
 
 TEST(Keyboard, TabFollowsReadingOrderWithinTheScreenAndKeysActOnTheFocus) {
@@ -367,7 +431,7 @@ TEST(Keyboard, EachScreenThatComesTakesTheFocus) {
     d.press(Qt::Key_Escape);  // where "返回" goes
     d.advance(1000);
     ASSERT_EQ(nav->topViewController(), form);
-    EXPECT_EQ(d.focused(), form->view());
+    EXPECT_EQ(d.focused(), form->phone) << "back on what had the focus as the screen went";
 
     auto* tabs = new platform::TabBarController();
     tabs->setViewControllers({new platform::NavigationController(new Titled("首页")),
@@ -419,6 +483,57 @@ protected:
     }
 };
 
+// A screen's plain view reads as a panel named by what its bar shows (the navigation item's title
+// before the screen's own), or by the name the screen gives it for a screen reader.
+TEST(Keyboard, AScreenReadsAsAPanelNamedByItsBarsTitle) {
+    zt::test::Driver d;
+    auto* screen = new Titled(QStringLiteral("屏幕"));
+    screen->navigationItem()->setTitle(QStringLiteral("修改密码"));
+    d.showInNavigation(screen);
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(screen->view());
+    EXPECT_EQ(panel->role(), QAccessible::Grouping);
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("修改密码"));
+    screen->setAccessibleTitle(QStringLiteral("个人资料"));
+    EXPECT_EQ(nameOf(screen->view()), QStringLiteral("个人资料"));
+    screen->setAccessibleTitle(QString());
+    screen->navigationItem()->setTitle(QString());
+    EXPECT_EQ(nameOf(screen->view()), QStringLiteral("屏幕"));
+}
+
+// A form that lets go of its field (to show a toast about it) or hides the focused control gives
+// a keyboard user the focus back: the control itself, or the one now in its place. After a touch
+// the focus stays put away, as on the phone.
+TEST(Keyboard, FocusLetGoComesBackWhileTheKeyboardIsInUse) {
+    zt::test::Driver d;
+    auto* form = new Form();
+    d.show(form);
+    d.press(Qt::Key_Tab);
+    ASSERT_EQ(d.focused(), form->phone);
+    platform::endEditing(form->view());
+    platform::ProgressHUD::shared().showError(QStringLiteral("请输入手机号"));
+    d.settle();
+    EXPECT_EQ(d.focused(), form->phone);
+    platform::ProgressHUD::shared().dismiss();
+
+    // The focused button gives way to another in its place (connected, "断开连接").
+    auto* other = new Button(form->view());
+    other->setTitle(QStringLiteral("断开连接"));
+    other->setGeometry(form->student->geometry());
+    other->hide();
+    for (int i = 0; i < 5 && d.focused() != form->student; ++i) d.press(Qt::Key_Tab);
+    ASSERT_EQ(d.focused(), form->student);
+    form->student->hide();
+    other->show();
+    d.settle();
+    EXPECT_EQ(d.focused(), other) << nameOf(d.focused()).toStdString() << " " << (d.focused() ? d.focused()->metaObject()->className() : "");
+
+    d.tap(form->phone);
+    ASSERT_EQ(d.focused(), form->phone);
+    platform::endEditing(form->view());
+    d.settle();
+    EXPECT_EQ(d.focused(), nullptr) << "a touch puts the keyboard away for good";
+}
+
 TEST(Keyboard, ArrowsMoveAlongAListAndBringTheRowInSight) {
     zt::test::Driver d;
     auto* rows = new Rows();
@@ -432,6 +547,73 @@ TEST(Keyboard, ArrowsMoveAlongAListAndBringTheRowInSight) {
     EXPECT_FALSE(d.focused()->visibleRegion().isEmpty()) << "the row scrolled in sight";
     d.press(Qt::Key_Space);
     EXPECT_EQ(rows->chosen, QList<int>({29}));
+}
+
+// Back from a screen the list opened, the focus is on the row that opened it, not on the list's
+// title.
+TEST(Keyboard, BackFromAScreenTheFocusIsOnTheRowThatOpenedIt) {
+    zt::test::Driver d;
+    auto* rows = new Rows();
+    platform::NavigationController* nav = d.showInNavigation(rows);
+    d.press(Qt::Key_Tab);
+    d.press(Qt::Key_Down);
+    d.press(Qt::Key_Down);
+    ASSERT_EQ(nameOf(d.focused()), QStringLiteral("第3行"));
+    nav->pushViewController(new Titled(QStringLiteral("详情")), true);
+    d.advance(1000);
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("详情"));
+    d.press(Qt::Key_Escape);
+    d.advance(1000);
+    ASSERT_EQ(nav->topViewController(), rows);
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("第3行"));
+}
+
+// A like is a toggle (a check box to a screen reader) whose state is said as it changes; a
+// sheet's choices are radio buttons, the chosen one checked; a result that no control says is
+// announced as a notification.
+TEST(Keyboard, SelectionsReadAsTheirKindAndResultsAreAnnounced) {
+    Listening bus;
+    zt::test::Driver d;
+    auto* form = new Form();
+    d.show(form);
+    struct Case {
+        Button::SelectionReading reading;
+        QAccessible::Role role;
+    };
+    const QList<Case> cases = {{Button::SelectionReading::Selected, QAccessible::Button},
+                               {Button::SelectionReading::Toggle, QAccessible::CheckBox},
+                               {Button::SelectionReading::Choice, QAccessible::RadioButton}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.reading));
+        auto* button = new Button(form->view());
+        button->setTitle(QStringLiteral("赞 12"));
+        QAccessible::queryAccessibleInterface(button);  // asked before it is told its kind
+        button->setSelectionReading(c.reading);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        EXPECT_EQ(iface->role(), c.role);
+        const bool reportsChecked = c.reading != Button::SelectionReading::Selected;
+        EXPECT_EQ(iface->state().checkable, reportsChecked);
+        EXPECT_FALSE(iface->state().checked || iface->state().selected);
+        heard().clear();
+        button->setSelected(true);
+        EXPECT_EQ(iface->state().checked, reportsChecked);
+        EXPECT_EQ(iface->state().selected, !reportsChecked);
+        bool told = false;
+        for (const Heard& h : heard()) told |= h.type == QAccessible::StateChanged;
+        EXPECT_TRUE(told) << "the change is not told";
+    }
+
+    heard().clear();
+    platform::announce(form->view(), QStringLiteral("已添加 学霸"));
+    QObject* shown = nullptr;
+    for (const Heard& h : heard())
+        if (h.type == QAccessible::ObjectShow && h.object && h.object->isWidgetType() &&
+            h.object != form->view())
+            shown = h.object;
+    ASSERT_TRUE(shown);
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(shown);
+    EXPECT_EQ(note->role(), QAccessible::Notification);
+    EXPECT_EQ(note->text(QAccessible::Name), QStringLiteral("已添加 学霸"));
 }
 
 // What a screen reader finds in the window: the window named, no closed layer, no container read

@@ -1,11 +1,11 @@
 #include "platform/ui/controls/Accessible.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
@@ -82,11 +82,40 @@ QString shownText(const QWidget* view) {
     return texts.join(QLatin1Char(' '));
 }
 
+namespace {
+
+// The platform's factories, asked by one factory installed in Qt: the latest first, as Qt asks its
+// own, and the fallbacks only once none of them took the object.
+struct Factories {
+    QList<QAccessible::InterfaceFactory> first, fallbacks;
+};
+Factories& factories() {
+    static Factories all;
+    return all;
+}
+QAccessibleInterface* askFactories(const QString& className, QObject* object) {
+    const Factories& all = factories();
+    for (qsizetype i = all.first.size() - 1; i >= 0; --i)
+        if (QAccessibleInterface* iface = all.first[i](className, object)) return iface;
+    for (QAccessible::InterfaceFactory factory : all.fallbacks)
+        if (QAccessibleInterface* iface = factory(className, object)) return iface;
+    return nullptr;
+}
+void addFactory(QList<QAccessible::InterfaceFactory>& list, QAccessible::InterfaceFactory factory) {
+    static const bool installed = (QAccessible::installFactory(&askFactories), true);
+    Q_UNUSED(installed);
+    if (!factories().first.contains(factory) && !factories().fallbacks.contains(factory))
+        list.append(factory);
+}
+
+}  // namespace
+
 void installAccessibleFactory(QAccessible::InterfaceFactory factory) {
-    static QSet<QAccessible::InterfaceFactory> installed;
-    if (installed.contains(factory)) return;
-    installed.insert(factory);
-    QAccessible::installFactory(factory);
+    addFactory(factories().first, factory);
+}
+
+void installFallbackAccessibleFactory(QAccessible::InterfaceFactory factory) {
+    addFactory(factories().fallbacks, factory);
 }
 
 void forgetAccessible(QWidget* view) {
@@ -97,7 +126,7 @@ void forgetAccessible(QWidget* view) {
 namespace {
 
 QAccessible::UpdateHandler g_nextHandler = nullptr;
-void maskSecureText(QAccessibleEvent* event);
+void filterUpdate(QAccessibleEvent* event);
 
 // The field whose typing an event reports, when that field hides what it holds.
 const QLineEdit* secureField(QAccessibleEvent* event) {
@@ -126,10 +155,50 @@ void forward(QAccessibleEvent* event) {
     // No handler before this one: the bridge gets the event, as it would without any handler.
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&maskSecureText);
+    QAccessible::installUpdateHandler(&filterUpdate);
 }
 
-void maskSecureText(QAccessibleEvent* event) {
+QObject* objectOf(QAccessibleEvent* event) {
+    if (QObject* object = event->object()) return object;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    return iface ? iface->object() : nullptr;
+}
+
+// The focus as a screen reader was told of it last, and whether that came ahead of Qt's own event.
+QPointer<QObject> g_focusTold;
+bool g_focusToldAhead = false;
+
+// A field that takes the focus moves its caret (or selects what it holds) before Qt reports the
+// focus, and a screen reader that hears of a caret in a field before its focus takes the field for
+// focused already and says nothing of it: the field's first visit would be silent. The focus is
+// told first, and Qt's own report after it is dropped.
+bool orderFocus(QAccessibleEvent* event) {
+    QObject* object = objectOf(event);
+    switch (event->type()) {
+        case QAccessible::Focus:
+            if (g_focusToldAhead && object == g_focusTold) {
+                g_focusToldAhead = false;
+                return false;
+            }
+            g_focusTold = object;
+            g_focusToldAhead = false;
+            return true;
+        case QAccessible::TextCaretMoved:
+        case QAccessible::TextSelectionChanged:
+            if (object && object == QApplication::focusWidget() && object != g_focusTold) {
+                QAccessibleEvent focus(object, QAccessible::Focus);
+                forward(&focus);
+                g_focusTold = object;
+                g_focusToldAhead = true;
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
+void filterUpdate(QAccessibleEvent* event) {
+    if (!orderFocus(event)) return;
     const QLineEdit* field = secureField(event);
     if (!field) return forward(event);
     QAccessibleInterface* iface = event->accessibleInterface();
@@ -168,9 +237,45 @@ void maskSecureText(QAccessibleEvent* event) {
 
 }  // namespace
 
-void installSecureTextMasking() {
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&maskSecureText);
-    if (previous != &maskSecureText) g_nextHandler = previous;
+void installAccessibleUpdateFilter() {
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&filterUpdate);
+    if (previous != &filterUpdate) g_nextHandler = previous;
+}
+
+namespace {
+
+const char* kAnnouncementProperty = "zt_announcement";
+
+QAccessibleInterface* announcementAccessible(const QString&, QObject* object) {
+    if (!object->isWidgetType() || !object->property(kAnnouncementProperty).isValid())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+}
+
+}  // namespace
+
+void announce(QWidget* from, const QString& text) {
+    if (!from || text.isEmpty() || !QAccessible::isActive()) return;
+    QWidget* window = from->window();
+    QWidget* note = nullptr;
+    for (QObject* child : window->children())
+        if (child->isWidgetType() && child->property(kAnnouncementProperty).isValid())
+            note = static_cast<QWidget*>(child);
+    if (!note) {
+        installAccessibleFactory(&announcementAccessible);
+        // Marked before it joins the window, where a screen reader asks about it at once.
+        note = new QWidget();
+        note->setProperty(kAnnouncementProperty, true);
+        note->setObjectName(QStringLiteral("announcement"));
+        note->setAttribute(Qt::WA_TransparentForMouseEvents);
+        note->setFocusPolicy(Qt::NoFocus);
+        note->setParent(window);
+        note->setGeometry(0, 0, 1, 1);  // a transparent point: it draws nothing
+    }
+    // Shown again for each text: a screen reader speaks a notification as it comes into sight.
+    note->hide();
+    note->setAccessibleName(text);
+    note->show();
 }
 
 void notifySelectedChanged(QWidget* view) {

@@ -23,6 +23,9 @@ bool isAccessibleControl(const QWidget* view);
 // engine's among them, whose classes carry no type information: a factory tells its objects
 // apart with qobject_cast, and uses dynamic_cast only on its own widget's children.
 void installAccessibleFactory(QAccessible::InterfaceFactory factory);
+// As above, for a factory that gives an object a general reading (a screen's view as a panel):
+// asked only when none of the factories above took the object, whichever was added first.
+void installFallbackAccessibleFactory(QAccessible::InterfaceFactory factory);
 
 // Drops the interface a screen reader was given for the view, so that the next query makes one
 // for what the view is now (a view that became a page, or took or lost taps).
@@ -37,13 +40,19 @@ void observeAccessibleActions(const QObject* owner, std::function<void(QWidget* 
 // What a control's own accessible doAction calls first: tells those observers.
 void notifyAccessibleAction(QWidget* control);
 
-// Keeps what a secure field holds off the accessibility bus. Qt's line edit reports each insertion
-// and deletion with the characters themselves, also in password mode, and a screen reader speaks
-// them; every update now passes through a handler that replaces them by the field's own mask
-// character, one per character, before it goes on to the bridge (or to the handler installed
-// before it). The window installs it; installing it again puts it back in front of a handler
-// installed since.
-void installSecureTextMasking();
+// Tells a screen reader of a result that no control in sight says (a label added to a list): the
+// text comes as a notification in the window of `from`, which a screen reader speaks as it comes.
+// Nothing is drawn, and nothing happens without a screen reader.
+void announce(QWidget* from, const QString& text);
+
+// Filters what goes on to the accessibility bus (to the bridge, or to the handler installed before
+// it); the window installs it, and installing it again puts it back in front of a handler
+// installed since. It keeps what a secure field holds off the bus: Qt's line edit reports each
+// insertion and deletion with the characters themselves, also in password mode, and a screen
+// reader speaks them; they are replaced by the field's own mask character, one per character. And
+// it tells of a field's focus before the caret the field moves as it takes it: a screen reader
+// told of the caret first takes the field for focused already and says nothing of it.
+void installAccessibleUpdateFilter();
 
 // Reading order of things laid out on a screen, given their rectangles (one coordinate system):
 // the indexes of `rects`, line by line (a rectangle whose middle lies below the current line's

@@ -15,18 +15,35 @@
 namespace platform {
 namespace {
 // A platform button as a screen reader sees it: a button named by its title (or the name its
-// screen gave it) whose press is a click, and which reads as selected in its selected state (the
-// chosen item of a sheet, a liked topic's "赞"), as the phone's buttons do.
+// screen gave it) whose press is a click, and which reads its selected state as its screen says
+// (a selected item, a toggle that is on, the chosen one of a group).
 class ButtonAccessible : public ControlAccessible {
 public:
     explicit ButtonAccessible(Button* button) : ControlAccessible(button, QAccessible::Button) {}
+
+    QAccessible::Role role() const override {
+        switch (button()->selectionReading()) {
+            case Button::SelectionReading::Toggle:
+                return QAccessible::CheckBox;
+            case Button::SelectionReading::Choice:
+                return QAccessible::RadioButton;
+            case Button::SelectionReading::Selected:
+                break;
+        }
+        return QAccessible::Button;
+    }
 
     QAccessible::State state() const override {
         QAccessible::State s = ControlAccessible::state();
         if (button()->isCheckable()) s.checkable = true;
         if (button()->isChecked()) s.checked = true;
         if (button()->isDown()) s.pressed = true;
-        if (button()->isSelected()) s.selectable = s.selected = true;
+        if (button()->selectionReading() == Button::SelectionReading::Selected) {
+            if (button()->isSelected()) s.selectable = s.selected = true;
+        } else {
+            s.checkable = true;
+            if (button()->isSelected()) s.checked = true;
+        }
         return s;
     }
 
@@ -160,7 +177,19 @@ void Button::setSelected(bool selected) {
     const bool changed = selected != selected_;
     selected_ = selected;
     stateChanged();
-    if (changed) notifySelectedChanged(this);
+    if (!changed) return;
+    if (reading_ == SelectionReading::Selected) return notifySelectedChanged(this);
+    if (!QAccessible::isActive()) return;
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(this, checked);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Button::setSelectionReading(SelectionReading reading) {
+    if (reading == reading_) return;
+    reading_ = reading;
+    forgetAccessible(this);  // its role changes
 }
 
 Button::State Button::currentState() const {

@@ -52,6 +52,13 @@ public:
 
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
+    // What the selected state is to a screen reader, which says it as the button takes the focus
+    // and as it changes: a chosen item (the default), a toggle that is on (a liked topic's like,
+    // read as a check box), or the one chosen of a group (a sheet's choices, read as radio
+    // buttons).
+    enum class SelectionReading { Selected, Toggle, Choice };
+    void setSelectionReading(SelectionReading reading);
+    SelectionReading selectionReading() const { return reading_; }
     bool isHighlighted() const { return isDown(); }
     // The state shown now and what it shows.
     State currentState() const;
@@ -95,6 +102,7 @@ private:
     QMarginsF contentInsets_, imageInsets_, titleInsets_;
     qreal minimumTitleScale_ = 1;
     bool selected_ = false;
+    SelectionReading reading_ = SelectionReading::Selected;
     bool default_ = false;
     bool exceeds_ = false;
     bool redirecting_ = false;

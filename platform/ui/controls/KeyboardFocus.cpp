@@ -12,6 +12,7 @@ namespace platform::keyboard {
 namespace {
 
 const char* kBackButtonProperty = "zt_back_button";
+const char* kReadableProperty = "zt_readable";
 
 QRect windowRect(const QWidget* w) {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
@@ -65,7 +66,19 @@ bool isNamedScreen(const QWidget* w) {
 bool isReachable(QWidget* w) {
     if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) return false;
     if (w->visibleRegion().isEmpty()) return false;  // scrolled or clipped out of sight
-    return isTextInput(w) || isNamedScreen(w) || !defaultAction(w).isEmpty();
+    return isTextInput(w) || isNamedScreen(w) || isReadable(w) || !defaultAction(w).isEmpty();
+}
+
+void setReadable(QWidget* text) {
+    if (!text) return;
+    text->setProperty(kReadableProperty, true);
+    text->setFocusPolicy(Qt::TabFocus);
+    text->setAccessibleName(QString());  // named by what it shows, when asked
+    forgetAccessible(text);
+}
+
+bool isReadable(const QWidget* w) {
+    return w->property(kReadableProperty).toBool();
 }
 
 void setReachable(QWidget* control) {

@@ -16,6 +16,12 @@ namespace platform::keyboard {
 // does: a control needs nothing more than its accessible action to be usable from the keyboard.
 void setReachable(QWidget* control);
 
+// Lets Tab stop at a text a student must be able to reach though it does nothing when tapped (a
+// state and the time it has lasted). It offers no action: Return and Space pass it by.
+void setReadable(QWidget* text);
+// Whether `w` was made a readable stop.
+bool isReadable(const QWidget* w);
+
 // Names the back button of a screen that draws its own bar instead of the navigation bar: Escape
 // then taps it, as it taps the navigation bar's back button (or left item) elsewhere.
 void setBackButton(QWidget* button);
@@ -37,8 +43,8 @@ bool isTextInput(const QWidget* w);
 QString defaultAction(QWidget* w);
 // A screen named by its title (a view controller's view with an accessible name).
 bool isNamedScreen(const QWidget* w);
-// Whether Tab stops at `w` now: a field, a named screen or a control with an action, taking Tab,
-// enabled and in sight.
+// Whether Tab stops at `w` now: a field, a named screen, a readable text or a control with an
+// action, taking Tab, enabled and in sight.
 bool isReachable(QWidget* w);
 
 }  // namespace platform::keyboard

@@ -4,12 +4,34 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/ui/controls/Accessible.h"
 #include "platform/ui/controls/Font.h"
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/controls/TextMeasure.h"
 
 namespace platform {
+namespace {
+
+// A label a student reaches with Tab (keyboard::setReadable) reads as static text whose name is
+// what it shows when a screen reader asks: a text that changes by itself (a time online) renames
+// nothing on each change, so a screen reader resting on it is not interrupted every second.
+class ReadableAccessible : public QAccessibleWidget {
+public:
+    explicit ReadableAccessible(Label* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<Label*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    static QAccessibleInterface* factory(const QString&, QObject* object) {
+        auto* label = qobject_cast<Label*>(object);
+        return label && keyboard::isReadable(label) ? new ReadableAccessible(label) : nullptr;
+    }
+};
+
+}  // namespace
 
 Label::Label(QWidget* parent) : QWidget(parent) {
+    installAccessibleFactory(&ReadableAccessible::factory);
     setFont(systemFont(17));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
@@ -29,7 +51,7 @@ void Label::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
     relayout();
-    setAccessibleName(text);
+    if (!keyboard::isReadable(this)) setAccessibleName(text);
     updateGeometry();
     update();
 }

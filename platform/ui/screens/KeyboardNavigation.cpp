@@ -43,6 +43,7 @@ public:
         inUse_ = inUse;
         place();
     }
+    bool keyboardInUse() const { return inUse_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -114,11 +115,11 @@ QWidget* topmost(const QList<QWidget*>& widgets) {
     return nullptr;
 }
 
+}  // namespace
+
 bool holds(const QWidget* view, const QWidget* w) {
     return w && view && (w == view || view->isAncestorOf(w));
 }
-
-}  // namespace
 
 QWidget* scope(const Window* window) {
     if (!window) return nullptr;
@@ -134,11 +135,16 @@ QWidget* scope(const Window* window) {
     return top;
 }
 
-void focusInto(QWidget* view) {
+void focusInto(QWidget* view, QWidget* left) {
     auto* window = view ? qobject_cast<Window*>(view->window()) : nullptr;
     if (!window || !view->isVisible()) return;
     if (!holds(scope(window), view)) return;
     QWidget* focused = window->focusWidget();
+    // Back where it was as the view went (before the control a page stack gave it to).
+    if (left && left != view && holds(view, left) && isReachable(left)) {
+        if (focused != left) left->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // Qt's page stacks hand the focus to a page that comes, even to an unnamed one: only a control
     // the screen focused counts as its own choice.
     if (holds(view, focused) && focused->isVisible() && isReachable(focused)) return;
@@ -168,14 +174,61 @@ void restoreFocus(QWidget* target, Window* window) {
 KeyboardNavigator::KeyboardNavigator(Window* window)
     : QObject(window), window_(window), ring_(new FocusRing(window)) {
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && now->window() == window_) last_ = now;
+        if (!old || old->window() != window_) return;
+        // A form that lets go of its field (a toast about what was typed, a request on its way)
+        // leaves nothing focused; a button that turns disabled (a code sent, its count running)
+        // hands it on by the order the controls were made in: a keyboard user gets it back.
+        if (!now) regainFocus(old, nullptr);
+        else if (!old->isEnabled() && now->window() == window_) regainFocus(old, now);
     });
     // A screen reader's press is no key: what it leads to (the screen behind, after "返回")
     // shows no ring. The presses Return and Space make run inside a key press and keep it.
     observeAccessibleActions(this, [this](QWidget* control) {
         if (!inKeyPress_ && control && control->window() == window_) ring_->setKeyboardInUse(false);
     });
+}
+
+void KeyboardNavigator::regainFocus(QWidget* lost, QWidget* handedTo) {
+    if (!navigating_) return;  // touched (or only typed): the focus stays put away, as on the phone
+    const QRect at(lost->mapTo(window_, QPoint(0, 0)), lost->size());
+    // Once the code that let go of it is done: it may have opened a screen or an alert, which
+    // take the focus themselves, or put another control in the lost one's place.
+    QMetaObject::invokeMethod(
+        this,
+        [this, lost = QPointer<QWidget>(lost), handedTo = QPointer<QWidget>(handedTo), at] {
+            if (!navigating_ || !window_->isActiveWindow()) return;
+            QWidget* focused = window_->focusWidget();
+            if (focused && focused->isVisible() && focused != handedTo) return;
+            QWidget* within = keyboard::scope(window_);
+            if (!within) return;
+            if (lost && keyboard::holds(within, lost) && keyboard::isReachable(lost)) {
+                lost->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            // The control now in its place, else the one after it in reading order (the screens
+            // that hold them aside).
+            QList<QWidget*> controls;
+            QList<QRect> rects;
+            for (QWidget* w : keyboard::chain(within)) {
+                if (keyboard::isNamedScreen(w)) continue;
+                controls.append(w);
+                rects.append(QRect(w->mapTo(window_, QPoint(0, 0)), w->size()));
+            }
+            QWidget* next = nullptr;
+            for (qsizetype i = 0; i < controls.size(); ++i)
+                if (rects[i].contains(at.center())) next = controls[i];
+            if (!next) {
+                rects.append(at);
+                const QList<qsizetype> order = readingOrder(rects);
+                const qsizetype after = order.indexOf(controls.size()) + 1;
+                if (after < order.size()) next = controls[order[after]];
+            }
+            if (!next) return keyboard::focusInto(within);
+            if (next != focused) next->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget* KeyboardNavigator::lastFocused() const {
@@ -188,6 +241,16 @@ bool KeyboardNavigator::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) {
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window_)
             ring_->setKeyboardInUse(false);
+            navigating_ = false;
+        return false;
+    }
+    if (type == QEvent::Hide && navigating_ && watched->isWidgetType()) {
+        // The focused control goes out of sight (a button that gives way to another, a field
+        // put away): Qt would hand the focus on by the order the controls were made in. It is put
+        // away instead, and taken again as after a form let go of it.
+        QWidget* focused = window_->focusWidget();
+        auto* hidden = static_cast<QWidget*>(watched);
+        if (focused && keyboard::holds(hidden, focused)) focused->clearFocus();
         return false;
     }
     if (type != QEvent::KeyPress || !watched->isWidgetType()) return false;
@@ -196,6 +259,24 @@ bool KeyboardNavigator::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focused = window_->focusWidget();
     if (watched != (focused && focused->hasFocus() ? focused : window_)) return false;
     ring_->setKeyboardInUse(true);
+    // Keys a phone's keyboard does not have: the student moves around by keys alone. Typing
+    // (Return included) is what a finger does on the phone too.
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+            navigating_ = true;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (!keyboard::isTextInput(focused)) navigating_ = true;
+            break;
+        default:
+            break;
+    }
     const bool outer = inKeyPress_;
     inKeyPress_ = true;
     const bool taken = keyPress(static_cast<QKeyEvent*>(event));

@@ -21,12 +21,16 @@ namespace keyboard {
 // leaves it while it is up.
 QWidget* scope(const Window* window);
 
-// Moves focus into a view that has come into sight, so that a screen reader speaks it: to the view
-// itself when it is named (a screen by its title), else to the first screen named by its title
-// inside it, else to its first control. Nothing happens when focus lies inside it already (the
-// screen focused a field of its own), nor when the view lies outside the window's focus scope (an
-// alert is up).
-void focusInto(QWidget* view);
+// Moves focus into a view that has come into sight, so that a screen reader speaks it: to `left`,
+// the control inside it that had the focus when it went out of sight (the row that opened the
+// screen gone now), when that is still there and reachable; else to the view itself when it is
+// named (a screen by its title), else to the first screen named by its title inside it, else to
+// its first control. Nothing happens when focus lies inside it already (the screen focused a field
+// of its own), nor when the view lies outside the window's focus scope (an alert is up).
+void focusInto(QWidget* view, QWidget* left = nullptr);
+
+// Whether `w` is `view` or lies inside it.
+bool holds(const QWidget* view, const QWidget* w);
 
 // Gives focus back to `target` (where it was before an alert or a sheet came) when it is still in
 // sight, else moves it into the window's focus scope.
@@ -57,6 +61,10 @@ protected:
 
 private:
     bool keyPress(QKeyEvent* event);
+    // The focus went from `lost` to nothing (or, as it turned disabled, to `handedTo`): while the
+    // keyboard is in use it comes back, to the control itself when still reachable, else to the
+    // one now in its place, else to the one after it in reading order, else into the scope.
+    void regainFocus(QWidget* lost, QWidget* handedTo);
     bool fieldReturn(QLineEdit* field);
     bool escape();
 
@@ -64,6 +72,9 @@ private:
     FocusRing* ring_;
     QPointer<QWidget> last_;
     bool inKeyPress_ = false;
+    // Whether the student moves around by keys (Tab, arrows, Escape) since the last touch: the
+    // focus a form lets go of then comes back.
+    bool navigating_ = false;
 };
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/ui/screens/ViewController.h"
 
+#include <QAccessibleWidget>
 #include <QPointer>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/controls/Accessible.h"
 #include "platform/ui/layout/Animation.h"
 #include "platform/ui/screens/KeyboardNavigation.h"
 #include "platform/ui/screens/NavigationController.h"
@@ -10,6 +12,22 @@
 #include "platform/ui/web/WebView.h"
 
 namespace platform {
+namespace {
+
+const char* kViewControllerProperty = "zt_view_controller";
+
+// A screen's plain view reads as a panel named by the screen's title: a screen reader speaks it
+// when it takes the focus, and as the context of a field the screen focuses itself as it comes.
+// Views of their own kind (a list, an alert, a tap target) keep their interfaces: only a view that
+// no other factory took on its way up to QWidget is answered.
+QAccessibleInterface* screenAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("QWidget") || !object->isWidgetType() ||
+        !object->property(kViewControllerProperty).isValid())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
+}
+
+}  // namespace
 
 ViewController::ViewController(QObject* parent) : QObject(parent) {}
 
@@ -32,7 +50,7 @@ QWidget* ViewController::view() {
 ViewController* ViewController::containing(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget())
         if (auto* vc =
-                qobject_cast<ViewController*>(w->property("zt_view_controller").value<QObject*>()))
+                qobject_cast<ViewController*>(w->property(kViewControllerProperty).value<QObject*>()))
             return vc;
     return nullptr;
 }
@@ -51,22 +69,41 @@ void ViewController::setView(QWidget* view) {
     if (view && view->objectName().isEmpty())
         view->setObjectName(QString::fromLatin1(metaObject()->className()));
     if (!view) return;
-    view->setProperty("zt_view_controller", QVariant::fromValue<QObject*>(this));
+    installFallbackAccessibleFactory(&screenAccessible);
+    view->setProperty(kViewControllerProperty, QVariant::fromValue<QObject*>(this));
+    // Made before it became a screen's view (a screen reader listening asks as widgets come).
+    forgetAccessible(view);
     // A screen reads by its title, and Tab stops at it: it is where focus goes when the screen
     // comes into sight, so that a screen reader speaks the title.
-    if (!title_.isEmpty()) view->setAccessibleName(title_);
+    nameView();
     if (view->focusPolicy() == Qt::NoFocus) keyboard::setReachable(view);
+}
+
+void ViewController::nameView() {
+    if (!view_) return;
+    QString name = accessibleTitle_;
+    if (name.isEmpty() && navigationItem_) name = navigationItem_->title();
+    if (name.isEmpty()) name = title_;
+    if (name != view_->accessibleName()) view_->setAccessibleName(name);
 }
 
 void ViewController::setTitle(const QString& title) {
     title_ = title;
-    if (view_) view_->setAccessibleName(title);
+    nameView();
     emit titleChanged(title);
     if (navigationItem_) emit navigationItem_->changed();
 }
 
+void ViewController::setAccessibleTitle(const QString& title) {
+    accessibleTitle_ = title;
+    nameView();
+}
+
 NavigationItem* ViewController::navigationItem() {
-    if (!navigationItem_) navigationItem_ = new NavigationItem(this);
+    if (!navigationItem_) {
+        navigationItem_ = new NavigationItem(this);
+        connect(navigationItem_, &NavigationItem::changed, this, [this] { nameView(); });
+    }
     return navigationItem_;
 }
 
@@ -299,6 +336,10 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
         viewWillAppear(animated);
     } else {
         if (!isShowing()) return;
+        // What had the focus here takes it again when the screen comes back (the row that opened
+        // the screen over it), before the view is hidden and the focus moves.
+        QWidget* focused = view_ ? view_->window()->focusWidget() : nullptr;
+        focusLeft_ = focused && view_->isAncestorOf(focused) ? focused : nullptr;
         appearance_ = Appearance::Disappearing;
         lastAnimated_ = animated;
         viewWillDisappear(animated);
@@ -316,7 +357,7 @@ void ViewController::endAppearanceTransition() {
         viewDidAppear(lastAnimated_);
         // The screen in front (no screen of its own in sight) takes the focus, so that a screen
         // reader speaks it, unless it took it itself or an alert is up.
-        if (shown.isEmpty() && view_) keyboard::focusInto(view_);
+        if (shown.isEmpty() && view_) keyboard::focusInto(view_, focusLeft_);
     } else if (appearance_ == Appearance::Disappearing) {
         appearance_ = Appearance::Disappeared;
         for (ViewController* c : visibleChildViewControllers()) c->endAppearanceTransition();

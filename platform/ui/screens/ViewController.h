@@ -45,6 +45,10 @@ public:
 
     QString title() const { return title_; }
     void setTitle(const QString& title);
+    // What a screen reader speaks as the screen comes, when it is not the title its bar shows (the
+    // navigation item's title, else the screen's): the heading of a screen whose bar shows none, a
+    // name that tells the screen from its tab's. Empty: the bar's title.
+    void setAccessibleTitle(const QString& title);
     NavigationItem* navigationItem();
     TabBarItem* tabBarItem();
 
@@ -126,6 +130,8 @@ protected:
 
 private:
     ViewController* presentationContext();
+    // Names the view by what a screen reader should speak for the screen (setAccessibleTitle).
+    void nameView();
     void dismissPresented(ViewController* target, bool animated, std::function<void()> completion);
     // Runs the animated part of presenting or dismissing `subject` (its animator, else its
     // transition style), then finish; without animation finish runs at once.
@@ -134,6 +140,7 @@ private:
 
     QPointer<QWidget> view_;
     QString title_;
+    QString accessibleTitle_;
     NavigationItem* navigationItem_ = nullptr;
     TabBarItem* tabBarItem_ = nullptr;
     QPointer<ViewController> parent_;
@@ -141,6 +148,7 @@ private:
     QPointer<ViewController> presenting_;
     QPointer<ViewController> presented_;
     QPointer<QWidget> focusBefore_;  // where focus was when this screen was presented
+    QPointer<QWidget> focusLeft_;    // the control of this screen focused as it went out of sight
     PresentationStyle presentationStyle_ = PresentationStyle::FullScreen;
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
     Weak<ViewControllerTransitioningDelegate> transitioningDelegate_;

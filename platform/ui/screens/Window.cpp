@@ -72,7 +72,7 @@ Window::Window(QSize logicalSize, QWidget* parent) : QWidget(parent) {
     setBackgroundColor(this, Qt::black);
     qApp->installEventFilter(this);
     installAccessibleFactory(&WindowAccessible::factory);
-    installSecureTextMasking();
+    installAccessibleUpdateFilter();
     keyboard_ = new KeyboardNavigator(this);
 }
 
