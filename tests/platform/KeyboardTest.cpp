@@ -15,6 +15,7 @@
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/TextView.h"
+#include "platform/ui/lists/CarouselView.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
 #include "platform/ui/screens/AlertController.h"
@@ -614,6 +615,44 @@ TEST(Keyboard, SelectionsReadAsTheirKindAndResultsAreAnnounced) {
     QAccessibleInterface* note = QAccessible::queryAccessibleInterface(shown);
     EXPECT_EQ(note->role(), QAccessible::Notification);
     EXPECT_EQ(note->text(QAccessible::Name), QStringLiteral("已添加 学霸"));
+}
+
+struct Pages : platform::CarouselDataSource {
+    int numberOfItems(platform::CarouselView*) override { return 3; }
+    QWidget* viewForItem(platform::CarouselView* c, int, QWidget* reusing) override {
+        return reusing ? reusing : new QWidget(c);
+    }
+};
+
+// A carousel holds its page while the focus is on it, and Left and Right turn it; once the focus
+// has gone it turns on its own again.
+TEST(Keyboard, ACarouselHoldsStillUnderTheFocusAndTurnsByKeys) {
+    zt::test::Driver d;
+    auto* form = new Form();
+    d.show(form);
+    Pages pages;
+    auto* carousel = new platform::CarouselView(form->view());
+    carousel->setGeometry(0, 420, 375, 150);
+    carousel->setDataSource(&pages);
+    carousel->setAutoScrollInterval(3);
+    carousel->reloadData();
+    carousel->show();
+    for (int i = 0; i < 10 && !(d.focused() && carousel->isAncestorOf(d.focused())); ++i)
+        d.press(Qt::Key_Tab);
+    ASSERT_TRUE(d.focused() && carousel->isAncestorOf(d.focused()));
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("第1张，共3张"));
+    d.advance(10000);
+    EXPECT_EQ(carousel->currentIndex(), 0) << "turned under the focus";
+    d.press(Qt::Key_Right);
+    EXPECT_EQ(carousel->currentIndex(), 1);
+    EXPECT_EQ(nameOf(d.focused()), QStringLiteral("第2张，共3张"));
+    d.press(Qt::Key_Left);
+    d.press(Qt::Key_Left);
+    EXPECT_EQ(carousel->currentIndex(), 2);
+    d.press(Qt::Key_Tab);
+    ASSERT_FALSE(carousel->isAncestorOf(d.focused()));
+    d.advance(3500);
+    EXPECT_EQ(carousel->currentIndex(), 0) << "still held once the focus went";
 }
 
 // What a screen reader finds in the window: the window named, no closed layer, no container read

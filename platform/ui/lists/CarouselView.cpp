@@ -192,9 +192,21 @@ void CarouselView::restartTimer() {
 }
 
 void CarouselView::advance() {
-    // A finger on the carousel holds the page it pressed, moving or not.
+    // A finger on the carousel holds the page it pressed, moving or not; so does the focus on a
+    // page, which a student reads (or turns by keys).
     if (tracking_ || dragging_ || count_ < 2) return;
+    if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused)) return;
     scrollToItem(current_ + 1);
+}
+
+void CarouselView::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    QWidget* focused = window()->focusWidget();
+    if (!step || count_ < 2 || !focused || !isAncestorOf(focused))
+        return QWidget::keyPressEvent(event);
+    scrollToItem(current_ + step);
+    if (QWidget* page = itemView(current_)) page->setFocus(Qt::OtherFocusReason);
+    event->accept();
 }
 
 void CarouselView::resizeEvent(QResizeEvent*) {

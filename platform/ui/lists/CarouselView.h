@@ -33,7 +33,8 @@ public:
 
 // A banner carousel: one full-size page at a time, going round from the last page to the first,
 // swiped by a horizontal drag, advancing on its own every autoScrollInterval seconds (on the
-// platform clock), with a page control over it. A tap selects the page shown.
+// platform clock), with a page control over it, but not while the focus is on a page (a screen
+// reader resting on it). A tap selects the page shown.
 class CarouselView : public QWidget {
     Q_OBJECT
     // Its pages turn with a sideways drag, which is therefore never the navigation back swipe.
@@ -83,6 +84,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Left and Right on a page turn to the page before or after it, which takes the focus.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int wrap(int index) const;
