@@ -99,6 +99,9 @@ void AppDelegate::setRoot(platform::ViewController* root) {
 }
 
 void AppDelegate::setupIndexController() {
+    // Signed out: the pictures the session's screens asked for are no longer waited for, and
+    // their decodings still queued are not done.
+    platform::ImageCache::shared().dropPending();
     setRoot(
         platform::ScreenFactory::instantiateScene(QStringLiteral("Main"), QStringLiteral("index")));
 }

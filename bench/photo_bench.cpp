@@ -99,6 +99,8 @@ struct Figures {
     double settledMb = 0;
     // From each zoom's start to the sharper picture shown (the zoom scenario).
     std::vector<double> sharpMs;
+    // The most CPU time one thread took (the scenarios of nine pictures).
+    double busiestThreadMs = 0;
     int frames() const { return int(frameCpuMs.size()); }
     static double percentile(const std::vector<double>& values, double p) {
         if (values.empty()) return 0;
@@ -422,6 +424,17 @@ QList<std::pair<const char*, QByteArray>> hostilePhotos() {
     };
 }
 
+// Nine of one picture whose decoding asks far more work than it shows.
+QList<std::pair<const char*, QByteArray>> nineOf(const char* what, const QByteArray& bytes) {
+    return QList<std::pair<const char*, QByteArray>>(9, {what, bytes});
+}
+QByteArray lzwGif() {
+    return zt::test::gifRunningPastItsFrame(100, 100, 1'000'000);
+}
+QByteArray overflowingPng() {
+    return zt::test::pngClaiming(0xffffffffu, 0xffffffffu, 1'000'000'000);
+}
+
 // The costliest pictures still shown: at the coefficient budget, the pixel ceiling and the budget
 // of a picture decoded whole; each three times (at addresses of their own) in a topic of nine.
 QList<std::pair<const char*, QByteArray>> costliestShown() {
@@ -462,6 +475,7 @@ Figures nineCostlyPhotos(const QList<std::pair<const char*, QByteArray>>& nine) 
     window.render(&frame);
     Figures f;
     f.beforeMb = settle(200);
+    const auto threadsBefore = zt::bench::threadsCpuMs();
     ZTTopicItemView* card = nullptr;
     runFrames(f, [&] {
         if (!card) {
@@ -477,7 +491,33 @@ Figures nineCostlyPhotos(const QList<std::pair<const char*, QByteArray>>& nine) 
         return platform::ImageCache::shared().loadingCount() > 0;
     });
     f.settledMb = settle(500);
+    f.busiestThreadMs = zt::bench::busiestThreadMs(threadsBefore);
     return f;
+}
+
+// The card of a topic of the costliest nine on screen, closed (the application object goes, as
+// a closed window makes it go) once the first pictures are decoding: the parent times the end.
+void closeWhileDecoding() {
+    NinePictureServer served(costliestShown());
+    QStringList photos;
+    for (int i = 0; i < served.pictures.size(); ++i)
+        photos << QStringLiteral("%1/files/image?id=%2").arg(served.server.url(QString())).arg(i);
+    platform::Window window;
+    auto* root = new platform::ViewController();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    auto topic = std::make_shared<ZTTopicItem>();
+    topic->content = QStringLiteral("九张照片");
+    topic->imagePath = photos;
+    auto* card = new ZTTopicItemView(root->view());
+    card->setGeometry(0, 0, 375, 667);
+    card->bindModelWithTopicItem(topic);
+    card->show();
+    // The downloads in, the first decodings begun: the cache's network requests all answered.
+    zt::test::waitFor([] { return platform::ImageCache::shared().networkRequestCount() >= 9; });
+    zt::test::waitFor([] { return platform::ImageCache::shared().loadingCount() < 9; });
+    std::printf("closing\n");
+    std::fflush(stdout);
 }
 
 // Each picture measured and decoded for a 240 x 240 cell on this thread: its CPU time.
@@ -485,6 +525,8 @@ void printHostileDecodings() {
     std::printf("\npictures measured and decoded for a 240 x 240 cell, one at a time:\n");
     QList<std::pair<const char*, QByteArray>> all = hostilePhotos();
     all += costliestShown().mid(0, 3);
+    all += {{"100 x 100 GIF of 1 MB of LZW codes", lzwGif()},
+            {"PNG of 2^32-1 x 2^32-1 inflating 1 GB", overflowingPng()}};
     for (const auto& [what, bytes] : all) {
         const double start = zt::bench::threadCpuMs();
         const platform::picture::Picture picture(bytes);
@@ -497,9 +539,9 @@ void printHostileDecodings() {
 
 // One scenario's figures on one line, as a child process hands them to the parent.
 QString serialize(const Figures& f) {
-    QStringList out{QString::number(f.longestPauseMs), QString::number(f.beforeMb),
-                    QString::number(f.peakMb), QString::number(f.settledMb),
-                    QString::number(f.sharpMs.size())};
+    QStringList out{QString::number(f.longestPauseMs),  QString::number(f.beforeMb),
+                    QString::number(f.peakMb),          QString::number(f.settledMb),
+                    QString::number(f.busiestThreadMs), QString::number(f.sharpMs.size())};
     for (double ms : f.sharpMs) out << QString::number(ms);
     for (double ms : f.frameCpuMs) out << QString::number(ms);
     return out.join(' ');
@@ -508,13 +550,14 @@ QString serialize(const Figures& f) {
 Figures deserialize(const QString& line) {
     const QStringList in = line.split(' ', Qt::SkipEmptyParts);
     Figures f;
-    if (in.size() < 5) return f;
+    if (in.size() < 6) return f;
     f.longestPauseMs = in[0].toDouble();
     f.beforeMb = in[1].toDouble();
     f.peakMb = in[2].toDouble();
     f.settledMb = in[3].toDouble();
-    const qsizetype sharp = 5 + in[4].toLongLong();
-    for (qsizetype i = 5; i < in.size(); ++i)
+    f.busiestThreadMs = in[4].toDouble();
+    const qsizetype sharp = 6 + in[5].toLongLong();
+    for (qsizetype i = 6; i < in.size(); ++i)
         (i < sharp ? f.sharpMs : f.frameCpuMs).push_back(in[i].toDouble());
     return f;
 }
@@ -532,6 +575,20 @@ Figures runScenario(const QString& name) {
     }
     std::fprintf(stderr, "%s: no figures (exit code %d)\n", qPrintable(name), child.exitCode());
     return {};
+}
+
+// The close scenario in a process of its own: from the moment it closes to the process's end.
+double closingMs() {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--scenario"), QStringLiteral("close")});
+    while (child.state() != QProcess::NotRunning && !child.canReadLine())
+        child.waitForReadyRead(-1);
+    QElapsedTimer clock;
+    clock.start();
+    child.waitForFinished(-1);
+    return double(clock.nsecsElapsed()) / 1e6;
 }
 
 void print(const char* name, const Figures& f) {
@@ -554,6 +611,10 @@ int main(int argc, char** argv) {
     const qsizetype at = args.indexOf(QStringLiteral("--scenario"));
     if (at > 0 && at + 1 < args.size()) {
         const QString name = args[at + 1];
+        if (name == "close") {
+            closeWhileDecoding();
+            return 0;
+        }
         const int topics = qEnvironmentVariableIntValue("PHOTO_BENCH_TOPICS") > 0
                                ? qEnvironmentVariableIntValue("PHOTO_BENCH_TOPICS")
                                : kFeedTopics;
@@ -562,6 +623,8 @@ int main(int argc, char** argv) {
                           : name == "zoom"    ? viewerZoom()
                           : name == "album"   ? albumGrid()
                           : name == "hostile" ? nineCostlyPhotos(hostilePhotos())
+                          : name == "gifs"    ? nineCostlyPhotos(nineOf("gif", lzwGif()))
+                          : name == "pngs"    ? nineCostlyPhotos(nineOf("png", overflowingPng()))
                                               : nineCostlyPhotos(costliestShown());
         std::printf("figures %s\n", qPrintable(serialize(f)));
         return 0;
@@ -574,6 +637,9 @@ int main(int argc, char** argv) {
     const Figures album = runScenario(QStringLiteral("album"));
     const Figures hostile = runScenario(QStringLiteral("hostile"));
     const Figures costliest = runScenario(QStringLiteral("costliest"));
+    const Figures gifs = runScenario(QStringLiteral("gifs"));
+    const Figures pngs = runScenario(QStringLiteral("pngs"));
+    const double closing = closingMs();
 
     std::printf("\nphotos (load before %s, after %s; %d x %d points, pixel ratio %.1f)\n",
                 qPrintable(loadBefore), qPrintable(zt::bench::loadAverage()), 375, 667,
@@ -594,11 +660,16 @@ int main(int argc, char** argv) {
         zoom.settledMb - zoom.beforeMb, zoom.longestPauseMs, album.longestPauseMs);
     print("hostile", hostile);
     print("costly", costliest);
+    print("gifs", gifs);
+    print("pngs", pngs);
     std::printf(
         "goals: hostile topic %+.1f MB (<= 150), longest pause %.1f ms (<= 100); costliest shown "
-        "%+.1f MB, longest pause %.1f ms\n",
+        "%+.1f MB (<= 120), longest pause %.1f ms (<= 100); nine LZW GIFs: busiest thread %.0f ms "
+        "CPU (<= 3000), nine overflowing PNGs: %.0f ms (<= 3000); closed while the costliest "
+        "decode: ended in %.0f ms (<= 2000)\n",
         hostile.peakMb - hostile.beforeMb, hostile.longestPauseMs,
-        costliest.peakMb - costliest.beforeMb, costliest.longestPauseMs);
+        costliest.peakMb - costliest.beforeMb, costliest.longestPauseMs, gifs.busiestThreadMs,
+        pngs.busiestThreadMs, closing);
     printHostileDecodings();
     return 0;
 }

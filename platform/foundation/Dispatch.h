@@ -5,7 +5,8 @@
 
 namespace platform::dispatch {
 
-// Queues fn on the main thread's event loop (always later, never inline).
+// Queues fn on the main thread's event loop (always later, never inline); dropped once the
+// application object is going away.
 void main(std::function<void()> fn);
 // As main(fn), but dropped when `context` is destroyed before it runs.
 void main(const QObject* context, std::function<void()> fn);
@@ -35,6 +36,13 @@ template <typename R>
 void decodingThenMain(const QObject* context, std::function<R()> work, std::function<void(R)> done);
 
 bool isMainThread();
+
+// What the application object's end does (tests call it in a process of their own): the
+// picture threads (decoding, serial) drop the work still queued and take no more, the decodings
+// that run are not waited for, and nothing more is handed to the main thread. A picture's
+// decoding is bounded by its reader's limits, but it cannot be stopped once started: closing the
+// window ends the process without it.
+void endPictureWork();
 
 }  // namespace platform::dispatch
 

@@ -46,9 +46,18 @@ Asset::Asset(QString path) : path_(std::move(path)) {
 Image Asset::fullScreenImage(QSize screen) const {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     const QSize bound = (QSizeF(screen) * dpr).toSize();
-    Image image = readScaled(path_, bound);
-    if (image.isNull() || dpr == 1.0) return image;
-    return Image(image.toImage(), dpr);
+    QImage picture = fullScreen_ && fullScreen_->pixels == bound ? fullScreen_->picture
+                                                                 : readScaledPicture(path_, bound);
+    return picture.isNull() ? Image() : Image(std::move(picture), dpr);
+}
+
+QImage Asset::fullScreenPicture(QSize pixels) const {
+    return readScaledPicture(path_, pixels);
+}
+
+void Asset::keepFullScreenPicture(QSize pixels, QImage picture) {
+    fullScreen_ =
+        picture.isNull() ? nullptr : std::make_shared<const Kept>(Kept{pixels, std::move(picture)});
 }
 
 Image Asset::originalImage(QSize screen) const {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 #include "platform/image/Image.h"
 
@@ -31,6 +32,13 @@ public:
     // Whether the pickers can hand the picture over: a file the image reader refuses (cut short,
     // too large to decode) would reach an upload as an empty file.
     bool isReadable(QSize screen) const { return !fullScreenImage(screen).isNull(); }
+    // The picture fullScreenImage reads for a screen of `pixels` (its points times its pixel
+    // ratio), as a plain picture which any thread may make (a camera photo takes up to a second
+    // to read, too long for the main thread); null when it cannot be read.
+    QImage fullScreenPicture(QSize pixels) const;
+    // Keeps that picture, read on another thread, for fullScreenImage to hand over as it is (a
+    // null picture: forgets it).
+    void keepFullScreenPicture(QSize pixels, QImage picture);
     // A small picture, aspect kept, whose longer side is at most `side` points.
     Image aspectRatioThumbnail(int side = 150) const;
     // The same as a plain picture, which any thread may make (a camera photo takes tens of
@@ -46,6 +54,11 @@ private:
     QString path_;
     QDateTime date_;
     QSize size_;
+    struct Kept {
+        QSize pixels;
+        QImage picture;
+    };
+    std::shared_ptr<const Kept> fullScreen_;
 };
 
 }  // namespace platform

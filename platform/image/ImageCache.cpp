@@ -107,6 +107,22 @@ void ImageCache::clearMemory() {
     memory_.clear();
     decodings_.clear();
     indexed_ = 0;
+    refused_.clear();
+    refusedOrder_.clear();
+}
+
+void ImageCache::dropPending() {
+    ++*generation_;
+    waiting_.clear();
+    fetching_.clear();
+    dataWaiting_.clear();
+}
+
+void ImageCache::refuse(const QString& key) {
+    if (refused_.contains(key)) return;
+    refused_.insert(key);
+    refusedOrder_.append(key);
+    if (refusedOrder_.size() > kRefusedAddresses) refused_.remove(refusedOrder_.takeFirst());
 }
 
 QString ImageCache::diskFolder() {
@@ -206,6 +222,15 @@ void ImageCache::load(const QUrl& url, const QSizeF& shownSize, const QObject* c
         if (done) done(*image, std::nullopt);
         return;
     }
+    if (refused_.contains(keyFor(url))) {
+        QPointer<const QObject> guard(context);
+        const bool bound = context != nullptr;
+        dispatch::main(this, [guard, bound, done = std::move(done)] {
+            if ((bound && !guard) || !done) return;
+            done(Image(), notAnImage());
+        });
+        return;
+    }
     Pending& pending = waiting_[memKey];
     pending.waiters.append({QPointer<const QObject>(context), context != nullptr, std::move(done)});
     if (pending.waiters.size() > 1) return;  // already on its way
@@ -228,8 +253,9 @@ void ImageCache::readFromDisk(const QString& memKey) {
     };
     dispatch::decodingThenMain<Read>(
         this,
-        [key, pixels]() {
+        [key, pixels, generation = generation_, asked = generation_->load()]() {
             Read read;
+            if (*generation != asked) return read;  // dropped: nobody waits for it now
             const picture::Picture picture = readPictureFile(pathFor(key));
             if (!picture.isAccepted()) return read;
             read.image = decode(picture, pixels);
@@ -260,14 +286,13 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
     auto& list = dataWaiting_[keyFor(url)];
     list.append({QPointer<const QObject>(context), context != nullptr, std::move(done)});
     if (list.size() > 1) return;
-    if (!isLoadable(url)) {
-        const QString key = keyFor(url);
-        dispatch::main(this, [this, key] {
-            finishData(key, {}, urlError(URLError::UnsupportedURL, "unsupported URL"));
-        });
+    const QString key = keyFor(url);
+    if (!isLoadable(url) || refused_.contains(key)) {
+        const Error error =
+            isLoadable(url) ? notAnImage() : urlError(URLError::UnsupportedURL, "unsupported URL");
+        dispatch::main(this, [this, key, error] { finishData(key, {}, error); });
         return;
     }
-    const QString key = keyFor(url);
     dispatch::backgroundThenMain<QByteArray>(
         this,
         [key] {
@@ -320,6 +345,7 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
         QImage image;
     };
     struct Result {
+        bool dropped = false;
         bool picture = false;
         QList<Decoding> decodings;
     };
@@ -329,9 +355,10 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     }
     dispatch::decodingThenMain<Result>(
         this,
-        [bytes, key, wanted]() {
+        [bytes, key, wanted, generation = generation_, asked = generation_->load()]() {
+            if (*generation != asked) return Result{true, false, {}};
             const picture::Picture picture(bytes);
-            Result r{picture.isAccepted(), wanted};
+            Result r{false, picture.isAccepted(), wanted};
             if (!r.picture) return r;
             const QString path = pathFor(key);
             if (!paths::writeFileAtomically(path, bytes)) log("ImageCache: cannot write " + path);
@@ -339,7 +366,9 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
             return r;
         },
         [this, key, bytes](Result r) {
+            if (r.dropped) return;
             if (!r.picture) {
+                refuse(key);
                 const Error notPicture = notAnImage();
                 for (const Decoding& d : r.decodings) finish(d.memKey, Image(), notPicture);
                 finishData(key, {}, notPicture);

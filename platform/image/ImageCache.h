@@ -7,7 +7,9 @@
 #include <QSet>
 #include <QSize>
 #include <QUrl>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/foundation/Error.h"
@@ -30,7 +32,9 @@ namespace platform {
 //
 // Pictures are read as pictures from the network are (platform/image/PictureReader.h): JPEG, PNG
 // or GIF by their content, within ceilings of pixels, memory and work measured from the header.
-// Anything else is a failed download (-1016), kept neither in memory nor on disk.
+// Anything else is a failed download (-1016), kept neither in memory nor on disk; its address is
+// remembered (kRefusedAddresses of them, for the process or until clearMemory), and fails at once
+// when it is asked for again, neither fetched nor measured again.
 class ImageCache : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +57,10 @@ public:
     qint64 diskSizeLimit() const { return diskLimit_; }
     void clearMemory();
     void clearDisk();
+    // Drops the pictures on their way (a sign-out: the screens that asked for them are gone): the
+    // decodings still queued are not done, and nobody waiting for them is called.
+    void dropPending();
+    static constexpr qsizetype kRefusedAddresses = 1024;
     static QString diskFolder();
     qint64 diskSize() const;
 
@@ -120,8 +128,14 @@ private:
     void storeInMemory(const QString& memKey, const QString& key, const Image& image);
     void sweepIndex();
     void trimDisk();
+    void refuse(const QString& key);
 
     QCache<QString, Image> memory_;
+    // Addresses whose bytes are no accepted picture, the oldest first.
+    QSet<QString> refused_;
+    QStringList refusedOrder_;
+    // Bumped by dropPending: a decoding queued before it finds it changed and does nothing.
+    std::shared_ptr<std::atomic<int>> generation_ = std::make_shared<std::atomic<int>>(0);
     // The memory keys of each address's decodings (some may have left memory since: the memory
     // drops pictures without a word, so the index is swept once it names twice as many).
     QHash<QString, QSet<QString>> decodings_;

@@ -4,28 +4,15 @@
 #include <QFile>
 #include <QTransform>
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
-#include <cstring>
-
-// After <cstdio>: libjpeg's header names FILE without including it.
-#include <jpeglib.h>
-#include <zlib.h>
+#include <condition_variable>
+#include <mutex>
 
 namespace platform::picture {
 namespace {
 
 QSize prepare(QImageReader& reader);
 
-// Whether a picture of `stored` pixels (as stored), in `format`, is within the pixel ceilings;
-// its header's size alone.
-bool withinPixelLimits(QSize stored, const QByteArray& format) {
-    if (stored.isEmpty()) return false;
-    const qint64 pixels = qint64(stored.width()) * stored.height();
-    return pixels <= kMaxPixels && (format == "jpeg" || pixels * 4 <= kMaxWholeBytes);
-}
 bool turnedQuarter(const QImageReader& reader) {
     return reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
 }
@@ -71,238 +58,6 @@ const char* const kSignatures[][2] = {
     {"gif", "GIF87a"},
     {"gif", "GIF89a"},
 };
-
-// --- What a JPEG costs -------------------------------------------------------------------------
-
-// libjpeg ends a failed read by a jump back to where it was started.
-struct JpegErrors {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jpegFailed(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
-}
-void jpegQuiet(j_common_ptr, int) {}
-void jpegSilent(j_common_ptr) {}
-
-struct JpegHeader {
-    // Held whole as coefficients: progressive, or its colours in scans of their own.
-    bool multiScan = false;
-    qint64 coefficientBytes = 0;
-    // Where the first scan's data begins.
-    qint64 firstScanData = 0;
-};
-
-// The header as libjpeg reads it, the same library Qt's JPEG reader decodes with; false when it
-// cannot. Nothing here that has a destructor lives across the jump.
-bool readJpegHeader(const QByteArray& bytes, JpegHeader* header) {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = jpegFailed;
-    errors.manager.emit_message = jpegQuiet;
-    errors.manager.output_message = jpegSilent;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    // A header holds tables and little else.
-    info.mem->max_memory_to_use = 4 * 1024 * 1024;
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    header->multiScan = info.progressive_mode || info.comps_in_scan < info.num_components;
-    // As the decoder allocates it: each colour's blocks rounded up to whole sampling units, one
-    // 64-coefficient block (2 bytes each) apiece.
-    qint64 blocks = 0;
-    for (int c = 0; c < info.num_components; ++c) {
-        const jpeg_component_info& colour = info.comp_info[c];
-        const qint64 across = (qint64(colour.width_in_blocks) + colour.h_samp_factor - 1) /
-                              colour.h_samp_factor * colour.h_samp_factor;
-        const qint64 down = (qint64(colour.height_in_blocks) + colour.v_samp_factor - 1) /
-                            colour.v_samp_factor * colour.v_samp_factor;
-        blocks += across * down;
-    }
-    header->coefficientBytes = blocks * qint64(sizeof(JBLOCK));
-    header->firstScanData = bytes.size() - qint64(info.src->bytes_in_buffer);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
-// The scans of a JPEG, counted by their markers from the first scan's data (`from`) on: a scan's
-// data runs to the next marker that is neither a stuffed byte nor a restart; the segments between
-// scans are stepped over by their length. Ends at the picture's end, or once past `most`.
-int countScans(const QByteArray& bytes, qint64 from, int most) {
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    const qint64 size = bytes.size();
-    int scans = 1;
-    qint64 at = from;
-    while (at + 1 < size && scans <= most) {
-        const void* mark = std::memchr(data + at, 0xFF, size_t(size - at));
-        if (!mark) break;
-        at = static_cast<const uchar*>(mark) - data;
-        if (at + 1 >= size) break;
-        const uchar code = data[at + 1];
-        if (code == 0xFF) {  // a fill byte before a marker
-            at += 1;
-        } else if (code == 0x00 || (code >= 0xD0 && code <= 0xD7) || code == 0x01 ||
-                   code == 0xD8) {  // a stuffed byte, a restart or a marker without a segment
-            at += 2;
-        } else if (code == 0xD9) {  // the end of the picture: anything after it is not decoded
-            break;
-        } else {
-            if (code == 0xDA) ++scans;
-            if (at + 3 >= size) break;
-            at += 2 + ((qint64(data[at + 2]) << 8) | data[at + 3]);
-        }
-    }
-    return scans;
-}
-
-bool jpegWithinLimits(const QByteArray& bytes) {
-    JpegHeader header;
-    if (!readJpegHeader(bytes, &header)) return false;
-    if (!header.multiScan) return true;
-    return header.coefficientBytes <= kMaxCoefficientBytes &&
-           countScans(bytes, header.firstScanData, kMaxScans) <= kMaxScans;
-}
-
-// --- What a PNG costs --------------------------------------------------------------------------
-
-quint32 bigEndian32(const uchar* at) {
-    return quint32(at[0]) << 24 | quint32(at[1]) << 16 | quint32(at[2]) << 8 | at[3];
-}
-
-// What a PNG's image data inflates to, from its header: every row (of every pass, when it is
-// interlaced) with its filter byte.
-qint64 pngImageBytes(qint64 width, qint64 height, int bitsPerPixel, bool interlaced) {
-    const auto rows = [bitsPerPixel](qint64 across, qint64 down) -> qint64 {
-        return across > 0 && down > 0 ? down * (1 + (across * bitsPerPixel + 7) / 8) : 0;
-    };
-    if (!interlaced) return rows(width, height);
-    // The seven passes: first column and row, then the steps across and down.
-    static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    qint64 total = 0;
-    for (const auto& [x, y, dx, dy] : kPasses)
-        total += rows((width - x + dx - 1) / dx, (height - y + dy - 1) / dy);
-    return total;
-}
-
-// One zlib stream, inflated into a scratch buffer to measure what it comes to.
-class Inflation {
-public:
-    Inflation() { ok_ = inflateInit(&stream_) == Z_OK; }
-    ~Inflation() {
-        if (ok_) inflateEnd(&stream_);
-    }
-    Inflation(const Inflation&) = delete;
-    Inflation& operator=(const Inflation&) = delete;
-    // Inflates the next `size` bytes of the stream, adding what comes out to `total`; stops at
-    // the stream's end or error, or once `total` passes `most`.
-    void feed(const uchar* in, qint64 size, qint64& total, qint64 most) {
-        if (!ok_ || ended_) return;
-        std::array<uchar, 32 * 1024> scratch;
-        stream_.next_in = const_cast<uchar*>(in);
-        stream_.avail_in = uInt(size);
-        while (total <= most) {
-            stream_.next_out = scratch.data();
-            stream_.avail_out = uInt(scratch.size());
-            const int result = inflate(&stream_, Z_NO_FLUSH);
-            total += qint64(scratch.size() - stream_.avail_out);
-            if (result != Z_OK) {
-                // The end, an error (the reader fails there too), or all input taken.
-                ended_ = result != Z_BUF_ERROR;
-                return;
-            }
-            if (stream_.avail_in == 0 && stream_.avail_out != 0) return;
-        }
-    }
-
-private:
-    z_stream stream_{};
-    bool ok_ = false;
-    bool ended_ = false;
-};
-
-bool pngWithinLimits(const QByteArray& bytes) {
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    const qint64 size = bytes.size();
-    // The signature, then the header chunk: width, height, bit depth, colour type, compression,
-    // filter, interlace.
-    if (size < 33 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
-    const qint64 width = bigEndian32(data + 16), height = bigEndian32(data + 20);
-    const int depth = data[24], colourType = data[25];
-    const bool interlaced = data[28] != 0;
-    int channels = 0;
-    switch (colourType) {
-        case 0:
-        case 3:
-            channels = 1;
-            break;
-        case 2:
-            channels = 3;
-            break;
-        case 4:
-            channels = 2;
-            break;
-        case 6:
-            channels = 4;
-            break;
-        default:
-            return false;
-    }
-    const qint64 pixels = width * height;
-    if (width == 0 || height == 0 || pixels > kMaxPixels) return false;
-    if (pixels * (depth > 8 ? 8 : 4) > kMaxWholeBytes) return false;
-    // Everything its compressed chunks inflate to: the image data, which the reader inflates to
-    // its end however far past the picture that is, and each compressed text and colour profile.
-    const qint64 most =
-        pngImageBytes(width, height, channels * depth, interlaced) + kMaxPngExtraBytes;
-    qint64 inflated = 0;
-    Inflation image;
-    for (qint64 at = 8; at + 8 <= size && inflated <= most;) {
-        const qint64 length = std::min<qint64>(bigEndian32(data + at), size - at - 8);
-        const uchar* type = data + at + 4;
-        const uchar* body = data + at + 8;
-        const auto is = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
-        if (is("IEND")) break;
-        if (is("IDAT")) {
-            image.feed(body, length, inflated, most);
-        } else if (is("zTXt") || is("iTXt") || is("iCCP")) {
-            // A keyword, then (iTXt) whether it is compressed, the method, and (iTXt) a language
-            // and a translated keyword before the compressed text.
-            const uchar* end = body + length;
-            const uchar* at0 = static_cast<const uchar*>(std::memchr(body, 0, size_t(length)));
-            if (at0) {
-                const uchar* text = at0 + 2;
-                bool compressed = true;
-                if (is("iTXt")) {
-                    compressed = at0 + 1 < end && at0[1] == 1;
-                    text = at0 + 3;
-                    for (int names = 0; names < 2 && text < end; ++names) {
-                        const void* next = std::memchr(text, 0, size_t(end - text));
-                        text = next ? static_cast<const uchar*>(next) + 1 : end;
-                    }
-                }
-                if (compressed && text < end) Inflation().feed(text, end - text, inflated, most);
-            }
-        }
-        at += 8 + length + 4;  // the chunk's length and type, its data, its check sum
-    }
-    return inflated <= most;
-}
-
-bool withinDecodingLimits(const QByteArray& bytes, const QByteArray& format) {
-    if (format == "jpeg") return jpegWithinLimits(bytes);
-    if (format == "png") return pngWithinLimits(bytes);
-    return true;
-}
 
 // A reader for the bytes that asks the named format's reader and no other; Qt's choice when no
 // format is named.
@@ -393,6 +148,51 @@ QImage readRegion(QImageReader& reader, const QRect& region, QSize shown) {
                                : cut.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The memory decodings hold at once, shared by every thread that decodes (kDecodingBudgetBytes).
+class DecodingBudget {
+public:
+    // Takes `bytes` of the budget, or all of it when they are more, once that much is free.
+    qint64 take(qint64 bytes) {
+        bytes = std::min(bytes, kDecodingBudgetBytes);
+        if (bytes <= 0) return 0;
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return free_ >= bytes; });
+        free_ -= bytes;
+        return bytes;
+    }
+    void giveBack(qint64 bytes) {
+        if (bytes <= 0) return;
+        {
+            const std::lock_guard lock(mutex_);
+            free_ += bytes;
+        }
+        freed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    qint64 free_ = kDecodingBudgetBytes;
+};
+
+DecodingBudget& decodingBudget() {
+    // Never destroyed: a decoding may still run while the process ends.
+    static auto* const budget = new DecodingBudget();
+    return *budget;
+}
+
+// A decoding's share of the budget, held while it lives.
+class HeldMemory {
+public:
+    explicit HeldMemory(qint64 bytes) : bytes_(decodingBudget().take(bytes)) {}
+    ~HeldMemory() { decodingBudget().giveBack(bytes_); }
+    HeldMemory(const HeldMemory&) = delete;
+    HeldMemory& operator=(const HeldMemory&) = delete;
+
+private:
+    qint64 bytes_;
+};
+
 }  // namespace
 
 QByteArray networkFormat(const QByteArray& bytes) {
@@ -404,18 +204,30 @@ QByteArray networkFormat(const QByteArray& bytes) {
 // Measured before Qt's reader sees the bytes: a PNG's reader inflates its text chunks while it
 // reads the header.
 Picture::Picture(QByteArray bytes, Source source)
-    : bytes_(std::move(bytes)), format_(networkFormat(bytes_)) {
+    : bytes_(std::move(bytes)), format_(networkFormat(bytes_)), readLength_(bytes_.size()) {
+    const Limits& limits = source == Source::Album ? kAlbumLimits : kNetworkLimits;
     if (format_.isEmpty()) {
         if (source == Source::Network || bytes_.isEmpty()) return;
         const Reading reading(bytes_, {});
         format_ = reading.reader.format();
-        if (withinPixelLimits(reading.shown, format_)) size_ = reading.shown;
+        if (!withinPixelLimits(reading.shown, format_, limits)) return;
+        size_ = reading.shown;
+        heldBytes_ = qint64(size_.width()) * size_.height() * 4;
         return;
     }
-    if (!withinDecodingLimits(bytes_, format_)) return;
-    const Reading reading(bytes_, format_);
-    if (!withinPixelLimits(reading.shown, format_)) return;
+    const Cost cost = measure(bytes_, format_, limits);
+    if (!cost.within) return;
+    readLength_ = cost.readLength;
+    heldBytes_ = cost.heldBytes;
+    const Reading reading(readable(), format_);
+    if (!withinPixelLimits(reading.shown, format_, limits)) return;
     size_ = reading.shown;
+}
+
+QByteArray Picture::readable() const {
+    // The bytes stay as they are (the picture keeps them): the reader sees their first part.
+    return readLength_ < bytes_.size() ? QByteArray::fromRawData(bytes_.constData(), readLength_)
+                                       : bytes_;
 }
 
 Picture Picture::fromFile(const QString& path) {
@@ -426,13 +238,20 @@ Picture Picture::fromFile(const QString& path) {
 
 QImage Picture::read(QSize shown, const QRect& region) const {
     if (!isAccepted()) return {};
-    Reading reading(bytes_, format_);
+    const HeldMemory held(heldBytes_);
+    Reading reading(readable(), format_);
     return region.isNull() ? picture::read(reading.reader, shown)
                            : picture::readRegion(reading.reader, region, shown);
 }
 
 QSize headerSize(const QString& path) {
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = file.read(64);
+    const QByteArray format = networkFormat(head);
+    if (format == "png" || format == "gif") return storedHeaderSize(head);
+    file.seek(0);
+    QImageReader reader(&file, format);
     return prepare(reader);
 }
 

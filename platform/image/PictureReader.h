@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QSize>
 
+#include "platform/image/PictureCost.h"
+
 namespace platform::picture {
 
 // What one decoding may take: the reader's allocation limit (for every reader of the process,
@@ -23,34 +25,21 @@ constexpr int kAllocationLimitMB = 128;
 // name or type says: no other image plugin (SVG, compressed SVG, ICO...) is ever asked.
 //
 // A picture costs what it shows, not what its header claims: before anything is decoded, its
-// header (and, for a JPEG, its markers; for a PNG, what its compressed chunks inflate to) is
-// measured, and the picture is refused when decoding it would take more than these:
-//
-// - Pixels: kMaxPixels, a 108-megapixel phone photo (12032 x 9024), the largest sensor photos are;
-//   real photos are at most about 50. A JPEG decodes scaled for its size on screen, so this is
-//   all its pixels cost (a baseline JPEG at the ceiling takes tens of milliseconds for a cell).
-constexpr qint64 kMaxPixels = qint64(12032) * 9024;
-// - A JPEG held whole as coefficients before any pixel comes out (progressive, or its colours in
-//   scans of their own), at 2 bytes a sample of each colour: kMaxCoefficientBytes, whatever size
-//   it is shown at (a 12-megapixel progressive photo takes about 36 MB, 21 megapixels 64 MB), and
-//   at most kMaxScans scans (encoders write about ten; each is a pass over all of it).
-constexpr qint64 kMaxCoefficientBytes = qint64(64) * 1024 * 1024;
-constexpr int kMaxScans = 64;
-// - Any other picture (PNG, GIF, the album's other formats) is decoded whole before it is scaled:
-//   kMaxWholeBytes of pixels, at 4 bytes a pixel or the format's own when more (16 megapixels,
-//   a 5K screenshot; a 16-bit PNG half as many), about half a second of a worker.
-constexpr qint64 kMaxWholeBytes = qint64(64) * 1024 * 1024;
-// - A PNG whose compressed chunks inflate to more than its pixels need by over kMaxPngExtraBytes
-//   (its text and colour profile): data past the picture is inflated too, a few megabytes as a
-//   file can hide gigabytes.
-constexpr qint64 kMaxPngExtraBytes = qint64(8) * 1024 * 1024;
+// header and the work its reader would do are measured (platform/image/PictureCost.h), and the
+// picture is refused past the limits there. While it decodes, a picture holds its share of one
+// budget of memory for the whole process (kDecodingBudgetBytes): what it needs besides the picture
+// it hands back (a JPEG's coefficients when it is held whole, a PNG's or GIF's pixels when it is
+// decoded whole). Pictures larger than the budget (the album's own photos) wait until it is all
+// free and take it whole, so the costliest of them decode one at a time, whichever threads ask.
+constexpr qint64 kDecodingBudgetBytes = kMaxCoefficientBytes;
 
 // Where a picture's bytes come from, which decides the formats read:
 enum class Source {
     // Photos, avatars, slides, link icons: JPEG, PNG and GIF only, by their first bytes.
     Network,
     // A photo of the user's album: JPEG, PNG and GIF as from the network; any other format Qt
-    // reads (BMP...) within the pixel ceilings of a picture decoded whole.
+    // reads (BMP...) within the pixel ceilings of a picture decoded whole; the album's budgets
+    // (kAlbumLimits) in place of the network's.
     Album,
 };
 
@@ -87,13 +76,20 @@ public:
     QImage read(QSize shown = {}, const QRect& region = {}) const;
 
 private:
+    // What the reader is given: the bytes, up to the end of a GIF's first frame.
+    QByteArray readable() const;
+
     QByteArray bytes_;
     QByteArray format_;
     QSize size_;
+    qint64 readLength_ = 0;
+    qint64 heldBytes_ = 0;
 };
 
 // The size as shown of the picture file `path`, from its header alone (no limit checked, nothing
-// decoded): for listing an album's photos. Invalid when Qt cannot read the header.
+// decoded, nothing inflated): for listing an album's photos. A PNG's comes from its header chunk,
+// a GIF's from its logical screen, a JPEG's and the album's other formats' from Qt's reader of
+// the header. Invalid when the header cannot be read.
 QSize headerSize(const QString& path);
 
 }  // namespace platform::picture

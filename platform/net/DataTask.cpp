@@ -317,19 +317,35 @@ void DataTask::onMetaData() {
     if (limits_.maximumReplyBytes > 0 && length.isValid() &&
         length.toLongLong() > limits_.maximumReplyBytes) {
         stop(Ending::TooLarge);
+        return;
     }
+    // The body is gathered in one block of the size announced (within the ceiling: a body
+    // without one is not trusted that far), not grown and copied as it comes.
+    if (limits_.maximumReplyBytes > 0 && length.isValid() && received_.isEmpty() &&
+        length.toLongLong() > received_.capacity())
+        received_.reserve(qsizetype(length.toLongLong()));
 }
 
 void DataTask::onBodyArrived() {
     QNetworkReply* reply = reply_;
     if (!reply) return;
-    received_ += reply->readAll();
+    takeBody(*reply);
     if (limits_.maximumReplyBytes > 0 && received_.size() > limits_.maximumReplyBytes) {
         received_.clear();
         stop(Ending::TooLarge);
         return;
     }
     armTimeout();
+}
+
+void DataTask::takeBody(QNetworkReply& reply) {
+    // Read straight after what came before: no piece of its own, no copy of it.
+    const qint64 available = reply.bytesAvailable();
+    if (available <= 0) return;
+    const qsizetype before = received_.size();
+    received_.resize(before + qsizetype(available));
+    const qint64 read = reply.read(received_.data() + before, available);
+    received_.resize(before + qsizetype(std::max<qint64>(0, read)));
 }
 
 void DataTask::cancel() {
@@ -395,7 +411,8 @@ void DataTask::onFinished(Turn turn) {
                 self->complete({}, makeURLError(code, self->request_.url));
             });
     } else {
-        QByteArray body = std::exchange(received_, {}) + reply->readAll();
+        takeBody(*reply);
+        QByteArray body = std::exchange(received_, {});
         std::optional<Error> error;
         QByteArray object =
             serializer_ ? serializer_->responseObject(response_, body, error) : std::move(body);

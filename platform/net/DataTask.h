@@ -118,6 +118,8 @@ private:
     bool mayFollowRedirect(const QUrl& target, bool sendOnce, int status) const;
     void onMetaData();
     void onBodyArrived();
+    // Appends what the reply has to the body so far.
+    void takeBody(QNetworkReply& reply);
     // Whether the reply ended in a turn of the event loop of its own (its finished signal) or
     // inside a call of ours (it was over already as it was sent).
     enum class Turn { OwnTurn, InsideACall };

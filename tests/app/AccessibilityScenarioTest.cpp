@@ -94,6 +94,8 @@ protected:
         ASSERT_TRUE(driver->waitFor([this] { return driver->alert() != nullptr; }));
         ASSERT_TRUE(activate("从手机相册选择"));
         ASSERT_TRUE(waitForTop<platform::AssetPickerController>());
+        auto* album = qobject_cast<platform::AssetPickerController*>(driver->topViewController());
+        ASSERT_TRUE(driver->waitFor([album] { return album->isListed(); }));
         ASSERT_TRUE(waitForIdle());
     }
     // The profile from the Me tab's header.
@@ -195,10 +197,10 @@ TEST_F(ScreenReaderScenario, AlbumPhotosReadTheirPlaceAndAPressSelectsOne) {
     ASSERT_TRUE(photo);
     EXPECT_FALSE(photo->state().selected);
     ASSERT_TRUE(zt::test::activate(photo));
+    auto* album = qobject_cast<platform::AssetPickerController*>(driver->topViewController());
+    ASSERT_TRUE(driver->waitFor([album] { return album->selectedCount() == 1; }))
+        << "selected once read";
     EXPECT_TRUE(photo->state().selected);
-    EXPECT_EQ(qobject_cast<platform::AssetPickerController*>(driver->topViewController())
-                  ->selectedCount(),
-              1);
     EXPECT_TRUE(findActionable(window(), "完成(1)"));
 }
 

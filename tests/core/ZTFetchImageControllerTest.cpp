@@ -89,7 +89,10 @@ struct PickerTest : ::testing::Test {
         driver.settle();
         EXPECT_TRUE(driver.tapAlertAction("从手机相册选择"));
         driver.advance(500);
-        return qobject_cast<AssetPickerController*>(asker->picker.data());
+        auto* album = qobject_cast<AssetPickerController*>(asker->picker.data());
+        // The photos are listed on a picture thread.
+        EXPECT_TRUE(driver.waitFor([album] { return !album || album->isListed(); }));
+        return album;
     }
 };
 
@@ -147,6 +150,9 @@ TEST_F(PickerTest, AMaximumOf2Point9AcceptsTwoAndThePhotosArriveOneSecondAfterTh
     tapPhoto(0);
     tapPhoto(1);
     tapPhoto(2);
+    // Each is read on a picture thread, and taken in the order tapped.
+    ASSERT_TRUE(driver.waitFor(
+        [&] { return !album->isReading(0) && !album->isReading(1) && !album->isReading(2); }));
     EXPECT_EQ(album->selectedCount(), 2);
     EXPECT_TRUE(album->gridView()->cellForItem({0, 1})->isSelected());
     EXPECT_FALSE(album->gridView()->cellForItem({0, 2})->isSelected());
@@ -201,22 +207,29 @@ TEST(AlbumSelectionRule, TheMaximumNoticeComesOncePerReach) {
     picker.setDelegate(&counter);
     picker.setMaximumNumberOfSelection(2);
     picker.view();
-    EXPECT_TRUE(picker.tapAsset(0));
-    EXPECT_TRUE(picker.tapAsset(1));
+    ASSERT_TRUE(zt::test::waitFor([&] { return picker.isListed(); }));
+    // A tap, and the photo read on a picture thread: whether it is selected then.
+    const auto tap = [&picker](int i) {
+        picker.tapAsset(i);
+        EXPECT_TRUE(zt::test::waitFor([&] { return !picker.isReading(i); }));
+        return picker.selectedAssets().contains(picker.assets()[i]);
+    };
+    EXPECT_TRUE(tap(0));
+    EXPECT_TRUE(tap(1));
     EXPECT_EQ(counter.notices, 0);
-    EXPECT_FALSE(picker.tapAsset(2));  // the maximum is selected: refused, reported
-    EXPECT_FALSE(picker.tapAsset(3));  // refused again, not reported again
+    EXPECT_FALSE(tap(2));  // the maximum is selected: refused, reported
+    EXPECT_FALSE(tap(3));  // refused again, not reported again
     EXPECT_EQ(counter.notices, 1);
-    EXPECT_FALSE(picker.tapAsset(1));  // deselect
-    EXPECT_TRUE(picker.tapAsset(2));   // accepted
-    EXPECT_FALSE(picker.tapAsset(3));  // the maximum reached anew: reported anew
+    EXPECT_FALSE(tap(1));  // deselect
+    EXPECT_TRUE(tap(2));   // accepted
+    EXPECT_FALSE(tap(3));  // the maximum reached anew: reported anew
     EXPECT_EQ(counter.notices, 2);
 
     // A filter that refuses a photo refuses it below the maximum too.
     picker.setSelectionFilter([](const Asset& a) { return !a.path().endsWith("p0.png"); });
-    EXPECT_FALSE(picker.tapAsset(2));
+    EXPECT_FALSE(tap(2));
     const int p0 = int(picker.assets().indexOf(Asset(paths::picturesDir() + "/p0.png")));
-    EXPECT_FALSE(picker.tapAsset(p0));
+    EXPECT_FALSE(tap(p0));
     EXPECT_EQ(picker.selectedCount(), 1);
 }
 
@@ -232,7 +245,9 @@ TEST(PhotoSource, ADelegateWithoutTheOptionalCallStillGetsThePhotos) {
     driver.settle();
     auto* album = qobject_cast<AssetPickerController*>(driver.topViewController());
     ASSERT_NE(album, nullptr);
+    ASSERT_TRUE(driver.waitFor([album] { return album->isListed(); }));
     for (int i = 0; i < 3; ++i) album->tapAsset(i);
+    ASSERT_TRUE(driver.waitFor([album] { return !album->isReading(2); }));
     album->finishPicking();
     driver.advance(1000);
     ASSERT_EQ(asker->delivered.size(), 1);

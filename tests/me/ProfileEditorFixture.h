@@ -88,9 +88,11 @@ protected:
     void tickPhoto(platform::ImagePickerController* picker) {
         platform::AssetPickerController* library = picker->library();
         ASSERT_NE(library, nullptr);
+        ASSERT_TRUE(d->waitFor([library] { return library->isListed(); }));
         ASSERT_EQ(library->assets().size(), 1);
         const QPointF at = library->gridView()->frameForItem({0, 0}).center();
         d->tapAt(library->gridView()->mapTo(d->window(), at.toPoint()));
+        ASSERT_TRUE(d->waitFor([library] { return !library->isReading(0); }));
     }
     // Sheet, library, photo, "完成": the crop screen in sight.
     platform::ImageCropController* openCrop() {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -243,4 +244,37 @@ TEST(Dispatch, SerialWorkRunsOneAtATimeInOrderOnOneThread) {
     EXPECT_EQ(record->order, expected);
     EXPECT_EQ(record->threads.size(), 1u);
     EXPECT_NE(*record->threads.begin(), std::this_thread::get_id());
+}
+
+// The application object's end while pictures decode (a closed window, a SIGTERM): the work
+// queued on the picture threads is dropped at once, the decodings that run are not waited for
+// (one cannot be stopped once Qt's reader has it), and nothing more reaches the main thread. In a
+// process of its own, which ends with the threads still held.
+TEST(DispatchDeathTest, TheEndDropsQueuedPictureWorkAndWaitsForNoneThatRuns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QSemaphore never, running;
+            const auto hold = [&never, &running] {
+                running.release();
+                never.acquire();
+            };
+            dispatch::decoding(hold);
+            dispatch::decoding(hold);
+            dispatch::serial(hold);
+            running.acquire(3);
+            auto queued = std::make_shared<int>(0);
+            const std::weak_ptr<int> left = queued;
+            dispatch::decoding([queued] {});
+            dispatch::serial([queued] {});
+            queued.reset();
+            dispatch::endPictureWork();  // returns with the three still running
+            const bool dropped = left.expired();
+            std::atomic<bool> handed{false};
+            dispatch::main([&handed] { handed = true; });
+            dispatch::decoding([&handed] { handed = true; });
+            QCoreApplication::processEvents();
+            std::_Exit(dropped && !handed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

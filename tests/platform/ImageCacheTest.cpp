@@ -395,31 +395,47 @@ TEST_F(ImageCacheTest, AnythingButAJpegPngOrGifIsAFailedDownloadLeavingNothingOn
 }
 
 // A picture that would cost more to decode than it shows (past the pixel ceiling, a progressive
-// JPEG held whole past its budget, a PNG inflating past its pixels) is a failed download, measured
-// from its header: the placeholder stays, and nothing is kept on disk to be decoded at a later
-// start.
+// JPEG held whole past its budget, a PNG inflating past its pixels or past the format's sides, a
+// GIF whose codes draw past its frame) is a failed download, measured before it is decoded: the
+// placeholder stays, nothing is kept on disk to be decoded at a later start, and the address is
+// not asked for again.
 TEST_F(ImageCacheTest, APictureCostingMoreThanItShowsIsAFailedDownloadLeavingNothingOnDisk) {
+    const int requestsBefore = ImageCache::shared().networkRequestCount();
     const QList<std::pair<const char*, QByteArray>> cases = {
         {"/progressive.jpeg", zt::test::jpegClaiming({16384, 16384}, true)},
         {"/coefficients.jpeg", zt::test::jpegClaiming({6000, 6000}, true)},
         {"/bits.png", zt::test::blackBitmapPng(16384, 16384)},
         {"/inflating.png", zt::test::pngWithDataPastThePicture(100'000'000)},
+        {"/overflowing.png", zt::test::pngClaiming(0xffffffffu, 0xffffffffu, 100'000'000)},
+        {"/lzw.gif", zt::test::gifRunningPastItsFrame(100, 100, 1'000'000)},
     };
     for (const auto& [path, bytes] : cases) {
         server.server().Get(path, [bytes](const httplib::Request&, httplib::Response& res) {
             res.set_content(bytes.toStdString(), "image/jpeg");
         });
     }
-    for (const auto& [path, bytes] : cases) {
-        SCOPED_TRACE(path);
-        ImageView view;
-        std::optional<bool> loaded;
-        setImageWithURL(&view, url(path), placeholder, &view, [&](bool ok) { loaded = ok; },
-                        {120, 120});
-        ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
-        EXPECT_FALSE(*loaded);
-        EXPECT_EQ(view.image().size(), QSizeF(1, 1));
+    // Shown twice (at another size the second time): the address refused once is remembered,
+    // neither fetched nor measured again.
+    for (const QSize shown : {QSize(120, 120), QSize(60, 60)}) {
+        for (const auto& [path, bytes] : cases) {
+            SCOPED_TRACE(path);
+            ImageView view;
+            std::optional<bool> loaded;
+            setImageWithURL(
+                &view, url(path), placeholder, &view, [&](bool ok) { loaded = ok; }, shown);
+            ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+            EXPECT_FALSE(*loaded);
+            EXPECT_EQ(view.image().size(), QSizeF(1, 1));
+        }
+        EXPECT_EQ(ImageCache::shared().networkRequestCount() - requestsBefore, cases.size());
     }
+    std::optional<std::optional<platform::Error>> bytesError;
+    ImageCache::shared().loadData(
+        url("/lzw.gif"), nullptr,
+        [&](const QByteArray&, const std::optional<platform::Error>& e) { bytesError = e; });
+    ASSERT_TRUE(zt::test::waitFor([&] { return bytesError.has_value(); }));
+    EXPECT_TRUE(bytesError->has_value());
+    EXPECT_EQ(ImageCache::shared().networkRequestCount() - requestsBefore, cases.size());
     EXPECT_EQ(QDir(ImageCache::diskFolder()).entryList(QDir::Files), QStringList());
 }
 

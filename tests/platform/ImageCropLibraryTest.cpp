@@ -150,6 +150,7 @@ TEST(ImagePickerController, TheLibraryHandsBackOnePhotoOfThePicturesFolderAtFull
     AssetPickerController* library = picker->library();
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(library->maximumNumberOfSelection(), 1);
+    ASSERT_TRUE(d.waitFor([library] { return library->isListed(); }));
     ASSERT_EQ(library->assets().size(), 2);
     auto* bar = library->view()->findChild<QWidget*>("assetPickerBar");
     ASSERT_NE(bar, nullptr);
@@ -165,6 +166,7 @@ TEST(ImagePickerController, TheLibraryHandsBackOnePhotoOfThePicturesFolderAtFull
     int big_index = library->assets()[0].path().endsWith("big.png") ? 0 : 1;
     const QPointF at = library->gridView()->frameForItem({0, big_index}).center();
     d.tapAt(library->gridView()->mapTo(d.window(), at.toPoint()));
+    ASSERT_TRUE(d.waitFor([&] { return !library->isReading(big_index); }));
     ASSERT_TRUE(d.tap("完成(1)"));
     d.settle();
     ASSERT_EQ(report.sizes.size(), 1);
@@ -207,12 +209,14 @@ TEST(ImagePickerController, APictureTheReaderRefusesIsRefusedOnChoosingNeverHand
     d.settle();
     AssetPickerController* library = picker->library();
     ASSERT_NE(library, nullptr);
+    ASSERT_TRUE(d.waitFor([library] { return library->isListed(); }));
     ASSERT_EQ(library->assets().size(), 3) << "their headers read: all are offered";
     const auto tapPicture = [&](const QString& name) {
         for (int i = 0; i < library->assets().size(); ++i) {
             if (!library->assets()[i].path().endsWith("/" + name)) continue;
             const QPointF at = library->gridView()->frameForItem({0, i}).center();
             d.tapAt(library->gridView()->mapTo(d.window(), at.toPoint()));
+            EXPECT_TRUE(d.waitFor([&] { return !library->isReading(i); }));
             d.settle();
             return;
         }

@@ -13,10 +13,14 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <memory>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Paths.h"
 #include "platform/image/PhotoAlbum.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/BarButtonItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ImageView.h"
@@ -362,6 +366,7 @@ TEST(AssetPickerController, TheGridShowsPlaceholdersFirstThenEachPhotosThumbnail
     platform::AssetPickerController picker;
     picker.setFolder(album.dir.path());
     picker.view();
+    ASSERT_TRUE(d.waitFor([&] { return picker.isListed(); }));
     platform::CollectionView* grid = picker.gridView();
     grid->resize(375, 600);
     grid->reloadData();
@@ -409,6 +414,7 @@ TEST(AssetPickerController, ALastLineKeepsTheColumnsAndAnEmptyAlbumSaysSoInTheMi
         auto* picker = new platform::AssetPickerController();
         picker->setFolder(dir.path());
         d.show(picker);
+        ASSERT_TRUE(d.waitFor([&] { return picker->isListed(); }));
         d.settle();
         platform::CollectionView* grid = picker->gridView();
         ASSERT_EQ(grid->numberOfItems(0), photos);
@@ -440,6 +446,76 @@ TEST(AssetPickerController, ALastLineKeepsTheColumnsAndAnEmptyAlbumSaysSoInTheMi
         EXPECT_GE(shown.width(), grid->width() / 2) << "the text on one wide line";
         d.renderWindow("album-picker-empty");
     }
+}
+
+// Both picture threads held until released: what they are given meanwhile waits.
+struct HeldPictureThreads {
+    QSemaphore gate, holding;
+    bool released = false;
+    HeldPictureThreads() {
+        for (int i = 0; i < 2; ++i)
+            platform::dispatch::decoding([this] {
+                holding.release();
+                gate.acquire();
+            });
+        holding.acquire(2);
+    }
+    void release() {
+        if (!released) gate.release(2);
+        released = true;
+    }
+    ~HeldPictureThreads() { release(); }
+};
+
+// The album lists its photos from their headers and reads a tapped one on a picture thread, the
+// main thread free meanwhile (with both picture threads held, neither happens until they are
+// let go). A PNG's size comes from its header chunk, its texts never inflated; the student's
+// 24-megapixel progressive camera photo is chosen; a photo that cannot be read is not.
+TEST(AssetPickerController, TheAlbumListsAndReadsATappedPhotoOnAPictureThread) {
+    zt::test::Driver d;
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString& name, const QByteArray& bytes, int minute) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + minute * 60),
+                      QFileDevice::FileModificationTime);
+    };
+    write("texts.png", zt::test::pngWithCompressedTexts(100, 8'000'000), 0);
+    write("camera.jpg", zt::test::streamedPhoto({6000, 4000}, true), 1);
+
+    auto held = std::make_unique<HeldPictureThreads>();
+    auto* picker = new platform::AssetPickerController();
+    picker->setFolder(dir.path());
+    picker->setMaximumNumberOfSelection(9);
+    d.show(picker);
+    EXPECT_FALSE(picker->isListed());
+    EXPECT_TRUE(picker->assets().isEmpty());
+    held->release();
+    ASSERT_TRUE(d.waitFor([&] { return picker->isListed(); }));
+    const QList<platform::Asset> assets = picker->assets();
+    ASSERT_EQ(assets.size(), 2);
+    EXPECT_TRUE(assets[0].path().endsWith("/camera.jpg")) << "newest first";
+    EXPECT_EQ(assets[0].pixelSize(), QSize(6000, 4000));
+    EXPECT_EQ(assets[1].pixelSize(), QSize(1, 1));
+
+    held = std::make_unique<HeldPictureThreads>();
+    EXPECT_FALSE(picker->tapAsset(0));
+    EXPECT_FALSE(picker->tapAsset(1));
+    EXPECT_FALSE(picker->tapAsset(0)) << "a tap on a photo being read waits for it";
+    EXPECT_TRUE(picker->isReading(0));
+    EXPECT_TRUE(picker->isReading(1));
+    EXPECT_EQ(picker->selectedCount(), 0);
+    platform::CollectionViewCell* cell = picker->gridView()->cellForItem({0, 0});
+    ASSERT_NE(cell, nullptr);
+    auto* wheel = cell->findChild<platform::ActivityIndicatorView*>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->isAnimating()) << "the cell shows it is being read";
+    held->release();
+    ASSERT_TRUE(d.waitFor([&] { return !picker->isReading(0) && !picker->isReading(1); }));
+    EXPECT_EQ(picker->selectedAssets(), QList<platform::Asset>{assets[0]});
+    EXPECT_FALSE(wheel->isAnimating());
+    EXPECT_TRUE(d.waitForHud(QStringLiteral("无法读取这张照片")));
 }
 
 TEST(PanGesture, ADragOverTheViewOrWhatItLeavesToItIsRecognisedATapIsNot) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/image/Asset.h"
+#include "platform/image/PictureCost.h"
 #include "platform/image/PictureReader.h"
 #include "tests/support/Pictures.h"
 
@@ -70,6 +71,63 @@ TEST(PictureLimits, APictureThatCostsMoreThanItShowsIsRefusedFromItsHeaderWherev
         EXPECT_TRUE(asset.aspectRatioThumbnailPicture().isNull());
         EXPECT_FALSE(asset.isReadable(kScreen));
     }
+}
+
+// The work a reader would do past a picture's header, counted while it is measured: the pixels a
+// GIF's codes draw, what a PNG's chunks inflate to. A picture that asks more than its pixels need
+// is refused once the count passes that bound, not after all it asks.
+TEST(PictureLimits, AGifOrPngAskingMoreWorkThanItShowsIsRefusedWithinABoundOfWork) {
+    const qint64 frame = 100 * 100;
+    // The measuring stops within a code (a GIF) or a scratch buffer (a PNG) past the bound.
+    const qint64 pastGifBound = frame + picture::kMaxGifOverrunPixels + 4096;
+    const qint64 pastPngBound = 2 + picture::kMaxPngExtraBytes + 64 * 1024;
+    struct Hostile {
+        const char* what;
+        QByteArray bytes;
+        qint64 mostWork;
+    };
+    const QList<Hostile> cases = {
+        {"a 100 x 100 GIF whose codes run on for a megabyte (billions of pixels)",
+         zt::test::gifRunningPastItsFrame(100, 100, 1'000'000), pastGifBound},
+        {"a GIF whose frame lies outside its logical screen",
+         zt::test::gifWithScreen(zt::test::gifRunningPastItsFrame(100, 100, 2'000), {50, 100}), 0},
+        {"a PNG of 4294967295 x 4294967295, whose product overflows",
+         zt::test::pngClaiming(0xffffffffu, 0xffffffffu, 100'000'000), 0},
+        {"a PNG of 2147483648 x 1, past the format's limit",
+         zt::test::pngClaiming(0x80000000u, 1, 100'000'000), 0},
+        {"a 1 x 1 PNG of 100 texts of 8 MB (the album's text-chunk photo)",
+         zt::test::pngWithCompressedTexts(100, 8'000'000), pastPngBound},
+        {"a 1 x 1 PNG whose data inflates to 1 GB",
+         zt::test::pngWithDataPastThePicture(1'000'000'000), pastPngBound},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray format = picture::networkFormat(c.bytes);
+        for (const picture::Limits& limits : {picture::kNetworkLimits, picture::kAlbumLimits}) {
+            const picture::Cost cost = picture::measure(c.bytes, format, limits);
+            EXPECT_FALSE(cost.within);
+            EXPECT_LE(cost.work, c.mostWork);
+        }
+        EXPECT_FALSE(picture::Picture(c.bytes).isAccepted());
+        EXPECT_FALSE(picture::Picture(c.bytes, picture::Source::Album).isAccepted());
+    }
+
+    // A GIF is read for its first frame alone: a second one that runs on is never given to the
+    // reader, and the first shows.
+    const QByteArray twoFrames = zt::test::gifWithFrameRunningOnAfter(
+        zt::test::handMadeGif(100, 100, {qRgb(255, 0, 0), qRgb(0, 0, 255)},
+                              [](int x, int) { return x < 50 ? 0 : 1; }),
+        1'000'000);
+    const picture::Cost cost = picture::measure(twoFrames, "gif", picture::kNetworkLimits);
+    EXPECT_TRUE(cost.within);
+    EXPECT_EQ(cost.work, frame);
+    EXPECT_LT(cost.readLength, 2'000);
+    const picture::Picture gif(twoFrames);
+    ASSERT_TRUE(gif.isAccepted());
+    const QImage shown = gif.read({50, 50});
+    ASSERT_EQ(shown.size(), QSize(50, 50));
+    EXPECT_EQ(shown.pixelColor(10, 25), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(40, 25), QColor(0, 0, 255));
 }
 
 // Whole photos as phones and cameras write them, and the largest headers within the limits.

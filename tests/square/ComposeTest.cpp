@@ -116,11 +116,18 @@ protected:
     platform::AssetPickerController* album() const {
         return qobject_cast<platform::AssetPickerController*>(d->topViewController());
     }
+    // Taps the first n photos once they are listed, and waits until each is read.
     void tapAlbumPhotos(int n) {
+        ASSERT_TRUE(d->waitFor([this] { return album()->isListed(); }));
         for (int i = 0; i < n; ++i) {
             const QPointF c = album()->gridView()->frameForItem({0, i}).center();
             d->tapAt(album()->gridView()->mapTo(d->window(), c.toPoint()));
         }
+        ASSERT_TRUE(d->waitFor([this, n] {
+            for (int i = 0; i < n; ++i)
+                if (album()->isReading(i)) return false;
+            return true;
+        }));
     }
     QList<platform::ImageView*> thumbnails() const {
         QList<platform::ImageView*> out;
@@ -202,12 +209,14 @@ TEST_F(ComposeTest, AnAlbumPictureTheReaderRefusesIsNeverPostedEmpty) {
     ASSERT_TRUE(d->tapAlertAction("从手机相册选择"));
     d->settle();
     ASSERT_NE(album(), nullptr);
+    ASSERT_TRUE(d->waitFor([this] { return album()->isListed(); }));
     ASSERT_EQ(album()->assets().size(), 3);
     for (int i = 0; i < 3; ++i) {
         const bool readable = album()->assets()[i].path().endsWith("/p0.png");
         platform::ProgressHUD::shared().dismiss();
         const QPointF c = album()->gridView()->frameForItem({0, i}).center();
         d->tapAt(album()->gridView()->mapTo(d->window(), c.toPoint()));
+        ASSERT_TRUE(d->waitFor([this, i] { return !album()->isReading(i); }));
         d->settle();
         EXPECT_EQ(d->hudVisible() && d->hudText() == "无法读取这张照片", !readable) << i;
     }

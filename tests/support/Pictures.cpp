@@ -285,6 +285,68 @@ QByteArray handMadeGif(int width, int height, const QList<QRgb>& palette,
     return gif;
 }
 
+QByteArray pngClaiming(quint32 width, quint32 height, quint64 inflated) {
+    return zeroPng(width, height, 8, 0, inflated);
+}
+
+namespace {
+// A frame of width x height at the screen's corner, four colours, with LZW codes that make each
+// new code the last one drawn and its first pixel again (a string one longer each time), then,
+// the dictionary full, the longest one over and over: `codeBytes` bytes of codes, no end code.
+QByteArray frameRunningOn(int width, int height, int codeBytes) {
+    QByteArray frame(1, char(0x2c));
+    littleEndian16(frame, 0);
+    littleEndian16(frame, 0);
+    littleEndian16(frame, width);
+    littleEndian16(frame, height);
+    frame += char(0);
+    constexpr int kMinimum = 2, kClear = 1 << kMinimum, kCodes = 4096;
+    BitWriter codes;
+    int size = kMinimum + 1, next = kClear + 2;
+    codes.put(kClear, size);
+    codes.put(0, size);
+    while (codes.out.size() < codeBytes) {
+        codes.put(quint32(next < kCodes ? next : kCodes - 1), size);
+        if (next < kCodes && ++next == (1 << size) && size < 12) ++size;
+    }
+    codes.flush();
+    frame += char(kMinimum);
+    for (qsizetype at = 0; at < codes.out.size(); at += 255) {
+        const QByteArray block = codes.out.mid(at, 255);
+        frame += char(block.size());
+        frame += block;
+    }
+    frame += char(0);
+    return frame;
+}
+}  // namespace
+
+QByteArray gifRunningPastItsFrame(int width, int height, int codeBytes) {
+    QByteArray gif("GIF89a");
+    littleEndian16(gif, width);
+    littleEndian16(gif, height);
+    gif += char(0x81);  // a global colour table of four
+    gif += QByteArray(2, '\0');
+    gif += QByteArray("\0\0\0\xff\0\0\0\xff\0\0\0\xff", 12);
+    gif += frameRunningOn(width, height, codeBytes);
+    gif += char(0x3b);
+    return gif;
+}
+
+QByteArray gifWithScreen(QByteArray gif, QSize screen) {
+    QByteArray size;
+    littleEndian16(size, screen.width());
+    littleEndian16(size, screen.height());
+    gif.replace(6, 4, size);
+    return gif;
+}
+
+QByteArray gifWithFrameRunningOnAfter(const QByteArray& gif, int codeBytes) {
+    const int width = quint8(gif[6]) | quint8(gif[7]) << 8;
+    const int height = quint8(gif[8]) | quint8(gif[9]) << 8;
+    return gif.left(gif.size() - 1) + frameRunningOn(width, height, codeBytes) + char(0x3b);
+}
+
 QByteArray cmykJpeg(int width, int height,
                     const std::function<std::array<int, 4>(int x, int y)>& ink) {
     // Every block is of one colour: its DC coefficient alone, quantised by 8 to the stored value

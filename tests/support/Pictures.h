@@ -35,6 +35,17 @@ QByteArray pngWithDataPastThePicture(quint64 inflated);
 // A valid 1 x 1 grey PNG with `texts` compressed text chunks ("zTXt"), each inflating to
 // `inflatedEach` bytes of zeros.
 QByteArray pngWithCompressedTexts(int texts, quint64 inflatedEach);
+// A PNG whose header claims `width` x `height` (8-bit grey), its image data `inflated` bytes of
+// zeros: past the format's limit of 2^31 - 1 a side, or whose product overflows.
+QByteArray pngClaiming(quint32 width, quint32 height, quint64 inflated);
+// A GIF of width x height (four colours) whose frame's LZW codes go on for `codeBytes` bytes,
+// drawing ever longer strings and then the longest (4,096 pixels a code) over and over: what they
+// draw runs far past the frame and the screen, with no end code.
+QByteArray gifRunningPastItsFrame(int width, int height, int codeBytes);
+// The GIF with its logical screen made `screen` (its frame may then lie outside it).
+QByteArray gifWithScreen(QByteArray gif, QSize screen);
+// The GIF (of one frame) followed by a second frame like gifRunningPastItsFrame's.
+QByteArray gifWithFrameRunningOnAfter(const QByteArray& gif, int codeBytes);
 // A valid coloured 300 x 200 PNG with its second half cut off.
 QByteArray cutShortPng();
 // Writes the two into `dir`: "huge.png" (20000 x 20000 grey: over the reader's allocation limit

@@ -1,10 +1,12 @@
 #include "platform/ui/pickers/AssetPickerController.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Paths.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Font.h"
 #include "platform/ui/controls/ImageView.h"
@@ -71,20 +73,37 @@ public:
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         tick = new TickView(contentView());
         tick->hide();
+        reading = new ActivityIndicatorView(contentView());
+        reading->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     void setSelected(bool selected) override {
         CollectionViewCell::setSelected(selected);
         tick->setVisible(selected);
     }
-    void prepareForReuse() override { image->setImage(Image()); }
+    // The wheel over a tapped photo while it is read.
+    void setReading(bool on) {
+        if (on == reading->isAnimating()) return;
+        if (on)
+            reading->startAnimating();
+        else
+            reading->stopAnimating();
+    }
+    void prepareForReuse() override {
+        image->setImage(Image());
+        setReading(false);
+    }
     ImageView* image;
     QWidget* tick;
+    ActivityIndicatorView* reading;
 
 protected:
     void resizeEvent(QResizeEvent* e) override {
         CollectionViewCell::resizeEvent(e);
         image->setGeometry(rect());
         tick->setGeometry(width() - 26, 4, 22, 22);
+        const QSize wheel = reading->sizeHint();
+        reading->setGeometry(
+            QRect(QPoint(), wheel).translated(rect().center() - QRect(QPoint(), wheel).center()));
     }
 };
 
@@ -103,6 +122,7 @@ public:
             QStringLiteral("照片 %1，共 %2 张").arg(ip.item() + 1).arg(picker_->assets_.size()));
         picker_->showThumbnail(ip.item(), cell->image);
         cell->setSelected(picker_->selected_.contains(ip.item()));
+        cell->setReading(picker_->isReading(ip.item()));
         return cell;
     }
     QSizeF sizeForItem(CollectionView* view, const IndexPath&) override {
@@ -113,6 +133,8 @@ public:
         picker_->tapAsset(ip.item());
     }
     QString titleForEmptyDataSet(ScrollView*) override { return QStringLiteral("没有照片"); }
+    // Not while the photos are still being listed.
+    bool emptyDataSetShouldDisplay(ScrollView*) override { return picker_->listed_; }
 
 private:
     AssetPickerController* picker_;
@@ -202,7 +224,6 @@ void AssetPickerController::loadView() {
 }
 
 void AssetPickerController::viewDidLoad() {
-    assets_ = Asset::assetsInFolder(folder_);
     gridSource_ = new Grid(this);
     FlowLayout layout;
     layout.minimumInteritemSpacing = kSpacing;
@@ -216,6 +237,15 @@ void AssetPickerController::viewDidLoad() {
     grid_->setFlowLayout(layout);
     grid_->reloadData();
     updateTitle();
+    // The photos are listed from their headers on a picture thread (a folder of camera photos
+    // takes a while to walk), and the grid fills once they are.
+    dispatch::decodingThenMain<QList<Asset>>(
+        this, [folder = folder_] { return Asset::assetsInFolder(folder); },
+        [this](QList<Asset> assets) {
+            assets_ = std::move(assets);
+            listed_ = true;
+            grid_->reloadData();
+        });
 }
 
 void AssetPickerController::showThumbnail(int index, ImageView* view) {
@@ -224,13 +254,13 @@ void AssetPickerController::showThumbnail(int index, ImageView* view) {
         return;
     }
     view->setImage(Image());
-    if (reading_.contains(index)) return;
-    reading_.insert(index);
+    if (thumbnailing_.contains(index)) return;
+    thumbnailing_.insert(index);
     const Asset asset = assets_[index];
     dispatch::decodingThenMain<QImage>(
         this, [asset] { return asset.aspectRatioThumbnailPicture(kThumbnailSide); },
         [this, index](QImage picture) {
-            reading_.remove(index);
+            thumbnailing_.remove(index);
             if (picture.isNull()) return;
             const Image thumbnail(std::move(picture));
             const QPixmap& pixels = thumbnail.pixmap();
@@ -251,22 +281,58 @@ void AssetPickerController::updateTitle() {
 }
 
 bool AssetPickerController::tapAsset(int index) {
-    if (index < 0 || index >= assets_.size()) return false;
+    if (index < 0 || index >= assets_.size() || reading_.contains(index)) return false;
     if (selected_.contains(index)) {
         selected_.removeAll(index);
+        assets_[index].keepFullScreenPicture({}, {});
     } else if (ruleSlot()(this, assets_[index])) {
-        // Every picker hands its photos over from here: one the reader refuses is never chosen.
-        if (assets_[index].isReadable(Window::logicalScreenSize()))
-            selected_.append(index);
-        else
-            ProgressHUD::shared().showError(kUnreadablePhoto);
+        readThenSelect(index);
     }
-    const bool selected = selected_.contains(index);
+    showSelection(index);
+    return selected_.contains(index);
+}
+
+// Every picker hands its photos over from here: one the reader refuses is never chosen. The photo
+// is read as it will be handed over (fitted to the screen) on a picture thread, its cell showing
+// the wheel meanwhile. The photos read are taken in the order they were tapped, the rule asked
+// again for each (others may have been chosen since its tap).
+void AssetPickerController::readThenSelect(int index) {
+    reading_.append(index);
+    if (auto* cell = static_cast<PhotoCell*>(grid_ ? grid_->cellForItem({0, index}) : nullptr))
+        cell->setReading(true);
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QSize pixels = (QSizeF(Window::logicalScreenSize()) * ratio).toSize();
+    dispatch::decodingThenMain<QImage>(
+        this, [asset = assets_[index], pixels] { return asset.fullScreenPicture(pixels); },
+        [this, index, pixels](QImage picture) {
+            const bool readable = !picture.isNull();
+            // Kept for the hand-over, which then reads nothing on the main thread.
+            if (readable) assets_[index].keepFullScreenPicture(pixels, std::move(picture));
+            read_.insert(index, readable);
+            while (!reading_.isEmpty() && read_.contains(reading_.first())) {
+                const int next = reading_.takeFirst();
+                takeRead(next, read_.take(next));
+            }
+        });
+}
+
+void AssetPickerController::takeRead(int index, bool readable) {
+    if (auto* cell = static_cast<PhotoCell*>(grid_ ? grid_->cellForItem({0, index}) : nullptr))
+        cell->setReading(false);
+    if (!readable) {
+        ProgressHUD::shared().showError(kUnreadablePhoto);
+    } else if (!closing_ && !selected_.contains(index) && ruleSlot()(this, assets_[index])) {
+        selected_.append(index);
+    }
+    showSelection(index);
+}
+
+void AssetPickerController::showSelection(int index) {
     if (grid_) {
-        if (CollectionViewCell* cell = grid_->cellForItem({0, index})) cell->setSelected(selected);
+        if (CollectionViewCell* cell = grid_->cellForItem({0, index}))
+            cell->setSelected(selected_.contains(index));
     }
     updateTitle();
-    return selected;
 }
 
 void AssetPickerController::finishPicking() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCache>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -59,14 +60,19 @@ public:
     void setFolder(const QString& folder) { folder_ = folder; }
     QString folder() const { return folder_; }
 
+    // The photos, once listed: the listing runs on a picture thread after the view loads.
     QList<Asset> assets() const { return assets_; }
+    bool isListed() const { return listed_; }
     QList<Asset> selectedAssets() const;
     int selectedCount() const { return int(selected_.size()); }
 
-    // A tap on photo `index`: deselects a selected one, else selects it when the rule allows and
-    // the picture can be read (one that cannot is refused with a short message in the HUD).
-    // Returns whether the photo is selected afterwards.
+    // A tap on photo `index`: deselects a selected one; else, when the rule allows it, reads the
+    // photo on a picture thread (its cell shows a wheel meanwhile, and further taps on it wait)
+    // and selects it once read, if the rule still allows it (one that cannot be read is refused
+    // with a short message in the HUD). Returns whether the photo is selected now.
     bool tapAsset(int index);
+    // Whether photo `index` was tapped and is being read.
+    bool isReading(int index) const { return reading_.contains(index); }
     // "完成": reports the selection, then closes.
     void finishPicking();
     // "取消".
@@ -88,6 +94,9 @@ private:
     // Shows photo `index`'s thumbnail in `view`: at once when it was made before, else a
     // placeholder now and the thumbnail once a background thread has read it.
     void showThumbnail(int index, ImageView* view);
+    void readThenSelect(int index);
+    void takeRead(int index, bool readable);
+    void showSelection(int index);
 
     Weak<AssetPickerControllerDelegate> delegate_;
     int maximum_ = 0;
@@ -96,7 +105,10 @@ private:
     QList<Asset> assets_;
     QList<int> selected_;            // indexes, in the order chosen
     QCache<int, Image> thumbnails_;  // by index, costed in bytes
-    QSet<int> reading_;              // thumbnails on their way
+    QSet<int> thumbnailing_;         // thumbnails on their way
+    QList<int> reading_;             // tapped photos being read, in the order tapped
+    QHash<int, bool> read_;          // of those, the ones read: whether they can be
+    bool listed_ = false;
     CollectionView* grid_ = nullptr;
     Grid* gridSource_ = nullptr;
     Button* doneButton_ = nullptr;
