@@ -63,8 +63,11 @@ void startPictureWork(QThreadPool* pool, std::function<void()> fn) {
 }  // namespace
 
 void endPictureWork() {
-    const std::lock_guard lock(endingMutex());
-    ending = true;
+    {
+        const std::lock_guard lock(endingMutex());
+        ending = true;
+    }
+    // Outside the lock: what the dropped work held goes with it, and may hand nothing over.
     serialThread()->clear();
     decoders()->clear();
 }

@@ -275,16 +275,16 @@ qint64 pastSubBlocks(const uchar* data, qint64 size, qint64 at) {
     return size;
 }
 
-// The pixels the LZW codes of one frame draw, counted code by code (each draws its dictionary
-// string, which is one longer than the string it was made from) without drawing any; stops once
-// past `most`. -1 when the codes are not a valid stream (a code past the next free one, a code
-// size out of the format's range): the reader's guess then is not measured.
+// The pixels the LZW codes of one frame draw, counted code by code as the reader takes them
+// (each draws its dictionary string, one longer than the string it was made from) without drawing
+// any; stops once past `most`. Codes after the end code count too: the bound holds whatever the
+// reader does with them. -1 when the code size is out of the format's range.
 qint64 lzwPixels(const uchar* data, qint64 size, qint64 at, int minimumCodeSize, qint64 most) {
     constexpr int kMaxCodeBits = 12;
     constexpr int kCodes = 1 << kMaxCodeBits;
-    if (minimumCodeSize < 2 || minimumCodeSize > 8) return -1;
+    if (minimumCodeSize < 1 || minimumCodeSize >= kMaxCodeBits) return -1;
     const int clear = 1 << minimumCodeSize, end = clear + 1;
-    std::vector<qint32> length(kCodes, 1);
+    std::vector<qint64> length(kCodes, 1);
     int codeSize = minimumCodeSize + 1, next = clear + 2, previous = -1;
     quint32 bits = 0;
     int bitCount = 0;
@@ -309,15 +309,13 @@ qint64 lzwPixels(const uchar* data, qint64 size, qint64 at, int minimumCodeSize,
             previous = -1;
             continue;
         }
-        if (code == end) return pixels;
-        if (previous < 0) {
-            if (code >= clear) return -1;
+        if (code == end) continue;
+        if (previous < 0) {  // the first code after a clear: one pixel
             pixels += 1;
             previous = code;
             continue;
         }
-        if (code > next || (code == next && next >= kCodes)) return -1;
-        // A known string, or (the code being made now) the previous one and its first pixel.
+        // A known string, or (a code not made yet) the previous one and its first pixel.
         const qint64 drawn = code < next ? length[code] : length[previous] + 1;
         if (next < kCodes) {
             length[next] = length[previous] + 1;

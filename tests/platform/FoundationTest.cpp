@@ -246,35 +246,39 @@ TEST(Dispatch, SerialWorkRunsOneAtATimeInOrderOnOneThread) {
     EXPECT_NE(*record->threads.begin(), std::this_thread::get_id());
 }
 
+namespace {
+// Holds both picture threads and the serial one, queues more, ends the picture work, and exits
+// with 0 when the call came back at once with the queued work dropped and nothing handed over.
+[[noreturn]] void endWhilePicturesDecode() {
+    QSemaphore never, running;
+    const auto hold = [&never, &running] {
+        running.release();
+        never.acquire();
+    };
+    dispatch::decoding(hold);
+    dispatch::decoding(hold);
+    dispatch::serial(hold);
+    running.acquire(3);
+    auto queued = std::make_shared<int>(0);
+    const std::weak_ptr<int> left = queued;
+    dispatch::decoding([queued] {});
+    dispatch::serial([queued] {});
+    queued.reset();
+    dispatch::endPictureWork();  // returns with the three still running
+    const bool dropped = left.expired();
+    std::atomic<bool> handed{false};
+    dispatch::main([&handed] { handed = true; });
+    dispatch::decoding([&handed] { handed = true; });
+    QCoreApplication::processEvents();
+    std::_Exit(dropped && !handed ? 0 : 1);
+}
+}  // namespace
+
 // The application object's end while pictures decode (a closed window, a SIGTERM): the work
 // queued on the picture threads is dropped at once, the decodings that run are not waited for
 // (one cannot be stopped once Qt's reader has it), and nothing more reaches the main thread. In a
 // process of its own, which ends with the threads still held.
 TEST(DispatchDeathTest, TheEndDropsQueuedPictureWorkAndWaitsForNoneThatRuns) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            QSemaphore never, running;
-            const auto hold = [&never, &running] {
-                running.release();
-                never.acquire();
-            };
-            dispatch::decoding(hold);
-            dispatch::decoding(hold);
-            dispatch::serial(hold);
-            running.acquire(3);
-            auto queued = std::make_shared<int>(0);
-            const std::weak_ptr<int> left = queued;
-            dispatch::decoding([queued] {});
-            dispatch::serial([queued] {});
-            queued.reset();
-            dispatch::endPictureWork();  // returns with the three still running
-            const bool dropped = left.expired();
-            std::atomic<bool> handed{false};
-            dispatch::main([&handed] { handed = true; });
-            dispatch::decoding([&handed] { handed = true; });
-            QCoreApplication::processEvents();
-            std::_Exit(dropped && !handed ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(endWhilePicturesDecode(), ::testing::ExitedWithCode(0), "");
 }
