@@ -211,6 +211,8 @@ TEST_F(ScreenReaderScenario, AfterADeleteThePreviewAndTheGridReadWhatTheyShow) {
     ASSERT_NO_FATAL_FAILURE(openAlbum());
     for (const char* name : {"照片 1，共 3 张", "照片 2，共 3 张", "照片 3，共 3 张"})
         ASSERT_TRUE(activate(QString::fromUtf8(name), QAccessible::ListItem));
+    auto* album = qobject_cast<platform::AssetPickerController*>(driver->topViewController());
+    ASSERT_TRUE(driver->waitFor([album] { return album->selectedCount() == 3; }));
     ASSERT_TRUE(activate("完成(3)"));
     ASSERT_TRUE(waitForTop<ZTSquareSendTopicController>());
     ASSERT_TRUE(waitForIdle());

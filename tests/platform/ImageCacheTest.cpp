@@ -391,7 +391,7 @@ TEST_F(ImageCacheTest, AnythingButAJpegPngOrGifIsAFailedDownloadLeavingNothingOn
     ASSERT_TRUE(zt::test::waitFor([&] { return saved.has_value(); }));
     EXPECT_TRUE(saved->has_value()) << "the bytes are no picture to save either";
     EXPECT_EQ(QDir(cache.diskFolder()).entryList(QDir::Files), QStringList());
-    EXPECT_EQ(server.requestCount(), size_t(cases.size()) + 1);
+    EXPECT_EQ(server.requestCount(), size_t(cases.size())) << "a refused address is not asked again";
 }
 
 // A picture that would cost more to decode than it shows (past the pixel ceiling, a progressive

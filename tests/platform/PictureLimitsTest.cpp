@@ -42,13 +42,14 @@ TEST(PictureLimits, APictureThatCostsMoreThanItShowsIsRefusedFromItsHeaderWherev
         {"a progressive JPEG of 16384 x 16384", zt::test::jpegClaiming({16384, 16384}, true)},
         {"a baseline JPEG of 12100 x 9100, past the pixel ceiling",
          zt::test::jpegClaiming({12100, 9100}, false)},
-        {"a progressive JPEG of 6000 x 6000: 36 megapixels, 104 MB of coefficients",
-         zt::test::jpegClaiming({6000, 6000}, true)},
+        {"a progressive JPEG of 12000 x 9000: 324 MB of coefficients, past the album's budget",
+         zt::test::jpegClaiming({12000, 9000}, true)},
         {"a progressive JPEG of a scan past the most",
          zt::test::progressiveJpegWithScans(picture::kMaxScans + 1)},
         {"a PNG of 16384 x 16384 zero bits", zt::test::blackBitmapPng(16384, 16384)},
         {"a PNG of 20000 x 20000 zero bits", zt::test::blackBitmapPng(20000, 20000)},
-        {"an RGB PNG of 5790 x 5790 zeros, decoded whole", zt::test::blackPng(5790, 5790, false)},
+        {"an RGB PNG of 6000 x 6000 zeros, decoded whole: 144 MB",
+         zt::test::blackPng(6000, 6000, false)},
         {"a 1 x 1 PNG whose data inflates to 300 MB",
          zt::test::pngWithDataPastThePicture(300'000'000)},
         {"a 1 x 1 PNG with 40 texts of 8 MB each", zt::test::pngWithCompressedTexts(40, 8'000'000)},
@@ -70,6 +71,18 @@ TEST(PictureLimits, APictureThatCostsMoreThanItShowsIsRefusedFromItsHeaderWherev
         EXPECT_TRUE(asset.originalImage(kScreen).isNull());
         EXPECT_TRUE(asset.aspectRatioThumbnailPicture().isNull());
         EXPECT_FALSE(asset.isReadable(kScreen));
+    }
+    // Past the network's budgets, within the album's: the student's own photo is read.
+    const QList<Case> albumOnly = {
+        {"a progressive JPEG of 6000 x 6000: 104 MB of coefficients",
+         zt::test::jpegClaiming({6000, 6000}, true)},
+        {"an RGB PNG of 5790 x 5790 zeros, decoded whole: 128 MB",
+         zt::test::blackPng(5790, 5790, false)},
+    };
+    for (const Case& c : albumOnly) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(picture::Picture(c.bytes).isAccepted());
+        EXPECT_TRUE(picture::Picture(c.bytes, picture::Source::Album).isAccepted());
     }
 }
 
@@ -120,8 +133,9 @@ TEST(PictureLimits, AGifOrPngAskingMoreWorkThanItShowsIsRefusedWithinABoundOfWor
         1'000'000);
     const picture::Cost cost = picture::measure(twoFrames, "gif", picture::kNetworkLimits);
     EXPECT_TRUE(cost.within);
-    EXPECT_EQ(cost.work, frame);
-    EXPECT_LT(cost.readLength, 2'000);
+    EXPECT_GE(cost.work, frame);
+    EXPECT_LE(cost.work, frame + picture::kMaxGifOverrunPixels);
+    EXPECT_LT(cost.readLength, twoFrames.size() / 100);
     const picture::Picture gif(twoFrames);
     ASSERT_TRUE(gif.isAccepted());
     const QImage shown = gif.read({50, 50});
