@@ -391,7 +391,8 @@ TEST_F(ImageCacheTest, AnythingButAJpegPngOrGifIsAFailedDownloadLeavingNothingOn
     ASSERT_TRUE(zt::test::waitFor([&] { return saved.has_value(); }));
     EXPECT_TRUE(saved->has_value()) << "the bytes are no picture to save either";
     EXPECT_EQ(QDir(cache.diskFolder()).entryList(QDir::Files), QStringList());
-    EXPECT_EQ(server.requestCount(), size_t(cases.size())) << "a refused address is not asked again";
+    EXPECT_EQ(server.requestCount(), size_t(cases.size()))
+        << "a refused address is not asked again";
 }
 
 // A picture that would cost more to decode than it shows (past the pixel ceiling, a progressive
@@ -437,6 +438,32 @@ TEST_F(ImageCacheTest, APictureCostingMoreThanItShowsIsAFailedDownloadLeavingNot
     EXPECT_TRUE(bytesError->has_value());
     EXPECT_EQ(ImageCache::shared().networkRequestCount() - requestsBefore, cases.size());
     EXPECT_EQ(QDir(ImageCache::diskFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A sign-out drops the pictures on their way: the decodings still queued do nothing (nothing is
+// fetched for them), nobody waiting for them is called, and the address loads anew afterwards.
+TEST_F(ImageCacheTest, ASignOutDropsThePicturesOnTheirWay) {
+    auto& cache = ImageCache::shared();
+    const int requestsBefore = cache.networkRequestCount();
+    auto held = std::make_unique<zt::test::HeldPictureThreads>();
+    bool called = false;
+    cache.load(url("/photo.png"), QSizeF(6, 4), nullptr,
+               [&](const Image&, const std::optional<Error>&) { called = true; });
+    EXPECT_EQ(cache.loadingCount(), 1);
+    cache.dropPending();
+    EXPECT_EQ(cache.loadingCount(), 0);
+    held.reset();
+    // Held again once the threads have done what was queued before.
+    zt::test::HeldPictureThreads().release();
+    zt::test::spin();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(cache.networkRequestCount(), requestsBefore);
+
+    std::optional<bool> loaded;
+    cache.load(url("/photo.png"), QSizeF(6, 4), nullptr,
+               [&](const Image& image, const std::optional<Error>&) { loaded = !image.isNull(); });
+    ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+    EXPECT_TRUE(*loaded);
 }
 
 // A file an older build kept that is no accepted picture is removed unread: the address is asked

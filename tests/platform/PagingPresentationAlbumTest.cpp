@@ -448,25 +448,6 @@ TEST(AssetPickerController, ALastLineKeepsTheColumnsAndAnEmptyAlbumSaysSoInTheMi
     }
 }
 
-// Both picture threads held until released: what they are given meanwhile waits.
-struct HeldPictureThreads {
-    QSemaphore gate, holding;
-    bool released = false;
-    HeldPictureThreads() {
-        for (int i = 0; i < 2; ++i)
-            platform::dispatch::decoding([this] {
-                holding.release();
-                gate.acquire();
-            });
-        holding.acquire(2);
-    }
-    void release() {
-        if (!released) gate.release(2);
-        released = true;
-    }
-    ~HeldPictureThreads() { release(); }
-};
-
 // The album lists its photos from their headers and reads a tapped one on a picture thread, the
 // main thread free meanwhile (with both picture threads held, neither happens until they are
 // let go). A PNG's size comes from its header chunk, its texts never inflated; the student's
@@ -484,7 +465,7 @@ TEST(AssetPickerController, TheAlbumListsAndReadsATappedPhotoOnAPictureThread) {
     write("texts.png", zt::test::pngWithCompressedTexts(100, 8'000'000), 0);
     write("camera.jpg", zt::test::streamedPhoto({6000, 4000}, true), 1);
 
-    auto held = std::make_unique<HeldPictureThreads>();
+    auto held = std::make_unique<zt::test::HeldPictureThreads>();
     auto* picker = new platform::AssetPickerController();
     picker->setFolder(dir.path());
     picker->setMaximumNumberOfSelection(9);
@@ -499,7 +480,7 @@ TEST(AssetPickerController, TheAlbumListsAndReadsATappedPhotoOnAPictureThread) {
     EXPECT_EQ(assets[0].pixelSize(), QSize(6000, 4000));
     EXPECT_EQ(assets[1].pixelSize(), QSize(1, 1));
 
-    held = std::make_unique<HeldPictureThreads>();
+    held = std::make_unique<zt::test::HeldPictureThreads>();
     EXPECT_FALSE(picker->tapAsset(0));
     EXPECT_FALSE(picker->tapAsset(1));
     EXPECT_FALSE(picker->tapAsset(0)) << "a tap on a photo being read waits for it";

@@ -1,5 +1,9 @@
 #include "tests/support/Pictures.h"
 
+#include <QSemaphore>
+
+#include "platform/foundation/Dispatch.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -613,6 +617,33 @@ QByteArray streamedPhoto(QSize size, bool progressive) {
     QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
     std::free(out);
     return bytes;
+}
+
+}  // namespace zt::test
+
+namespace zt::test {
+
+// Shared with the held threads, which may still be leaving it when the holder is gone.
+struct HeldPictureThreads::Gate {
+    QSemaphore open, holding;
+};
+
+HeldPictureThreads::HeldPictureThreads() : gate_(std::make_shared<Gate>()) {
+    for (int i = 0; i < 2; ++i)
+        platform::dispatch::decoding([gate = gate_] {
+            gate->holding.release();
+            gate->open.acquire();
+        });
+    gate_->holding.acquire(2);
+}
+
+HeldPictureThreads::~HeldPictureThreads() {
+    release();
+}
+
+void HeldPictureThreads::release() {
+    if (!released_) gate_->open.release(2);
+    released_ = true;
 }
 
 }  // namespace zt::test

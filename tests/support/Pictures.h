@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace zt::test {
 
@@ -94,5 +95,22 @@ QByteArray progressiveJpegWithScans(int scans);
 // A photo's JPEG as a phone writes it (quality 85, 4:2:0, baseline or progressive) of `size`
 // pixels of gradients under a fine pattern, written row by row: the whole picture never exists.
 QByteArray streamedPhoto(QSize size, bool progressive);
+
+// Both picture threads (dispatch::decoding) held from its making until release(), or its end:
+// what they are given meanwhile waits. Made once the threads have done what they were given
+// before.
+class HeldPictureThreads {
+public:
+    HeldPictureThreads();
+    ~HeldPictureThreads();
+    HeldPictureThreads(const HeldPictureThreads&) = delete;
+    HeldPictureThreads& operator=(const HeldPictureThreads&) = delete;
+    void release();
+
+private:
+    struct Gate;
+    std::shared_ptr<Gate> gate_;
+    bool released_ = false;
+};
 
 }  // namespace zt::test
