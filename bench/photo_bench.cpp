@@ -452,9 +452,17 @@ struct NinePictureServer {
     QList<std::string> pictures;
     explicit NinePictureServer(const QList<std::pair<const char*, QByteArray>>& nine) {
         for (const auto& [what, bytes] : nine) pictures << bytes.toStdString();
+        // Served from where they are kept, a piece at a time: the server's copies would count
+        // as the application's memory.
         server.server().Get(
             "/files/image", [this](const httplib::Request& q, httplib::Response& r) {
-                r.set_content(pictures.value(std::stoi(q.get_param_value("id"))), "image/jpeg");
+                const std::string* picture = &pictures[std::stoi(q.get_param_value("id"))];
+                r.set_content_provider(
+                    picture->size(), "image/jpeg",
+                    [picture](size_t offset, size_t length, httplib::DataSink& sink) {
+                        return sink.write(picture->data() + offset,
+                                          std::min<size_t>(length, 64 * 1024));
+                    });
             });
         server.start();
     }
