@@ -71,9 +71,10 @@ void ZTWebViewController::viewDidLoad() {
     };
     backButton_ = makeButton(QStringLiteral("返回"));
     connect(backButton_, &QAbstractButton::clicked, this, [this] { backAction(); });
-    platform::keyboard::setBackButton(backButton_);
     closeButton_ = makeButton(QStringLiteral("关闭"));
     connect(closeButton_, &QAbstractButton::clicked, this, [this] { exitBtn(); });
+    // Escape leaves the page, as "关闭" does ("返回" goes back within the page's history).
+    platform::keyboard::setBackButton(closeButton_);
 
     titleLabel_ = new platform::Label(navigationTopView_);
     titleLabel_->setObjectName(QStringLiteral("webTitle"));

@@ -8,6 +8,7 @@
 #include "platform/image/ImageCache.h"
 #include "platform/image/PhotoAlbum.h"
 #include "platform/ui/controls/ImageView.h"
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/controls/WebImage.h"
 #include "platform/ui/gestures/LongPressGesture.h"
 #include "platform/ui/gestures/TapGesture.h"
@@ -31,8 +32,9 @@ QVPhotoBrowserView::QVPhotoBrowserView(const QRect& frame, QWidget* parent) : QW
     imageview_->setObjectName(QStringLiteral("photoPageImage"));
     scrollview_->setZoomView(imageview_);
     zoomedPicture_ = new platform::ZoomedPicture(scrollview_, imageview_);
-    // A tap on the photo closes the viewer: a screen reader's press does the same.
+    // A tap on the photo closes the viewer: a screen reader's press and Escape do the same.
     scrollview_->setAccessibleName(QStringLiteral("关闭图片"));
+    platform::keyboard::setBackButton(scrollview_);
 
     // On the zoom container: it is the one that feels presses, zoomed or not.
     doubleTap_ = new platform::TapGesture(scrollview_, this);

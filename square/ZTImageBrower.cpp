@@ -79,6 +79,9 @@ void ZTImageBrower::showPagesAround(int index) {
             auto* page = new QVPhotoBrowserView(QRectF(i * w, 0, w, h).toRect(),
                                                 mainScrollView_->contentView());
             page->setMyDelegate(this);
+            // Which photo it is, read with it as the arrows turn the pages.
+            page->scrollview()->setAccessibleDescription(
+                QStringLiteral("%1/%2").arg(i + 1).arg(pages_.size()));
             page->setImageWithURL(images_[i], Constant::loadingPlacehodlerImage());
             page->show();
             pages_[i] = page;

@@ -105,14 +105,20 @@ TEST_F(KeyboardSignIn, SignInTheTabsAndANewsRowFromTheKeyboardAlone) {
     auto* tabs = rootAs<ZTRootViewController>();
     EXPECT_EQ(focusedName(), QStringLiteral("首页"));
 
-    const QStringList titles = {"广场", "生活", "我的", "首页"};
-    for (const QString& title : titles) {
+    // The tab bar is one stop; the arrows go along it and switch tabs, and the next Tab goes
+    // into the tab's screen.
+    ASSERT_TRUE(tabUntil([](QWidget* w) { return w->objectName() == "tabBarButton"; }));
+    const QList<QPair<Qt::Key, QString>> moves = {{Qt::Key_Right, "广场"}, {Qt::Key_Right, "生活"},
+                                                  {Qt::Key_Right, "我的"}, {Qt::Key_Left, "生活"},
+                                                  {Qt::Key_Left, "广场"},  {Qt::Key_Left, "首页"}};
+    for (const auto& [key, title] : moves) {
         SCOPED_TRACE(title.toStdString());
-        ASSERT_TRUE(tabTo(title));
-        d->press(Qt::Key_Return);
+        d->press(key);
         EXPECT_EQ(tabs->selectedViewController()->childViewControllers().first()->title(), title);
         EXPECT_EQ(focusedName(), title);
     }
+    d->press(Qt::Key_Tab);
+    EXPECT_TRUE(tabs->selectedViewController()->view()->isAncestorOf(d->focused()));
 
     // Home's news rows come from the stand-in; the first one opens its page.
     const auto newsRow = [](QWidget* w) {
@@ -128,11 +134,8 @@ TEST_F(KeyboardSignIn, SignInTheTabsAndANewsRowFromTheKeyboardAlone) {
     d->press(Qt::Key_Return);
     ASSERT_TRUE(waitForScreen<ZTWebViewController>());
     EXPECT_FALSE(focusedName().isEmpty());
-    // Its own "返回" goes back within the page's history, none yet; "关闭" closes it.
+    // Escape closes it as "关闭" does (its own "返回" goes back within the page's history).
     d->press(Qt::Key_Escape);
-    EXPECT_TRUE(qobject_cast<ZTWebViewController*>(d->topViewController()));
-    ASSERT_TRUE(tabTo(QStringLiteral("关闭")));
-    d->press(Qt::Key_Return);
     ASSERT_TRUE(waitForScreen<ZTHomeController>());
     EXPECT_TRUE(newsRow(d->focused())) << "back on the row that opened the page";
 

@@ -2,6 +2,7 @@
 // and sign the wheel's date gives (whole years, the sign's edges), the maximum date, and the
 // profile's row afterwards.
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QWheelEvent>
 
@@ -133,6 +134,48 @@ TEST_F(Birthday, ASubmitDuringATurnSendsWhatTheWheelComesToShow) {
         d->advance(1000 + kTransitionMs);
         ASSERT_EQ(d->topViewController(), profile);
     }
+}
+
+// From the keyboard alone: Tab reaches each wheel, Up and Down turn it a row (Home and End to its
+// ends), the wheel reads as its new row, Return does not turn it, and "提交" sends the turned date.
+TEST_F(Birthday, TheKeyboardTurnsTheWheelsAndSendsTheTurnedDate) {
+    ZTUserInfoBirthdayController* editor = open();
+    ASSERT_NE(editor, nullptr);
+    platform::PickerView* wheel = editor->birthdayPickerView()->wheel();
+    const auto tabTo = [this](QWidget* target) {
+        for (int i = 0; i < 20 && d->focused() != target; ++i) d->press(Qt::Key_Tab);
+        return d->focused() == target;
+    };
+    const auto readsAs = [](QWidget* column) {
+        return QAccessible::queryAccessibleInterface(column)->text(QAccessible::Name);
+    };
+    const QDate t = today();
+    ASSERT_TRUE(tabTo(wheel->componentView(0)));
+    d->press(Qt::Key_Up);
+    d->press(Qt::Key_Up);
+    d->press(Qt::Key_Down);
+    d->press(Qt::Key_Up);
+    d->advance(platform::PickerView::kSettleMs + 20);
+    EXPECT_EQ(readsAs(wheel->componentView(0)), QStringLiteral("%1年").arg(t.year() - 2));
+    ASSERT_TRUE(tabTo(wheel->componentView(1)));
+    d->press(Qt::Key_Home);
+    d->press(Qt::Key_Down);
+    d->press(Qt::Key_Down);
+    d->press(Qt::Key_Return);
+    d->advance(platform::PickerView::kSettleMs + 20);
+    EXPECT_EQ(readsAs(wheel->componentView(1)), QStringLiteral("3月"));
+    ASSERT_TRUE(tabTo(wheel->componentView(2)));
+    d->press(Qt::Key_End);
+    d->press(Qt::Key_Up);
+    d->advance(platform::PickerView::kSettleMs + 20);
+    const QDate turned(t.year() - 2, 3, 30);
+    EXPECT_EQ(editor->birthdayPickerView()->date(), turned);
+
+    QWidget* submit = d->find(QStringLiteral("提交"));
+    ASSERT_TRUE(tabTo(submit));
+    d->press(Qt::Key_Return);
+    ASSERT_TRUE(waitForHud("更新成功"));
+    EXPECT_EQ(sent("UpdateAge", "Birthday"), turned.toString("yyyy-MM-dd"));
 }
 
 TEST_F(Birthday, ARefusalKeepsTheDateAndTellsTheProfileNothing) {

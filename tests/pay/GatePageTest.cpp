@@ -12,6 +12,7 @@
 #include "platform/ui/screens/ProgressHUD.h"
 #include "platform/ui/web/WebView.h"
 #include "tests/pay/PayTestSupport.h"
+#include "tests/support/Accessibility.h"
 
 using namespace zt::test;
 
@@ -216,6 +217,43 @@ TEST_F(PayTest, TheFailedOrderToastOutlivesThePagesFinishedLoad) {
     EXPECT_EQ(d->hudText(), failed);
     d->advance(platform::ProgressHUD::displayDurationMs(failed));
     EXPECT_FALSE(d->hudVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// From the keyboard alone, with a screen reader listening: Tab goes into the page to its link
+// "立即缴费", and Return on the link opens the checkout as a click does. The page's content is on
+// the accessibility bus.
+TEST_F(PayTest, TabReachesThePaymentLinkAndReturnFollowsIt) {
+    activateAccessibility();
+    QPointer<ZTForidenWebViewController> page = openLoadedGatePage();
+    ASSERT_TRUE(page);
+    platform::WebView* web = page->mainWebView();
+    // The page's own tree under the view (the engine builds it while a screen reader listens).
+    const std::function<bool(QAccessibleInterface*)> holdsLink = [&](QAccessibleInterface* node) {
+        if (!node || !node->isValid()) return false;
+        if (node->role() == QAccessible::Link && node->text(QAccessible::Name) == "立即缴费")
+            return true;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (holdsLink(node->child(i))) return true;
+        return false;
+    };
+    EXPECT_TRUE(d->waitFor([&] { return holdsLink(accessibleOf(web)); }));
+    const auto inPage = [&] { return web->isAncestorOf(d->focused()); };
+    const auto focusedLink = [&] {
+        return runScript(web, QStringLiteral("(document.activeElement || {}).id || 'none'"));
+    };
+    // Tab until the page's link has the focus, the page moving it in its own time.
+    bool reached = false;
+    for (int i = 0; i < 10 && !reached; ++i) {
+        d->press(Qt::Key_Tab);
+        reached = inPage() && d->waitFor([&] { return focusedLink() == "pay"; }, 5000);
+    }
+    ASSERT_TRUE(reached);
+    d->press(Qt::Key_Return);
+    ASSERT_TRUE(waitForTop("ZTPayController"));
 }
 
 }  // namespace

@@ -441,17 +441,21 @@ TEST(Keyboard, EachScreenThatComesTakesTheFocus) {
     d.show(tabs);
     EXPECT_EQ(nameOf(d.focused()), QStringLiteral("首页"));
     EXPECT_TRUE(typedIn.isNull()) << "the old screens are gone";
-    // On to the bar, along it with the arrows, and Return switches.
+    // On to the bar, one stop at its selected item; the arrows go along it and switch, as on a
+    // tab list, the focus staying on the bar; the next Tab goes into the screen chosen.
     for (int i = 0; i < 5 && d.focused() != tabs->tabBar()->button(0); ++i) d.press(Qt::Key_Tab);
     ASSERT_EQ(d.focused(), tabs->tabBar()->button(0));
     d.press(Qt::Key_Right);
     EXPECT_EQ(d.focused(), tabs->tabBar()->button(1));
-    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
     d.press(Qt::Key_Right);
     EXPECT_EQ(d.focused(), tabs->tabBar()->button(1));
     d.press(Qt::Key_Return);
     EXPECT_EQ(tabs->selectedIndex(), 1);
+    d.press(Qt::Key_Tab);
     EXPECT_EQ(nameOf(d.focused()), QStringLiteral("广场"));
+    d.press(Qt::Key_Tab);
+    EXPECT_EQ(d.focused(), tabs->tabBar()->button(1)) << "the other items are no stops";
 }
 
 class Rows : public ViewController,

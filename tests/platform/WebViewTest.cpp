@@ -9,9 +9,11 @@
 
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/screens/ProgressHUD.h"
 #include "platform/ui/screens/TabBarController.h"
+#include "platform/ui/screens/ViewController.h"
 #include "platform/ui/web/WebEngine.h"
 #include "platform/ui/web/WebEngineSetup.h"
 #include "platform/ui/web/WebView.h"
@@ -276,6 +278,43 @@ TEST_F(WebViewTest, APageTakesTheFocusAfterTheTabBarAPickerAndTheDisplayWereMade
     QTest::mouseClick(web->pageSurface(), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(zt::test::waitFor([&] { return web->pageSurface()->hasFocus(); }, 5000));
     zt::test::spin(200);
+}
+
+// From the keyboard a page is one stop among the screen's controls: Tab goes into it, to its
+// first link (Shift+Tab: its last), on out of it past its last link, and Return follows a link.
+TEST_F(WebViewTest, TabGoesIntoThePageAndOutPastItsLastLink) {
+    zt::test::Driver d;
+    auto* screen = new ViewController();
+    screen->setTitle(QStringLiteral("新闻"));
+    auto* close = new Button(screen->view());
+    close->setTitle(QStringLiteral("关闭"));
+    close->setGeometry(10, 20, 80, 40);
+    auto* page = new WebView(screen->view());
+    page->setGeometry(0, 80, 375, 500);
+    page->loadRequest(QUrl(server.url("/page")));
+    d.show(screen);
+    ASSERT_TRUE(zt::test::waitFor(
+        [&] { return page->pageSurface() && !page->isLoading() && page->title() == "校园新闻"; },
+        20000));
+    const auto focusedLink = [&] {
+        std::optional<QString> id;
+        page->evaluateJavaScript("(document.activeElement || {}).id || 'none'", page,
+                                 [&](const QVariant& v) { id = v.toString(); });
+        zt::test::waitFor([&] { return id.has_value(); }, 10000);
+        return id.value_or("<none>");
+    };
+    const auto inPage = [&] { return page->isAncestorOf(d.focused()); };
+    for (int i = 0; i < 4 && !inPage(); ++i) d.press(Qt::Key_Tab);
+    ASSERT_TRUE(inPage());
+    ASSERT_TRUE(d.waitFor([&] { return focusedLink() == "next"; }));
+    d.press(Qt::Key_Tab);  // round to the screen itself, named by its title
+    ASSERT_TRUE(d.waitFor([&] { return d.focused() == screen->view(); }));
+    d.press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(inPage());
+    ASSERT_TRUE(d.waitFor([&] { return focusedLink() == "next"; }));
+    // Return follows the link.
+    d.press(Qt::Key_Return);
+    ASSERT_TRUE(d.waitFor([&] { return page->url().path() == "/second"; }));
 }
 
 TEST(WebEngineHostMapping, AddsEachDomainOnceToTheGivenRulesAndRefusesOddNames) {

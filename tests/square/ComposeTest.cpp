@@ -3,6 +3,7 @@
 // preview with its deletes, and the "Topic" post as it reaches the stand-in.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -471,6 +472,75 @@ TEST_F(ComposeTest, TheRealPostReachesTheStandInWithItsPhotosAndTopsTheFeed) {
                feed->topicItems().first()->content == "Topic with two photos";
     }));
     EXPECT_EQ(feed->topicItems().first()->imagePath.size(), 2) << "stored and served";
+}
+
+// From the keyboard alone: the camera button's sheet, its album, two photos picked with Space and
+// Return (each photo a stop of its own), and "完成(2)".
+TEST_F(ComposeTest, AlbumPhotosArePickedFromTheKeyboard) {
+    makePictures(4);
+    openRestingFeed();
+    const auto tabTo = [this](const std::function<bool(QWidget*)>& reached) {
+        for (int i = 0; i < 40; ++i) {
+            if (reached(d->focused())) return true;
+            d->press(Qt::Key_Tab);
+        }
+        return false;
+    };
+    const auto is = [](QWidget* target) { return [target](QWidget* w) { return w == target; }; };
+    d->press(Qt::Key_Tab, Qt::ShiftModifier);  // from the feed's title back to its bar
+    ASSERT_EQ(d->focused(), feed->cameraButton());
+    d->press(Qt::Key_Return);
+    d->settle();
+    ASSERT_NE(d->alert(), nullptr);
+    ASSERT_TRUE(tabTo(is(d->find("从手机相册选择"))));
+    d->press(Qt::Key_Return);
+    d->settle();
+    ASSERT_NE(album(), nullptr);
+    ASSERT_TRUE(d->waitFor([&] { return album()->gridView()->cellForItem({0, 3}) != nullptr; }));
+    const auto photo = [this](int i) {
+        return [this, i](QWidget* w) { return w == album()->gridView()->cellForItem({0, i}); };
+    };
+    ASSERT_TRUE(tabTo(photo(1)));
+    d->press(Qt::Key_Space);
+    ASSERT_TRUE(tabTo(photo(3)));
+    d->press(Qt::Key_Return);
+    EXPECT_EQ(album()->selectedCount(), 2);
+    EXPECT_TRUE(album()->gridView()->cellForItem({0, 3})->isSelected());
+    ASSERT_TRUE(tabTo(is(d->find("完成(2)"))));
+    d->press(Qt::Key_Return);
+    d->advance(1000);
+    d->settle();
+    ASSERT_NE(compose(), nullptr);
+    EXPECT_EQ(compose()->images().size(), 2);
+}
+
+// Without a held press: the camera button offers its long press to a screen reader, and the menu
+// key on the focused button does it; the text-only topic is then typed and sent from the keyboard.
+TEST_F(ComposeTest, TheLongPressByKeyPostsATextOnlyTopic) {
+    openRestingFeed();
+    QAccessibleInterface* camera = QAccessible::queryAccessibleInterface(feed->cameraButton());
+    EXPECT_TRUE(camera->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+    const auto tabTo = [this](QWidget* target) {
+        for (int i = 0; i < 40 && d->focused() != target; ++i) d->press(Qt::Key_Tab);
+        return d->focused() == target;
+    };
+    d->press(Qt::Key_Tab, Qt::ShiftModifier);  // from the feed's title back to its bar
+    ASSERT_EQ(d->focused(), feed->cameraButton());
+    d->press(Qt::Key_Menu);
+    d->settle();
+    EXPECT_EQ(d->alert(), nullptr) << "not the tap's sheet";
+    ASSERT_NE(compose(), nullptr);
+    EXPECT_EQ(compose()->type(), ZTSquareSendTopicController::TextOnly);
+    ASSERT_TRUE(tabTo(compose()->topicContentTextView()));
+    d->type(d->focused(), "只有文字");
+    standin->script("Topic", 200, R"({"Status":0,"Msg":""})");
+    ASSERT_TRUE(tabTo(d->find("发送")));
+    d->press(Qt::Key_Return);
+    ASSERT_TRUE(waitForRequests("Topic", 1));
+    const QJsonObject post = standin->requests("Topic").first().toObject();
+    EXPECT_EQ(post["form"].toObject()["Content"].toString(), "只有文字");
+    EXPECT_TRUE(post["files"].toArray().isEmpty());
 }
 
 TEST_F(ComposeTest, ThePlaceholderGoesAsEmptyTextAndTextOnlyCarriesNoFilePart) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/lists/LoadMoreFooter.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/lists/TableViewCell.h"
 #include "platform/ui/screens/Application.h"
 #include "platform/ui/screens/NavigationController.h"
 #include "square/ZTSqaureController.h"
@@ -382,6 +384,78 @@ TEST_F(SquareTest, NewMessageCountShowsAHeaderThatALaterZeroLeaves) {
     d->tap(header->infoButton());
     EXPECT_EQ(feed->newInfoNumber(), 0);
     EXPECT_EQ(feed->tableView()->tableHeaderView()->height(), 0);
+}
+
+namespace {
+
+// The row of the feed the focus is on (in its card or on a control of it), else -1.
+int focusedRow(ZTSqaureController* feed, QWidget* focused) {
+    for (QWidget* w = focused; w; w = w->parentWidget()) {
+        auto* cell = qobject_cast<platform::TableViewCell*>(w);
+        const auto ip = cell ? feed->tableView()->indexPathForCell(cell) : std::nullopt;
+        if (ip) return ip->row;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// From the keyboard: Down goes through every row and on to the footer at the end of what is
+// loaded, which loads the next page as scrolling there does, the focus going on to the first row
+// that came; at the end the footer says all is loaded.
+TEST_F(SquareTest, DownGoesThroughEveryPageOfTheFeed) {
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    LoadMoreFooter* footer = feed->loadMoreFooter();
+    for (int i = 0; i < 60 && focusedRow(feed, d->focused()) != 0; ++i) d->press(Qt::Key_Tab);
+    QList<int> reached = {focusedRow(feed, d->focused())};
+    for (int i = 0; i < 40; ++i) {
+        d->press(Qt::Key_Down);
+        if (d->focused() == footer) {
+            ASSERT_TRUE(d->waitFor([&] {
+                return d->focused() != footer || footer->state() == LoadMoreFooter::NoMoreData;
+            }));
+            if (d->focused() == footer) break;
+        }
+        reached << focusedRow(feed, d->focused());
+    }
+    QList<int> every;
+    for (int row = 0; row < 25; ++row) every << row;
+    EXPECT_EQ(reached, every);
+    EXPECT_EQ(d->focused(), footer);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(footer)->text(QAccessible::Name),
+              "已经全部加载完毕");
+    d->press(Qt::Key_Up);
+    EXPECT_EQ(focusedRow(feed, d->focused()), 24);
+}
+
+// Tab reaches the rows out of sight, Shift+Tab goes back up through them, and both Shift+Tab and
+// Up from the first row bring the header (the new-message button) back in sight.
+TEST_F(SquareTest, TabReachesRowsOutOfSightAndTheHeaderComesBack) {
+    standin->script("GetTopicList", 200, pageJson(1, 3, topics(10)));
+    openFeed();
+    ASSERT_TRUE(waitForRows(10));
+    finishRefresh();
+    auto* header = qobject_cast<ZTSquareNewInfosCell*>(feed->tableView()->tableHeaderView());
+    ASSERT_NE(header, nullptr);
+    QWidget* newInfos = header->infoButton();
+    for (int i = 0; i < 100 && focusedRow(feed, d->focused()) != 9; ++i) d->press(Qt::Key_Tab);
+    ASSERT_EQ(focusedRow(feed, d->focused()), 9);
+    EXPECT_TRUE(newInfos->visibleRegion().isEmpty()) << "scrolled away";
+    for (int i = 0; i < 100 && d->focused() != newInfos; ++i)
+        d->press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(d->focused(), newInfos);
+    EXPECT_FALSE(newInfos->visibleRegion().isEmpty());
+
+    d->press(Qt::Key_Tab);
+    ASSERT_EQ(focusedRow(feed, d->focused()), 0);
+    for (int i = 0; i < 9; ++i) d->press(Qt::Key_Down);
+    ASSERT_EQ(focusedRow(feed, d->focused()), 9);
+    EXPECT_TRUE(newInfos->visibleRegion().isEmpty());
+    for (int i = 0; i < 10; ++i) d->press(Qt::Key_Up);
+    EXPECT_EQ(d->focused(), newInfos);
+    EXPECT_FALSE(newInfos->visibleRegion().isEmpty());
 }
 
 TEST_F(SquareTest, ALikeTogglesInPlaceAndQuickTapsSendOneRequest) {

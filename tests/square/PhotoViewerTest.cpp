@@ -3,6 +3,7 @@
 // the album with a long press; and the detail's photo tap.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -168,6 +169,37 @@ TEST_F(PhotoViewerTest, OnePhotoHasNoDotsAndASwipeMovesTheDotsAndUnzoomsEveryPag
     EXPECT_EQ(page(3), nullptr);
     ASSERT_TRUE(waitForLoaded(0));
     EXPECT_NE(page(0)->imageview()->image().name(), "loading");
+}
+
+// From the keyboard: the photo in sight takes the focus and reads which one it is, Right and Left
+// turn the pages (the dots follow, the focus goes on to the photo that came, no further than the
+// ends), and Escape closes the viewer as a tap does.
+TEST_F(PhotoViewerTest, TheArrowsTurnThePhotosAndEscapeClosesTheViewer) {
+    openFeedWithPhotos();
+    ASSERT_NO_FATAL_FAILURE(openViewer(0, 0));
+    const auto place = [this] {
+        QWidget* f = d->focused();
+        return f ? QAccessible::queryAccessibleInterface(f)->text(QAccessible::Description)
+                 : QStringLiteral("(no focus)");
+    };
+    EXPECT_EQ(d->focused(), page(0)->scrollview());
+    EXPECT_EQ(place(), "1/4");
+    const QList<QPair<Qt::Key, QString>> turns = {{Qt::Key_Right, "2/4"},
+                                                  {Qt::Key_Right, "3/4"},
+                                                  {Qt::Key_Left, "2/4"},
+                                                  {Qt::Key_Left, "1/4"},
+                                                  {Qt::Key_Left, "1/4"}};
+    for (const auto& [key, expected] : turns) {
+        d->press(key);
+        EXPECT_EQ(place(), expected);
+        EXPECT_EQ(viewer()->pageControl()->currentPage() + 1, expected.section('/', 0, 0).toInt());
+    }
+    QPointer<ZTImageBrower> gone(viewer());
+    d->press(Qt::Key_Escape);
+    d->advance(platform::TapGesture::kMultiTapIntervalMs + ZTPhotoBrowerAnimater::kDurationMs);
+    d->settle();
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_EQ(d->topViewController(), feed);
 }
 
 TEST_F(PhotoViewerTest, ADoubleTapZoomsOnlyALoadedPhotoToItsMaximumAndBack) {

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/Accessible.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -310,6 +311,32 @@ void notifyAccessibleAction(QWidget* control) {
         if (o.owner) o.fn(control);
 }
 
+namespace {
+
+const char* kLongPressName = "zt_long_press";
+
+QAction* longPressOf(const QWidget* control) {
+    return control->findChild<QAction*>(QLatin1String(kLongPressName), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+void setLongPressAction(QWidget* control, const QObject* owner, std::function<void()> action) {
+    if (!control) return;
+    delete longPressOf(control);
+    auto* held = new QAction(control);
+    held->setObjectName(QLatin1String(kLongPressName));
+    QObject::connect(held, &QAction::triggered, owner, std::move(action));
+    QObject::connect(owner, &QObject::destroyed, held, &QObject::deleteLater);
+}
+
+bool runLongPressAction(QWidget* control) {
+    QAction* held = control && control->isEnabled() ? longPressOf(control) : nullptr;
+    if (!held) return false;
+    held->trigger();
+    return true;
+}
+
 ControlAccessible::ControlAccessible(QWidget* view, QAccessible::Role role, const QString& action)
     : QAccessibleWidget(view, role), action_(action) {}
 
@@ -322,6 +349,8 @@ QString ControlAccessible::text(QAccessible::Text t) const {
 QStringList ControlAccessible::actionNames() const {
     QStringList names;
     if (widget()->isEnabled() && canTap()) names << action_;
+    if (widget()->isEnabled() && longPressOf(widget()))
+        names << QAccessibleActionInterface::showMenuAction();
     return names + QAccessibleWidget::actionNames();
 }
 
@@ -331,6 +360,8 @@ void ControlAccessible::doAction(const QString& name) {
         if (widget()->isEnabled() && canTap()) tap();
         return;
     }
+    if (name == QAccessibleActionInterface::showMenuAction() && runLongPressAction(widget()))
+        return;
     QAccessibleWidget::doAction(name);
 }
 

@@ -54,6 +54,14 @@ void announce(QWidget* from, const QString& text);
 // told of the caret first takes the field for focused already and says nothing of it.
 void installAccessibleUpdateFilter();
 
+// What a long press on a control does on the phone, for those who cannot hold a press: a screen
+// reader offers it as the control's show-menu action, and the menu key (or Shift+F10) runs it on
+// the focused control. platform::LongPressGesture sets it for its view; a control reading
+// through ControlAccessible lists it. Bound to `owner`: gone with it.
+void setLongPressAction(QWidget* control, const QObject* owner, std::function<void()> action);
+// Runs the control's long-press action; false when it has none.
+bool runLongPressAction(QWidget* control);
+
 // Reading order of things laid out on a screen, given their rectangles (one coordinate system):
 // the indexes of `rects`, line by line (a rectangle whose middle lies below the current line's
 // bottom starts a new line) and left to right within a line.

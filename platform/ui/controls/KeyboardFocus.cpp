@@ -13,6 +13,8 @@ namespace {
 
 const char* kBackButtonProperty = "zt_back_button";
 const char* kReadableProperty = "zt_readable";
+const char* kTakesKeysProperty = "zt_takes_keys";
+const char* kSelectsScreenProperty = "zt_selects_screen";
 
 QRect windowRect(const QWidget* w) {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
@@ -43,6 +45,20 @@ void appendInOrder(const QWidget* container, const QList<QWidget*>& candidates,
 
 }  // namespace
 
+QRect shownRect(const QWidget* w) {
+    QRect shown = w->visibleRegion().boundingRect();
+    // A widget covered whole by what it holds (a cell by its picture, a web page by its surface)
+    // has no region of its own: it shows where they do.
+    if (shown.isEmpty()) {
+        for (QObject* o : w->children()) {
+            auto* child = qobject_cast<QWidget*>(o);
+            if (child && !child->isWindow() && child->isVisible())
+                shown |= shownRect(child).translated(child->pos()) & w->rect();
+        }
+    }
+    return shown;
+}
+
 bool isTextInput(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
     if (auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
@@ -50,13 +66,28 @@ bool isTextInput(const QWidget* w) {
     return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
 }
 
-QString defaultAction(QWidget* w) {
+namespace {
+
+QStringList actionNames(QWidget* w) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
     QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions) return QString();
-    for (const QString& name : actions->actionNames())
-        if (name != QAccessibleActionInterface::setFocusAction()) return name;
+    return actions ? actions->actionNames() : QStringList();
+}
+
+}  // namespace
+
+QString defaultAction(QWidget* w) {
+    // Turning a value up or down is what its arrows do, not what Return does.
+    static const QStringList kNotDefault = {QAccessibleActionInterface::setFocusAction(),
+                                            QAccessibleActionInterface::increaseAction(),
+                                            QAccessibleActionInterface::decreaseAction()};
+    for (const QString& name : actionNames(w))
+        if (!kNotDefault.contains(name)) return name;
     return QString();
+}
+
+bool isAdjustable(QWidget* w) {
+    return actionNames(w).contains(QAccessibleActionInterface::increaseAction());
 }
 
 bool isNamedScreen(const QWidget* w) {
@@ -65,8 +96,12 @@ bool isNamedScreen(const QWidget* w) {
 
 bool isReachable(QWidget* w) {
     if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) return false;
-    if (w->visibleRegion().isEmpty()) return false;  // scrolled or clipped out of sight
-    return isTextInput(w) || isNamedScreen(w) || isReadable(w) || !defaultAction(w).isEmpty();
+    // What lies inside a control taking the keys itself is its own to reach.
+    if (QWidget* taker = keysTakenBy(w); taker && taker != w) return false;
+    if (shownRect(w).isEmpty()) return false;  // scrolled or clipped out of sight
+    if (keysTakenBy(w)) return true;
+    return isTextInput(w) || isNamedScreen(w) || isReadable(w) || isAdjustable(w) ||
+           !defaultAction(w).isEmpty();
 }
 
 void setReadable(QWidget* text) {
@@ -84,6 +119,26 @@ bool isReadable(const QWidget* w) {
 void setReachable(QWidget* control) {
     // A field keeps taking the focus when tapped: that is how it is typed into.
     if (control && !isTextInput(control)) control->setFocusPolicy(Qt::TabFocus);
+}
+
+void setTakesKeys(QWidget* control) {
+    if (!control) return;
+    control->setProperty(kTakesKeysProperty, true);
+    control->setFocusPolicy(Qt::TabFocus);
+}
+
+QWidget* keysTakenBy(QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (w->property(kTakesKeysProperty).toBool()) return w;
+    return nullptr;
+}
+
+void setSelectsScreen(QWidget* control) {
+    if (control) control->setProperty(kSelectsScreenProperty, true);
+}
+
+bool selectsScreen(const QWidget* w) {
+    return w && w->property(kSelectsScreenProperty).toBool();
 }
 
 void setBackButton(QWidget* button) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -22,8 +23,23 @@ void setReadable(QWidget* text);
 // Whether `w` was made a readable stop.
 bool isReadable(const QWidget* w);
 
+// Lets a control that moves the focus among stops of its own (a web page among its links) take
+// Tab, Shift+Tab, Return and Space itself while the focus lies in it. Tab stops at it, the focus
+// going on to its first stop (Shift+Tab: its last); it hands the focus back to the window past
+// its last (or before its first) stop, through Qt's focusNextPrevChild.
+void setTakesKeys(QWidget* control);
+// The control taking the keys itself that `w` is or lies in, else null.
+QWidget* keysTakenBy(QWidget* w);
+
+// Marks a control that switches the screen shown beside it (a tab of a tab bar): the focus stays
+// on it as the screen it chose comes, as on a desktop's tab list, and the next Tab goes on into
+// that screen.
+void setSelectsScreen(QWidget* control);
+bool selectsScreen(const QWidget* w);
+
 // Names the back button of a screen that draws its own bar instead of the navigation bar: Escape
-// then taps it, as it taps the navigation bar's back button (or left item) elsewhere.
+// then taps it, as it taps the navigation bar's back button (or left item) elsewhere. A control
+// that is no button (a photo a tap closes) has its default action run.
 void setBackButton(QWidget* button);
 // Whether `w` was named a screen's own back button.
 bool isBackButton(const QWidget* w);
@@ -37,14 +53,19 @@ QList<QWidget*> chain(QWidget* scope);
 // focus lies elsewhere.
 QWidget* focusedWithin(QWidget* container, const std::function<bool(QWidget*)>& accept);
 
+// The part of `w` in sight, in its own coordinates (what its children show of it included).
+QRect shownRect(const QWidget* w);
 // A field that takes typing (not read-only).
 bool isTextInput(const QWidget* w);
 // The action a screen reader's press runs on the control (focusing aside), if it offers one now.
 QString defaultAction(QWidget* w);
+// A control whose value the arrows turn (a picker's column), as a screen reader's increase and
+// decrease do.
+bool isAdjustable(QWidget* w);
 // A screen named by its title (a view controller's view with an accessible name).
 bool isNamedScreen(const QWidget* w);
-// Whether Tab stops at `w` now: a field, a named screen, a readable text or a control with an
-// action, taking Tab, enabled and in sight.
+// Whether Tab stops at `w` now: a field, a named screen, a readable text, a control with an
+// action or one the arrows turn, taking Tab, enabled and in sight.
 bool isReachable(QWidget* w);
 
 }  // namespace platform::keyboard

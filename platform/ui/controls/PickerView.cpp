@@ -1,5 +1,6 @@
 #include "platform/ui/controls/PickerView.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "platform/ui/controls/Accessible.h"
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/layout/Animation.h"
 
@@ -32,6 +34,7 @@ public:
     Column(PickerView* picker, int component)
         : QWidget(picker), picker_(picker), index_(component) {
         installAccessibleFactory(&Column::accessible);
+        keyboard::setReachable(this);
     }
 
     int rows = 0;
@@ -156,14 +159,29 @@ protected:
         }
         settleOn(std::clamp(row, 0, rows - 1));
     }
+    // Up and Down turn the focused column by a row, Home and End to its first and last row.
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+            case Qt::Key_Up:
+                return step(-1);
+            case Qt::Key_Down:
+                return step(1);
+            case Qt::Key_Home:
+                return step(-selected);
+            case Qt::Key_End:
+                return step(rows - 1 - selected);
+            default:
+                return QWidget::keyPressEvent(e);
+        }
+    }
     void wheelEvent(QWheelEvent* e) override {
         if (rows == 0) return;
         step(e->angleDelta().y() > 0 ? -1 : (e->angleDelta().y() < 0 ? 1 : 0));
         e->accept();
     }
 
-    // A notch of the mouse wheel, a tap on the next or previous row and a screen reader's
-    // increase or decrease each turn the wheel by one row.
+    // A notch of the mouse wheel, a tap on the next or previous row, an arrow key and a screen
+    // reader's increase or decrease each turn the wheel by one row.
     void step(int by) {
         if (rows > 0 && by != 0) settleOn(std::clamp(selected + by, 0, rows - 1));
     }

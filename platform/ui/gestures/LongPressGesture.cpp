@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QMouseEvent>
 
+#include "platform/ui/controls/Accessible.h"
+
 namespace platform {
 namespace {
 constexpr qreal kAllowableMovement = 10;
@@ -15,6 +17,10 @@ LongPressGesture::LongPressGesture(QWidget* target, qint64 minimumPressMs)
         if (!pressing_ || !target_) return;
         fired_ = true;
         emit recognized(start_);
+    });
+    // A screen reader's or the keyboard's long press: held in the middle.
+    setLongPressAction(target, this, [this] {
+        if (target_) emit recognized(QRectF(target_->rect()).center());
     });
 }
 

@@ -263,6 +263,26 @@ void CollectionView::keyPressEvent(QKeyEvent* event) {
     if (CollectionViewCell* next = cellForItem(*to)) next->setFocus(Qt::OtherFocusReason);
 }
 
+bool CollectionView::focusBeyond(QWidget*, bool forward) {
+    auto* cell =
+        qobject_cast<CollectionViewCell*>(keyboard::focusedWithin(this, [this](QWidget* w) {
+            auto* c = qobject_cast<CollectionViewCell*>(w);
+            return c && indexPathForCell(c);
+        }));
+    if (!cell) return false;
+    QList<IndexPath> all;
+    for (int s = 0; s < numberOfSections(); ++s)
+        for (int i = 0; i < numberOfItems(s); ++i) all.append(IndexPath{s, i});
+    const qsizetype to = all.indexOf(*indexPathForCell(cell)) + (forward ? 1 : -1);
+    if (to < 0 || to >= all.size()) return false;
+    scrollToItem(all[to]);
+    CollectionViewCell* next = cellForItem(all[to]);
+    if (!next) return false;
+    const QList<QWidget*> stops = forward ? QList<QWidget*>() : keyboard::chain(next);
+    (stops.isEmpty() ? next : stops.last())->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void CollectionView::resizeEvent(QResizeEvent* event) {
     const bool sideways = layout_.scrollDirection == FlowLayout::ScrollDirection::Horizontal;
     if (dataSource_ && (width() != measuredWidth_ || (sideways && height() != measuredHeight_)))

@@ -122,6 +122,9 @@ public:
     QList<CollectionViewCell*> visibleCells() const;
     int createdCellCount() const { return cells_.created; }
 
+    // Tab goes on to the items out of sight, one after another.
+    bool focusBeyond(QWidget* from, bool forward) override;
+
 protected:
     void layoutContent() override;
     void tapAt(QPointF contentPoint) override;

@@ -6,6 +6,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/ui/controls/Accessible.h"
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/layout/VisibleTimer.h"
 #include "platform/ui/lists/ScrollView.h"
 
@@ -13,6 +15,26 @@ namespace platform {
 namespace {
 constexpr int kHeight = 44;
 constexpr int kSpinnerSize = 20;
+
+// The footer reads as a button named by its state; while it is idle its press loads more, as a
+// tap does (a stop of the keyboard then).
+class FooterAccessible : public ControlAccessible {
+public:
+    explicit FooterAccessible(LoadMoreFooter* footer)
+        : ControlAccessible(footer, QAccessible::Button) {}
+    static QAccessibleInterface* factory(const QString&, QObject* object) {
+        auto* footer = qobject_cast<LoadMoreFooter*>(object);
+        return footer ? new FooterAccessible(footer) : nullptr;
+    }
+
+protected:
+    bool canTap() const override { return footer()->state() == LoadMoreFooter::Idle; }
+    void tap() override { footer()->beginRefreshing(); }
+
+private:
+    LoadMoreFooter* footer() const { return static_cast<LoadMoreFooter*>(widget()); }
+};
+
 }  // namespace
 
 LoadMoreFooter::LoadMoreFooter(std::function<void()> action, QWidget* parent)
@@ -36,7 +58,9 @@ LoadMoreFooter::LoadMoreFooter(std::function<void()> action, QWidget* parent)
         update();
     });
     runWhileVisible(spin_, this);
+    installAccessibleFactory(&FooterAccessible::factory);
     setAccessibleName(kIdleText);
+    keyboard::setReachable(this);
 }
 
 LoadMoreFooter::~LoadMoreFooter() = default;

@@ -1,9 +1,11 @@
 #include "platform/ui/lists/ScrollView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/lists/EmptyDataSet.h"
 #include "platform/ui/lists/LoadMoreFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
@@ -252,6 +254,26 @@ void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
 QPointF ScrollView::pageFor(QPointF from, QPointF now) const {
     return QPointF(restingPage(now.x(), from.x(), width(), maxOffsetX()),
                    restingPage(now.y(), from.y(), height(), maxOffsetY() - minOffsetY()));
+}
+
+bool ScrollView::focusBeyond(QWidget*, bool) {
+    return false;
+}
+
+void ScrollView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (!pagingEnabled_ || !scrollEnabled_ || (key != Qt::Key_Left && key != Qt::Key_Right))
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    const QPointF turned = offset_ + QPointF(key == Qt::Key_Right ? width() : -width(), 0);
+    const QPointF to = pageFor(offset_, turned);
+    if (to == offset_) return;
+    const bool focusedWithin = keyboard::focusedWithin(this, [](QWidget*) { return true; });
+    setContentOffset(to);
+    emit didEndDecelerating();
+    if (focusedWithin) {
+        if (QWidget* first = keyboard::chain(this).value(0)) first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ScrollView::wheelEvent(QWheelEvent* event) {

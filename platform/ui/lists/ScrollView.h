@@ -46,7 +46,8 @@ public:
     void setAlwaysBounceVertical(bool on) { alwaysBounceVertical_ = on; }
     // Paging: the content comes to rest only at whole multiples of the view's size. A drag that
     // ends moves it at once to the page the finger went towards (once past a fifth of a page,
-    // never more than one page), a horizontal wheel notch turns one page; then didEndDecelerating.
+    // never more than one page), a horizontal wheel notch or an arrow key turns one page; then
+    // didEndDecelerating.
     bool isPagingEnabled() const { return pagingEnabled_; }
     void setPagingEnabled(bool on) { pagingEnabled_ = on; }
     bool isScrollEnabled() const { return scrollEnabled_; }
@@ -81,6 +82,12 @@ public:
     void reloadEmptyDataSet(int itemCount);
     EmptyDataSetView* emptyDataSetView() const { return emptyView_; }
 
+    // The keyboard, as the focus is about to leave the list from `from` (a control inside it):
+    // moves it to a stop the list holds out of sight instead (a row to come, the load-more
+    // footer, a header scrolled away), brought in sight. False when there is none; a list makes
+    // only the rows in sight, so Tab would otherwise never reach the others.
+    virtual bool focusBeyond(QWidget* from, bool forward);
+
 signals:
     void didScroll(QPointF offset);
     void willBeginDragging();
@@ -105,6 +112,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // With paging, Left and Right turn a page as a wheel notch does; the focus, when it was in
+    // the page that went, goes on into the page that came.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void placeControls();

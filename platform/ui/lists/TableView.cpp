@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/lists/CellAccessible.h"
+#include "platform/ui/lists/LoadMoreFooter.h"
 
 namespace platform {
 
@@ -222,6 +223,7 @@ void TableView::reloadData() {
     int total = 0;
     for (int s = 0; s < numberOfSections(); ++s) total += numberOfRows(s);
     reloadEmptyDataSet(total);
+    focusRowAfterLoad();
 }
 
 void TableView::reloadRows(const QList<IndexPath>& indexPaths, RowAnimation) {
@@ -232,6 +234,7 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths, RowAnimation) {
     if (!countsMatchDataSource()) {
         measure();
         layoutContent();
+        focusRowAfterLoad();
         return;
     }
     for (const IndexPath& ip : indexPaths) {
@@ -242,6 +245,7 @@ void TableView::reloadRows(const QList<IndexPath>& indexPaths, RowAnimation) {
     }
     retop();
     layoutContent();
+    focusRowAfterLoad();
 }
 
 void TableView::insertRows(const QList<IndexPath>& indexPaths, RowAnimation) {
@@ -277,6 +281,7 @@ void TableView::insertRows(const QList<IndexPath>& indexPaths, RowAnimation) {
     int total = 0;
     for (int s = 0; s < numberOfSections(); ++s) total += numberOfRows(s);
     reloadEmptyDataSet(total);
+    focusRowAfterLoad();
 }
 
 void TableView::reloadRowsFrom(const IndexPath& first, RowAnimation animation) {
@@ -367,28 +372,108 @@ void TableView::scrollToRow(const IndexPath& ip) {
     setContentOffset({contentOffset().x(), std::clamp(r.top(), minOffsetY(), maxOffsetY())});
 }
 
-void TableView::keyPressEvent(QKeyEvent* event) {
-    auto* cell = qobject_cast<TableViewCell*>(keyboard::focusedWithin(this, [this](QWidget* w) {
-        auto* c = qobject_cast<TableViewCell*>(w);
-        return c && indexPathForCell(c);
-    }));
-    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
-    if (!cell || !step) return ScrollView::keyPressEvent(event);
-    event->accept();
-    IndexPath to = *indexPathForCell(cell);
-    // The next row, across sections (an empty section has none).
+TableViewCell* TableView::focusedCell() const {
+    return qobject_cast<TableViewCell*>(
+        keyboard::focusedWithin(const_cast<TableView*>(this), [this](QWidget* w) {
+            auto* c = qobject_cast<TableViewCell*>(w);
+            return c && indexPathForCell(c);
+        }));
+}
+
+// The row `step` rows on (across sections; an empty section has none), if there is one.
+std::optional<IndexPath> TableView::rowBeside(IndexPath to, int step) const {
     do {
         to.row += step;
         if (to.row < 0) {
-            if (--to.section < 0) return;
+            if (--to.section < 0) return std::nullopt;
             to.row = numberOfRows(to.section);
         } else if (to.row >= numberOfRows(to.section)) {
-            if (++to.section >= numberOfSections()) return;
+            if (++to.section >= numberOfSections()) return std::nullopt;
             to.row = -1;
         }
     } while (to.row < 0 || to.row >= numberOfRows(to.section));
-    scrollRectToVisible(rectForRow(to));
-    if (TableViewCell* next = cellForRow(to)) next->setFocus(Qt::OtherFocusReason);
+    return to;
+}
+
+void TableView::focusRow(const IndexPath& ip, bool lastStop) {
+    scrollRectToVisible(rectForRow(ip));
+    TableViewCell* cell = cellForRow(ip);
+    if (!cell) return;
+    const QList<QWidget*> stops = lastStop ? keyboard::chain(cell) : QList<QWidget*>();
+    (stops.isEmpty() ? cell : stops.last())->setFocus(Qt::OtherFocusReason);
+}
+
+bool TableView::focusFooter(const IndexPath& after, bool evenWithNothingToLoad) {
+    LoadMoreFooter* footer = loadMoreFooter();
+    if (!footer || footer->isHidden()) return false;
+    if (!evenWithNothingToLoad && footer->state() != LoadMoreFooter::Idle) return false;
+    scrollRectToVisible(QRectF(0, contentSize().height(), width(), footer->height()));
+    footer->setFocus(Qt::OtherFocusReason);
+    rowAfterLoad_ = after;
+    footer->beginRefreshing();
+    return true;
+}
+
+bool TableView::focusHeader() {
+    if (!header_ || header_->isHidden()) return false;
+    scrollToTop();
+    const QList<QWidget*> stops = keyboard::chain(header_);
+    if (stops.isEmpty()) return false;
+    stops.last()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void TableView::focusRowAfterLoad() {
+    if (!rowAfterLoad_) return;
+    QWidget* footer = loadMoreFooter();
+    if (!footer || window()->focusWidget() != footer) {
+        rowAfterLoad_.reset();
+        return;
+    }
+    if (auto next = rowBeside(*rowAfterLoad_, 1)) {
+        rowAfterLoad_.reset();
+        focusRow(*next, false);
+    }
+}
+
+void TableView::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
+    if (!step) return ScrollView::keyPressEvent(event);
+    TableViewCell* cell = focusedCell();
+    if (!cell) {
+        // Up from the footer: the last row.
+        const auto last = rowBeside({numberOfSections(), 0}, -1);
+        if (step > 0 || !last || !loadMoreFooter() || window()->focusWidget() != loadMoreFooter())
+            return ScrollView::keyPressEvent(event);
+        event->accept();
+        return focusRow(*last, false);
+    }
+    event->accept();
+    const IndexPath from = *indexPathForCell(cell);
+    if (auto to = rowBeside(from, step)) return focusRow(*to, false);
+    if (step > 0)
+        focusFooter(from, true);
+    else
+        focusHeader();
+}
+
+bool TableView::focusBeyond(QWidget* from, bool forward) {
+    TableViewCell* cell = focusedCell();
+    if (!cell) {
+        // Back from the footer to the last row, on from a tall header to the first.
+        const bool inFooter = loadMoreFooter() && loadMoreFooter()->isAncestorOf(from);
+        const bool inHeader = header_ && header_->isAncestorOf(from);
+        const auto row = forward ? rowBeside({0, -1}, 1) : rowBeside({numberOfSections(), 0}, -1);
+        if (!row || !(forward ? inHeader : inFooter || from == loadMoreFooter())) return false;
+        focusRow(*row, !forward);
+        return true;
+    }
+    const IndexPath at = *indexPathForCell(cell);
+    if (auto to = rowBeside(at, forward ? 1 : -1)) {
+        focusRow(*to, !forward);
+        return true;
+    }
+    return forward ? focusFooter(at, false) : focusHeader();
 }
 
 void TableView::tapAt(QPointF contentPoint) {

@@ -142,6 +142,8 @@ public:
         return cells_.indexPathOf(cell);
     }
 
+    bool focusBeyond(QWidget* from, bool forward) override;
+
     // Widgets made since the table was created (reused ones are not counted again).
     int createdCellCount() const { return cells_.created; }
     // Rows measured (heightForRow asked) since the table was created.
@@ -150,7 +152,9 @@ public:
 protected:
     void layoutContent() override;
     void tapAt(QPointF contentPoint) override;
-    // Up and down move the focus from row to row, bringing the row in sight.
+    // Up and down move the focus from row to row, bringing the row in sight: down from the last
+    // row to the load-more footer, which loads more as scrolling there does (the focus then goes
+    // on to the first row that came), up from the first row back to the header.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -173,6 +177,13 @@ private:
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);
     void applyLook(TableViewCell* cell, const IndexPath& indexPath);
     qreal headerHeight() const;
+    // The keyboard's moves (keyPressEvent, focusBeyond).
+    TableViewCell* focusedCell() const;
+    std::optional<IndexPath> rowBeside(IndexPath from, int step) const;
+    void focusRow(const IndexPath& indexPath, bool lastStop);
+    bool focusFooter(const IndexPath& after, bool evenWithNothingToLoad);
+    bool focusHeader();
+    void focusRowAfterLoad();
 
     Weak<TableViewDataSource> dataSource_;
     Weak<TableViewDelegate> delegate_;
@@ -189,6 +200,9 @@ private:
     std::optional<IndexPath> selected_;
     bool fitContent_ = false;
     bool laying_ = false;
+    // The last row when the keyboard went on to the footer: the row after it takes the focus
+    // once it has come.
+    std::optional<IndexPath> rowAfterLoad_;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/Accessible.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/KeyboardFocus.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/screens/AlertController.h"
 #include "platform/ui/screens/NavigationBar.h"
 #include "platform/ui/screens/Overlay.h"
@@ -89,6 +90,8 @@ private:
     void place() {
         QWidget* w = target_.data();
         if (!inUse_ || !w || !w->isVisible() || w->window() != window()) return hide();
+        // A web page shows the focus among its links itself.
+        if (keyboard::keysTakenBy(w)) return hide();
         const QRect at(w->mapTo(window(), QPoint(0, 0)), w->size());
         visible_ = at & window()->rect();
         for (QWidget* p = w->parentWidget(); p && p != window(); p = p->parentWidget())
@@ -148,6 +151,8 @@ void focusInto(QWidget* view, QWidget* left) {
     // Qt's page stacks hand the focus to a page that comes, even to an unnamed one: only a control
     // the screen focused counts as its own choice.
     if (holds(view, focused) && focused->isVisible() && isReachable(focused)) return;
+    // A tab chosen from the keyboard keeps the focus as its screen comes.
+    if (selectsScreen(focused) && focused->isVisible() && holds(scope(window), focused)) return;
     QWidget* target = nullptr;
     if (isNamedScreen(view)) {
         target = view;
@@ -289,6 +294,9 @@ bool KeyboardNavigator::keyPress(QKeyEvent* event) {
         return false;
     QWidget* focused = window_->focusWidget();
     if (focused && !focused->hasFocus()) focused = nullptr;
+    // A web page moves among its links and follows them itself, and hands the focus back past
+    // its ends (Window::focusNextPrevChild).
+    if (focused && keyboard::keysTakenBy(focused) && event->key() != Qt::Key_Escape) return false;
     switch (event->key()) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
@@ -296,6 +304,10 @@ bool KeyboardNavigator::keyPress(QKeyEvent* event) {
             return true;
         case Qt::Key_Escape:
             return escape();
+        case Qt::Key_Menu:
+            return runLongPressAction(focused);
+        case Qt::Key_F10:
+            return (event->modifiers() & Qt::ShiftModifier) && runLongPressAction(focused);
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space: {
@@ -329,6 +341,15 @@ void KeyboardNavigator::moveFocus(bool forward) {
     for (QWidget* w = focused; w && at < 0; w = w->parentWidget()) at = reachable.indexOf(w);
     const qsizetype n = reachable.size();
     const qsizetype next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
+    // A list makes only the rows in sight: leaving one, the focus goes first to what it holds out
+    // of sight (the rows to come, its footer, the header it scrolled away).
+    for (QWidget* w = focused; w && w != window_; w = w->parentWidget()) {
+        auto* list = qobject_cast<ScrollView*>(w);
+        if (!list || w == focused) continue;
+        // (A list that is itself a screen named by its title is a stop outside its rows.)
+        const bool leaves = reachable[next] == list || !list->isAncestorOf(reachable[next]);
+        if (leaves && list->focusBeyond(focused, forward)) return;
+    }
     reachable[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
@@ -390,9 +411,14 @@ bool KeyboardNavigator::escape() {
     for (QWidget* w : within->findChildren<QWidget*>())
         if (keyboard::isBackButton(w)) backs << w;
     for (QWidget* w : backs) {
-        auto* back = qobject_cast<QAbstractButton*>(w);
-        if (back && back->isVisible() && back->isEnabled()) {
+        if (!w || !w->isVisible() || !w->isEnabled()) continue;
+        if (auto* back = qobject_cast<QAbstractButton*>(w)) {
             back->click();
+            return true;
+        }
+        // A screen whose tap closes it (the photo viewer).
+        if (const QString action = keyboard::defaultAction(w); !action.isEmpty()) {
+            QAccessible::queryAccessibleInterface(w)->actionInterface()->doAction(action);
             return true;
         }
     }

@@ -44,8 +44,9 @@ class FocusRing;
 // within the focus scope in reading order, round from the last to the first; Return or Space on a
 // control runs its default action; Return in a field moves to the next field or, in the last,
 // presses the form's main button; Escape closes an alert or a sheet as its cancel would, or goes
-// back where the back button would. A ring shows where focus is from the first key on, until the
-// next touch or screen reader action.
+// back where the back button would; the menu key or Shift+F10 does what a long press on the
+// control does. A ring shows where focus is from the first key on, until the next touch or
+// screen reader action.
 class KeyboardNavigator : public QObject {
 public:
     explicit KeyboardNavigator(Window* window);

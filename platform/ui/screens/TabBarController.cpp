@@ -21,6 +21,7 @@ public:
     TabButton(TabBarItem* item, QWidget* parent) : QAbstractButton(parent), item_(item) {
         setCheckable(true);
         keyboard::setReachable(this);
+        keyboard::setSelectsScreen(this);
         setCursor(Qt::PointingHandCursor);
         setFont(systemFont(10));
         setObjectName(QStringLiteral("tabBarButton"));
@@ -137,8 +138,11 @@ void TabBar::setItems(const QList<TabBarItem*>& items) {
 
 void TabBar::setSelectedIndex(int index) {
     selected_ = index;
-    for (int i = 0; i < buttons_.size(); ++i)
+    // The bar is one stop of Tab, at its selected item; the arrows go along it.
+    for (int i = 0; i < buttons_.size(); ++i) {
         static_cast<QAbstractButton*>(buttons_[i])->setChecked(i == index);
+        buttons_[i]->setFocusPolicy(i == index ? Qt::TabFocus : Qt::NoFocus);
+    }
 }
 
 void TabBar::setBackgroundImage(const Image& image) {
@@ -164,8 +168,12 @@ void TabBar::keyPressEvent(QKeyEvent* e) {
         keyboard::focusedWithin(this, [this](QWidget* w) { return buttons_.contains(w); });
     if (!step || !focused) return QWidget::keyPressEvent(e);
     e->accept();
-    if (QWidget* next = buttons_.value(buttons_.indexOf(focused) + step))
+    // As on a tab list: the item the arrow reaches is chosen, as a tap chooses it.
+    const int to = int(buttons_.indexOf(focused)) + step;
+    if (QWidget* next = buttons_.value(to)) {
+        emit tapped(to);
         next->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TabBar::paintEvent(QPaintEvent*) {

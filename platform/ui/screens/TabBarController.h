@@ -39,7 +39,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    // Left and right move the focus from item to item; Return or Space then switches.
+    // Left and right move the focus from item to item and switch to it, as on a tab list; Tab
+    // stops at the selected item only.
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

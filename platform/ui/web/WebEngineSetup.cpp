@@ -18,6 +18,11 @@ void prepareBeforeApplication() {
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    // On Linux the engine keeps a page's content off the accessibility bus unless asked: a screen
+    // reader would hear nothing of an article or the payment page. The engine builds the page's
+    // accessible tree only while an assistive tool is listening, so this costs nothing otherwise.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
 }
 
 namespace {

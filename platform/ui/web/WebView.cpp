@@ -1,5 +1,6 @@
 #include "platform/ui/web/WebView.h"
 
+#include <QFocusEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "platform/foundation/Modules.h"
 #include "platform/net/HTTPCookieStorage.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/web/WebEngine.h"
 
 namespace platform {
@@ -135,6 +137,30 @@ WebView::WebView(QWidget* parent) : QWidget(parent) {
     events.titleChanged = [this](const QString& title) { emit titleChanged(title); };
     engine_.reset(engine->createView(this, std::move(events)));
     layout->addWidget(engine_->widget());
+    keyboard::setTakesKeys(this);
+}
+
+void WebView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    QWidget* surface = pageSurface();
+    if (!surface) return;
+    const Qt::FocusReason reason = event->reason();
+    surface->setFocus(reason);
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+    // Come by Tab, the page's first link (or field) takes the focus, by Shift+Tab its last, as in
+    // a browser; from there the engine's own Tab goes on through the page.
+    static const QString kFocusEnd = QStringLiteral(
+        "(function (last) {"
+        "  var all = Array.prototype.filter.call(document.querySelectorAll("
+        "    'a[href], area[href], button, input:not([type=hidden]), select, textarea,"
+        "     [tabindex]:not([tabindex=\"-1\"]), [contenteditable=true]'),"
+        "    function (e) { return !e.disabled && e.getClientRects().length > 0; });"
+        "  if (all.length) all[last ? all.length - 1 : 0].focus();"
+        "})(%1);");
+    engine_->runJavaScript(
+        kFocusEnd.arg(reason == Qt::BacktabFocusReason ? QStringLiteral("true")
+                                                       : QStringLiteral("false")),
+        [](const QVariant&) {});
 }
 
 WebView::~WebView() {

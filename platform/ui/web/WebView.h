@@ -54,7 +54,8 @@ public:
 // scripts, walks back in its history and reports start, progress, finish and failure. While the
 // platform's reachability monitor says the network is down, loads fail at once with -1009 and
 // nothing is sent. Cookies of the shared HTTP cookie store reach the engine's cookie store (see
-// WebView::installCookieMirror).
+// WebView::installCookieMirror). From the keyboard the page is one stop of the window, Tab and
+// Shift+Tab going on through its links and out past the last, Return following a link.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -107,6 +108,11 @@ public:
 signals:
     void progressChanged(float progress);
     void titleChanged(const QString& title);
+
+protected:
+    // Focus given to the view goes on into the page, with its reason: Tab focuses the page's first
+    // link, Shift+Tab its last.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     bool allowNavigation(const QUrl& url, WebViewDelegate::NavigationType type, bool isMainFrame);
