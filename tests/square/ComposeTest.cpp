@@ -497,13 +497,16 @@ TEST_F(ComposeTest, AlbumPhotosArePickedFromTheKeyboard) {
     d->settle();
     ASSERT_NE(album(), nullptr);
     ASSERT_TRUE(d->waitFor([&] { return album()->gridView()->cellForItem({0, 3}) != nullptr; }));
+    ASSERT_TRUE(d->waitFor([this] { return album()->isListed(); }));
     const auto photo = [this](int i) {
         return [this, i](QWidget* w) { return w == album()->gridView()->cellForItem({0, i}); };
     };
     ASSERT_TRUE(tabTo(photo(1)));
     d->press(Qt::Key_Space);
+    ASSERT_TRUE(d->waitFor([this] { return !album()->isReading(1); }));
     ASSERT_TRUE(tabTo(photo(3)));
     d->press(Qt::Key_Return);
+    ASSERT_TRUE(d->waitFor([this] { return !album()->isReading(3); }));
     EXPECT_EQ(album()->selectedCount(), 2);
     EXPECT_TRUE(album()->gridView()->cellForItem({0, 3})->isSelected());
     ASSERT_TRUE(tabTo(is(d->find("完成(2)"))));
