@@ -25,13 +25,14 @@ inline QByteArray topicDetail(int comments) {
     for (int i = 0; i < comments; ++i) {
         const auto& source = students[i % 3];
         const auto& target = students[i % 3 == 2 ? 2 : 1];
-        items.append(QJsonObject{{"AvatarUrl", avatar},
-                                 {"CommentTime", QStringLiteral("10月%1日 下午3:%2").arg(1 + i % 28).arg(i % 60)},
-                                 {"Content", text},
-                                 {"SourceAccountID", source.id},
-                                 {"SourceAccountName", source.name},
-                                 {"TargetAccountID", target.id},
-                                 {"TargetAccountName", target.name}});
+        items.append(QJsonObject{
+            {"AvatarUrl", avatar},
+            {"CommentTime", QStringLiteral("10月%1日 下午3:%2").arg(1 + i % 28).arg(i % 60)},
+            {"Content", text},
+            {"SourceAccountID", source.id},
+            {"SourceAccountName", source.name},
+            {"TargetAccountID", target.id},
+            {"TargetAccountName", target.name}});
     }
     const QJsonObject topic{{"TopicID", "1"},
                             {"Time", "10月1日 下午3:00"},

@@ -551,8 +551,8 @@ int main(int argc, char** argv) {
         "%d rows); flick pause p99 at rows %d-%d within 2x of rows 0-%d (%.2fx); cache file at "
         "most 5 MB after the trim\n",
         detail.last().value(5).toDouble(), ratio(detail.last().value(0).toDouble(), openBase),
-        detail.last().value(2).toDouble(),
-        detail.last().value(3).toDouble(), detail.last().value(1).toDouble(),
+        detail.last().value(2).toDouble(), detail.last().value(3).toDouble(),
+        detail.last().value(1).toDouble(),
         feed.isEmpty() ? 0 : ratio(feed.last().value(1).toDouble(), pageBase), kLoadedRows.last(),
         kLateFirstRow, kLateLastRow, kEarlyRows, ratio(lateP99, earlyP99));
     return 0;

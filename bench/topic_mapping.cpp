@@ -62,7 +62,10 @@ void BM_DetailQJsonDocumentParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_DetailQJsonDocumentParse)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailQJsonDocumentParse)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DetailToModels(benchmark::State& state) {
     const QByteArray& bytes = detail();
@@ -74,7 +77,10 @@ void BM_DetailToModels(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_DetailToModels)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailToModels)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // The same as the application reads it: on a thread of its own, after the heap was handed back
 // (a detail gives it back when it goes), so every page the models take is touched for the first

@@ -52,7 +52,8 @@ QString likerName(const ZTTopicDetailResponse& detail, int index) {
     };
     if (const auto me = Constant::globalAccount(); me && named(me->accountID, me->nickname))
         return me->nickname;
-    if (const auto& author = detail.topicAccount; author && named(author->accountID, author->nickname))
+    if (const auto& author = detail.topicAccount;
+        author && named(author->accountID, author->nickname))
         return author->nickname;
     for (const auto& comment : detail.commentAccountItems) {
         if (named(comment->sourceAccountID, comment->sourceAccountName))

@@ -281,7 +281,9 @@ struct Codec<QList<std::shared_ptr<M>>> {
 
 // The types read in place from the text (models, lists, texts).
 template <class T>
-concept ReadsFromText = requires(JsonTextReader& r, T& out) { Codec<T>::readFromText(r, out); };
+concept ReadsFromText = requires(JsonTextReader& r, T& out) {
+    Codec<T>::readFromText(r, out);
+};
 
 // A required member: the plain type.
 template <class Owner, class M>

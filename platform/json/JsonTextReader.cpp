@@ -79,19 +79,31 @@ QString unescaped(QByteArrayView raw) {
         const char e = p[1];
         p += 2;
         switch (e) {
-        case 'b': out.append('\b'); break;
-        case 'f': out.append('\f'); break;
-        case 'n': out.append('\n'); break;
-        case 'r': out.append('\r'); break;
-        case 't': out.append('\t'); break;
-        case 'u': {
-            char32_t u = 0;
-            for (int i = 0; i < 4; ++i) u = (u << 4) | char32_t(hexValue(p[i]));
-            appendUtf8(out, u);
-            p += 4;
-            break;
-        }
-        default: out.append(e); break;  // '"', '\\', '/'
+            case 'b':
+                out.append('\b');
+                break;
+            case 'f':
+                out.append('\f');
+                break;
+            case 'n':
+                out.append('\n');
+                break;
+            case 'r':
+                out.append('\r');
+                break;
+            case 't':
+                out.append('\t');
+                break;
+            case 'u': {
+                char32_t u = 0;
+                for (int i = 0; i < 4; ++i) u = (u << 4) | char32_t(hexValue(p[i]));
+                appendUtf8(out, u);
+                p += 4;
+                break;
+            }
+            default:
+                out.append(e);
+                break;  // '"', '\\', '/'
         }
     }
     return QString::fromUtf8(out);
@@ -116,13 +128,20 @@ JsonTextReader::Next JsonTextReader::next() {
     skipSpace();
     if (p_ >= end_) return Next::Other;
     switch (*p_) {
-    case '{': return Next::Object;
-    case '[': return Next::Array;
-    case '"': return Next::String;
-    case 't': return Next::True;
-    case 'f': return Next::False;
-    case 'n': return Next::Null;
-    default: return *p_ == '-' || isDigit(*p_) ? Next::Number : Next::Other;
+        case '{':
+            return Next::Object;
+        case '[':
+            return Next::Array;
+        case '"':
+            return Next::String;
+        case 't':
+            return Next::True;
+        case 'f':
+            return Next::False;
+        case 'n':
+            return Next::Null;
+        default:
+            return *p_ == '-' || isDigit(*p_) ? Next::Number : Next::Other;
     }
 }
 
@@ -203,27 +222,30 @@ bool JsonTextReader::scanString(QByteArrayView* raw, bool* escaped) {
             *escaped = true;
             if (end_ - p_ < 2) return fail();
             switch (p_[1]) {
-            case '"':
-            case '\\':
-            case '/':
-            case 'b':
-            case 'f':
-            case 'n':
-            case 'r':
-            case 't': p_ += 2; break;
-            case 'u': {
-                if (end_ - p_ < 6) return fail();
-                char32_t u = 0;
-                for (int i = 2; i < 6; ++i) {
-                    const int h = hexValue(p_[i]);
-                    if (h < 0) return fail();
-                    u = (u << 4) | char32_t(h);
+                case '"':
+                case '\\':
+                case '/':
+                case 'b':
+                case 'f':
+                case 'n':
+                case 'r':
+                case 't':
+                    p_ += 2;
+                    break;
+                case 'u': {
+                    if (end_ - p_ < 6) return fail();
+                    char32_t u = 0;
+                    for (int i = 2; i < 6; ++i) {
+                        const int h = hexValue(p_[i]);
+                        if (h < 0) return fail();
+                        u = (u << 4) | char32_t(h);
+                    }
+                    if (isLeftToTheDocument(u)) return fail();
+                    p_ += 6;
+                    break;
                 }
-                if (isLeftToTheDocument(u)) return fail();
-                p_ += 6;
-                break;
-            }
-            default: return fail();
+                default:
+                    return fail();
             }
             continue;
         }
@@ -284,72 +306,78 @@ bool JsonTextReader::readString(QString* out) {
 
 bool JsonTextReader::readScalar(QJsonValue* out) {
     switch (next()) {
-    case Next::String: {
-        QString text;
-        if (!readString(&text)) return false;
-        *out = QJsonValue(text);
-        return true;
-    }
-    case Next::Number: {
-        QByteArrayView text;
-        bool whole = false;
-        if (!scanNumber(&text, &whole)) return false;
-        // As QJsonDocument keeps numbers: a whole number that fits exactly, any other as a double.
-        const QByteArray digits = QByteArray::fromRawData(text.data(), text.size());
-        bool ok = false;
-        if (whole) {
-            const qlonglong n = digits.toLongLong(&ok);
-            if (ok) {
-                *out = QJsonValue(qint64(n));
-                return true;
-            }
+        case Next::String: {
+            QString text;
+            if (!readString(&text)) return false;
+            *out = QJsonValue(text);
+            return true;
         }
-        const double d = digits.toDouble(&ok);
-        if (!ok || !std::isfinite(d)) return fail();
-        *out = QJsonValue(d);
-        return true;
-    }
-    case Next::True:
-        *out = QJsonValue(true);
-        return literal("true", 4);
-    case Next::False:
-        *out = QJsonValue(false);
-        return literal("false", 5);
-    case Next::Null:
-        *out = QJsonValue(QJsonValue::Null);
-        return literal("null", 4);
-    default: return fail();
+        case Next::Number: {
+            QByteArrayView text;
+            bool whole = false;
+            if (!scanNumber(&text, &whole)) return false;
+            // As QJsonDocument keeps numbers: a whole number that fits exactly, any other as a
+            // double.
+            const QByteArray digits = QByteArray::fromRawData(text.data(), text.size());
+            bool ok = false;
+            if (whole) {
+                const qlonglong n = digits.toLongLong(&ok);
+                if (ok) {
+                    *out = QJsonValue(qint64(n));
+                    return true;
+                }
+            }
+            const double d = digits.toDouble(&ok);
+            if (!ok || !std::isfinite(d)) return fail();
+            *out = QJsonValue(d);
+            return true;
+        }
+        case Next::True:
+            *out = QJsonValue(true);
+            return literal("true", 4);
+        case Next::False:
+            *out = QJsonValue(false);
+            return literal("false", 5);
+        case Next::Null:
+            *out = QJsonValue(QJsonValue::Null);
+            return literal("null", 4);
+        default:
+            return fail();
     }
 }
 
 bool JsonTextReader::skipValue() {
     switch (next()) {
-    case Next::Object: {
-        if (!enterObject()) return false;
-        QByteArrayView key;
-        while (nextMember(&key))
-            if (!skipValue()) return false;
-        return !failed_;
-    }
-    case Next::Array:
-        if (!enterArray()) return false;
-        while (nextElement())
-            if (!skipValue()) return false;
-        return !failed_;
-    case Next::String: {
-        QByteArrayView raw;
-        bool escaped = false;
-        return scanString(&raw, &escaped);
-    }
-    case Next::Number: {
-        QByteArrayView text;
-        bool whole = false;
-        return scanNumber(&text, &whole);
-    }
-    case Next::True: return literal("true", 4);
-    case Next::False: return literal("false", 5);
-    case Next::Null: return literal("null", 4);
-    default: return fail();
+        case Next::Object: {
+            if (!enterObject()) return false;
+            QByteArrayView key;
+            while (nextMember(&key))
+                if (!skipValue()) return false;
+            return !failed_;
+        }
+        case Next::Array:
+            if (!enterArray()) return false;
+            while (nextElement())
+                if (!skipValue()) return false;
+            return !failed_;
+        case Next::String: {
+            QByteArrayView raw;
+            bool escaped = false;
+            return scanString(&raw, &escaped);
+        }
+        case Next::Number: {
+            QByteArrayView text;
+            bool whole = false;
+            return scanNumber(&text, &whole);
+        }
+        case Next::True:
+            return literal("true", 4);
+        case Next::False:
+            return literal("false", 5);
+        case Next::Null:
+            return literal("null", 4);
+        default:
+            return fail();
     }
 }
 

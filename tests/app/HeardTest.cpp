@@ -64,9 +64,9 @@ protected:
     // Pushes the screen onto the selected tab's stack and waits until it is on top and settled.
     bool open(platform::ViewController* screen) {
         auto* tabs = rootAs<ZTRootViewController>();
-        auto* nav = tabs ? qobject_cast<platform::NavigationController*>(
-                               tabs->selectedViewController())
-                         : nullptr;
+        auto* nav =
+            tabs ? qobject_cast<platform::NavigationController*>(tabs->selectedViewController())
+                 : nullptr;
         if (!nav) {
             delete screen;
             return false;

@@ -530,7 +530,8 @@ TEST(Keyboard, FocusLetGoComesBackWhileTheKeyboardIsInUse) {
     form->student->hide();
     other->show();
     d.settle();
-    EXPECT_EQ(d.focused(), other) << nameOf(d.focused()).toStdString() << " " << (d.focused() ? d.focused()->metaObject()->className() : "");
+    EXPECT_EQ(d.focused(), other) << nameOf(d.focused()).toStdString() << " "
+                                  << (d.focused() ? d.focused()->metaObject()->className() : "");
 
     d.tap(form->phone);
     ASSERT_EQ(d.focused(), form->phone);

@@ -185,8 +185,10 @@ KeyboardNavigator::KeyboardNavigator(Window* window)
         // A form that lets go of its field (a toast about what was typed, a request on its way)
         // leaves nothing focused; a button that turns disabled (a code sent, its count running)
         // hands it on by the order the controls were made in: a keyboard user gets it back.
-        if (!now) regainFocus(old, nullptr);
-        else if (!old->isEnabled() && now->window() == window_) regainFocus(old, now);
+        if (!now)
+            regainFocus(old, nullptr);
+        else if (!old->isEnabled() && now->window() == window_)
+            regainFocus(old, now);
     });
     // A screen reader's press is no key: what it leads to (the screen behind, after "返回")
     // shows no ring. The presses Return and Space make run inside a key press and keep it.
@@ -246,7 +248,7 @@ bool KeyboardNavigator::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin) {
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window_)
             ring_->setKeyboardInUse(false);
-            navigating_ = false;
+        navigating_ = false;
         return false;
     }
     if (type == QEvent::Hide && navigating_ && watched->isWidgetType()) {

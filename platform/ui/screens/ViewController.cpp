@@ -49,8 +49,8 @@ QWidget* ViewController::view() {
 
 ViewController* ViewController::containing(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* vc =
-                qobject_cast<ViewController*>(w->property(kViewControllerProperty).value<QObject*>()))
+        if (auto* vc = qobject_cast<ViewController*>(
+                w->property(kViewControllerProperty).value<QObject*>()))
             return vc;
     return nullptr;
 }
