@@ -177,6 +177,7 @@ ViewController* screenOf(const QObject* owner) {
 }  // namespace
 
 void ProgressHUD::showProgress(const QString& status, MaskType mask, const QObject* owner) {
+    closeWithRootOf(Window::keyWindow());
     ViewController* screen = screenOf(owner);
     forgetDeferredProgress();
     if (screen && screen->isOutOfSight()) {
@@ -185,6 +186,16 @@ void ProgressHUD::showProgress(const QString& status, MaskType mask, const QObje
     }
     show(Kind::Progress, status, Image(), mask, false);
     bindProgressOwner(owner, screen);
+}
+
+// A progress shown or waiting belongs to the screens of the window it was asked in: a new root
+// replaces them all, and the progress closes with them. A window is watched from its first
+// progress on (nothing waits on a display nobody has made, and making it for a root switch would
+// draw its icons for nothing).
+void ProgressHUD::closeWithRootOf(Window* window) {
+    if (!window) return;
+    connect(window, &Window::rootViewControllerChanged, this, &ProgressHUD::closeProgress,
+            Qt::UniqueConnection);
 }
 
 void ProgressHUD::deferProgress(const QString& status, MaskType mask, const QObject* owner,

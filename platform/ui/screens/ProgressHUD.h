@@ -14,6 +14,7 @@
 namespace platform {
 
 class ViewController;
+class Window;
 
 // The application's one heads-up display, in the key window's top layer. A new message replaces
 // whatever it shows. Its look settings (offset, colours, images) stay in force until changed.
@@ -91,6 +92,7 @@ private:
     ProgressHUD() = default;
     void show(Kind kind, const QString& text, const Image& image, MaskType mask, bool autoClose);
     void place();
+    void closeWithRootOf(Window* window);
     void bindProgressOwner(const QObject* owner, ViewController* screen);
     void forgetProgressOwner();
     void deferProgress(const QString& status, MaskType mask, const QObject* owner,

@@ -13,7 +13,6 @@
 #include "platform/ui/controls/Accessible.h"
 #include "platform/ui/layout/ViewAdditions.h"
 #include "platform/ui/screens/KeyboardNavigation.h"
-#include "platform/ui/screens/ProgressHUD.h"
 #include "platform/ui/screens/ViewController.h"
 
 namespace platform {
@@ -147,9 +146,6 @@ void Window::setRootViewController(ViewController* root) {
         root->beginAppearanceTransition(true, false);
         root->endAppearanceTransition();
     }
-    // Whatever was waiting belonged to the screens just replaced (nothing waits on a display
-    // nobody has made yet, and making it here would draw its icons for nothing).
-    if (ProgressHUD* hud = ProgressHUD::sharedIfMade()) hud->closeProgress();
     emit rootViewControllerChanged();
 }
 

@@ -64,6 +64,8 @@ public:
     KeyboardNavigator* keyboard() const { return keyboard_; }
 
 signals:
+    // The old root and what was presented over it are out of sight, the new root in (the
+    // progress display closes here: it belonged to the screens just replaced).
     void rootViewControllerChanged();
     // Once, right after the first frame has been painted (before the work queued for it).
     void firstFramePainted();
