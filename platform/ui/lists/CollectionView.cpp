@@ -222,39 +222,59 @@ void CollectionView::scrollToItem(const IndexPath& indexPath) {
     if (!f.isNull()) scrollRectToVisible(f);
 }
 
-// The arrows move the focus from item to item: sideways to the item before or after, up and down
-// to the nearest item of the row above or below; the item comes in sight.
-void CollectionView::keyPressEvent(QKeyEvent* event) {
-    auto* cell =
-        qobject_cast<CollectionViewCell*>(keyboard::focusedWithin(this, [this](QWidget* w) {
+CollectionViewCell* CollectionView::focusedCell() const {
+    return qobject_cast<CollectionViewCell*>(
+        keyboard::focusedWithin(const_cast<CollectionView*>(this), [this](QWidget* w) {
             auto* c = qobject_cast<CollectionViewCell*>(w);
             return c && indexPathForCell(c);
         }));
+}
+
+// The item `step` items on (across sections; an empty section has none), if there is one. An
+// item's place in its section is its path's `row`.
+std::optional<IndexPath> CollectionView::itemBeside(IndexPath to, int step) const {
+    do {
+        to.row += step;
+        if (to.row < 0) {
+            if (--to.section < 0) return std::nullopt;
+            to.row = numberOfItems(to.section);
+        } else if (to.row >= numberOfItems(to.section)) {
+            if (++to.section >= numberOfSections()) return std::nullopt;
+            to.row = -1;
+        }
+    } while (to.row < 0 || to.row >= numberOfItems(to.section));
+    return to;
+}
+
+// The arrows move the focus from item to item: sideways to the item before or after, up and down
+// to the nearest item of the row above or below; the item comes in sight.
+void CollectionView::keyPressEvent(QKeyEvent* event) {
+    CollectionViewCell* cell = focusedCell();
     const int key = event->key();
     if (!cell ||
         (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down))
         return ScrollView::keyPressEvent(event);
     event->accept();
     const IndexPath from = *indexPathForCell(cell);
-    QList<IndexPath> all;
-    for (int s = 0; s < numberOfSections(); ++s)
-        for (int i = 0; i < numberOfItems(s); ++i) all.append(IndexPath{s, i});
-    const qsizetype at = all.indexOf(from);
     std::optional<IndexPath> to;
-    if (key == Qt::Key_Left && at > 0) to = all[at - 1];
-    if (key == Qt::Key_Right && at + 1 < all.size()) to = all[at + 1];
+    if (key == Qt::Key_Left) to = itemBeside(from, -1);
+    if (key == Qt::Key_Right) to = itemBeside(from, 1);
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const QRectF f = frameForItem(from);
         qreal best = 0;
-        for (const IndexPath& ip : all) {
-            const QRectF g = frameForItem(ip);
-            const bool beyond = key == Qt::Key_Down ? g.top() >= f.bottom() : g.bottom() <= f.top();
-            if (!beyond) continue;
-            const qreal distance = std::abs(g.center().y() - f.center().y()) * width() +
-                                   std::abs(g.center().x() - f.center().x());
-            if (!to || distance < best) {
-                to = ip;
-                best = distance;
+        for (int s = 0; s < numberOfSections(); ++s) {
+            for (int i = 0; i < numberOfItems(s); ++i) {
+                const IndexPath ip{s, i};
+                const QRectF g = frameForItem(ip);
+                const bool beyond =
+                    key == Qt::Key_Down ? g.top() >= f.bottom() : g.bottom() <= f.top();
+                if (!beyond) continue;
+                const qreal distance = std::abs(g.center().y() - f.center().y()) * width() +
+                                       std::abs(g.center().x() - f.center().x());
+                if (!to || distance < best) {
+                    to = ip;
+                    best = distance;
+                }
             }
         }
     }
@@ -264,19 +284,12 @@ void CollectionView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CollectionView::focusBeyond(QWidget*, bool forward) {
-    auto* cell =
-        qobject_cast<CollectionViewCell*>(keyboard::focusedWithin(this, [this](QWidget* w) {
-            auto* c = qobject_cast<CollectionViewCell*>(w);
-            return c && indexPathForCell(c);
-        }));
+    CollectionViewCell* cell = focusedCell();
     if (!cell) return false;
-    QList<IndexPath> all;
-    for (int s = 0; s < numberOfSections(); ++s)
-        for (int i = 0; i < numberOfItems(s); ++i) all.append(IndexPath{s, i});
-    const qsizetype to = all.indexOf(*indexPathForCell(cell)) + (forward ? 1 : -1);
-    if (to < 0 || to >= all.size()) return false;
-    scrollToItem(all[to]);
-    CollectionViewCell* next = cellForItem(all[to]);
+    const auto to = itemBeside(*indexPathForCell(cell), forward ? 1 : -1);
+    if (!to) return false;
+    scrollToItem(*to);
+    CollectionViewCell* next = cellForItem(*to);
     if (!next) return false;
     const QList<QWidget*> stops = forward ? QList<QWidget*>() : keyboard::chain(next);
     (stops.isEmpty() ? next : stops.last())->setFocus(Qt::OtherFocusReason);

@@ -134,6 +134,9 @@ protected:
 private:
     void measure();
     void recount();
+    // The keyboard's moves (keyPressEvent, focusBeyond).
+    CollectionViewCell* focusedCell() const;
+    std::optional<IndexPath> itemBeside(IndexPath from, int step) const;
 
     Weak<CollectionViewDataSource> dataSource_;
     Weak<CollectionViewDelegate> delegate_;

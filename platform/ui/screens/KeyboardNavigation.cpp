@@ -44,7 +44,6 @@ public:
         inUse_ = inUse;
         place();
     }
-    bool keyboardInUse() const { return inUse_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -175,6 +174,23 @@ void restoreFocus(QWidget* target, Window* window) {
 }
 
 }  // namespace keyboard
+
+namespace {
+// Presses the control as a tap would: a button clicks at once (Qt's own press action clicks a
+// moment later, as if held), anything else runs its default action. False when it has none or
+// is a disabled button.
+bool press(QWidget* control) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        if (!button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+    const QString action = keyboard::defaultAction(control);
+    if (action.isEmpty()) return false;
+    QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(action);
+    return true;
+}
+}  // namespace
 
 KeyboardNavigator::KeyboardNavigator(Window* window)
     : QObject(window), window_(window), ring_(new FocusRing(window)) {
@@ -319,16 +335,7 @@ bool KeyboardNavigator::keyPress(QKeyEvent* event) {
                 return fieldReturn(field);
             }
             if (keyboard::isTextInput(focused)) return false;
-            // A button clicks at once (Qt's own press action clicks a moment later, as if held).
-            if (auto* button = qobject_cast<QAbstractButton*>(focused)) {
-                if (!button->isEnabled()) return false;
-                button->click();
-                return true;
-            }
-            const QString action = keyboard::defaultAction(focused);
-            if (action.isEmpty()) return false;
-            QAccessible::queryAccessibleInterface(focused)->actionInterface()->doAction(action);
-            return true;
+            return press(focused);
         }
         default:
             return false;
@@ -413,16 +420,8 @@ bool KeyboardNavigator::escape() {
     for (QWidget* w : within->findChildren<QWidget*>())
         if (keyboard::isBackButton(w)) backs << w;
     for (QWidget* w : backs) {
-        if (!w || !w->isVisible() || !w->isEnabled()) continue;
-        if (auto* back = qobject_cast<QAbstractButton*>(w)) {
-            back->click();
-            return true;
-        }
-        // A screen whose tap closes it (the photo viewer).
-        if (const QString action = keyboard::defaultAction(w); !action.isEmpty()) {
-            QAccessible::queryAccessibleInterface(w)->actionInterface()->doAction(action);
-            return true;
-        }
+        // A back button, or a screen whose tap closes it (the photo viewer).
+        if (w && w->isVisible() && w->isEnabled() && press(w)) return true;
     }
     return false;
 }
