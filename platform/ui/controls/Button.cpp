@@ -93,6 +93,7 @@ T Button::lookup(const QHash<int, T>& values) const {
 
 void Button::setTitle(const QString& title, State state) {
     titles_.insert(state, title);
+    dropShownTitle();
     if (state == Normal) setText(title);
     updateGeometry();
     stateChanged();
@@ -106,6 +107,7 @@ void Button::setTitleColor(const QColor& color, State state) {
 void Button::setImage(const Image& image, State state) {
     // A picture's file name is no name: the screen names a button that shows only a picture.
     images_.insert(state, image);
+    dropShownTitle();
     updateGeometry();
     update();
 }
@@ -117,26 +119,43 @@ void Button::setBackgroundImage(const Image& image, State state) {
 
 void Button::setTitleFont(const QFont& font) {
     setFont(font);
+    dropShownTitle();
     updateGeometry();
     update();
 }
 
 void Button::setMinimumTitleScale(qreal scale) {
     minimumTitleScale_ = std::clamp(scale, 0.1, 1.0);
+    dropShownTitle();
     update();
 }
 
 QFont Button::shownTitleFont() const {
+    return shownTitle().font;
+}
+
+const Button::ShownTitle& Button::shownTitle() const {
+    // Title and image follow the state (a held or a disabled button may show others), and the
+    // room follows the bounds: a button resized while hidden has its resize event only when shown.
+    const State state = currentState();
+    const QSize bounds = size();
+    if (shownTitle_ && shownTitle_->state == state && shownTitle_->bounds == bounds)
+        return *shownTitle_;
     const QFont own = font();
-    if (minimumTitleScale_ >= 1 || currentTitle().isEmpty()) return own;
-    const QRectF bounds(rect());
-    const auto fits = [&](const QFont& candidate) {
-        const QSizeF ts = titleSize(candidate);
-        QRectF drawn = titleRectFor(ts);
-        if (!currentImage().isNull()) drawn |= imageRectFor(ts);
-        return drawn.left() >= bounds.left() - 0.5 && drawn.right() <= bounds.right() + 0.5;
+    const auto keep = [&](const QFont& f, const QSizeF& size) -> const ShownTitle& {
+        shownTitle_ = ShownTitle{state, bounds, f, size};
+        return *shownTitle_;
     };
-    if (fits(own)) return own;
+    if (minimumTitleScale_ >= 1 || currentTitle().isEmpty()) return keep(own, titleSize(own));
+    const QRectF room(rect());
+    const bool hasImage = !currentImage().isNull();
+    const auto fits = [&](const QSizeF& ts) {
+        QRectF drawn = titleRectFor(ts);
+        if (hasImage) drawn |= imageRectFor(ts);
+        return drawn.left() >= room.left() - 0.5 && drawn.right() <= room.right() + 0.5;
+    };
+    const QSizeF ownSize = titleSize(own);
+    if (fits(ownSize)) return keep(own, ownSize);
     // A step at a time (a pixel, or half a point) from the font's own size down to the floor.
     const bool pixels = own.pixelSize() > 0;
     const qreal full = pixels ? own.pixelSize() : own.pointSizeF();
@@ -152,24 +171,29 @@ QFont Button::shownTitleFont() const {
     };
     for (qreal size = full - step; size > floor; size -= step) {
         const QFont f = sized(size);
-        if (fits(f)) return f;
+        const QSizeF ts = titleSize(f);
+        if (fits(ts)) return keep(f, ts);
     }
-    return sized(floor);
+    const QFont smallest = sized(floor);
+    return keep(smallest, titleSize(smallest));
 }
 
 void Button::setContentEdgeInsets(const QMarginsF& m) {
     contentInsets_ = m;
+    dropShownTitle();
     updateGeometry();
     update();
 }
 
 void Button::setImageEdgeInsets(const QMarginsF& m) {
     imageInsets_ = m;
+    dropShownTitle();
     update();
 }
 
 void Button::setTitleEdgeInsets(const QMarginsF& m) {
     titleInsets_ = m;
+    dropShownTitle();
     update();
 }
 
@@ -223,11 +247,11 @@ QSizeF Button::titleSize(const QFont& font) const {
 }
 
 QRectF Button::imageRect() const {
-    return imageRectFor(titleSize(shownTitleFont()));
+    return imageRectFor(shownTitle().size);
 }
 
 QRectF Button::titleRect() const {
-    return titleRectFor(titleSize(shownTitleFont()));
+    return titleRectFor(shownTitle().size);
 }
 
 QRectF Button::imageRectFor(const QSizeF& ts) const {
@@ -282,6 +306,7 @@ QSize Button::sizeHint() const {
 
 void Button::changeEvent(QEvent* e) {
     QAbstractButton::changeEvent(e);
+    if (e->type() == QEvent::FontChange) dropShownTitle();
     if (e->type() == QEvent::EnabledChange) stateChanged();
     if (e->type() == QEvent::ParentChange && exceeds_) setTouchAreaMayExceedBounds(true);
 }
@@ -332,11 +357,12 @@ void Button::paintEvent(QPaintEvent*) {
     const bool dim =
         isDown() && !images_.contains(Highlighted) && !backgrounds_.contains(Highlighted);
     if (dim) p.setOpacity(0.6);
-    if (!img.isNull()) img.draw(&p, imageRect());
+    const ShownTitle title = shownTitle();
+    if (!img.isNull()) img.draw(&p, imageRectFor(title.size));
     const QString t = currentTitle();
     if (!t.isEmpty()) {
-        const QFont titleFont = shownTitleFont();
-        QRectF tr = titleRect();
+        const QFont titleFont = title.font;
+        QRectF tr = titleRectFor(title.size);
         const QRectF content = QRectF(rect()) - contentInsets_;
         // A title wider than the button ends in "…".
         QString shown = t;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMarginsF>
 #include <QPointer>
+#include <optional>
 
 #include "platform/image/Image.h"
 
@@ -89,6 +90,18 @@ private:
     T lookup(const QHash<int, T>& values) const;
     QSizeF titleSize() const;
     QSizeF titleSize(const QFont& font) const;
+    // The title as drawn in the state and bounds it was worked out for: its font and its size in
+    // that font.
+    struct ShownTitle {
+        State state;
+        QSize bounds;
+        QFont font;
+        QSizeF size;
+    };
+    const ShownTitle& shownTitle() const;
+    // The titles, images, font, insets or smallest scale changed: the shown title is worked out
+    // again.
+    void dropShownTitle() { shownTitle_.reset(); }
     // Where the image and a title of size `ts` go (bounds coordinates).
     QRectF imageRectFor(const QSizeF& ts) const;
     QRectF titleRectFor(const QSizeF& ts) const;
@@ -108,6 +121,9 @@ private:
     bool redirecting_ = false;
     QPointer<QWidget> watchedParent_;
     QString titleName_;  // the accessible name last taken from the title
+    // The font search lays the title out once per step; a list that scrolls repaints its buttons
+    // every frame with nothing changed, so its answer is kept until an input changes.
+    mutable std::optional<ShownTitle> shownTitle_;
 };
 
 }  // namespace platform
