@@ -81,7 +81,8 @@ void ZTSquareSendTopicController::setupViews() {
     QPalette text = topicContentTextView_->palette();
     text.setColor(QPalette::Text, Constant::lightGrayColor());
     topicContentTextView_->setPalette(text);
-    topicContentTextView_->setPlaceholder(kPlaceholder);
+    // The prompt only shows while the field is empty; it is no name the field is read by.
+    topicContentTextView_->setPlaceholderText(kPlaceholder);
     topicContentTextView_->setFont(platform::systemFont(look::kTitleFontPt));
 
     if (type_ == Photos) {

@@ -86,8 +86,6 @@ ZTTopicInputView::~ZTTopicInputView() {
 
 void ZTTopicInputView::setPlaceHolder(const QString& placeholder) {
     textField_->setPlaceholder(placeholder);
-    // A screen reader names the field by what it asks for ("评论", "回复 小明:"), drawn inside it.
-    textField_->setAccessibleName(placeholder);
 }
 
 void ZTTopicInputView::clearInput() {

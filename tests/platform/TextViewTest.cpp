@@ -2,6 +2,7 @@
 // for every kind of edit, content size changes and delete backward.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -74,6 +75,22 @@ TEST(TextView, PlaceholderAndPlainTextOnly) {
     EXPECT_EQ(f.text->toHtml().contains("<i>"), false);
     EXPECT_EQ(f.text->text(), QStringLiteral("斜体"));
     EXPECT_EQ(f.asked, (QList<Edit>{{0, 0, QStringLiteral("斜体")}}));
+}
+
+// A screen reader names the view by what it asks for, following a new prompt ("回复 小明:"); a
+// name the screen gave stays.
+TEST(TextView, ReadsAsItsPlaceholderUnlessTheScreenNamedIt) {
+    Form f;
+    const auto name = [&f] {
+        return QAccessible::queryAccessibleInterface(f.text)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(), QStringLiteral("评论"));
+    f.text->setPlaceholder(QStringLiteral("回复 小明:"));
+    EXPECT_EQ(name(), QStringLiteral("回复 小明:"));
+    f.text->setAccessibleName(QStringLiteral("留言"));
+    f.text->setPlaceholder(QStringLiteral("评论"));
+    EXPECT_EQ(name(), QStringLiteral("留言"));
+    EXPECT_EQ(f.text->placeholder(), QStringLiteral("评论"));
 }
 
 TEST(TextView, AsksBeforeEveryEditAndDropsRefusedOnes) {

@@ -128,13 +128,15 @@ QList<QWidget*> Driver::findAll(const QString& text) const {
     QList<QWidget*> out;
     for (QWidget* w : visibleWidgets()) {
         const QString t = widgetText(w);
-        bool match = t == text || w->accessibleName() == text;
+        // A text view is named by its placeholder, which shows only while it is empty.
+        auto* textEdit = qobject_cast<QTextEdit*>(w);
+        const bool namedByPlaceholder = textEdit && textEdit->placeholderText() == text;
+        bool match = t == text || (!namedByPlaceholder && w->accessibleName() == text);
         if (!match)
             if (auto* e = qobject_cast<QLineEdit*>(w))
                 match = e->text().isEmpty() && e->placeholderText() == text;
-        if (!match)
-            if (auto* e = qobject_cast<QTextEdit*>(w))
-                match = e->toPlainText().isEmpty() && e->placeholderText() == text;
+        if (!match && textEdit)
+            match = textEdit->toPlainText().isEmpty() && textEdit->placeholderText() == text;
         if (match) out.append(w);
     }
     return out;

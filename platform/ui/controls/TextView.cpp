@@ -72,6 +72,16 @@ void TextView::setText(const QString& text) {
     reportContentSize();
 }
 
+void TextView::setPlaceholder(const QString& placeholder) {
+    setPlaceholderText(placeholder);
+    // A name the screen gave is the screen's to keep.
+    const bool ownName = accessibleName().isEmpty() || accessibleName() == placeholderName_;
+    if (ownName && placeholder != accessibleName()) {
+        placeholderName_ = placeholder;
+        setAccessibleName(placeholder);
+    }
+}
+
 void TextView::setBackgroundColor(const QColor& color) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, color);
@@ -209,12 +219,7 @@ void TextView::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 void TextView::insertFromMimeData(const QMimeData* source) {
-    if (isReadOnly() || !source) return;
-    const QString text = source->text();
-    if (text.isEmpty()) return;
-    const auto [position, length] = selectionRange(textCursor());
-    if (!mayChange(position, length, text)) return;
-    insertPlainText(text);
+    if (!isReadOnly() && source) insertText(source->text());
 }
 
 void TextView::focusInEvent(QFocusEvent* e) {

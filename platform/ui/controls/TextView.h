@@ -36,7 +36,9 @@ public:
     // Replaces the text (the cursor goes to its end); hooks are not asked.
     void setText(const QString& text);
     QString placeholder() const { return placeholderText(); }
-    void setPlaceholder(const QString& placeholder) { setPlaceholderText(placeholder); }
+    // Shows `placeholder` while the view is empty, and names the view by it to a screen reader
+    // (what it asks for, "评论"), unless the screen gave it a name of its own.
+    void setPlaceholder(const QString& placeholder);
 
     void setEditable(bool editable) { setReadOnly(!editable); }
     bool isEditable() const { return !isReadOnly(); }
@@ -83,6 +85,7 @@ private:
     ShouldChangeText shouldChange_;
     QSizeF lastContentSize_;
     bool editing_ = false;
+    QString placeholderName_;  // the accessible name last taken from the placeholder
 };
 
 // Ends editing anywhere inside `view`: the text view or field there gives up the focus (and
