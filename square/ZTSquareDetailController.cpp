@@ -42,26 +42,33 @@ const QString kLikeCellIdentifier = QStringLiteral("RE_USED_LIKE_CELL");
 const QString kCommentCellIdentifier = QStringLiteral("RE_USED_COMMENT_CELL");
 // A liker shows only an avatar, and the service sends only the liker's account: a screen reader
 // hears the name the topic gives that account elsewhere (the student's own, the author's, a
-// comment's), else the liker's place among the likers.
+// comment's; `names`, by account), else the liker's place among the likers.
 const QString kLikerName = QStringLiteral("点赞的同学%1");
-QString likerName(const ZTTopicDetailResponse& detail, int index) {
+QString likerName(const ZTTopicDetailResponse& detail, const QHash<QString, QString>& names,
+                  int index) {
     const auto liker = detail.likeAccountItems.value(index);
     const QString id = liker ? liker->iD : QString();
-    const auto named = [&id](const QString& accountId, const QString& name) {
-        return !id.isEmpty() && accountId == id && !name.isEmpty();
-    };
-    if (const auto me = Constant::globalAccount(); me && named(me->accountID, me->nickname))
+    if (id.isEmpty()) return kLikerName.arg(index + 1);
+    if (const auto me = Constant::globalAccount();
+        me && me->accountID == id && !me->nickname.isEmpty())
         return me->nickname;
-    if (const auto& author = detail.topicAccount;
-        author && named(author->accountID, author->nickname))
-        return author->nickname;
-    for (const auto& comment : detail.commentAccountItems) {
-        if (named(comment->sourceAccountID, comment->sourceAccountName))
-            return comment->sourceAccountName;
-        if (named(comment->targetAccountID, comment->targetAccountName))
-            return comment->targetAccountName;
-    }
+    if (const auto it = names.constFind(id); it != names.constEnd()) return *it;
     return kLikerName.arg(index + 1);
+}
+// The names the topic gives accounts: the author's, then each comment's writer and addressee
+// in the comments' order; the first name given an account is its name.
+QHash<QString, QString> accountNames(const ZTTopicDetailResponse& detail) {
+    QHash<QString, QString> names;
+    const auto name = [&names](const QString& accountId, const QString& accountName) {
+        if (!accountId.isEmpty() && !accountName.isEmpty() && !names.contains(accountId))
+            names.insert(accountId, accountName);
+    };
+    if (const auto& author = detail.topicAccount) name(author->accountID, author->nickname);
+    for (const auto& comment : detail.commentAccountItems) {
+        name(comment->sourceAccountID, comment->sourceAccountName);
+        name(comment->targetAccountID, comment->targetAccountName);
+    }
+    return names;
 }
 // The dimming view of reply mode: the platform's dark grey, all but invisible.
 const QColor kDimmingColor(85, 85, 85, int(0.011 * 255 + 0.5));
@@ -207,6 +214,7 @@ void ZTSquareDetailController::load() {
 
 void ZTSquareDetailController::showTopic(const std::shared_ptr<ZTTopicDetailResponse>& detail) {
     topicDetail_ = detail;
+    accountNames_ = accountNames(*detail);
     topicItemView_->bindModelWithTopicDetail(detail);
     cardHeight_ = ZTTopicItemView::headerHeight() + double(detail->contentHeight()) +
                   double(detail->imageHeight().value_or(0)) + ZTTopicItemView::flooterHeight();
@@ -291,7 +299,7 @@ platform::CollectionViewCell* ZTSquareDetailController::cellForItem(
                             : QString();
     platform::log(QStringLiteral("avatr %1").arg(url));
     platform::setImageWithURL(avatar, QUrl(url), platform::Image(), QSizeF(kLikerSide, kLikerSide));
-    cell->setAccessibleName(likerName(*topicDetail_, indexPath.item()));
+    cell->setAccessibleName(likerName(*topicDetail_, accountNames_, indexPath.item()));
     return cell;
 }
 
@@ -486,6 +494,7 @@ void ZTSquareDetailController::commentSent(const QString& text, bool reply, cons
     comments.append(comment);
     comments.append(topicDetail_->commentAccountItems);
     topicDetail_->commentAccountItems = comments;
+    accountNames_ = accountNames(*topicDetail_);
     commentWrapper_->show();
     commentTableView_->reloadData();
     relayout();

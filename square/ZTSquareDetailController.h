@@ -3,6 +3,7 @@
 #include "platform/foundation/Weak.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <memory>
 
 #include "platform/ui/lists/CollectionView.h"
@@ -136,6 +137,8 @@ private:
     qint64 topicIndex_ = 0;
     platform::Weak<ZTSquareDetailControllerDelegate> delegate_;
     std::shared_ptr<ZTTopicDetailResponse> topicDetail_;
+    // The names the topic gives accounts, by account: a liker's cell is named by its account's.
+    QHash<QString, QString> accountNames_;
     double cardHeight_ = 0;
     double likeHeight_ = 20;     // kept when the area hides, so the comments do not move up
     bool likersPlaced_ = false;  // the grid had rows once: the area sits on the card's bottom
