@@ -51,6 +51,21 @@ protected:
         }
         return out;
     }
+
+    // Xiaoming's profile as the service sends it, with `signature`.
+    void scriptSignature(const QString& signature) {
+        standin->script(
+            "Personal", 200,
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"Status", 0},
+                                                        {"Msg", ""},
+                                                        {"ID", "1"},
+                                                        {"AvatarUrl", ""},
+                                                        {"Nickname", QStringLiteral("小明")},
+                                                        {"Gender", 1},
+                                                        {"Age", 20},
+                                                        {"Signature", signature}})
+                                  .toJson()));
+    }
 };
 
 TEST_F(Profile, XiaomingsRowsInOrderWithMarksHeightsAndTexts) {
@@ -92,21 +107,11 @@ TEST_F(Profile, XiaomingsRowsInOrderWithMarksHeightsAndTexts) {
 TEST_F(Profile, AnOverlongSignatureKeepsItsRowAtTheLongestTheEditorTakes) {
     launch();
     const QString signature = QString(100000, QChar(0x5B57));
-    standin->script(
-        "Personal", 200,
-        QString::fromUtf8(QJsonDocument(QJsonObject{{"Status", 0},
-                                                    {"Msg", ""},
-                                                    {"ID", "1"},
-                                                    {"AvatarUrl", ""},
-                                                    {"Nickname", QStringLiteral("小明")},
-                                                    {"Gender", 1},
-                                                    {"Age", 20},
-                                                    {"Signature", signature}})
-                              .toJson()));
+    scriptSignature(signature);
     ZTUserInfoController* p = openProfile();
     ASSERT_NE(p, nullptr);
     ZTUserInfo longest;
-    longest.signature = QString(100, QChar(0x5B57));
+    longest.signature = QString(ZTValidationService::kMaxSignatureLength, QChar(0x5B57));
     auto* row = qobject_cast<ZTMenuItemView*>(p->rootView()->findMenuItemByMark("SIGN_ITEM"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->height(), longest.signatureHeight());
@@ -129,17 +134,7 @@ TEST_F(Profile, AFifteenLineSignatureShowsWholeInARowAsTallAsItsLines) {
     for (int i = 1; i <= 15; ++i) lines << QStringLiteral("L%1").arg(i);
     const QString signature = lines.join(QLatin1Char('\n'));
     ASSERT_TRUE(ZTValidationService::validSigntureWithSignture(signature));
-    standin->script(
-        "Personal", 200,
-        QString::fromUtf8(QJsonDocument(QJsonObject{{"Status", 0},
-                                                    {"Msg", ""},
-                                                    {"ID", "1"},
-                                                    {"AvatarUrl", ""},
-                                                    {"Nickname", QStringLiteral("小明")},
-                                                    {"Gender", 1},
-                                                    {"Age", 20},
-                                                    {"Signature", signature}})
-                              .toJson()));
+    scriptSignature(signature);
     ZTUserInfoController* p = openProfile();
     ASSERT_NE(p, nullptr);
     auto* row = qobject_cast<ZTMenuItemView*>(p->rootView()->findMenuItemByMark("SIGN_ITEM"));
