@@ -51,8 +51,8 @@ QThreadPool* serialThread() {
 }
 
 QThreadPool* decoders() {
-    static QThreadPool* const two = picturePool(2);
-    return two;
+    static QThreadPool* const pool = picturePool(kDecodingThreads);
+    return pool;
 }
 
 // Queues fn on a picture pool, unless the application is going away.

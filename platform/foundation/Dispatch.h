@@ -31,6 +31,8 @@ void serialThenMain(const QObject* context, std::function<R()> work, std::functi
 // decode, so a screenful of such pictures holds no more than a few of them at once, and leaves
 // the other workers to the rest of the application.
 void decoding(std::function<void()> fn);
+// How many threads decoding has.
+inline constexpr int kDecodingThreads = 2;
 // As backgroundThenMain, with the work done by decoding.
 template <typename R>
 void decodingThenMain(const QObject* context, std::function<R()> work, std::function<void(R)> done);

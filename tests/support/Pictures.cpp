@@ -629,12 +629,12 @@ struct HeldPictureThreads::Gate {
 };
 
 HeldPictureThreads::HeldPictureThreads() : gate_(std::make_shared<Gate>()) {
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < platform::dispatch::kDecodingThreads; ++i)
         platform::dispatch::decoding([gate = gate_] {
             gate->holding.release();
             gate->open.acquire();
         });
-    gate_->holding.acquire(2);
+    gate_->holding.acquire(platform::dispatch::kDecodingThreads);
 }
 
 HeldPictureThreads::~HeldPictureThreads() {
@@ -642,7 +642,7 @@ HeldPictureThreads::~HeldPictureThreads() {
 }
 
 void HeldPictureThreads::release() {
-    if (!released_) gate_->open.release(2);
+    if (!released_) gate_->open.release(platform::dispatch::kDecodingThreads);
     released_ = true;
 }
 
