@@ -206,11 +206,14 @@ void ImageCache::sweepIndex() {
 
 void ImageCache::load(const QUrl& url, const QSizeF& shownSize, const QObject* context,
                       Completion done) {
-    if (!isLoadable(url)) {
-        const Error e = urlError(URLError::UnsupportedURL, QStringLiteral("unsupported URL"));
+    // Neither an address the cache cannot load nor one whose picture it refused is asked for.
+    if (!isLoadable(url) || refused_.contains(keyFor(url))) {
+        const Error e = isLoadable(url)
+                            ? notAnImage()
+                            : urlError(URLError::UnsupportedURL, QStringLiteral("unsupported URL"));
         QPointer<const QObject> guard(context);
         const bool bound = context != nullptr;
-        dispatch::main([guard, bound, done = std::move(done), e] {
+        dispatch::main(this, [guard, bound, done = std::move(done), e] {
             if ((bound && !guard) || !done) return;
             done(Image(), e);
         });
@@ -220,15 +223,6 @@ void ImageCache::load(const QUrl& url, const QSizeF& shownSize, const QObject* c
     const QString memKey = memoryKey(url, pixels);
     if (const Image* image = memory_.object(memKey)) {
         if (done) done(*image, std::nullopt);
-        return;
-    }
-    if (refused_.contains(keyFor(url))) {
-        QPointer<const QObject> guard(context);
-        const bool bound = context != nullptr;
-        dispatch::main(this, [guard, bound, done = std::move(done)] {
-            if ((bound && !guard) || !done) return;
-            done(Image(), notAnImage());
-        });
         return;
     }
     Pending& pending = waiting_[memKey];
@@ -293,7 +287,9 @@ void ImageCache::loadData(const QUrl& url, const QObject* context, DataCompletio
         dispatch::main(this, [this, key, error] { finishData(key, {}, error); });
         return;
     }
-    dispatch::backgroundThenMain<QByteArray>(
+    // Measuring the bytes is picture work (a PNG's data is inflated): on a picture thread, which a
+    // quit does not wait for.
+    dispatch::decodingThenMain<QByteArray>(
         this,
         [key] {
             const picture::Picture picture = readPictureFile(pathFor(key));
