@@ -193,6 +193,13 @@ private:
     qint64 bytes_;
 };
 
+// Whether Qt's name for a format is one of those known by their first bytes.
+bool isSignedFormat(const QByteArray& name) {
+    for (const auto& [format, signature] : kSignatures)
+        if (name == format) return true;
+    return false;
+}
+
 }  // namespace
 
 QByteArray networkFormat(const QByteArray& bytes) {
@@ -209,6 +216,9 @@ Picture::Picture(QByteArray bytes, Source source)
     if (format_.isEmpty()) {
         if (source == Source::Network || bytes_.isEmpty()) return;
         const Reading reading(bytes_, {});
+        // A JPEG, PNG or GIF file always starts with its signature: one that Qt takes for such a
+        // picture without it would pass by that format's measure.
+        if (isSignedFormat(reading.reader.format())) return;
         format_ = reading.reader.format();
         if (!withinPixelLimits(reading.shown, format_, limits)) return;
         size_ = reading.shown;

@@ -70,7 +70,6 @@ TEST(PictureLimits, APictureThatCostsMoreThanItShowsIsRefusedFromItsHeaderWherev
         EXPECT_TRUE(asset.fullScreenImage(kScreen).isNull());
         EXPECT_TRUE(asset.originalImage(kScreen).isNull());
         EXPECT_TRUE(asset.aspectRatioThumbnailPicture().isNull());
-        EXPECT_FALSE(asset.isReadable(kScreen));
     }
     // Past the network's budgets, within the album's: the student's own photo is read.
     const QList<Case> albumOnly = {
@@ -179,7 +178,7 @@ TEST(PictureLimits, PhotosAsPhonesWriteThemStillShow) {
             QStringLiteral("%1.%2").arg(++n).arg(picture.format() == "png" ? "png" : "jpg"));
         EXPECT_EQ(asset.aspectRatioThumbnailPicture(150).size(),
                   p.size.scaled(150, 150, Qt::KeepAspectRatio));
-        EXPECT_TRUE(asset.isReadable(kScreen));
+        EXPECT_FALSE(asset.fullScreenImage(kScreen).isNull());
     }
     // The phone photo in the cell of a feed: the turned picture, its red (left to right as stored)
     // now growing downwards.
@@ -211,6 +210,11 @@ TEST(PictureLimits, TheAlbumReadsOtherFormatsWithinTheirCeilingAndTheNetworkNone
     EXPECT_EQ(fromAlbum.size(), QSize(40, 30));
     EXPECT_EQ(fromAlbum.read({20, 15}).size(), QSize(20, 15));
     EXPECT_EQ(fromAlbum.read({}, QRect(10, 10, 5, 5)).size(), QSize(5, 5));
+    // A JPEG without the third byte of its signature, which Qt's guess still reads as a JPEG,
+    // would pass by the JPEG's measure: the album refuses it.
+    QByteArray unsignedJpeg = zt::test::solidPicture(40, 30, Qt::red, "JPG");
+    unsignedJpeg.insert(2, '\0');
+    EXPECT_FALSE(picture::Picture(unsignedJpeg, picture::Source::Album).isAccepted());
 
     // A header claiming 8000 x 8000 (256 MB decoded whole) over a few bytes of pixels.
     QByteArray huge = zt::test::solidPicture(4, 4, Qt::red, "BMP");
@@ -223,6 +227,7 @@ TEST(PictureLimits, TheAlbumReadsOtherFormatsWithinTheirCeilingAndTheNetworkNone
     const Asset asset = inAlbum(album, huge, QStringLiteral("huge.bmp"));
     EXPECT_EQ(asset.pixelSize(), QSize(8000, 8000));
     EXPECT_FALSE(picture::Picture::fromFile(asset.path()).isAccepted());
-    EXPECT_FALSE(asset.isReadable(kScreen));
-    EXPECT_TRUE(inAlbum(album, small, QStringLiteral("small.bmp")).isReadable(kScreen));
+    EXPECT_TRUE(asset.fullScreenImage(kScreen).isNull());
+    EXPECT_FALSE(
+        inAlbum(album, small, QStringLiteral("small.bmp")).fullScreenImage(kScreen).isNull());
 }
