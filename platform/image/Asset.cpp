@@ -43,9 +43,13 @@ Asset::Asset(QString path) : path_(std::move(path)) {
     size_ = picture::headerSize(path_);
 }
 
+QSize Asset::fullScreenPixels(QSize screen) {
+    return (QSizeF(screen) * (qApp ? qApp->devicePixelRatio() : 1.0)).toSize();
+}
+
 Image Asset::fullScreenImage(QSize screen) const {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    const QSize bound = (QSizeF(screen) * dpr).toSize();
+    const QSize bound = fullScreenPixels(screen);
     QImage picture = fullScreen_ && fullScreen_->pixels == bound ? fullScreen_->picture
                                                                  : readScaledPicture(path_, bound);
     return picture.isNull() ? Image() : Image(std::move(picture), dpr);
@@ -60,8 +64,12 @@ void Asset::keepFullScreenPicture(QSize pixels, QImage picture) {
         picture.isNull() ? nullptr : std::make_shared<const Kept>(Kept{pixels, std::move(picture)});
 }
 
+QImage Asset::originalPicture() const {
+    return readScaledPicture(path_, QSize());
+}
+
 Image Asset::originalImage(QSize screen) const {
-    QImage image = readScaledPicture(path_, QSize());
+    QImage image = originalPicture();
     return image.isNull() ? fullScreenImage(screen) : Image(std::move(image), 1.0);
 }
 

@@ -29,12 +29,15 @@ public:
     // The picture at full size; the full-screen picture when the reader refuses the full size
     // (more pixels than its allocation limit lets it hold); a null image when neither reads.
     Image originalImage(QSize screen) const;
-    // Whether the pickers can hand the picture over: a file the image reader refuses (cut short,
-    // too large to decode) would reach an upload as an empty file.
-    bool isReadable(QSize screen) const { return !fullScreenImage(screen).isNull(); }
-    // The picture fullScreenImage reads for a screen of `pixels` (its points times its pixel
-    // ratio), as a plain picture which any thread may make (a camera photo takes up to a second
-    // to read, too long for the main thread); null when it cannot be read.
+    // The picture at full size as a plain picture, which any thread may make; null when the
+    // reader refuses it.
+    QImage originalPicture() const;
+    // The pixels of the logical screen `screen` (its points times the display's pixel ratio): what
+    // fullScreenImage fits the picture in.
+    static QSize fullScreenPixels(QSize screen);
+    // The picture fullScreenImage reads for a screen of `pixels` (fullScreenPixels), as a plain
+    // picture which any thread may make (a camera photo takes up to a second to read, too long for
+    // the main thread); null when it cannot be read.
     QImage fullScreenPicture(QSize pixels) const;
     // Keeps that picture, read on another thread, for fullScreenImage to hand over as it is (a
     // null picture: forgets it).

@@ -168,6 +168,8 @@ TEST(ImagePickerController, TheLibraryHandsBackOnePhotoOfThePicturesFolderAtFull
     d.tapAt(library->gridView()->mapTo(d.window(), at.toPoint()));
     ASSERT_TRUE(d.waitFor([&] { return !library->isReading(big_index); }));
     ASSERT_TRUE(d.tap("完成(1)"));
+    // The original is read on a picture thread, then handed over.
+    ASSERT_TRUE(d.waitFor([&] { return !report.sizes.isEmpty(); }));
     d.settle();
     ASSERT_EQ(report.sizes.size(), 1);
     EXPECT_EQ(report.sizes.first(), QSize(1600, 1200)) << "the original, not the screen-sized one";
@@ -233,6 +235,7 @@ TEST(ImagePickerController, APictureTheReaderRefusesIsRefusedOnChoosingNeverHand
     }
     tapPicture("wide.jpg");
     ASSERT_TRUE(d.tap("完成(1)"));
+    ASSERT_TRUE(d.waitFor([&] { return !report.sizes.isEmpty(); }));
     d.settle();
     ASSERT_EQ(report.sizes.size(), 1);
     EXPECT_FALSE(report.sizes.first().isEmpty());

@@ -1,6 +1,5 @@
 #include "platform/ui/pickers/AssetPickerController.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 
@@ -300,8 +299,7 @@ void AssetPickerController::readThenSelect(int index) {
     reading_.append(index);
     if (auto* cell = static_cast<PhotoCell*>(grid_ ? grid_->cellForItem({0, index}) : nullptr))
         cell->setReading(true);
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    const QSize pixels = (QSizeF(Window::logicalScreenSize()) * ratio).toSize();
+    const QSize pixels = Asset::fullScreenPixels(Window::logicalScreenSize());
     dispatch::decodingThenMain<QImage>(
         this, [asset = assets_[index], pixels] { return asset.fullScreenPicture(pixels); },
         [this, index, pixels](QImage picture) {
@@ -340,7 +338,9 @@ void AssetPickerController::finishPicking() {
     closing_ = true;
     if (AssetPickerControllerDelegate* d = delegate())
         d->assetPickerDidFinishPicking(this, selectedAssets());
-    dismissViewController(true);
+    // A grid that is part of another screen (the library of ImagePickerController) leaves the
+    // closing to that screen, which may still be reading the photo it hands over.
+    if (!parentViewController()) dismissViewController(true);
 }
 
 void AssetPickerController::cancel() {

@@ -23,7 +23,7 @@ class ImageView;
 class AssetPickerControllerDelegate : public Trackable {
 public:
     // The user chose these photos (in the order they were selected); the picker closes itself
-    // right after this returns.
+    // right after this returns, unless it is part of another screen, which then closes it.
     virtual void assetPickerDidFinishPicking(AssetPickerController* picker,
                                              const QList<Asset>& assets) = 0;
     virtual void assetPickerDidCancel(AssetPickerController* picker) { Q_UNUSED(picker); }
@@ -73,7 +73,7 @@ public:
     bool tapAsset(int index);
     // Whether photo `index` was tapped and is being read.
     bool isReading(int index) const { return reading_.contains(index); }
-    // "完成": reports the selection, then closes.
+    // "完成": reports the selection, then closes (see the delegate).
     void finishPicking();
     // "取消".
     void cancel();

@@ -1,5 +1,6 @@
 #include "platform/ui/pickers/ImagePickerController.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Modules.h"
 #include "platform/image/Asset.h"
 #include "platform/ui/controls/Button.h"
@@ -87,9 +88,16 @@ void ImagePickerController::loadLibrary(QWidget* root) {
 void ImagePickerController::assetPickerDidFinishPicking(AssetPickerController*,
                                                         const QList<Asset>& assets) {
     if (assets.isEmpty()) return;
-    // The original, at full size where the reader can hold it (the album's own images are
-    // scaled to the screen).
-    deliverPhoto(assets.first().originalImage(Window::logicalScreenSize()));
+    // The original, at full size where the reader can hold it, read on a picture thread; else the
+    // picture the album read at the tap, fitted to the screen. The library stays (taking no more
+    // taps) until it is handed over, then closes unless the delegate closed it.
+    dispatch::decodingThenMain<QImage>(
+        this, [asset = assets.first()] { return asset.originalPicture(); },
+        [this, asset = assets.first()](QImage original) {
+            deliverPhoto(original.isNull() ? asset.fullScreenImage(Window::logicalScreenSize())
+                                           : Image(std::move(original), 1.0));
+            dismissViewController(true);
+        });
 }
 
 void ImagePickerController::assetPickerDidCancel(AssetPickerController*) {

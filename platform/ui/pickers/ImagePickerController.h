@@ -17,8 +17,8 @@ class ImageView;
 
 class ImagePickerControllerDelegate : public Trackable {
 public:
-    // info holds the photo under kOriginalImageKey (a QPixmap). The picker stays open: the
-    // delegate closes it.
+    // info holds the photo under kOriginalImageKey (a QPixmap). The camera stays open: the
+    // delegate closes it (the library closes itself once this returns).
     virtual void imagePickerDidFinishPicking(ImagePickerController* picker,
                                              const QVariantMap& info) = 0;
     // The picker closes itself on cancel.
@@ -28,7 +28,8 @@ public:
 // The camera screen: the camera's picture live, a shutter and "取消", through Qt Multimedia.
 // Only usable where a camera exists (isSourceTypeAvailable). With the photo-library source it is
 // the album grid of the Pictures folder instead, for one photo: "完成" hands back that photo's
-// original picture (full size) and the library closes, as "取消" closes it.
+// original picture (full size), read on a picture thread while the grid stays, and the library
+// closes, as "取消" closes it.
 class ImagePickerController : public ViewController, public AssetPickerControllerDelegate {
     Q_OBJECT
 public:
