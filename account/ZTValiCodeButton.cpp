@@ -73,7 +73,7 @@ ZTValiCodeButton* ZTValiCodeButton::sceneButton(QWidget* parent) {
 void ZTValiCodeButton::startCountdown(qint64 seconds) {
     // A button runs one count at a time; a new one replaces an old one.
     if (countdown_) countdown_->abandon();
-    setEnabled(false);
+    setAvailable(false);
     second_ = seconds;
     countdown_ = new Countdown(this, seconds);
 }
@@ -108,5 +108,5 @@ void ZTValiCodeButton::showTick(qint64 secondBeforeTick) {
 void ZTValiCodeButton::countdownFinished() {
     countdown_ = nullptr;
     setTitle(QStringLiteral("获取验证码"), Disabled);
-    setEnabled(true);
+    setAvailable(true);
 }

@@ -5,8 +5,9 @@
 #include "platform/ui/controls/Button.h"
 
 // The "send the code again" button of the screens that wait for an SMS code. After a code was
-// asked for, the screen starts a count: the button stays disabled for that many seconds, shows
-// the seconds left in its disabled title, and is enabled again when the count has run out. Every
+// asked for, the screen starts a count: the button takes no press for that many seconds (it is
+// unavailable: drawn disabled, yet a Tab stop that reads as unavailable with its count), shows
+// the seconds left in its disabled title, and is available again when the count has run out. Every
 // tick of the count started last records it under the user default "PhoneValiCode", so that the
 // recovery screen, opened again, can pick up a count that is still running.
 //
@@ -27,8 +28,8 @@ public:
     // "btn_disable" (disabled) backgrounds.
     static ZTValiCodeButton* sceneButton(QWidget* parent = nullptr);
 
-    // Disables the button at once and starts a count of `seconds` one-second ticks. The titles
-    // are left alone and nothing is recorded until the first tick.
+    // Makes the button unavailable at once and starts a count of `seconds` one-second ticks. The
+    // titles are left alone and nothing is recorded until the first tick.
     void startCountdown(qint64 seconds);
     // Resumes the recorded count when it is still running: rest = "lastsecond" - (now - "update"),
     // all in whole seconds. Starts a count of rest and answers true when rest > 0; otherwise

@@ -78,12 +78,12 @@ TEST_F(RecoveryTest, AStudentSetsANewPasswordAndSignsInWithIt) {
     EXPECT_EQ(screen->phoneLable()->text(), kPhone);
     EXPECT_TRUE(screen->phoneLable()->isVisible());
     EXPECT_FALSE(screen->phoneNumberView()->isVisible());
-    EXPECT_FALSE(screen->resendButton()->isEnabled());
+    EXPECT_FALSE(screen->resendButton()->isAvailable());
     d->advance(1000);
     EXPECT_EQ(screen->resendButton()->title(platform::Button::Disabled), "60S后重试");
     EXPECT_EQ(screen->resendButton()->accessibleName(), "60S后重试");
     d->advance(60000);
-    ASSERT_TRUE(screen->resendButton()->isEnabled());
+    ASSERT_TRUE(screen->resendButton()->isAvailable());
     EXPECT_EQ(screen->resendButton()->accessibleName(), "重新发送");
 
     fill("sendCodeTextField", code(kPhone));
@@ -161,11 +161,11 @@ TEST_F(RecoveryTest, ATapDuringTheSuccessMessageSendsNoSecondCode) {
     EXPECT_EQ(standin->countOf("SendCode"), sent);
     d->advance(1000);
     EXPECT_TRUE(screen->isResendState());
-    EXPECT_FALSE(screen->resendButton()->isEnabled());
+    EXPECT_FALSE(screen->resendButton()->isAvailable());
 
     // The same for a resend, once the count has run out.
     d->advance(60000);
-    ASSERT_TRUE(screen->resendButton()->isEnabled());
+    ASSERT_TRUE(screen->resendButton()->isAvailable());
     d->tap(screen->resendButton());
     ASSERT_TRUE(waitForHud(QStringLiteral("发送成功")));
     d->tap(screen->resendButton());
@@ -173,7 +173,7 @@ TEST_F(RecoveryTest, ATapDuringTheSuccessMessageSendsNoSecondCode) {
     EXPECT_EQ(standin->countOf("SendCode"), sent + 1);
     EXPECT_EQ(d->hudText(), "发送成功");
     d->advance(1000);
-    EXPECT_FALSE(screen->resendButton()->isEnabled());
+    EXPECT_FALSE(screen->resendButton()->isAvailable());
     EXPECT_EQ(screen->resendButton()->second(), 60);
 
     // Once the count has run out again, the button sends.
@@ -280,14 +280,14 @@ TEST_F(RecoveryTest, OpenedAgainDuringTheCountItResumesWithTheStoredNumber) {
     ASSERT_TRUE(again->isResendState());
     EXPECT_EQ(again->phoneLable()->text(), kPhone);
     EXPECT_EQ(again->phoneNumberView()->text(), kPhone);
-    EXPECT_FALSE(again->resendButton()->isEnabled());
+    EXPECT_FALSE(again->resendButton()->isAvailable());
     d->advance(1000);
     EXPECT_EQ(again->resendButton()->title(platform::Button::Disabled), "20S后重试");
 
     // Once the count has run out the resend sends to the label's number again, without storing
     // it anew, and counts from 60.
     d->advance(19000);
-    ASSERT_TRUE(again->resendButton()->isEnabled());
+    ASSERT_TRUE(again->resendButton()->isAvailable());
     Constant::setLastValidPhoneNumber(QStringLiteral("13800000002"));
     d->tap(again->resendButton());
     ASSERT_TRUE(waitForHud(QStringLiteral("发送成功")));
@@ -298,7 +298,7 @@ TEST_F(RecoveryTest, OpenedAgainDuringTheCountItResumesWithTheStoredNumber) {
                   .toString(),
               kPhone);
     d->advance(1000);
-    EXPECT_FALSE(again->resendButton()->isEnabled());
+    EXPECT_FALSE(again->resendButton()->isAvailable());
     EXPECT_EQ(again->resendButton()->second(), 60);
     EXPECT_EQ(Constant::getLastValidPhoneNumber(), "13800000002");
 

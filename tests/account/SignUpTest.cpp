@@ -1,5 +1,6 @@
 // Sign-up in five steps against the stand-in, the SMS code read from its log: the whole way with
 // and without the student check, and the refusals of every step.
+#include <QAccessible>
 #include <QJsonObject>
 #include <QLineEdit>
 
@@ -23,6 +24,7 @@
 #include "platform/ui/screens/AlertController.h"
 #include "platform/ui/screens/NavigationController.h"
 #include "tests/account/AccountTestSupport.h"
+#include "tests/support/Accessibility.h"
 
 namespace zt::test {
 namespace {
@@ -69,7 +71,7 @@ TEST_F(SignUpTest, FiveStepsWithTheStudentCheckOpenTheTabsAndLeaveTheSessionAlon
     // Step 2 shows the number as typed; its button counts from the first moment.
     EXPECT_NE(d->find(kNewPhone), nullptr);
     ASSERT_NE(codeButton(), nullptr);
-    EXPECT_FALSE(codeButton()->isEnabled());
+    EXPECT_FALSE(codeButton()->isAvailable());
     EXPECT_EQ(standin->requests("SendCode").last().toObject()["form"].toObject()["Type"].toString(),
               "0");
 
@@ -212,7 +214,7 @@ TEST_F(SignUpTest, TheResendButtonCountsAgainWhateverTheServerSays) {
     // A screen reader reads what the button shows, the count included.
     EXPECT_EQ(button->accessibleName(), "60S后重试");
     d->advance(59000);
-    ASSERT_TRUE(button->isEnabled());
+    ASSERT_TRUE(button->isAvailable());
     EXPECT_EQ(button->accessibleName(), button->currentTitle());
 
     // A refused resend shows nothing and counts again from 60.
@@ -222,7 +224,7 @@ TEST_F(SignUpTest, TheResendButtonCountsAgainWhateverTheServerSays) {
     standin->release("SendCode");
     ASSERT_TRUE(waitForReply());
     EXPECT_FALSE(d->hudVisible());
-    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->isAvailable());
     EXPECT_EQ(button->second(), 60);
     EXPECT_EQ(standin->requests("SendCode")
                   .last()
@@ -231,14 +233,70 @@ TEST_F(SignUpTest, TheResendButtonCountsAgainWhateverTheServerSays) {
                   .toString(),
               kNewPhone);
 
-    // A failed resend leaves it enabled, with the error's text.
+    // A failed resend leaves it available, with the error's text.
     d->advance(60000);
-    ASSERT_TRUE(button->isEnabled());
+    ASSERT_TRUE(button->isAvailable());
     standin->script("SendCode", 0, QString(), 0, true);
     d->tap(button);
     ASSERT_TRUE(waitForReply());
     EXPECT_EQ(d->hudText(), "网络连接已中断。");
-    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->isAvailable());
+}
+
+// While it counts, the button stays a Tab stop that reads as unavailable with its count, and
+// neither a key nor a tap asks again; at the end it reads as available, and the screen reader is
+// told of both changes.
+TEST_F(SignUpTest, TheCountingButtonIsAStopThatReadsUnavailableUntilTheCountEnds) {
+    activateAccessibility();
+    static QList<bool> disabledChanges;  // the button's disabled state, as each change told it
+    disabledChanges.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::StateChanged &&
+            qobject_cast<ZTValiCodeButton*>(event->object()) &&
+            static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().disabled)
+            disabledChanges << event->accessibleInterface()->state().disabled;
+    });
+    struct Reset {
+        ~Reset() { QAccessible::installUpdateHandler(nullptr); }
+    } reset;
+    sendCodeTo(kNewPhone);
+    ZTValiCodeButton* button = codeButton();
+    ASSERT_NE(button, nullptr);
+    d->advance(5000);
+    const qsizetype sent = standin->countOf("SendCode");
+
+    bool reached = false;
+    for (int i = 0; i < 20 && !reached; ++i) {
+        d->press(Qt::Key_Tab);
+        reached = d->focused() == button;
+    }
+    ASSERT_TRUE(reached) << "a Tab stop while counting";
+    QAccessibleInterface* iface = accessibleOf(button);
+    EXPECT_TRUE(iface->state().disabled);
+    EXPECT_TRUE(iface->state().focused);
+    EXPECT_EQ(iface->text(QAccessible::Name), button->currentTitle());
+    EXPECT_TRUE(button->currentTitle().endsWith("S后重试")) << button->currentTitle().toStdString();
+    EXPECT_TRUE(actionsOf(iface).isEmpty());
+
+    const qint64 second = button->second();
+    d->press(Qt::Key_Space);
+    d->press(Qt::Key_Return);
+    EXPECT_EQ(d->focused(), button);
+    d->tap(button);
+    d->settle();
+    EXPECT_EQ(standin->countOf("SendCode"), sent);
+    EXPECT_EQ(d->alert(), nullptr);
+    EXPECT_FALSE(button->isDown());
+    EXPECT_EQ(button->second(), second) << "the count goes on as it was";
+
+    ASSERT_TRUE(d->waitFor([&] {
+        d->advance(1000);
+        return !button->isCounting();
+    }));
+    EXPECT_FALSE(iface->state().disabled);
+    EXPECT_EQ(iface->text(QAccessible::Name), "发送验证码");
+    EXPECT_FALSE(actionsOf(iface).isEmpty());
+    EXPECT_EQ(disabledChanges, (QList<bool>{true, false}));
 }
 
 TEST_F(SignUpTest, StepThreeRefusesItsFieldsAndLiftsTheViewWhileEditing) {

@@ -2,8 +2,10 @@
 // resumed count, and a count that outlives its screen.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "account/ZTValiCodeButton.h"
 #include "platform/foundation/Clock.h"
@@ -39,8 +41,9 @@ TEST_F(ValiCodeButtonTest, ACountOfSixtyShowsTheSecondsLeftAndRecordsEveryTick) 
     button.setTitle("发送验证码");
     button.startCountdown(60);
 
-    // Disabled at once; the first second shows the title it had (the normal one), nothing stored.
-    EXPECT_FALSE(button.isEnabled());
+    // Unavailable at once; the first second shows the title it had (the normal one), nothing
+    // stored.
+    EXPECT_FALSE(button.isAvailable());
     EXPECT_EQ(button.currentTitle(), "发送验证码");
     clock.advance(999);
     EXPECT_FALSE(platform::UserDefaults::standard().contains(ZTValiCodeButton::kDefaultsKey));
@@ -53,7 +56,7 @@ TEST_F(ValiCodeButtonTest, ACountOfSixtyShowsTheSecondsLeftAndRecordsEveryTick) 
         shown << button.title(Button::Disabled);
         EXPECT_DOUBLE_EQ(record().value("update").toDouble(),
                          double(clock.now().toMSecsSinceEpoch()) / 1000.0);
-        if (s < 60) EXPECT_FALSE(button.isEnabled()) << "second " << s;
+        if (s < 60) EXPECT_FALSE(button.isAvailable()) << "second " << s;
     }
     EXPECT_EQ(shown.first(), "60S后重试");
     EXPECT_EQ(shown.at(58), "2S后重试");
@@ -61,8 +64,8 @@ TEST_F(ValiCodeButtonTest, ACountOfSixtyShowsTheSecondsLeftAndRecordsEveryTick) 
     EXPECT_EQ(stored.at(58), 1);
     EXPECT_EQ(stored.last(), 0);
 
-    // The 60th tick ends the count: enabled again, the normal title in sight.
-    EXPECT_TRUE(button.isEnabled());
+    // The 60th tick ends the count: available again, the normal title in sight.
+    EXPECT_TRUE(button.isAvailable());
     EXPECT_FALSE(button.isCounting());
     EXPECT_EQ(button.second(), 0);
     EXPECT_EQ(button.title(Button::Disabled), "获取验证码");
@@ -73,6 +76,21 @@ TEST_F(ValiCodeButtonTest, ACountOfSixtyShowsTheSecondsLeftAndRecordsEveryTick) 
     // A second count first shows the disabled title the last one left.
     button.startCountdown(60);
     EXPECT_EQ(button.currentTitle(), "获取验证码");
+}
+
+// A touch user sees a counting button exactly as a disabled one.
+TEST_F(ValiCodeButtonTest, ACountingButtonIsDrawnAsADisabledOne) {
+    std::unique_ptr<ZTValiCodeButton> counting(ZTValiCodeButton::sceneButton());
+    std::unique_ptr<ZTValiCodeButton> disabled(ZTValiCodeButton::sceneButton());
+    for (ZTValiCodeButton* b : {counting.get(), disabled.get()}) {
+        b->resize(110, 40);
+        b->setTitle("获取验证码");
+    }
+    counting->startCountdown(60);
+    clock.advance(1000);
+    disabled->setTitle("60S后重试", Button::Disabled);
+    disabled->setEnabled(false);
+    EXPECT_EQ(counting->grab().toImage(), disabled->grab().toImage());
 }
 
 struct ResumeCase {
@@ -101,18 +119,18 @@ TEST_P(ResumeTest, ResumesOnlyARecordedCountThatStillRuns) {
     button.setTitle("重新发送");
     EXPECT_EQ(button.shouldContinuesCountdown(), c.resumes);
     if (!c.resumes) {
-        EXPECT_TRUE(button.isEnabled());
+        EXPECT_TRUE(button.isAvailable());
         EXPECT_FALSE(button.isCounting());
         EXPECT_EQ(button.second(), 0);
         EXPECT_EQ(button.currentTitle(), "重新发送");
         return;
     }
-    EXPECT_FALSE(button.isEnabled());
+    EXPECT_FALSE(button.isAvailable());
     EXPECT_EQ(button.second(), c.rest);
     clock.advance(1000);
     EXPECT_EQ(button.title(Button::Disabled), QStringLiteral("%1S后重试").arg(c.rest));
     clock.advance((c.rest - 1) * 1000);
-    EXPECT_TRUE(button.isEnabled());
+    EXPECT_TRUE(button.isAvailable());
 }
 
 INSTANTIATE_TEST_SUITE_P(

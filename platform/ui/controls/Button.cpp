@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -38,6 +39,7 @@ public:
         if (button()->isCheckable()) s.checkable = true;
         if (button()->isChecked()) s.checked = true;
         if (button()->isDown()) s.pressed = true;
+        if (!button()->isAvailable()) s.disabled = true;
         if (button()->selectionReading() == Button::SelectionReading::Selected) {
             if (button()->isSelected()) s.selectable = s.selected = true;
         } else {
@@ -53,7 +55,7 @@ public:
     }
 
 protected:
-    bool canTap() const override { return true; }
+    bool canTap() const override { return button()->isAvailable(); }
     void tap() override { button()->click(); }
 
 private:
@@ -210,6 +212,18 @@ void Button::setSelected(bool selected) {
     QAccessible::updateAccessibility(&event);
 }
 
+void Button::setAvailable(bool available) {
+    if (available == available_) return;
+    available_ = available;
+    if (!available && isDown()) setDown(false);
+    stateChanged();
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void Button::setSelectionReading(SelectionReading reading) {
     if (reading == reading_) return;
     reading_ = reading;
@@ -217,7 +231,7 @@ void Button::setSelectionReading(SelectionReading reading) {
 }
 
 Button::State Button::currentState() const {
-    if (!isEnabled()) return Disabled;
+    if (!isAvailable()) return Disabled;
     if (isDown()) return Highlighted;
     if (selected_) return Selected;
     return Normal;
@@ -285,7 +299,7 @@ bool Button::pointInside(const QPointF& point) const {
 }
 
 bool Button::hitButton(const QPoint& pos) const {
-    return pointInside(pos);
+    return available_ && pointInside(pos);
 }
 
 // Title and image side by side within the content insets, and never smaller than the background
@@ -311,6 +325,15 @@ void Button::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ParentChange && exceeds_) setTouchAreaMayExceedBounds(true);
 }
 
+void Button::keyPressEvent(QKeyEvent* e) {
+    // Space presses a focused button; an unavailable one takes it and does nothing.
+    if (!available_ && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select)) {
+        e->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
 void Button::setTouchAreaMayExceedBounds(bool exceeds) {
     exceeds_ = exceeds;
     if (watchedParent_ && (!exceeds || watchedParent_ != parentWidget())) {
@@ -332,7 +355,7 @@ bool Button::eventFilter(QObject* watched, QEvent* event) {
     auto* me = static_cast<QMouseEvent*>(event);
     const QPointF local = mapFromParent(me->position());
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-        if (!isVisible() || !isEnabled() || geometry().contains(me->position().toPoint()) ||
+        if (!isVisible() || !isAvailable() || geometry().contains(me->position().toPoint()) ||
             !pointInside(local))
             return false;
         redirecting_ = true;

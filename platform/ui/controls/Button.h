@@ -60,6 +60,13 @@ public:
     enum class SelectionReading { Selected, Toggle, Choice };
     void setSelectionReading(SelectionReading reading);
     SelectionReading selectionReading() const { return reading_; }
+    // A button that takes no press for now (a code asked for a moment ago) but stays where the
+    // keys reach it: drawn in its disabled state, read as unavailable with the title it shows, and
+    // refusing taps, keys and a screen reader's press, while it keeps its Tab stop and its focus
+    // (Qt's disabled widgets leave the Tab chain). Available again, it reads as available.
+    void setAvailable(bool available);
+    // Whether a press does something now: enabled, and not made unavailable.
+    bool isAvailable() const { return available_ && isEnabled(); }
     bool isHighlighted() const { return isDown(); }
     // The state shown now and what it shows.
     State currentState() const;
@@ -80,6 +87,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     bool hitButton(const QPoint& pos) const override;
     void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // For a pointInside that reaches beyond the bounds: touches that land on the parent just
     // outside the button are handed to the button.
@@ -115,6 +123,7 @@ private:
     QMarginsF contentInsets_, imageInsets_, titleInsets_;
     qreal minimumTitleScale_ = 1;
     bool selected_ = false;
+    bool available_ = true;
     SelectionReading reading_ = SelectionReading::Selected;
     bool default_ = false;
     bool exceeds_ = false;

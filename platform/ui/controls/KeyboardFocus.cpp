@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "platform/ui/controls/Accessible.h"
+#include "platform/ui/controls/Button.h"
 
 namespace platform::keyboard {
 namespace {
@@ -100,6 +101,8 @@ bool isReachable(QWidget* w) {
     if (QWidget* taker = keysTakenBy(w); taker && taker != w) return false;
     if (shownRect(w).isEmpty()) return false;  // scrolled or clipped out of sight
     if (keysTakenBy(w)) return true;
+    // A button unavailable for now has no action, yet stays a stop that reads as unavailable.
+    if (auto* button = qobject_cast<Button*>(w); button && !button->isAvailable()) return true;
     return isTextInput(w) || isNamedScreen(w) || isReadable(w) || isAdjustable(w) ||
            !defaultAction(w).isEmpty();
 }

@@ -65,7 +65,8 @@ bool isAdjustable(QWidget* w);
 // A screen named by its title (a view controller's view with an accessible name).
 bool isNamedScreen(const QWidget* w);
 // Whether Tab stops at `w` now: a field, a named screen, a readable text, a control with an
-// action or one the arrows turn, taking Tab, enabled and in sight.
+// action or one the arrows turn, or a button unavailable for now, taking Tab, enabled and in
+// sight.
 bool isReachable(QWidget* w);
 
 }  // namespace platform::keyboard

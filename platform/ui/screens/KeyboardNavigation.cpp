@@ -178,10 +178,11 @@ void restoreFocus(QWidget* target, Window* window) {
 namespace {
 // Presses the control as a tap would: a button clicks at once (Qt's own press action clicks a
 // moment later, as if held), anything else runs its default action. False when it has none or
-// is a disabled button.
+// is a disabled (or unavailable) button.
 bool press(QWidget* control) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         if (!button->isEnabled()) return false;
+        if (auto* own = qobject_cast<Button*>(button); own && !own->isAvailable()) return false;
         button->click();
         return true;
     }
