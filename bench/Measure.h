@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <algorithm>
+#include <vector>
 
 namespace zt::bench {
 
@@ -56,6 +57,15 @@ inline double busiestThreadMs(const QHash<QByteArray, double>& before) {
     for (auto it = now.begin(); it != now.end(); ++it)
         most = std::max(most, it.value() - before.value(it.key(), 0));
     return most;
+}
+
+// The median of `values`: the middle one, or the mean of the two middle ones of an even count;
+// 0 when there are none.
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace zt::bench

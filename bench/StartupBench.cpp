@@ -37,8 +37,11 @@
 #include <vector>
 
 #include "bench/Load.h"
+#include "bench/Measure.h"
 
 namespace {
+
+using zt::bench::median;
 
 qint64 monotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -71,13 +74,6 @@ Sample startChild(const QString& program, const QStringList& args, const QProces
     sample.ms = double(words[1].toLongLong() - start) / 1e6;
     sample.rssMb = double(words[3].toLongLong()) / 1024.0;
     return sample;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Asks a helper process to end, and ends it when it does not within 3 s.

@@ -262,12 +262,6 @@ DetailFigures openAndLeave(Session& s, platform::NavigationController* nav, qint
     return f;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void detailScenario(int count) {
     Session s;
     const qint64 warmUp = storeTopicWithComments(s.standin, 13);
@@ -286,8 +280,8 @@ void detailScenario(int count) {
         reply.push_back(again.replyMs);
         ratios.push_back(again.openMs / again.replyMs);
     }
-    std::printf("figures %f %f %f %f %f %f\n", median(open), median(pause), f.openMb, f.afterMb,
-                median(reply), median(ratios));
+    std::printf("figures %f %f %f %f %f %f\n", zt::bench::median(open), zt::bench::median(pause),
+                f.openMb, f.afterMb, zt::bench::median(reply), zt::bench::median(ratios));
 }
 
 // Feed pages of 100 topics, numbered from 1.
@@ -337,8 +331,7 @@ void feedScenario() {
             const double spent = zt::bench::threadCpuMs() - start;
             if (rows >= loaded) cpu.push_back(spent);
         }
-        std::sort(cpu.begin(), cpu.end());
-        std::printf("figures %d %f\n", loaded, cpu.empty() ? 0.0 : cpu[cpu.size() / 2]);
+        std::printf("figures %d %f\n", loaded, zt::bench::median(cpu));
     }
 }
 

@@ -1,6 +1,5 @@
 #include "core/ZTLikeLine.h"
 
-#include <QPointer>
 #include <utility>
 
 #include "core/ZTScopes.h"
@@ -34,10 +33,9 @@ std::optional<bool> ZTLikeLine::onItsWay(const QString& topicId) const {
 
 void ZTLikeLine::go(const QString& topicId, const Tap& tap) {
     lines_[topicId].sentLike = tap.isLike;
-    tap.send(topicId, tap.targetAccountId, tap.isLike,
-             [line = QPointer<ZTLikeLine>(this), topicId](bool taken) {
-                 if (line) line->ended(topicId, taken);  // else a sign-out dropped the line
-             });
+    // The reply is the line's: a sign-out that deletes the line leaves it to nobody.
+    tap.send(topicId, tap.targetAccountId, tap.isLike, this,
+             [this, topicId](bool taken) { ended(topicId, taken); });
 }
 
 void ZTLikeLine::ended(const QString& topicId, bool taken) {

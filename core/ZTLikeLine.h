@@ -26,9 +26,11 @@ struct ZTTopicLikeAsked {
 class ZTLikeLine : public QObject {
     Q_OBJECT
 public:
-    // Sends one like now; `ended` hears, once, whether the service took it (false: it failed).
-    using Send = std::function<void(const QString& topicId, const QString& targetAccountId,
-                                    bool isLike, std::function<void(bool taken)> ended)>;
+    // Sends one like now; `ended` hears, once, whether the service took it (false: it failed),
+    // unless `owner` is gone by then.
+    using Send =
+        std::function<void(const QString& topicId, const QString& targetAccountId, bool isLike,
+                           const QObject* owner, std::function<void(bool taken)> ended)>;
 
     // The line of the session signed in now, made on first use.
     static ZTLikeLine& ofSession();

@@ -123,7 +123,8 @@ void ZTApiSquareService::apiTopicLikeWithTopicId(const QString& topicId,
 }
 
 void ZTApiSquareService::sendLike(const QString& topicId, const QString& targetAccountId,
-                                  bool isLike, std::function<void(bool taken)> ended) {
+                                  bool isLike, const QObject* owner,
+                                  std::function<void(bool taken)> ended) {
     ZTOperationRequest request;
     request.method = ZTHTTPMethod::POST;
     request.name = QStringLiteral("TopicLike");
@@ -131,14 +132,19 @@ void ZTApiSquareService::sendLike(const QString& topicId, const QString& targetA
         {QStringLiteral("TopicID"), topicId},
         {QStringLiteral("TargetAccountID"), targetAccountId},
         {QStringLiteral("isLike"), isLike ? QStringLiteral("true") : QStringLiteral("false")}};
-    // The task keeps itself alive until its reply; nobody waits for it.
-    send(
-        request,
-        [ended](const std::shared_ptr<platform::DataTask>&, const QByteArray&) { ended(true); },
-        [ended](const std::shared_ptr<platform::DataTask>&, const Error& error) {
-            platform::log(error.debugString());
-            ended(false);
-        });
+    platform::DataTask::Success taken = [ended](const std::shared_ptr<platform::DataTask>&,
+                                                const QByteArray&) { ended(true); };
+    platform::DataTask::Failure failed = [ended](const std::shared_ptr<platform::DataTask>&,
+                                                 const Error&) { ended(false); };
+    platform::DataTask::bindToOwner(owner, taken, failed);
+    // The task keeps itself alive until its reply; nobody waits for it. Its failure is logged
+    // even once the owner is gone.
+    send(request, std::move(taken),
+         [failed = std::move(failed)](const std::shared_ptr<platform::DataTask>& task,
+                                      const Error& error) {
+             platform::log(error.debugString());
+             failed(task, error);
+         });
 }
 
 ZTApiSquareService::Reply<ZTTopicDetailResponse> ZTApiSquareService::apiFetchTopiccWithTopicId(

@@ -56,9 +56,10 @@ public:
     static Reply<ZTTopicDetailResponse> apiFetchTopiccWithTopicId(const QString& topicId);
 
 private:
-    // Sends one like now; `ended` hears whether the service took it.
+    // Sends one like now; `ended` hears whether the service took it while `owner` lives. A
+    // failure is logged either way.
     static void sendLike(const QString& topicId, const QString& targetAccountId, bool isLike,
-                         std::function<void(bool taken)> ended);
+                         const QObject* owner, std::function<void(bool taken)> ended);
 
 public:
     // The error of an operation called without one of its arguments.

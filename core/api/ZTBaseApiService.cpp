@@ -33,8 +33,8 @@ Error ZTBaseApiService::networkError(const Error& error) {
                  {{QStringLiteral("OrignalValue"), QVariant::fromValue(error)}});
 }
 
-std::optional<Error> ZTBaseApiService::refusalIn(const QByteArray& body) {
-    const auto envelope = platform::fromJson<ZTBaseResponseModel>(body);
+std::optional<Error> ZTBaseApiService::refusalIn(const QJsonObject& object) {
+    const auto envelope = platform::fromJsonObject<ZTBaseResponseModel>(object);
     // A failure without its message says nothing the parse error does not.
     if (!envelope || envelope->status == 0 || envelope->msg.isEmpty()) return std::nullopt;
     return ZTResponseSignal::check(envelope.get());

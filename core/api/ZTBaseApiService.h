@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -95,13 +96,16 @@ public:
     // in `error` the refusal, as the response check reports it, instead of the parse error.
     template <typename M>
     static std::shared_ptr<M> readReply(const QByteArray& body, platform::Error* error) {
-        std::shared_ptr<M> model = platform::fromJson<M>(body, error);
+        // The refusal is looked for in the object the body was read from, not parsed again.
+        QJsonObject object;
+        std::shared_ptr<M> model = platform::fromJson<M>(body, error, &object);
         if (!model) {
-            if (auto refusal = refusalIn(body)) *error = *refusal;
+            if (auto refusal = refusalIn(object)) *error = *refusal;
         }
         return model;
     }
-    static std::optional<platform::Error> refusalIn(const QByteArray& body);
+    // The refusal a reply's object holds: a non-zero "Status" with a non-empty "Msg".
+    static std::optional<platform::Error> refusalIn(const QJsonObject& object);
 
     // Hands a reply read into its model (or not) to the operation's subscriber, as its terms and
     // hooks say.

@@ -148,14 +148,17 @@ std::shared_ptr<T> fromJsonObject(const QJsonObject& object, Error* error = null
 }
 
 // A model from a reply body. nullptr (and `error` set) when the body is not a JSON object or a
-// required field is missing.
+// required field is missing. `parsed`, when given, gets the body's object whenever the body is
+// read through its document (always when it holds one and the model is not read).
 template <class T>
-std::shared_ptr<T> fromJson(const QByteArray& bytes, Error* error = nullptr) {
+std::shared_ptr<T> fromJson(const QByteArray& bytes, Error* error = nullptr,
+                            QJsonObject* parsed = nullptr) {
     // Straight from the text when it reads there whole; through the document otherwise, which
     // gives the same model or says what is wrong.
     if (auto model = std::make_shared<T>(); json_detail::readStraight(bytes, *model)) return model;
     QJsonObject object;
     if (!json_detail::parseObject(bytes, &object, error)) return nullptr;
+    if (parsed) *parsed = object;
     return fromJsonObject<T>(object, error);
 }
 

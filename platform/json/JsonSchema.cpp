@@ -40,7 +40,9 @@ void JsonSchema::keep() {
 
 int JsonSchema::entryForKey(QByteArrayView key) const {
     for (size_t i = 0; i < utf8Keys_.size(); ++i)
-        if (QByteArrayView(utf8Keys_[i]) == key) return int(i);
+        if (entries_[i].field.presence != JsonPresence::Ignored &&
+            QByteArrayView(utf8Keys_[i]) == key)
+            return int(i);
     return -1;
 }
 
@@ -94,7 +96,7 @@ bool JsonSchema::readFromText(JsonModel& model, JsonTextReader& reader) const {
     QByteArrayView key;
     while (reader.nextMember(&key)) {
         const int i = entryForKey(key);
-        if (i < 0 || entries_[size_t(i)].field.presence == JsonPresence::Ignored) {
+        if (i < 0) {
             if (!reader.skipValue()) return false;
             continue;
         }

@@ -74,7 +74,7 @@ public:
 
 private:
     void add(std::initializer_list<JsonField> fields);
-    // The entry whose JSON key is `key` (UTF-8), -1 when none.
+    // The entry read for the JSON key `key` (UTF-8), -1 when none (or only ignored ones).
     int entryForKey(QByteArrayView key) const;
     void keep();
     KeyMapper mapper_;

@@ -146,17 +146,17 @@ JsonTextReader::Next JsonTextReader::next() {
 }
 
 bool JsonTextReader::enterObject() {
-    skipSpace();
-    if (p_ >= end_ || *p_ != '{' || depth_ >= kMaxDepth) return fail();
-    ++p_;
-    fresh_ |= uint64_t(1) << depth_;
-    ++depth_;
-    return true;
+    return enter('{');
 }
 
 bool JsonTextReader::enterArray() {
+    return enter('[');
+}
+
+// Past the container's opening character, one level deeper.
+bool JsonTextReader::enter(char open) {
     skipSpace();
-    if (p_ >= end_ || *p_ != '[' || depth_ >= kMaxDepth) return fail();
+    if (p_ >= end_ || *p_ != open || depth_ >= kMaxDepth) return fail();
     ++p_;
     fresh_ |= uint64_t(1) << depth_;
     ++depth_;
@@ -288,6 +288,33 @@ bool JsonTextReader::scanNumber(QByteArrayView* text, bool* whole) {
     return true;
 }
 
+bool JsonTextReader::readNumber(QJsonValue* out) {
+    QByteArrayView text;
+    bool whole = false;
+    if (!scanNumber(&text, &whole)) return false;
+    // As QJsonDocument keeps numbers: a whole number that fits exactly as itself; any other
+    // through the same conversion to double, which refuses one too large or too small for a
+    // double (as the document refuses the text); a double that is a whole number in range as
+    // that number (-0.0 as 0).
+    const QByteArray digits = QByteArray::fromRawData(text.data(), text.size());
+    bool ok = false;
+    if (whole) {
+        const qlonglong n = digits.toLongLong(&ok);
+        if (ok) {
+            *out = QJsonValue(qint64(n));
+            return true;
+        }
+    }
+    const double d = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return fail();
+    constexpr double kTwo63 = 9223372036854775808.0;
+    if (std::trunc(d) == d && d >= -kTwo63 && d < kTwo63)
+        *out = QJsonValue(qint64(d));
+    else
+        *out = QJsonValue(d);
+    return true;
+}
+
 bool JsonTextReader::literal(const char* word, int length) {
     if (end_ - p_ < length || QByteArrayView(p_, length) != QByteArrayView(word, length))
         return fail();
@@ -312,26 +339,8 @@ bool JsonTextReader::readScalar(QJsonValue* out) {
             *out = QJsonValue(text);
             return true;
         }
-        case Next::Number: {
-            QByteArrayView text;
-            bool whole = false;
-            if (!scanNumber(&text, &whole)) return false;
-            // As QJsonDocument keeps numbers: a whole number that fits exactly, any other as a
-            // double.
-            const QByteArray digits = QByteArray::fromRawData(text.data(), text.size());
-            bool ok = false;
-            if (whole) {
-                const qlonglong n = digits.toLongLong(&ok);
-                if (ok) {
-                    *out = QJsonValue(qint64(n));
-                    return true;
-                }
-            }
-            const double d = digits.toDouble(&ok);
-            if (!ok || !std::isfinite(d)) return fail();
-            *out = QJsonValue(d);
-            return true;
-        }
+        case Next::Number:
+            return readNumber(out);
         case Next::True:
             *out = QJsonValue(true);
             return literal("true", 4);
@@ -366,9 +375,10 @@ bool JsonTextReader::skipValue() {
             return scanString(&raw, &escaped);
         }
         case Next::Number: {
-            QByteArrayView text;
-            bool whole = false;
-            return scanNumber(&text, &whole);
+            // Converted all the same: the document refuses the whole text for a number no
+            // double holds, wherever it stands.
+            QJsonValue number;
+            return readNumber(&number);
         }
         case Next::True:
             return literal("true", 4);

@@ -56,7 +56,10 @@ private:
     // tells). Checks the UTF-8 and the escapes.
     bool scanString(QByteArrayView* raw, bool* escaped);
     bool scanNumber(QByteArrayView* text, bool* whole);
+    // Reads the number that comes next as the document keeps it; fails on one it refuses.
+    bool readNumber(QJsonValue* out);
     bool literal(const char* word, int length);
+    bool enter(char open);
     bool leave(char close);
 
     const char* p_;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <cmath>
 
 #include "platform/json/JsonModel.h"
 #include "platform/json/JsonSchema.h"
@@ -123,6 +125,20 @@ const JsonSchema& Portal::jsonSchema() {
                                   required("UserName", &Portal::UserName),
                                   required("PasswordX", &Portal::PasswordX),
                               });
+    return s;
+}
+
+// An ignored field before a read one of the same key ("Picture" both).
+struct Sheet : JsonModel {
+    PLATFORM_JSON_MODEL(Sheet)
+    QImage picture;
+    QString Picture;
+};
+
+const JsonSchema& Sheet::jsonSchema() {
+    using namespace json;
+    static const JsonSchema s(JsonModel::jsonSchema(), KeyMapper::firstLetterUpperCased(),
+                              {ignored("picture"), optional("Picture", &Sheet::Picture)});
     return s;
 }
 
@@ -284,6 +300,17 @@ TEST(JsonModel, IgnoredFieldsAreNeverReadNorWritten) {
     EXPECT_FALSE(written.contains("Picture"));
     EXPECT_FALSE(written.value("TopicItems")[0].toObject().contains("Height"));
     EXPECT_FALSE(written.value("TopicItems")[0].toObject().contains("height"));
+}
+
+TEST(JsonModel, AnIgnoredFieldLeavesItsKeyToTheFieldReadUnderIt) {
+    const QByteArray json = R"({"Picture":"p.jpg"})";
+    Sheet inPlace;
+    EXPECT_TRUE(json_detail::readStraight(json, inPlace));
+    EXPECT_EQ(inPlace.Picture, "p.jpg");
+    auto throughDocument = fromJsonObject<Sheet>(QJsonDocument::fromJson(json).object());
+    ASSERT_TRUE(throughDocument);
+    EXPECT_EQ(throughDocument->Picture, "p.jpg");
+    EXPECT_TRUE(inPlace.picture.isNull());
 }
 
 TEST(JsonModel, NumberAsBoolReadsNumbersAndBooleansAndWritesANumber) {
@@ -484,6 +511,9 @@ TEST(JsonModel, ReadStraightFromTheTextAsThroughItsDocument) {
         // Unknown and ignored keys are passed over, whatever they hold.
         {with(R"("Extra":{"a":[1,-2.5e3,{"b":null,"c":[]}],"d":"\u00e9","e":true},"Picture":[{}])"),
          true},
+        // Numbers passed over that a double still holds, however near its ends.
+        {with(R"("Extra":[1e-320,0e400,-0,1.7976931348623157e308],"Picture":4.9e-324)"), true},
+        {with("\"Extra\":" + QByteArray(300, '9')), true},
         {with(R"("TopicItems":[{"ID":7,"LikeNumber":"3","IsLike":"yes","ImagePath":["",5,true],
              "Height":55,"Author":{"ID":"u","Nickname":"n","Gender":"2"}}])"),
          true},
@@ -509,6 +539,16 @@ TEST(JsonModel, ReadStraightFromTheTextAsThroughItsDocument) {
         {with(R"("Extra":+1)"), false},
         {with(R"("Extra":.5)"), false},
         {with(R"("Msg":1e400)"), false},
+        // A number no double holds, even one passed over, makes the document refuse the text.
+        {with(R"("Extra":1e400)"), false},
+        {with(R"("Extra":-1E+400)"), false},
+        {with(R"("Extra":1e-400)"), false},
+        {with(R"("Extra":1.8e308)"), false},
+        {with("\"Extra\":0." + QByteArray(400, '0') + "1"), false},
+        {with("\"Extra\":" + QByteArray(310, '9')), false},
+        {with("\"Extra\":-" + QByteArray(310, '9')), false},
+        {with(R"("Extra":[1,{"a":1e400}])"), false},
+        {with(R"("Picture":1e-400)"), false},
         {with(R"("Extra":tru)"), false},
         {with("\"Extra\":" + QByteArray(70, '[') + QByteArray(70, ']')), false},
         {R"({"PageIndex":1})", false},
@@ -535,5 +575,32 @@ TEST(JsonModel, ReadStraightFromTheTextAsThroughItsDocument) {
             EXPECT_EQ(error.userInfo.value(kJsonModelKeyPathKey),
                       expectedError.userInfo.value(kJsonModelKeyPathKey));
         }
+    }
+}
+
+// A number read from the text is the value the document holds for it, kept the same way (a
+// whole number or a double, the sign of a zero), and one the document refuses is refused.
+TEST(JsonModel, NumbersAreReadFromTheTextAsTheDocumentKeepsThem) {
+    const QByteArray numbers[] = {
+        "0", "-0", "0.0", "-0.0", "7", "1.0", "1e2", "100e-2", "2.5", "-2.5E-3", "9007199254740993",
+        "9007199254740993.0", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+        "-9223372036854775809", "12345678901234567890123", "1.7976931348623157e308", "4.9e-324",
+        "1e-320", "0e400", "0e99999999999999999999",
+        // Refused by the document: past a double's ends.
+        "1e400", "-1e400", "1.8e308", "1e-400", "2.4e-324", "1e99999999999999999999",
+        QByteArray(310, '9'), "0." + QByteArray(400, '0') + "1"};
+    for (const QByteArray& number : numbers) {
+        SCOPED_TRACE(number.toStdString());
+        QJsonParseError parseError;
+        const QJsonValue expected =
+            QJsonDocument::fromJson("[" + number + "]", &parseError).array().at(0);
+        JsonTextReader reader(number);
+        QJsonValue read;
+        const bool readable = reader.readScalar(&read) && reader.atEnd();
+        ASSERT_EQ(readable, parseError.error == QJsonParseError::NoError);
+        if (!readable) continue;
+        EXPECT_EQ(read.toVariant().typeId(), expected.toVariant().typeId());
+        EXPECT_EQ(read.toVariant(), expected.toVariant());
+        EXPECT_EQ(std::signbit(read.toDouble()), std::signbit(expected.toDouble()));
     }
 }
