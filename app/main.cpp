@@ -46,6 +46,7 @@ void mapServiceDomainWhenLocal() {
 int main(int argc, char** argv) {
     // Before anything is read: the session id and the payment signing key live in this memory.
     platform::memory::keepPrivate();
+    platform::memory::mapLargeBlocks();
     QCoreApplication::setApplicationName(QStringLiteral("campus"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZT_APP_VERSION));
 

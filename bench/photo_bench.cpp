@@ -40,6 +40,7 @@
 #include "bench/Measure.h"
 #include "core/model/ZTTopicItem.h"
 #include "core/model/ZTTopicList.h"
+#include "platform/foundation/Memory.h"
 #include "platform/image/ImageCache.h"
 #include "platform/image/PictureReader.h"
 #include "platform/ui/controls/Font.h"
@@ -611,6 +612,7 @@ void print(const char* name, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::memory::mapLargeBlocks();  // as the application does
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toUtf8());
     QTemporaryDir home;  // the image cache's disk folder
     zt::test::useHome(home.path());

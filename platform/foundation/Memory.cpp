@@ -18,6 +18,13 @@ void giveBackFreed() {
 #endif
 }
 
+void mapLargeBlocks() {
+#if defined(__GLIBC__)
+    // Setting it also keeps the C library from moving it.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
 bool keepPrivate() {
     // Not dumpable: no core file, and /proc/<pid>/mem and ptrace are closed to the user's other
     // processes. The core limit keeps a dump helper from writing one all the same.
