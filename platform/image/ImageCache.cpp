@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "platform/foundation/Dispatch.h"
@@ -75,6 +77,38 @@ picture::Picture readPictureFile(const QString& path) {
     if (!picture.isAccepted() && !picture.bytes().isEmpty()) QFile::remove(path);
     return picture;
 }
+
+// The name a body waiting on disk for a decoding thread starts with.
+const QString kArriving = QStringLiteral("arriving-");
+
+// A body waiting on disk for a decoding thread: its file goes with the last holder of the work,
+// unless it was kept as the cache's file.
+struct WaitingBody {
+    QString path;
+    qint64 size = 0;
+    bool kept = false;
+    WaitingBody(QString at, qint64 bytes) : path(std::move(at)), size(bytes) {}
+    WaitingBody(const WaitingBody&) = delete;
+    WaitingBody& operator=(const WaitingBody&) = delete;
+    ~WaitingBody() {
+        if (!kept) QFile::remove(path);
+    }
+    // The body written beside the cache's files; null when it cannot be.
+    static std::shared_ptr<WaitingBody> write(const QString& folder, const QByteArray& bytes) {
+        QTemporaryFile file(folder + "/" + kArriving + "XXXXXX");
+        file.setAutoRemove(false);
+        if (!file.open()) return nullptr;
+        auto body = std::make_shared<WaitingBody>(file.fileName(), bytes.size());
+        return file.write(bytes) == bytes.size() && file.flush() ? body : nullptr;
+    }
+    // Makes it the cache's file at `path`, replacing any there at once.
+    bool keepAs(const QString& path) {
+        kept = std::rename(QFile::encodeName(this->path).constData(),
+                           QFile::encodeName(path).constData()) == 0;
+        return kept;
+    }
+};
+
 }  // namespace
 
 ImageCache& ImageCache::shared() {
@@ -333,7 +367,10 @@ void ImageCache::fetch(const QUrl& url) {
 }
 
 // The bytes are kept on disk as they came (when they are an accepted picture: anything else is a
-// failed download) and decoded for every size that waits, all off the main thread.
+// failed download) and decoded for every size that waits, all off the main thread. Until a
+// decoding thread takes them they wait in a file of their own beside the cache's, not in memory:
+// a screenful of the largest photos would otherwise hold every body at once while the first two
+// decode. The waiting file goes with the work when the work is dropped (a sign-out, the end).
 void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     struct Decoding {
         QString memKey;
@@ -342,45 +379,68 @@ void ImageCache::arrived(const QString& key, const QByteArray& bytes) {
     };
     struct Result {
         bool dropped = false;
+        bool lost = false;  // its waiting file went (the disk cleared meanwhile)
         bool picture = false;
+        QByteArray bytes;
         QList<Decoding> decodings;
+    };
+    // The body on disk, or in memory where it could not be written.
+    struct Waiting {
+        std::shared_ptr<WaitingBody> file;
+        QByteArray bytes;
     };
     QList<Decoding> wanted;
     for (const QString& memKey : fetching_.take(key)) {
         if (waiting_.contains(memKey)) wanted.append({memKey, waiting_[memKey].pixels, {}});
     }
-    dispatch::decodingThenMain<Result>(
+    const auto decodeWaiting = [this, key, wanted, asked = generation_->load()](Waiting waiting) {
+        dispatch::decodingThenMain<Result>(
+            this,
+            [waiting, key, wanted, generation = generation_, asked]() {
+                if (*generation != asked) return Result{true, false, false, {}, {}};
+                const QByteArray bytes =
+                    waiting.file ? readFile(waiting.file->path) : waiting.bytes;
+                if (waiting.file && bytes.size() != waiting.file->size)
+                    return Result{false, true, false, {}, wanted};
+                const picture::Picture picture(bytes);
+                Result r{false, false, picture.isAccepted(), picture.bytes(), wanted};
+                if (!r.picture) return r;
+                const QString path = pathFor(key);
+                if (!(waiting.file && waiting.file->keepAs(path)) &&
+                    !paths::writeFileAtomically(path, r.bytes))
+                    log("ImageCache: cannot write " + path);
+                for (Decoding& d : r.decodings) d.image = decode(picture, d.pixels);
+                return r;
+            },
+            [this, key](Result r) {
+                if (r.dropped) return;
+                if (!r.picture) {
+                    // Asked for again next time when only its waiting file was lost.
+                    if (!r.lost) refuse(key);
+                    const Error notPicture = notAnImage();
+                    for (const Decoding& d : r.decodings) finish(d.memKey, Image(), notPicture);
+                    finishData(key, {}, notPicture);
+                    return;
+                }
+                trimDisk();
+                for (Decoding& d : r.decodings) {
+                    if (!waiting_.contains(d.memKey)) continue;
+                    if (d.image.isNull())
+                        finish(d.memKey, Image(), notAnImage());
+                    else
+                        finish(d.memKey, Image(std::move(d.image), waiting_[d.memKey].scale),
+                               std::nullopt);
+                }
+                finishData(key, r.bytes, std::nullopt);
+            });
+    };
+    dispatch::backgroundThenMain<Waiting>(
         this,
-        [bytes, key, wanted, generation = generation_, asked = generation_->load()]() {
-            if (*generation != asked) return Result{true, false, {}};
-            const picture::Picture picture(bytes);
-            Result r{false, picture.isAccepted(), wanted};
-            if (!r.picture) return r;
-            const QString path = pathFor(key);
-            if (!paths::writeFileAtomically(path, bytes)) log("ImageCache: cannot write " + path);
-            for (Decoding& d : r.decodings) d.image = decode(picture, d.pixels);
-            return r;
+        [bytes] {
+            if (auto file = WaitingBody::write(diskFolder(), bytes)) return Waiting{file, {}};
+            return Waiting{nullptr, bytes};
         },
-        [this, key, bytes](Result r) {
-            if (r.dropped) return;
-            if (!r.picture) {
-                refuse(key);
-                const Error notPicture = notAnImage();
-                for (const Decoding& d : r.decodings) finish(d.memKey, Image(), notPicture);
-                finishData(key, {}, notPicture);
-                return;
-            }
-            trimDisk();
-            for (Decoding& d : r.decodings) {
-                if (!waiting_.contains(d.memKey)) continue;
-                if (d.image.isNull())
-                    finish(d.memKey, Image(), notAnImage());
-                else
-                    finish(d.memKey, Image(std::move(d.image), waiting_[d.memKey].scale),
-                           std::nullopt);
-            }
-            finishData(key, bytes, std::nullopt);
-        });
+        decodeWaiting);
 }
 
 void ImageCache::failed(const QString& key, const Error& error) {
@@ -410,6 +470,8 @@ void ImageCache::finishData(const QString& key, const QByteArray& data,
 void ImageCache::trimDisk() {
     if (diskLimit_ <= 0) return;
     QFileInfoList files = QDir(diskFolder()).entryInfoList(QDir::Files);
+    // A body still waiting for its decoding is not the cache's yet.
+    files.removeIf([](const QFileInfo& fi) { return fi.fileName().startsWith(kArriving); });
     qint64 total = 0;
     for (const QFileInfo& fi : files) total += fi.size();
     if (total <= diskLimit_) return;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSemaphore>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -464,6 +465,51 @@ TEST_F(ImageCacheTest, ASignOutDropsThePicturesOnTheirWay) {
                [&](const Image& image, const std::optional<Error>&) { loaded = !image.isNull(); });
     ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
     EXPECT_TRUE(*loaded);
+}
+
+// A body that has arrived waits for a decoding thread in a file of its own, not in memory: the
+// file becomes the cache's once the picture is measured, and goes with the work when a sign-out
+// drops it.
+TEST_F(ImageCacheTest, AnArrivedBodyWaitsForItsDecodingOnDiskAndGoesWithIt) {
+    auto& cache = ImageCache::shared();
+    QSemaphore asked, answer;
+    server.server().Get("/gated.png", [&](const httplib::Request&, httplib::Response& res) {
+        asked.release();
+        answer.tryAcquire(1, 20'000);
+        res.set_content(largeBytes, "image/png");
+    });
+    const auto files = [] { return QDir(ImageCache::diskFolder()).entryList(QDir::Files); };
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "decoded");
+        cache.clearDisk();
+        const QUrl gated = url(QStringLiteral("/gated.png?%1").arg(dropped));
+        std::optional<bool> loaded;
+        cache.load(
+            gated, QSizeF(40, 30), nullptr,
+            [&](const Image& image, const std::optional<Error>&) { loaded = !image.isNull(); });
+        // On the network (the disk read done): the threads held, then the body let go.
+        ASSERT_TRUE(zt::test::waitFor([&] { return asked.tryAcquire(); }));
+        auto held = std::make_unique<zt::test::HeldPictureThreads>();
+        answer.release();
+        ASSERT_TRUE(zt::test::waitFor([&] { return files().size() == 1; }));
+        EXPECT_TRUE(files().first().startsWith("arriving-"));
+        if (dropped) cache.dropPending();
+        held.reset();
+        if (dropped) {
+            zt::test::HeldPictureThreads().release();  // what was queued is done
+            EXPECT_TRUE(zt::test::waitFor([&] { return files().isEmpty(); }));
+            zt::test::spin();
+            EXPECT_FALSE(loaded.has_value());
+        } else {
+            ASSERT_TRUE(zt::test::waitFor([&] { return loaded.has_value(); }));
+            EXPECT_TRUE(*loaded);
+            ASSERT_EQ(files().size(), 1);
+            EXPECT_FALSE(files().first().startsWith("arriving-"));
+            QFile kept(QDir(ImageCache::diskFolder()).filePath(files().first()));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll().toStdString(), largeBytes);
+        }
+    }
 }
 
 // A file an older build kept that is no accepted picture is removed unread: the address is asked
