@@ -56,6 +56,9 @@ QString ZTWebViewController::getPageName() const {
 
 void ZTWebViewController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
+    // Named by what the student chose (a news title, an entry's name), heard as the page comes;
+    // a page opened from a slide is named by its own title once that is known.
+    if (index_ == -1) setAccessibleTitle(pageName_);
     QWidget* root = view();
 
     navigationTopView_ = new QWidget(root);
@@ -164,6 +167,8 @@ void ZTWebViewController::didFinishLoad(platform::WebView* webView) {
     webView->evaluateJavaScript(QStringLiteral("document.title"), this,
                                 [this](const QVariant& title) {
                                     if (titleLabel_) titleLabel_->setText(title.toString());
+                                    if (view()->accessibleName().isEmpty())
+                                        setAccessibleTitle(title.toString());
                                 });
     // Keep the engine from caching pages, images and offline applications for the pages that
     // follow.

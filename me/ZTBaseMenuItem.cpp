@@ -6,11 +6,14 @@
 #include "platform/ui/gestures/TapGesture.h"
 
 ZTBaseMenuItem::ZTBaseMenuItem(QWidget* parent) : QWidget(parent) {
-    platform::TapGesture::onTap(this, this, [this] { viewClick(); });
+    tap_ = platform::TapGesture::onTap(this, this, [this] { viewClick(); });
+    // A row without a tap action (a section's title) is no button to a screen reader.
+    tap_->setExposedToScreenReader(false);
 }
 
 ZTBaseMenuItem* ZTBaseMenuItem::registerClickBlock(ClickBlock block) {
     clickMenuItemBlock_ = std::move(block);
+    tap_->setExposedToScreenReader(bool(clickMenuItemBlock_));
     return this;
 }
 

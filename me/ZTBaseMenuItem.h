@@ -6,7 +6,8 @@
 
 namespace platform {
 class ImageView;
-}
+class TapGesture;
+}  // namespace platform
 
 // A row of a menu stack (the profile and the education screens): a fixed height read by the
 // stack, an optional mark by which a screen finds the row again, an optional tap action and the
@@ -47,5 +48,6 @@ private:
     double height_ = 0;
     QString mark_;
     ClickBlock clickMenuItemBlock_;
+    platform::TapGesture* tap_ = nullptr;
     platform::ImageView* indicatorView_ = nullptr;
 };

@@ -47,6 +47,8 @@ ZTSchollPeriodPicker::ZTSchollPeriodPicker(QWidget* parent) : ZTPickerOverlay(pa
     });
     w->setDidSelectRow(this, [this](int, int) { keepEndNotBeforeStart(); });
     w->setNumberOfComponents(2);
+    w->setComponentTitle(Start, QStringLiteral("入学时间"));
+    w->setComponentTitle(End, QStringLiteral("离校时间"));
 }
 
 void ZTSchollPeriodPicker::perperDatas() {

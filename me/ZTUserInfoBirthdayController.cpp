@@ -13,6 +13,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/controls/DatePicker.h"
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/layout/Column.h"
@@ -76,12 +77,15 @@ void ZTUserInfoBirthdayController::viewDidLoad() {
 QWidget* ZTUserInfoBirthdayController::setupAgeView() {
     ageView_ = new platform::Label();
     ageView_->setObjectName(QStringLiteral("ageView"));
+    // What a turn of the wheels gives: a student reaches it with Tab, read as it stands then.
+    platform::keyboard::setReadable(ageView_);
     return valueRow(QStringLiteral("年龄"), ageView_, view());
 }
 
 QWidget* ZTUserInfoBirthdayController::setupConstellationView() {
     constellationView_ = new platform::Label();
     constellationView_->setObjectName(QStringLiteral("constellationView"));
+    platform::keyboard::setReadable(constellationView_);
     return valueRow(QStringLiteral("星座"), constellationView_, view());
 }
 

@@ -33,6 +33,7 @@ void ZTUserInfoTextEditor::setupViews() {
         look::label(texts_.prompt, look::kCaptionFontPt, Constant::lightGrayColor(), view());
     QWidget* input = makeInput();
     input->setParent(view());
+    if (input->accessibleName().isEmpty()) input->setAccessibleName(texts_.prompt);  // its label
     auto* hint = look::label(texts_.hint, look::kCaptionFontPt, Constant::lightGrayColor(), view());
 
     // The prompt, the input over the full width and the hint, a narrow inset apart.

@@ -231,6 +231,8 @@ QWidget* ZTPayController::methodPanel() {
         auto* choice = new platform::Button(panel);
         choice->setProperty("tag", tag);
         choice->setAccessibleName(text);
+        // Tapped on and off: a check box to a screen reader, which says whether it is chosen.
+        choice->setSelectionReading(platform::Button::SelectionReading::Toggle);
         choice->setImage(platform::Image::named(QStringLiteral("unselect_btn")));
         choice->setImage(platform::Image::named(QStringLiteral("select_btn")),
                          platform::Button::Selected);

@@ -22,6 +22,7 @@ ZTPaySuccessController::ZTPaySuccessController(QObject* parent)
     : platform::ViewController(parent) {}
 
 void ZTPaySuccessController::viewDidLoad() {
+    setAccessibleTitle(QStringLiteral("支付成功"));  // its heading: the result, heard as it comes
     look::setBackgroundColor(view(), Constant::darkGrayColor());
     creatUI();
 }

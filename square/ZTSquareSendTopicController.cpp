@@ -55,6 +55,7 @@ ZTFetchImageController* ZTSquareSendTopicController::fetchImageController() {
 
 void ZTSquareSendTopicController::viewDidLoad() {
     platform::ViewController::viewDidLoad();
+    setAccessibleTitle(QStringLiteral("发布"));  // the bar shows no title: named by its button
     setupNavigationItems();
     setupViews();
     layoutViews();

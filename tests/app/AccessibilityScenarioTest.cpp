@@ -68,11 +68,12 @@ protected:
         ASSERT_TRUE(waitForIdle());
     }
     // The names of the list items in sight that match, in the tree's order.
-    QStringList itemNames(const QRegularExpression& name) {
+    QStringList itemNames(const QRegularExpression& name,
+                          QAccessible::Role role = QAccessible::ListItem) {
         QStringList names;
         walkAccessible(window(), [&](QAccessibleInterface* node) {
             const QString n = node->text(QAccessible::Name);
-            if (node->role() == QAccessible::ListItem && name.match(n).hasMatch()) names << n;
+            if (node->role() == role && name.match(n).hasMatch()) names << n;
         });
         names.sort();
         return names;
@@ -186,21 +187,22 @@ TEST_F(ScreenReaderScenario, ReachesEveryTabAndItsPagesAndChangesTheNickname) {
         << "the header does not read the new name";
 }
 
-// The album's photos are named by their place in it, and a press selects one as a tap does.
+// The album's photos are named by their place in it and read as check boxes (a picked one
+// checked), and a press picks one as a tap does.
 TEST_F(ScreenReaderScenario, AlbumPhotosReadTheirPlaceAndAPressSelectsOne) {
     ASSERT_NO_FATAL_FAILURE(putPictures(3));
     ASSERT_NO_FATAL_FAILURE(openAlbum());
-    EXPECT_EQ(itemNames(QRegularExpression("^照片")),
+    EXPECT_EQ(itemNames(QRegularExpression("^照片"), QAccessible::CheckBox),
               QStringList({"照片 1，共 3 张", "照片 2，共 3 张", "照片 3，共 3 张"}));
     QAccessibleInterface* photo =
-        findActionable(window(), "照片 2，共 3 张", QAccessible::ListItem);
+        findActionable(window(), "照片 2，共 3 张", QAccessible::CheckBox);
     ASSERT_TRUE(photo);
-    EXPECT_FALSE(photo->state().selected);
+    EXPECT_FALSE(photo->state().checked);
     ASSERT_TRUE(zt::test::activate(photo));
     auto* album = qobject_cast<platform::AssetPickerController*>(driver->topViewController());
     ASSERT_TRUE(driver->waitFor([album] { return album->selectedCount() == 1; }))
         << "selected once read";
-    EXPECT_TRUE(photo->state().selected);
+    EXPECT_TRUE(photo->state().checked);
     EXPECT_TRUE(findActionable(window(), "完成(1)"));
 }
 
@@ -210,7 +212,7 @@ TEST_F(ScreenReaderScenario, AfterADeleteThePreviewAndTheGridReadWhatTheyShow) {
     ASSERT_NO_FATAL_FAILURE(putPictures(3));
     ASSERT_NO_FATAL_FAILURE(openAlbum());
     for (const char* name : {"照片 1，共 3 张", "照片 2，共 3 张", "照片 3，共 3 张"})
-        ASSERT_TRUE(activate(QString::fromUtf8(name), QAccessible::ListItem));
+        ASSERT_TRUE(activate(QString::fromUtf8(name), QAccessible::CheckBox));
     auto* album = qobject_cast<platform::AssetPickerController*>(driver->topViewController());
     ASSERT_TRUE(driver->waitFor([album] { return album->selectedCount() == 3; }));
     ASSERT_TRUE(activate("完成(3)"));

@@ -18,6 +18,7 @@
 #include "account/ZTVerificationCodeController.h"
 #include "account/ZTVerificationPhoneNumController.h"
 #include "account/ZTVerificationStudentController.h"
+#include "home/ZTWebViewController.h"
 #include "me/ZTUserInfoAcademicFormController.h"
 #include "me/ZTUserInfoController.h"
 #include "me/ZTUserInfoNicknameController.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/controls/Accessible.h"
 #include "platform/ui/screens/NavigationController.h"
 #include "platform/ui/screens/TabBarController.h"
+#include "square/ZTSquareSendTopicController.h"
 #include "tests/app/AppFixture.h"
 
 using namespace zt::test;
@@ -113,6 +115,15 @@ TEST_F(Heard, EveryScreenIsNamedAsItComes) {
         {"recovery, done", [] { return new ZTForgetFinishController(); },
          "密码已重置，请使用新密码登录"},
         {"nickname", [] { return new ZTUserInfoNicknameController(); }, "请输入新昵称"},
+        {"a news page",
+         [] {
+             return new ZTWebViewController(QStringLiteral("about:blank"), -1,
+                                            QStringLiteral("开学典礼"));
+         },
+         "开学典礼"},
+        {"a topic with text only",
+         [] { return new ZTSquareSendTopicController(ZTSquareSendTopicController::TextOnly); },
+         "发布"},
         // Told from the Me tab, whose title its bar shows.
         {"profile", [] { return new ZTUserInfoController(); }, "个人资料"},
     };

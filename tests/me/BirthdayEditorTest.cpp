@@ -10,6 +10,7 @@
 #include "me/ZTUserInfoBirthdayController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/controls/DatePicker.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/PickerView.h"
 #include "tests/me/ProfileEditorFixture.h"
 
@@ -170,6 +171,13 @@ TEST_F(Birthday, TheKeyboardTurnsTheWheelsAndSendsTheTurnedDate) {
     d->advance(platform::PickerView::kSettleMs + 20);
     const QDate turned(t.year() - 2, 3, 30);
     EXPECT_EQ(editor->birthdayPickerView()->date(), turned);
+    // What the turn gives, the age and the sign, are stops of their own, read as they stand.
+    for (const char* given : {"ageView", "constellationView"}) {
+        QWidget* value = d->findByName(QString::fromLatin1(given));
+        ASSERT_TRUE(tabTo(value)) << given;
+        EXPECT_EQ(readsAs(value), qobject_cast<platform::Label*>(value)->text());
+        EXPECT_FALSE(readsAs(value).isEmpty()) << given;
+    }
 
     QWidget* submit = d->find(QStringLiteral("提交"));
     ASSERT_TRUE(tabTo(submit));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include <QAccessible>
 #include <QLabel>
 
 #include "core/Constant.h"
@@ -155,6 +156,13 @@ TEST(MenuRowStack, TitledRowsSubLabelArrowRightViewAndTaps) {
     EXPECT_EQ(taps, 1) << "a tap on the title is a tap on the row";
     d.tap(section);  // a section row has no action
     EXPECT_EQ(taps, 1);
+    // Nor is it a button to a screen reader: a row with an action is, and its press taps it.
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(titled);
+    EXPECT_EQ(row->role(), QAccessible::Button);
+    ASSERT_TRUE(row->actionInterface());
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, 2);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(section)->role(), QAccessible::Button);
 }
 
 }  // namespace

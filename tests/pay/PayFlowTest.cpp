@@ -5,6 +5,7 @@
 // payment client.
 #include <httplib.h>
 
+#include <QAccessible>
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -168,6 +169,12 @@ TEST_F(PayFakeClientTest, TheCheckoutOffersAlipayAndHandsOverTheSignedOrder) {
     EXPECT_TRUE(payment.payments.isEmpty());
     d->tap(pay->alipayBtn());
     EXPECT_TRUE(pay->alipayBtn()->isSelected());
+    // A screen reader hears each method as a check box, and which one is chosen.
+    for (auto [button, chosen] : {std::pair{pay->alipayBtn(), true}, {pay->wechatBtn(), false}}) {
+        QAccessibleInterface* method = QAccessible::queryAccessibleInterface(button);
+        EXPECT_EQ(method->role(), QAccessible::CheckBox);
+        EXPECT_EQ(method->state().checked, chosen);
+    }
 
     d->tap(pay->payLabel());
     ASSERT_EQ(payment.payments.size(), 1);
@@ -211,6 +218,8 @@ TEST_F(PayFakeClientTest, TheCheckoutOffersAlipayAndHandsOverTheSignedOrder) {
     ASSERT_TRUE(waitForTop("ZTPaySuccessController"));
     EXPECT_EQ(qobject_cast<ZTPaySuccessController*>(d->topViewController())->descriptionStr(),
               kDescription);
+    EXPECT_EQ(d->topViewController()->view()->accessibleName(), QStringLiteral("支付成功"))
+        << "the result is the screen's name, heard as it comes";
 
     // The back button returns to the checkout, which keeps its order and asks nothing again.
     const int queries = standin->countOf("GetOrder");

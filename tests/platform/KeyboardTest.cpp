@@ -223,6 +223,12 @@ TEST(Keyboard, AFieldIsToldFocusedBeforeItsCaretOnEveryVisit) {
          },
          [&] { d.press(Qt::Key_Return); }, form->password},
         {"focused by its screen", nothing, [&] { form->phone->setFocus(); }, form->phone},
+        {"filled by its screen, then focused", [&] { form->password->setFocus(); },
+         [&] {
+             form->phone->setText(QStringLiteral("13900000000"));
+             form->phone->setFocus();
+         },
+         form->phone},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -370,6 +376,18 @@ TEST(Keyboard, AnAlertHoldsTheFocusUntilItClosesAndGivesItBack) {
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(d.focused(), form->password);
     }
+
+    // A sheet without a title is named by the control that brought it.
+    form->student->setFocus(Qt::TabFocusReason);
+    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
+    sheet->addAction(QStringLiteral("拍照"), AlertAction::Style::Default);
+    sheet->addAction(QStringLiteral("取消"), AlertAction::Style::Cancel);
+    form->presentViewController(sheet, true);
+    d.settle();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->view())->text(QAccessible::Name),
+              QStringLiteral("学号登录"));
+    d.press(Qt::Key_Escape);
+    EXPECT_EQ(d.focused(), form->student);
 
     // An alert's form: its first field takes the focus, Return goes on to the next and, in the
     // last, runs the one action besides the cancel.

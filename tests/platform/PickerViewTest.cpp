@@ -11,6 +11,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/screens/ViewController.h"
+#include "tests/support/Accessibility.h"
 #include "tests/support/Driver.h"
 
 namespace {
@@ -146,6 +147,38 @@ TEST(PickerView, AColumnIsASpinBoxThatAScreenReaderTurnsRowByRow) {
     actions->doAction(QAccessibleActionInterface::increaseAction());
     w.d.advance(PickerView::kSettleMs);
     EXPECT_TRUE(w.chosen.isEmpty());
+}
+
+// A screen reader hears no change of a column's name: a column turned from the keys says the row
+// it comes to rest on as a notification; a turn by touch says nothing. A column's title goes with
+// its row in its name.
+TEST(PickerView, AColumnTurnedByKeysSaysItsRowAndItsTitle) {
+    zt::test::activateAccessibility();
+    Wheel w;
+    const auto told = [&w]() -> QString {
+        QWidget* note = w.d.window()->findChild<QWidget*>(QStringLiteral("announcement"));
+        return note && note->isVisible() ? note->accessibleName() : QString();
+    };
+    QWidget* column = w.wheel->componentView(1);
+    w.d.swipe(w.centre(1), w.centre(1) - QPoint(0, PickerView::kRowHeight), 8);
+    w.d.advance(PickerView::kSettleMs);
+    ASSERT_EQ(w.wheel->selectedRow(1), 1);
+    EXPECT_EQ(told(), QString()) << "a drag is seen, not said";
+
+    column->setFocus(Qt::TabFocusReason);
+    w.d.press(Qt::Key_Down);
+    w.d.advance(PickerView::kSettleMs);
+    EXPECT_EQ(told(), QStringLiteral("b2"));
+    w.d.press(Qt::Key_Home);
+    w.d.advance(PickerView::kSettleMs);
+    EXPECT_EQ(told(), QStringLiteral("b0"));
+
+    w.wheel->setComponentTitle(1, QStringLiteral("入学时间"));
+    EXPECT_EQ(column->accessibleName(), QStringLiteral("入学时间 b0"));
+    w.d.press(Qt::Key_End);
+    w.d.advance(PickerView::kSettleMs);
+    EXPECT_EQ(told(), QStringLiteral("b4")) << "the row alone, as it changes";
+    EXPECT_EQ(column->accessibleName(), QStringLiteral("入学时间 b4"));
 }
 
 TEST(PickerView, AnimatedSelectionAndReload) {

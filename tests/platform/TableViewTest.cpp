@@ -207,6 +207,32 @@ TEST_F(ListFixture, ReloadFromARowAsksAgainOnlyForThoseRows) {
     Q_UNUSED(third);
 }
 
+// A row asked for again (a reload of it, of the rows from it, of the whole list) keeps its cell:
+// the focus resting on a row, or kept for the screen reader's return to it, stays with that row.
+TEST_F(ListFixture, AReloadedRowKeepsItsCell) {
+    rows.count = 5;
+    table.reloadData();
+    QList<TableViewCell*> before;
+    for (int r = 0; r < 5; ++r) before << table.cellForRow({0, r});
+    const QList<std::pair<const char*, std::function<void()>>> reloads = {
+        {"rows from the first",
+         [this] {
+             table.reloadRowsFrom({0, 0});
+         }},
+        {"one row",
+         [this] {
+             table.reloadRows({{0, 3}});
+         }},
+        {"the whole list", [this] { table.reloadData(); }},
+    };
+    for (const auto& [name, reload] : reloads) {
+        SCOPED_TRACE(name);
+        reload();
+        for (int r = 0; r < 5; ++r) EXPECT_EQ(table.cellForRow({0, r}), before[r]) << r;
+        EXPECT_EQ(shownText(3), "row 3");
+    }
+}
+
 TEST_F(ListFixture, ATapOnARowSelectsItADragDoesNot) {
     rows.count = 20;
     table.reloadData();

@@ -509,6 +509,13 @@ TEST_F(ComposeTest, AlbumPhotosArePickedFromTheKeyboard) {
     ASSERT_TRUE(d->waitFor([this] { return !album()->isReading(3); }));
     EXPECT_EQ(album()->selectedCount(), 2);
     EXPECT_TRUE(album()->gridView()->cellForItem({0, 3})->isSelected());
+    // Each photo reads as a check box, a picked one checked (a screen reader says each change).
+    for (const auto& [item, picked] : {std::pair{3, true}, std::pair{2, false}}) {
+        QAccessibleInterface* cell =
+            QAccessible::queryAccessibleInterface(album()->gridView()->cellForItem({0, item}));
+        EXPECT_EQ(cell->role(), QAccessible::CheckBox);
+        EXPECT_EQ(cell->state().checked, picked) << item;
+    }
     ASSERT_TRUE(tabTo(is(d->find("完成(2)"))));
     d->press(Qt::Key_Return);
     d->advance(1000);

@@ -426,6 +426,11 @@ TEST_F(SquareTest, DownGoesThroughEveryPageOfTheFeed) {
     EXPECT_EQ(d->focused(), footer);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(footer)->text(QAccessible::Name),
               "已经全部加载完毕");
+    // Tab from the end goes on past the list, not back up into its rows; Shift+Tab comes back.
+    d->press(Qt::Key_Tab);
+    EXPECT_FALSE(feed->tableView()->isAncestorOf(d->focused()));
+    d->press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(d->focused(), footer);
     d->press(Qt::Key_Up);
     EXPECT_EQ(focusedRow(feed, d->focused()), 24);
 }

@@ -172,7 +172,9 @@ bool g_focusToldAhead = false;
 // A field that takes the focus moves its caret (or selects what it holds) before Qt reports the
 // focus, and a screen reader that hears of a caret in a field before its focus takes the field for
 // focused already and says nothing of it: the field's first visit would be silent. The focus is
-// told first, and Qt's own report after it is dropped.
+// told first, and Qt's own report after it is dropped. The caret of a field without the focus (a
+// screen fills its field as it comes, then focuses it) is not told at all: a screen reader asks
+// about it later, finds the field focused by then and again says nothing of its focus.
 bool orderFocus(QAccessibleEvent* event) {
     QObject* object = objectOf(event);
     switch (event->type()) {
@@ -186,6 +188,8 @@ bool orderFocus(QAccessibleEvent* event) {
             return true;
         case QAccessible::TextCaretMoved:
         case QAccessible::TextSelectionChanged:
+            if (object && object->isWidgetType() && !static_cast<QWidget*>(object)->hasFocus())
+                return false;
             if (object && object == QApplication::focusWidget() && object != g_focusTold) {
                 QAccessibleEvent focus(object, QAccessible::Focus);
                 forward(&focus);

@@ -65,7 +65,7 @@ public:
         if (!animated) {
             setOffset(row);
             if (report) picker_->reportSelection(row, index_);
-            return;
+            return tellTurned();
         }
         const qreal from = offset_;
         reportsWhenTurned_ = report;
@@ -74,6 +74,7 @@ public:
             [this, row, report] {
                 turning_ = nullptr;
                 if (report) picker_->reportSelection(row, index_);
+                tellTurned();
             });
     }
 
@@ -83,6 +84,7 @@ public:
         stopTurning();
         setOffset(selected);
         if (reportsWhenTurned_) picker_->reportSelection(selected, index_);
+        tellTurned();
     }
 
     QWidget* viewForRow(int row) const { return visible_.value(row); }
@@ -115,7 +117,9 @@ public:
                            kRowHeight);
             v->show();
         }
-        setAccessibleName(rows > 0 ? rowText(visible_.value(selected)) : QString());
+        const QString row = rows > 0 ? rowText(visible_.value(selected)) : QString();
+        const QString title = picker_->titles_.value(index_);
+        setAccessibleName(title.isEmpty() || row.isEmpty() ? row : title + u' ' + row);
     }
 
 protected:
@@ -183,7 +187,11 @@ protected:
     // A notch of the mouse wheel, a tap on the next or previous row, an arrow key and a screen
     // reader's increase or decrease each turn the wheel by one row.
     void step(int by) {
-        if (rows > 0 && by != 0) settleOn(std::clamp(selected + by, 0, rows - 1));
+        if (rows == 0 || by == 0) return;
+        // Turned from the keys or by a screen reader: the row it comes to is said as it rests
+        // (the screen reader hears no change of a name).
+        tellsTurn_ = hasFocus();
+        settleOn(std::clamp(selected + by, 0, rows - 1));
     }
 
     // A column reads as a spin box named by its selected row; increase and decrease turn it.
@@ -227,6 +235,12 @@ private:
         if (turning_) turning_->cancel();
         turning_ = nullptr;
     }
+    void tellTurned() {
+        if (!tellsTurn_) return;
+        tellsTurn_ = false;
+        if (const QString row = rowText(visible_.value(selected)); !row.isEmpty())
+            announce(this, row);
+    }
     void recycle(QWidget* v) {
         v->hide();
         pool_.append(v);
@@ -239,6 +253,7 @@ private:
     QList<QWidget*> pool_;
     QPointer<Animation> turning_;
     bool reportsWhenTurned_ = false;
+    bool tellsTurn_ = false;
     bool tracking_ = false;
     bool dragging_ = false;
     qreal pressY_ = 0;
@@ -255,6 +270,11 @@ PickerView::PickerView(QWidget* parent) : QWidget(parent) {
 }
 
 PickerView::~PickerView() = default;
+
+void PickerView::setComponentTitle(int component, const QString& title) {
+    titles_.insert(component, title);
+    if (Column* c = columns_.value(component)) c->layoutRows();
+}
 
 void PickerView::setNumberOfComponents(int components) {
     components = std::max(0, components);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -33,6 +34,8 @@ public:
     ~PickerView() override;
 
     void setNumberOfComponents(int components);
+    // What a column holds, said with its row to a screen reader (a title shown above the wheel).
+    void setComponentTitle(int component, const QString& title);
     int numberOfComponents() const { return int(columns_.size()); }
     void setRowCount(const QObject* owner, RowCount fn);
     void setRowView(const QObject* owner, RowView fn);
@@ -73,6 +76,7 @@ private:
     void reportSelection(int row, int component);
 
     QList<Column*> columns_;
+    QMap<int, QString> titles_;
     QPointer<const QObject> countOwner_, viewOwner_, selectOwner_;
     RowCount rowCount_;
     RowView rowView_;

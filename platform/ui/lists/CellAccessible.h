@@ -24,9 +24,19 @@ public:
         return cell ? new CellAccessible(cell) : nullptr;
     }
 
+    QAccessible::Role role() const override {
+        return readsAsToggle() ? QAccessible::CheckBox : ControlAccessible::role();
+    }
+
     QAccessible::State state() const override {
         QAccessible::State s = ControlAccessible::state();
-        if (static_cast<Cell*>(widget())->isSelected()) s.selectable = s.selected = true;
+        const bool selected = static_cast<Cell*>(widget())->isSelected();
+        if (readsAsToggle()) {
+            s.checkable = true;
+            s.checked = selected;
+        } else if (selected) {
+            s.selectable = s.selected = true;
+        }
         return s;
     }
 
@@ -41,6 +51,11 @@ protected:
     }
 
 private:
+    bool readsAsToggle() const {
+        if constexpr (requires(const Cell* c) { c->readsAsToggle(); })
+            return static_cast<const Cell*>(widget())->readsAsToggle();
+        return false;
+    }
     std::pair<List*, std::optional<IndexPath>> where() const {
         auto* cell = static_cast<Cell*>(widget());
         for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget())

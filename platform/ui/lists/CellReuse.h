@@ -29,18 +29,28 @@ public:
     void registerCell(const QString& reuseIdentifier, Factory factory) {
         factories_.insert(reuseIdentifier, std::move(factory));
     }
-    // A pooled cell, prepared for reuse, else null.
-    Cell* dequeue(const QString& reuseIdentifier) {
+    // A pooled cell, prepared for reuse, else null: for an index path, the cell that stood there
+    // last when it is pooled, so that a reloaded row keeps its widget (and the focus on it stays
+    // with the row).
+    Cell* dequeue(const QString& reuseIdentifier,
+                  const std::optional<IndexPath>& at = std::nullopt) {
         auto it = pool_.find(reuseIdentifier);
         if (it == pool_.end() || it->isEmpty()) return nullptr;
-        Cell* cell = it->takeLast();
+        qsizetype pick = it->size() - 1;
+        for (qsizetype i = 0; at && i < it->size(); ++i) {
+            const auto last = lastAt_.constFind(it->at(i));
+            if (last != lastAt_.cend() && *last == *at) pick = i;
+        }
+        Cell* cell = it->takeAt(pick);
+        lastAt_.remove(cell);
         cell->prepareForReuse();
         return cell;
     }
     // A pooled cell, else a new one from the registered factory (null, logged, when the
     // identifier was never registered).
-    Cell* dequeueOrMake(const QString& reuseIdentifier) {
-        if (Cell* cell = dequeue(reuseIdentifier)) return cell;
+    Cell* dequeueOrMake(const QString& reuseIdentifier,
+                        const std::optional<IndexPath>& at = std::nullopt) {
+        if (Cell* cell = dequeue(reuseIdentifier, at)) return cell;
         auto f = factories_.find(reuseIdentifier);
         if (f == factories_.end()) {
             log(QStringLiteral("%1: no cell registered for \"%2\"")
@@ -59,6 +69,11 @@ public:
         }
         pool_[cell->reuseIdentifier()].append(cell);
     }
+    // A cell that leaves the view from the index path it stood for.
+    void enqueue(Cell* cell, const IndexPath& at) {
+        enqueue(cell);
+        if (!cell->reuseIdentifier().isEmpty()) lastAt_.insert(cell, at);
+    }
     // The index path a cell in view stands for; none for a pooled cell.
     std::optional<IndexPath> indexPathOf(const Cell* cell) const {
         for (auto it = visible.cbegin(); it != visible.cend(); ++it)
@@ -66,7 +81,7 @@ public:
         return std::nullopt;
     }
     void enqueueAll() {
-        for (Cell* cell : std::as_const(visible)) enqueue(cell);
+        for (auto it = visible.cbegin(); it != visible.cend(); ++it) enqueue(it.value(), it.key());
         visible.clear();
     }
     // Makes the cells in view those of `needed`: the others go to the pool, the missing ones come
@@ -79,7 +94,7 @@ public:
         const QSet<IndexPath> neededSet(needed.begin(), needed.end());
         for (auto it = visible.begin(); it != visible.end();) {
             if (!neededSet.contains(it.key())) {
-                enqueue(it.value());
+                enqueue(it.value(), it.key());
                 it = visible.erase(it);
             } else {
                 ++it;
@@ -118,6 +133,7 @@ private:
 
     const char* owner_;
     QHash<QString, Factory> factories_;
+    QHash<const Cell*, IndexPath> lastAt_;
     QHash<QString, QList<Cell*>> pool_;
 };
 

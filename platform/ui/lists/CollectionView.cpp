@@ -35,8 +35,8 @@ void CollectionView::registerCell(const QString& reuseIdentifier, CellFactory fa
 }
 
 CollectionViewCell* CollectionView::dequeueReusableCell(const QString& reuseIdentifier,
-                                                        const IndexPath&) {
-    return cells_.dequeueOrMake(reuseIdentifier);
+                                                        const IndexPath& indexPath) {
+    return cells_.dequeueOrMake(reuseIdentifier, indexPath);
 }
 
 int CollectionView::numberOfItems(int section) const {

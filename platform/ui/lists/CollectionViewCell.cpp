@@ -17,7 +17,12 @@ CollectionViewCell::~CollectionViewCell() = default;
 void CollectionViewCell::setSelected(bool selected) {
     if (selected_ == selected) return;
     selected_ = selected;
-    notifySelectedChanged(this);
+    if (!toggle_) return notifySelectedChanged(this);
+    if (!QAccessible::isActive()) return;
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(this, checked);
+    QAccessible::updateAccessibility(&event);
 }
 
 void CollectionViewCell::resizeEvent(QResizeEvent*) {

@@ -19,6 +19,10 @@ public:
     virtual void prepareForReuse() {}
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected);
+    // A cell a tap picks and picks again to put back (a photo of several picked): a screen reader
+    // reads it as a check box, its selection as checked, and says each change.
+    bool readsAsToggle() const { return toggle_; }
+    void setReadsAsToggle(bool toggle) { toggle_ = toggle; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -27,6 +31,7 @@ private:
     QString reuseIdentifier_;
     QWidget* contentView_;
     bool selected_ = false;
+    bool toggle_ = false;
 };
 
 }  // namespace platform

@@ -59,8 +59,10 @@ LoadMoreFooter::LoadMoreFooter(std::function<void()> action, QWidget* parent)
     });
     runWhileVisible(spin_, this);
     installAccessibleFactory(&FooterAccessible::factory);
+    // A stop in every state: the end of the list ("已经全部加载完毕") is read as it stands, and
+    // Tab goes on from it past the list.
+    keyboard::setReadable(this);
     setAccessibleName(kIdleText);
-    keyboard::setReachable(this);
 }
 
 LoadMoreFooter::~LoadMoreFooter() = default;

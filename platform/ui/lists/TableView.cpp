@@ -37,8 +37,9 @@ TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier) {
     return cells_.dequeue(reuseIdentifier);
 }
 
-TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier, const IndexPath&) {
-    return cells_.dequeueOrMake(reuseIdentifier);
+TableViewCell* TableView::dequeueReusableCell(const QString& reuseIdentifier,
+                                              const IndexPath& indexPath) {
+    return cells_.dequeueOrMake(reuseIdentifier, indexPath);
 }
 
 int TableView::numberOfRows(int section) const {
@@ -228,7 +229,7 @@ void TableView::reloadData() {
 
 void TableView::reloadRows(const QList<IndexPath>& indexPaths, RowAnimation) {
     for (const IndexPath& ip : indexPaths) {
-        if (TableViewCell* cell = cells_.visible.take(ip)) cells_.enqueue(cell);
+        if (TableViewCell* cell = cells_.visible.take(ip)) cells_.enqueue(cell, ip);
     }
     // Rows came or went since the last measure: everything is measured anew.
     if (!countsMatchDataSource()) {

@@ -65,6 +65,7 @@ protected:
 class PhotoCell : public CollectionViewCell {
 public:
     explicit PhotoCell(const QString& id) : CollectionViewCell(id) {
+        setReadsAsToggle(true);  // picked and put back by taps, its tick said as checked
         // The grey square shows until the thumbnail arrives.
         setBackgroundColor(contentView(), kPlaceholderColor);
         image = new ImageView(contentView());
@@ -116,7 +117,7 @@ public:
     int numberOfItems(CollectionView*, int) override { return int(picker_->assets_.size()); }
     CollectionViewCell* cellForItem(CollectionView* view, const IndexPath& ip) override {
         auto* cell = static_cast<PhotoCell*>(view->dequeueReusableCell("PHOTO", ip));
-        // A screen reader reads the photo by its place; its tick as the cell's selected state.
+        // A screen reader reads the photo by its place; its tick as the cell's checked state.
         cell->setAccessibleName(
             QStringLiteral("照片 %1，共 %2 张").arg(ip.item() + 1).arg(picker_->assets_.size()));
         picker_->showThumbnail(ip.item(), cell->image);

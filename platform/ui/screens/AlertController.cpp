@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +120,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (!alert_) return QString();
-        if (t == QAccessible::Name) return alert_->title();
+        if (t == QAccessible::Name) return alert_->accessibleTitle();
         if (t == QAccessible::Description) return alert_->message();
         return QAccessibleWidget::text(t);
     }
@@ -239,6 +240,10 @@ void AlertController::run(const AlertAction& action) {
 }
 
 void AlertController::loadView() {
+    if (QWidget* opener = QApplication::focusWidget()) {
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(opener))
+            openerName_ = iface->text(QAccessible::Name);
+    }
     // A sheet's groups draw their own white; the space between them stays clear.
     auto* card = new Card(nullptr, style_ == Style::Alert);
     QPointer<QWidget> cardGuard(card);

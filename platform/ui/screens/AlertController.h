@@ -38,6 +38,10 @@ public:
                                                      Style style = Style::Alert);
 
     QString title() const { return alertTitle_; }
+    // What a screen reader calls the alert: its title, else (a sheet) what brought it.
+    QString accessibleTitle() const {
+        return alertTitle_.isEmpty() && style_ == Style::ActionSheet ? openerName_ : alertTitle_;
+    }
     QString message() const { return message_; }
     void setMessage(const QString& message);
     Style preferredStyle() const { return style_; }
@@ -80,6 +84,9 @@ private:
 
     QString alertTitle_;
     QString message_;
+    // The name of the control that had the focus as the alert came: a sheet without a title is
+    // named by it, so that a screen reader says what the sheet is for.
+    QString openerName_;
     Style style_;
     QList<AlertAction> actions_;
     QList<std::function<void(QLineEdit*)>> fieldConfigs_;
