@@ -1,5 +1,7 @@
 #include "pay/ZTForidenWebViewController.h"
 
+#include <QApplication>
+
 #include "core/Constant.h"
 #include "core/ZTCommonUtil.h"
 #include "core/ui/Look.h"
@@ -28,6 +30,14 @@ void ZTForidenWebViewController::viewDidLoad() {
     mainWebView_ = new platform::WebView(view());
     mainWebView_->setObjectName(QStringLiteral("mainWebView"));
     mainWebView_->setDelegate(this);
+    // The page has no bar: the screen is named by the page's title once the page tells it, and
+    // heard then when the focus still rests where the screen's arrival put it, on the whole page.
+    connect(mainWebView_, &platform::WebView::titleChanged, this, [this](const QString& title) {
+        const bool unheard =
+            view()->accessibleName().isEmpty() && QApplication::focusWidget() == mainWebView_;
+        setAccessibleTitle(title);
+        if (unheard && !title.isEmpty()) view()->setFocus(Qt::OtherFocusReason);
+    });
     mainWebView_->setGeometry(0, 0, qRound(Constant::screenWidth()),
                               qRound(Constant::screenHeight()));
     loadPage();

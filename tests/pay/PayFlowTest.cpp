@@ -47,6 +47,9 @@ TEST_F(PayTest, ThePayingAccountPaysTheFeeAndGoesOnToTheTabs) {
     ASSERT_TRUE(waitForPageText(gate()->mainWebView(), QStringLiteral("立即缴费")));
     ASSERT_TRUE(d->waitFor([this] { return !d->hudVisible(); }));
     EXPECT_TRUE(d->navigationController()->isNavigationBarHidden());
+    // Without a bar, the screen is named by its page's title (what a screen reader says of it).
+    EXPECT_TRUE(d->waitFor(
+        [this] { return gate()->view()->accessibleName() == QStringLiteral("缴纳服务费"); }));
 
     // The page was asked for with the session: the header on the first request, the cookie on
     // the reload that follows the first appearance.
