@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
+#include <QProcess>
 #include <QTimer>
 
 #include <QTest>
@@ -14,6 +16,7 @@
 
 #include "core/ui/ZTAlertController.h"
 #include "core/ui/ZTHub.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/lists/CarouselView.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/lists/ZoomScrollView.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/screens/TabBarController.h"
 #include "platform/ui/screens/Window.h"
 #include "tests/support/Driver.h"
+#include "tests/support/Pictures.h"
 
 using platform::NavigationController;
 using platform::TabBarController;
@@ -503,6 +507,41 @@ TEST(Application, ASigtermQuitsTheApplicationAsAClosedWindowDoes) {
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(rec.calls, QStringList{"terminate"});
     app.reset();
+}
+
+// A SIGTERM while pictures decode ends the process through the same end as a closed window: the
+// event loop ends, the application object goes, and its end drops the picture work without
+// waiting for the decodings that run. The test runs itself as a child whose picture threads are
+// held for good, sends it SIGTERM once it is ready, and waits for its end (the bound only stops a
+// child that never ends).
+TEST(Application, ASigtermEndsTheProcessWhilePicturesDecode) {
+    if (qEnvironmentVariableIsSet("ZT_SIGTERM_CHILD")) {
+        platform::Application::shared().quitOnTerminationSignal();
+        new zt::test::HeldPictureThreads();   // never let go
+        platform::dispatch::decoding([] {});  // queued behind them
+        QTimer::singleShot(0, [] {
+            std::puts("ready");
+            std::fflush(stdout);
+        });
+        QCoreApplication::exec();
+        return;  // the test binary's main then ends as the application's does
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZT_SIGTERM_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=Application.ASigtermEndsTheProcessWhilePicturesDecode")});
+    QByteArray out;
+    while (!out.contains("ready\n") && child.state() != QProcess::NotRunning &&
+           child.waitForReadyRead(60000))
+        out += child.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("ready\n")) << out.toStdString();
+    child.terminate();  // SIGTERM
+    ASSERT_TRUE(child.waitForFinished(60000)) << "still running";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+    EXPECT_EQ(child.exitCode(), 0);
 }
 
 TEST(NavigationController, ScreensByStoryboardIdentifierAndByClassName) {
