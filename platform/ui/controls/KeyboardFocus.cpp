@@ -1,7 +1,9 @@
 #include "platform/ui/controls/KeyboardFocus.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -16,6 +18,12 @@ const char* kBackButtonProperty = "zt_back_button";
 const char* kReadableProperty = "zt_readable";
 const char* kTakesKeysProperty = "zt_takes_keys";
 const char* kSelectsScreenProperty = "zt_selects_screen";
+
+// The widgets that layers answer for (looked up for every widget of a scope as the keys come).
+QHash<const QWidget*, Layer*>& layers() {
+    static QHash<const QWidget*, Layer*> all;
+    return all;
+}
 
 QRect windowRect(const QWidget* w) {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
@@ -87,6 +95,19 @@ QString defaultAction(QWidget* w) {
     return QString();
 }
 
+bool press(QWidget* control) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        if (!button->isEnabled()) return false;
+        if (auto* own = qobject_cast<Button*>(button); own && !own->isAvailable()) return false;
+        button->click();
+        return true;
+    }
+    const QString action = defaultAction(control);
+    if (action.isEmpty()) return false;
+    QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(action);
+    return true;
+}
+
 bool isAdjustable(QWidget* w) {
     return actionNames(w).contains(QAccessibleActionInterface::increaseAction());
 }
@@ -142,6 +163,21 @@ void setSelectsScreen(QWidget* control) {
 
 bool selectsScreen(const QWidget* w) {
     return w && w->property(kSelectsScreenProperty).toBool();
+}
+
+Layer::~Layer() {
+    layers().removeIf([this](const auto& entry) { return entry.value() == this; });
+}
+
+void Layer::answerFor(QWidget* widget) {
+    if (!widget) return;
+    if (!layers().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [widget] { layers().remove(widget); });
+    layers().insert(widget, this);
+}
+
+Layer* layerOf(const QWidget* w) {
+    return layers().value(w);
 }
 
 void setBackButton(QWidget* button) {

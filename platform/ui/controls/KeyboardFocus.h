@@ -7,9 +7,9 @@
 
 class QWidget;
 
-// The rules every control keeps for the keyboard: which controls Tab reaches and in which order.
-// The window's keyboard itself (the focus scope, moving focus, Escape) is
-// platform/ui/screens/KeyboardNavigation.h.
+// The rules every control keeps for the keyboard: which controls Tab reaches and in which order,
+// and what a layer answers the keyboard. The window's keyboard itself (the focus scope, moving
+// focus, Return, Escape) is platform/ui/screens/KeyboardNavigation.h.
 namespace platform::keyboard {
 
 // Lets Tab stop at a control a finger can tap; a tap still takes no focus, as on the phone. Return
@@ -37,6 +37,38 @@ QWidget* keysTakenBy(QWidget* w);
 void setSelectsScreen(QWidget* control);
 bool selectsScreen(const QWidget* w);
 
+// A part of the window that answers the keyboard for itself: the window (which screen is in front),
+// an alert, a sheet, a screen's navigation bar. The window's keyboard
+// (platform/ui/screens/KeyboardNavigation.h) knows no such part by name: it asks the layer of
+// the window where focus may go, then the layers in sight there.
+class Layer {
+public:
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    // Where focus may go while this layer is up, focus staying there: its own view (an alert, a
+    // sheet), or the screen in front (the window). Null when it keeps no focus to itself: a bar
+    // belongs to its screen, a sheet on its way out holds the focus no longer.
+    virtual QWidget* focusScope() { return nullptr; }
+    // Return in the last field of the focus scope, with no main button in it: runs this layer's
+    // default action (an alert's one action besides the cancel, a bar's right item). False when
+    // it has none now.
+    virtual bool pressReturn() { return false; }
+    // Escape within the focus scope: does what this layer's cancel does (an alert's cancel, a
+    // sheet's close, a bar's back button). False when it has nothing to do now.
+    virtual bool pressEscape() { return false; }
+
+protected:
+    Layer() = default;
+    virtual ~Layer();
+    // Makes this the layer the keyboard asks about `widget` (its own widget, or the view it shows)
+    // for as long as both live.
+    void answerFor(QWidget* widget);
+};
+
+// The layer that answers for `w`, if any.
+Layer* layerOf(const QWidget* w);
+
 // Names the back button of a screen that draws its own bar instead of the navigation bar: Escape
 // then taps it, as it taps the navigation bar's back button (or left item) elsewhere. A control
 // that is no button (a photo a tap closes) has its default action run.
@@ -59,6 +91,10 @@ QRect shownRect(const QWidget* w);
 bool isTextInput(const QWidget* w);
 // The action a screen reader's press runs on the control (focusing aside), if it offers one now.
 QString defaultAction(QWidget* w);
+// Presses the control as a tap would: a button clicks at once (Qt's own press action clicks a
+// moment later, as if held), anything else runs its default action. False when it has none or is
+// a disabled (or unavailable) button.
+bool press(QWidget* control);
 // A control whose value the arrows turn (a picker's column), as a screen reader's increase and
 // decrease do.
 bool isAdjustable(QWidget* w);

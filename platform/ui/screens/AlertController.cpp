@@ -267,6 +267,26 @@ void AlertController::loadView() {
     else
         buildSheetCard(card);
     setView(backdrop);
+    answerFor(backdrop);
+}
+
+QWidget* AlertController::focusScope() {
+    return isViewLoaded() ? view() : nullptr;
+}
+
+// A form (an account and its password) has its one action besides the cancel.
+bool AlertController::pressReturn() {
+    QStringList main;
+    for (const AlertAction& action : actions_)
+        if (action.style != AlertAction::Style::Cancel) main << action.title;
+    return main.size() == 1 && triggerAction(main.first());
+}
+
+// Without a cancel action the key is taken all the same: nothing behind the alert gets it.
+bool AlertController::pressEscape() {
+    for (const AlertAction& action : actions_)
+        if (action.style == AlertAction::Style::Cancel) return triggerAction(action.title);
+    return true;
 }
 
 QVBoxLayout* AlertController::column(QWidget* widget) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/screens/ViewController.h"
 
 class QAbstractButton;
@@ -26,7 +27,8 @@ struct AlertAction {
 // alerts. It is presented like any screen (presentViewController) and lies in the window's
 // alert layer over a dimmed window; the screens under it stay in sight. Tapping an action closes
 // the alert and then runs its handler. An alert without actions stays up: nothing closes it.
-class AlertController : public ViewController {
+// Return in its last field runs its one action besides the cancel; Escape runs its cancel.
+class AlertController : public ViewController, private keyboard::Layer {
     Q_OBJECT
 public:
     enum class Style { Alert, ActionSheet };
@@ -73,6 +75,11 @@ protected:
     void loadView() override;
 
 private:
+    // What the keyboard asks of the alert (keyboard::Layer): focus stays in its view.
+    QWidget* focusScope() override;
+    bool pressReturn() override;
+    bool pressEscape() override;
+
     void run(const AlertAction& action);
     void buildAlertCard(QWidget* card);
     void buildSheetCard(QWidget* card);

@@ -11,11 +11,6 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/KeyboardFocus.h"
 #include "platform/ui/lists/ScrollView.h"
-#include "platform/ui/screens/AlertController.h"
-#include "platform/ui/screens/NavigationBar.h"
-#include "platform/ui/screens/Overlay.h"
-#include "platform/ui/screens/ViewController.h"
-#include "platform/ui/screens/Window.h"
 
 namespace platform {
 
@@ -29,7 +24,7 @@ public:
     static constexpr qreal kWidthPt = 2;
     static constexpr qreal kRadiusPt = 4;
 
-    explicit FocusRing(Window* window) : QWidget(window) {
+    explicit FocusRing(QWidget* window) : QWidget(window) {
         setObjectName(QStringLiteral("focusRing"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
@@ -123,22 +118,32 @@ bool holds(const QWidget* view, const QWidget* w) {
     return w && view && (w == view || view->isAncestorOf(w));
 }
 
-QWidget* scope(const Window* window) {
-    if (!window) return nullptr;
-    QWidget* top = topmost(window->layers(Window::Layer::Alert));
-    if (!top) top = topmost(window->layers(Window::Layer::Modal));
-    if (!top) top = topmost(window->layers(Window::Layer::Root));
+namespace {
+// The layers in sight inside `scope` (a screen's bars, a sheet on its way out), in the order of
+// its children.
+QList<Layer*> layersWithin(const QWidget* scope) {
+    QList<Layer*> out;
+    for (QWidget* w : scope->findChildren<QWidget*>())
+        if (Layer* layer = layerOf(w); layer && w->isVisible()) out.append(layer);
+    return out;
+}
+}  // namespace
+
+QWidget* scope(const QWidget* window) {
+    Layer* outer = window ? layerOf(window) : nullptr;
+    QWidget* top = outer ? outer->focusScope() : nullptr;
     if (!top) return nullptr;
-    // A sheet or picker laid over a screen of that layer holds the focus while it is up.
-    QList<QWidget*> sheets;
-    for (Overlay* o : top->findChildren<Overlay*>())
-        if (!o->isDismissing()) sheets.append(o);
-    if (QWidget* sheet = topmost(sheets)) return sheet;
+    // A layer laid over part of it (a sheet, a picker) holds the focus while it is up.
+    QList<QWidget*> inner;
+    for (QWidget* w : top->findChildren<QWidget*>())
+        if (Layer* layer = layerOf(w))
+            if (QWidget* held = layer->focusScope()) inner.append(held);
+    if (QWidget* sheet = topmost(inner)) return sheet;
     return top;
 }
 
 void focusInto(QWidget* view, QWidget* left) {
-    auto* window = view ? qobject_cast<Window*>(view->window()) : nullptr;
+    QWidget* window = view ? view->window() : nullptr;
     if (!window || !view->isVisible()) return;
     if (!holds(scope(window), view)) return;
     QWidget* focused = window->focusWidget();
@@ -164,7 +169,7 @@ void focusInto(QWidget* view, QWidget* left) {
     if (target) target->setFocus(Qt::OtherFocusReason);
 }
 
-void restoreFocus(QWidget* target, Window* window) {
+void restoreFocus(QWidget* target, QWidget* window) {
     if (!window) return;
     if (target && target->window() == window && target->isVisible() && target->isEnabled()) {
         target->setFocus(Qt::OtherFocusReason);
@@ -175,25 +180,7 @@ void restoreFocus(QWidget* target, Window* window) {
 
 }  // namespace keyboard
 
-namespace {
-// Presses the control as a tap would: a button clicks at once (Qt's own press action clicks a
-// moment later, as if held), anything else runs its default action. False when it has none or
-// is a disabled (or unavailable) button.
-bool press(QWidget* control) {
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        if (!button->isEnabled()) return false;
-        if (auto* own = qobject_cast<Button*>(button); own && !own->isAvailable()) return false;
-        button->click();
-        return true;
-    }
-    const QString action = keyboard::defaultAction(control);
-    if (action.isEmpty()) return false;
-    QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(action);
-    return true;
-}
-}  // namespace
-
-KeyboardNavigator::KeyboardNavigator(Window* window)
+KeyboardNavigator::KeyboardNavigator(QWidget* window)
     : QObject(window), window_(window), ring_(new FocusRing(window)) {
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -336,7 +323,7 @@ bool KeyboardNavigator::keyPress(QKeyEvent* event) {
                 return fieldReturn(field);
             }
             if (keyboard::isTextInput(focused)) return false;
-            return press(focused);
+            return keyboard::press(focused);
         }
         default:
             return false;
@@ -376,27 +363,18 @@ bool KeyboardNavigator::fieldReturn(QLineEdit* field) {
             return true;
         }
     }
-    // An alert's form (an account and its password) has its one action besides the cancel.
-    if (auto* alert = qobject_cast<AlertController*>(ViewController::containing(within));
-        alert && alert->view() == within) {
-        QStringList main;
-        for (const AlertAction& action : alert->actions())
-            if (action.style != AlertAction::Style::Cancel) main << action.title;
-        return main.size() == 1 && alert->triggerAction(main.first());
-    }
+    // The layer in front first: an alert's form (an account and its password) runs its one
+    // action besides the cancel.
+    if (keyboard::Layer* front = keyboard::layerOf(within); front && front->pressReturn())
+        return true;
     for (QWidget* w : reachable) {
         if (auto* button = qobject_cast<Button*>(w); button && button->isDefault()) {
             button->click();
             return true;
         }
     }
-    for (NavigationBar* bar : within->findChildren<NavigationBar*>()) {
-        auto* submit = qobject_cast<QAbstractButton*>(bar->rightButton());
-        if (bar->isVisible() && submit && submit->isVisible() && submit->isEnabled()) {
-            submit->click();
-            return true;
-        }
-    }
+    for (keyboard::Layer* layer : keyboard::layersWithin(within))
+        if (layer->pressReturn()) return true;
     return false;
 }
 
@@ -404,25 +382,14 @@ bool KeyboardNavigator::fieldReturn(QLineEdit* field) {
 bool KeyboardNavigator::escape() {
     QWidget* within = keyboard::scope(window_);
     if (!within) return false;
-    if (auto* sheet = qobject_cast<Overlay*>(within)) {
-        sheet->dismiss();
+    if (keyboard::Layer* front = keyboard::layerOf(within); front && front->pressEscape())
         return true;
-    }
-    if (auto* alert = qobject_cast<AlertController*>(ViewController::containing(within));
-        alert && alert->view() == within) {
-        for (const AlertAction& action : alert->actions())
-            if (action.style == AlertAction::Style::Cancel)
-                return alert->triggerAction(action.title);
-        return true;
-    }
-    QList<QWidget*> backs;
-    for (NavigationBar* bar : within->findChildren<NavigationBar*>())
-        if (bar->isVisible()) backs << bar->backButton() << bar->leftButton();
-    for (QWidget* w : within->findChildren<QWidget*>())
-        if (keyboard::isBackButton(w)) backs << w;
-    for (QWidget* w : backs) {
+    for (keyboard::Layer* layer : keyboard::layersWithin(within))
+        if (layer->pressEscape()) return true;
+    for (QWidget* w : within->findChildren<QWidget*>()) {
         // A back button, or a screen whose tap closes it (the photo viewer).
-        if (w && w->isVisible() && w->isEnabled() && press(w)) return true;
+        if (keyboard::isBackButton(w) && w->isVisible() && w->isEnabled() && keyboard::press(w))
+            return true;
     }
     return false;
 }

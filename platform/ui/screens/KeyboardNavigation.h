@@ -11,15 +11,13 @@ class QLineEdit;
 class QWidget;
 
 namespace platform {
-
-class Window;
-
 namespace keyboard {
 
-// Where keyboard focus may go in the window now: the topmost alert or action sheet, else the
-// topmost sheet laid over a screen, else the screen presented last (or the root). Focus never
-// leaves it while it is up.
-QWidget* scope(const Window* window);
+// Where keyboard focus may go in the window now: where the window's layer says (its alert or
+// action sheet in front, else the screen presented last, else the root), or the topmost layer
+// laid over part of that which holds the focus while it is up (a sheet, a picker). Focus never
+// leaves it while it is up. Null for a widget that answers the keyboard as no window.
+QWidget* scope(const QWidget* window);
 
 // Moves focus into a view that has come into sight, so that a screen reader speaks it: to `left`,
 // the control inside it that had the focus when it went out of sight (the row that opened the
@@ -34,7 +32,7 @@ bool holds(const QWidget* view, const QWidget* w);
 
 // Gives focus back to `target` (where it was before an alert or a sheet came) when it is still in
 // sight, else moves it into the window's focus scope.
-void restoreFocus(QWidget* target, Window* window);
+void restoreFocus(QWidget* target, QWidget* window);
 
 }  // namespace keyboard
 
@@ -43,13 +41,16 @@ class FocusRing;
 // The keyboard of one window, as a desktop user drives a phone's screens: Tab and Shift+Tab move
 // within the focus scope in reading order, round from the last to the first; Return or Space on a
 // control runs its default action; Return in a field moves to the next field or, in the last,
-// presses the form's main button; Escape closes an alert or a sheet as its cancel would, or goes
-// back where the back button would; the menu key or Shift+F10 does what a long press on the
-// control does. A ring shows where focus is from the first key on, until the next touch or
+// presses the form's main button, else runs the default action of the layer in front or of a
+// layer in sight within it (keyboard::Layer); Escape runs the cancel of the layer in front (an
+// alert, a sheet), else of a layer in sight within it (a bar's back button), else presses a
+// screen's own back button; the menu key or Shift+F10 does what a long press on the control does.
+// A ring shows where focus is from the first key on, until the next touch or
 // screen reader action.
 class KeyboardNavigator : public QObject {
 public:
-    explicit KeyboardNavigator(Window* window);
+    // `window` answers for itself as a keyboard::Layer: its focus scope is the screen in front.
+    explicit KeyboardNavigator(QWidget* window);
 
     // Moves focus to the next (or previous) control of the focus scope.
     void moveFocus(bool forward);
@@ -69,7 +70,7 @@ private:
     bool fieldReturn(QLineEdit* field);
     bool escape();
 
-    Window* window_;
+    QWidget* window_;
     FocusRing* ring_;
     QPointer<QWidget> last_;
     bool inKeyPress_ = false;

@@ -103,6 +103,23 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent) {
         layoutContent();
     });
     setFixedHeight(sizeHint().height());
+    answerFor(this);
+}
+
+namespace {
+bool pressIfUsable(QWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && keyboard::press(w);
+}
+}  // namespace
+
+// The right item submits an editor (a button only: a custom right view is no submit).
+bool NavigationBar::pressReturn() {
+    return qobject_cast<QAbstractButton*>(right_) && pressIfUsable(right_);
+}
+
+// The back button, else the left item: a button taps, a custom view runs its default action.
+bool NavigationBar::pressEscape() {
+    return pressIfUsable(back_) || pressIfUsable(left_);
 }
 
 QSize NavigationBar::sizeHint() const {

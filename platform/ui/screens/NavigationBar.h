@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/image/Image.h"
+#include "platform/ui/controls/KeyboardFocus.h"
 
 class QLabel;
 class QHBoxLayout;
@@ -16,8 +17,9 @@ class NavigationItem;
 
 // The bar at the top of a navigation stack: a back button (or the screen's left item), the
 // title in the middle, the screen's right item. Its look is global to the application and
-// stays in force for every bar made later.
-class NavigationBar : public QWidget {
+// stays in force for every bar made later. To the keyboard it is a part of its screen: Escape taps
+// its back button (or left item), Return in the screen's last field its right item.
+class NavigationBar : public QWidget, private keyboard::Layer {
     Q_OBJECT
 public:
     struct Appearance {
@@ -47,6 +49,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // What the keyboard asks of the bar (keyboard::Layer).
+    bool pressReturn() override;
+    bool pressEscape() override;
+
     void rebuild();
     QWidget* makeItemButton(BarButtonItem* item);
     void layoutContent();

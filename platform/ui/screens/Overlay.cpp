@@ -36,6 +36,7 @@ Overlay::Overlay(Transition transition, QWidget* parent)
     dimming_ = transition == Transition::Slide ? dimmingColor() : QColor(117, 117, 117, 0);
     setObjectName(QStringLiteral("overlay"));
     installAccessibleFactory(&dialogAccessible);
+    answerFor(this);
 }
 
 Overlay::~Overlay() {
@@ -90,6 +91,16 @@ void Overlay::dismiss() {
     animateValue<QColor>(
         this, dimming_, clear, kDurationMs, [this](const QColor& c) { setDimming(c); },
         [this] { removeNow(); });
+}
+
+QWidget* Overlay::focusScope() {
+    return dismissing_ ? nullptr : this;
+}
+
+bool Overlay::pressEscape() {
+    if (dismissing_) return false;
+    dismiss();
+    return true;
 }
 
 void Overlay::removeNow() {

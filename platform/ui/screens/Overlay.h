@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/ui/controls/KeyboardFocus.h"
+
 namespace platform {
 
 class NavigationController;
@@ -18,9 +20,10 @@ class Animation;
 //
 // A tap that its controls (buttons, wheels) do not take reaches the dimming, labels letting it
 // through; when enabled, such a tap dismisses the overlay. To a screen reader it is a dialog: it
-// takes the focus once in, keeps it while up, and gives it back when it goes. A subclass names its
-// confirm button; subscriptions to it live as long as the overlay (and their owner).
-class Overlay : public QWidget {
+// takes the focus once in, keeps it while up, and gives it back when it goes; Escape dismisses it.
+// A subclass names its confirm button; subscriptions to it live as long as the overlay (and their
+// owner).
+class Overlay : public QWidget, private keyboard::Layer {
     Q_OBJECT
 public:
     enum class Transition { Fade, Slide };
@@ -71,6 +74,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // What the keyboard asks of the overlay (keyboard::Layer): focus stays in it until it goes.
+    QWidget* focusScope() override;
+    bool pressEscape() override;
+
     void setDimming(const QColor& c);
     void removeNow();
 

@@ -72,6 +72,7 @@ Window::Window(QSize logicalSize, QWidget* parent) : QWidget(parent) {
     qApp->installEventFilter(this);
     installAccessibleFactory(&WindowAccessible::factory);
     installAccessibleUpdateFilter();
+    answerFor(this);
     keyboard_ = new KeyboardNavigator(this);
 }
 
@@ -204,6 +205,15 @@ QList<QWidget*> Window::layers(Layer layer) const {
     for (const auto& w : layers_)
         if (w && w->property(kLayerProperty).toInt() == int(layer)) out.append(w);
     return out;
+}
+
+QWidget* Window::focusScope() {
+    for (Layer layer : {Layer::Alert, Layer::Modal, Layer::Root}) {
+        const QList<QWidget*> all = layers(layer);
+        for (qsizetype i = all.size() - 1; i >= 0; --i)
+            if (all[i]->isVisible()) return all[i];
+    }
+    return nullptr;
 }
 
 void Window::restack() {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ui/controls/KeyboardFocus.h"
+
 namespace platform {
 
 class KeyboardNavigator;
@@ -14,8 +16,9 @@ class ViewController;
 // The phone's one window: a fixed logical size, the root screen, and the layers stacked over it
 // in this order: modal presentations, the keyboard strip (an emoji keyboard), alerts and action
 // sheets, overlays, the heads-up display. Nothing opens a second OS window and nothing blocks in
-// a nested event loop.
-class Window : public QWidget {
+// a nested event loop. To its keyboard the window is the outermost layer: focus stays in the screen
+// in front.
+class Window : public QWidget, private keyboard::Layer {
     Q_OBJECT
 public:
     enum class Layer { Root = 0, Modal = 1, Keyboard = 2, Alert = 3, Overlay = 4, HUD = 5 };
@@ -82,6 +85,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The topmost alert or action sheet in sight, else the screen presented last, else the root.
+    QWidget* focusScope() override;
     void restack();
     QPointer<ViewController> root_;
     QList<QPointer<QWidget>> layers_;
