@@ -5,12 +5,14 @@
 #include <QHostAddress>
 #include <QUrl>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/FirstScreenReport.h"
 #include "core/AppConfig.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Memory.h"
 #include "platform/net/HostMapping.h"
 #include "platform/ui/screens/Application.h"
@@ -78,13 +80,14 @@ int main(int argc, char** argv) {
     int qtArgc = int(qtArgs.size());
     qtArgs.push_back(nullptr);
     platform::web::prepareBeforeApplication();
-    QApplication app(qtArgc, qtArgs.data());
+    auto app = std::make_unique<QApplication>(qtArgc, qtArgs.data());
 
-    reportFirstScreenWhenAsked(app);
+    reportFirstScreenWhenAsked(*app);
     AppDelegate* delegate = AppDelegate::launch();
     // The desktop session ends an application with SIGTERM: it closes as a closed window does.
     platform::Application::shared().quitOnTerminationSignal();
-    const int result = app.exec();
+    const int result = app->exec();
     delete delegate;
-    return result;
+    app.reset();
+    return platform::dispatch::leave(result);
 }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace platform::dispatch {
@@ -70,6 +72,13 @@ void endPictureWork() {
     // Outside the lock: what the dropped work held goes with it, and may hand nothing over.
     serialThread()->clear();
     decoders()->clear();
+}
+
+int leave(int code) {
+    if (serialThread()->activeThreadCount() == 0 && decoders()->activeThreadCount() == 0)
+        return code;
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void main(std::function<void()> fn) {

@@ -46,6 +46,12 @@ bool isMainThread();
 // window ends the process without it.
 void endPictureWork();
 
+// Called once the application object is gone, with the code the process ends with: when a
+// picture's decoding still runs then, the process ends at once with that code (output flushed,
+// nothing else torn down), since what follows — the destruction of static objects — would pull
+// the reader's plugins and tables from under the decoding. Otherwise returns code.
+int leave(int code);
+
 }  // namespace platform::dispatch
 
 #include <QPointer>

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <memory>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/image/Image.h"
 #include "platform/ui/web/WebEngineSetup.h"
 #include "tests/support/CaseIsolation.h"
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     zt::test::useHome(home.path());
     platform::web::prepareBeforeApplication();
-    QApplication app(argc, argv);
+    auto app = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName("campus");
     QApplication::setApplicationVersion("2.1.3");
     // Screens are rendered to PNG at twice their size: draw the pictures for that.
@@ -27,5 +29,10 @@ int main(int argc, char** argv) {
     // Run as one process, the cases still start as each does in a process of its own.
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new zt::test::CaseIsolation(home.path()));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A case may end with a picture still decoding: the process then ends without waiting for it
+    // (and so without the temporary home's own clean-up, done here first).
+    app.reset();
+    home.remove();
+    return platform::dispatch::leave(result);
 }
