@@ -82,8 +82,8 @@ void ZTSquareSendTopicController::setupViews() {
     QPalette text = topicContentTextView_->palette();
     text.setColor(QPalette::Text, Constant::lightGrayColor());
     topicContentTextView_->setPalette(text);
-    // The prompt only shows while the field is empty; it is no name the field is read by.
-    topicContentTextView_->setPlaceholderText(kPlaceholder);
+    // The prompt names the field to a screen reader: it is what the field asks for.
+    topicContentTextView_->setPlaceholder(kPlaceholder);
     topicContentTextView_->setFont(platform::systemFont(look::kTitleFontPt));
 
     if (type_ == Photos) {

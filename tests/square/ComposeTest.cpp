@@ -194,6 +194,10 @@ TEST_F(ComposeTest, TheCameraSheetThenThreeAlbumPhotosOpenTheComposeScreenOneSec
               compose()->imageCollectionView()->cellForItem({0, 3})->contentView());
     EXPECT_NEAR(compose()->imageCollectionView()->height(), rowsHeight(3), 1);
     EXPECT_NE(d->find("这一刻的想法..."), nullptr);
+    // A screen reader hears the field by what it asks for.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(compose()->topicContentTextView())
+                  ->text(QAccessible::Name),
+              "这一刻的想法...");
     EXPECT_NE(d->find("返回"), nullptr);
     EXPECT_NE(d->find("发送"), nullptr);
     d->renderWindow("square_compose_3_photos");
