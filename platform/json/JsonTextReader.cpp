@@ -374,20 +374,12 @@ bool JsonTextReader::skipValue() {
             bool escaped = false;
             return scanString(&raw, &escaped);
         }
-        case Next::Number: {
-            // Converted all the same: the document refuses the whole text for a number no
-            // double holds, wherever it stands.
-            QJsonValue number;
-            return readNumber(&number);
+        default: {
+            // A number is converted all the same: the document refuses the whole text for a
+            // number no double holds, wherever it stands.
+            QJsonValue ignored;
+            return readScalar(&ignored);
         }
-        case Next::True:
-            return literal("true", 4);
-        case Next::False:
-            return literal("false", 5);
-        case Next::Null:
-            return literal("null", 4);
-        default:
-            return fail();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <QtGlobal>
 #include <compare>
+#include <optional>
 
 namespace platform {
 
@@ -24,6 +25,23 @@ struct IndexPath {
     static IndexPath forItem(int item, int section = 0) { return {section, item}; }
     auto operator<=>(const IndexPath&) const = default;
 };
+
+// The path `step` places on from `to` across sections (an empty section has none), if there is
+// one: `sections` sections, `count(section)` rows or items in each.
+template <typename Count>
+std::optional<IndexPath> pathBeside(IndexPath to, int step, int sections, Count count) {
+    do {
+        to.row += step;
+        if (to.row < 0) {
+            if (--to.section < 0) return std::nullopt;
+            to.row = count(to.section);
+        } else if (to.row >= count(to.section)) {
+            if (++to.section >= sections) return std::nullopt;
+            to.row = -1;
+        }
+    } while (to.row < 0 || to.row >= count(to.section));
+    return to;
+}
 
 inline size_t qHash(const IndexPath& ip, size_t seed = 0) {
     return qHashMulti(seed, ip.section, ip.row);

@@ -233,17 +233,8 @@ CollectionViewCell* CollectionView::focusedCell() const {
 // The item `step` items on (across sections; an empty section has none), if there is one. An
 // item's place in its section is its path's `row`.
 std::optional<IndexPath> CollectionView::itemBeside(IndexPath to, int step) const {
-    do {
-        to.row += step;
-        if (to.row < 0) {
-            if (--to.section < 0) return std::nullopt;
-            to.row = numberOfItems(to.section);
-        } else if (to.row >= numberOfItems(to.section)) {
-            if (++to.section >= numberOfSections()) return std::nullopt;
-            to.row = -1;
-        }
-    } while (to.row < 0 || to.row >= numberOfItems(to.section));
-    return to;
+    return pathBeside(to, step, numberOfSections(),
+                      [this](int section) { return numberOfItems(section); });
 }
 
 // The arrows move the focus from item to item: sideways to the item before or after, up and down

@@ -383,17 +383,8 @@ TableViewCell* TableView::focusedCell() const {
 
 // The row `step` rows on (across sections; an empty section has none), if there is one.
 std::optional<IndexPath> TableView::rowBeside(IndexPath to, int step) const {
-    do {
-        to.row += step;
-        if (to.row < 0) {
-            if (--to.section < 0) return std::nullopt;
-            to.row = numberOfRows(to.section);
-        } else if (to.row >= numberOfRows(to.section)) {
-            if (++to.section >= numberOfSections()) return std::nullopt;
-            to.row = -1;
-        }
-    } while (to.row < 0 || to.row >= numberOfRows(to.section));
-    return to;
+    return pathBeside(to, step, numberOfSections(),
+                      [this](int section) { return numberOfRows(section); });
 }
 
 void TableView::focusRow(const IndexPath& ip, bool lastStop) {
